@@ -417,8 +417,13 @@ QString IAddSubTextField::normalise(const QString &text) const
 void IAddSubTextField::_onFocusChanged(bool hasFocus)
 {
     if (hasFocus) {
-        textController->setValue(TextEditingValue::collapsed(QString(), 0));
-        fieldCall(_args.focusStatusCallback, true, QString());
+        const QString now = textController->text();
+        switch (_args.focusResponder) {
+        case FocusResponderOfText::clean: textController->setValue(TextEditingValue::collapsed(QString(), 0)); break;
+        case FocusResponderOfText::selection: textController->setValue(TextEditingValue{now, 0, int(now.size())}); break;
+        case FocusResponderOfText::suffixAppend: textController->setValue(TextEditingValue::collapsed(now, int(now.size()))); break;
+        }
+        fieldCall(_args.focusStatusCallback, true, textController->text());
         _setHintText();
         // The panel starts from what the field shows now: empty.
         syncKeyboardText();
@@ -433,9 +438,16 @@ void IAddSubTextField::_onFocusChanged(bool hasFocus)
 void IAddSubTextField::_dealWithLastText()
 {
     QString text = textController->text();
-    if (text.isEmpty())
-        text = lastInputText;
-    const QString result = normalise(text);
+    if (text.isEmpty()) {
+        switch (_args.whatShowWhenCleanUnFocus) {
+        case WhatShowWhenCleanUnFocus::formatLastInput: text = lastInputText; break;
+        case WhatShowWhenCleanUnFocus::formatOriginText: text = _args.text; break;
+        case WhatShowWhenCleanUnFocus::formatZero: text = QStringLiteral("0"); break;
+        case WhatShowWhenCleanUnFocus::formatRetainClean: break;
+        }
+    }
+    const bool keepClean = text.isEmpty() && _args.whatShowWhenCleanUnFocus == WhatShowWhenCleanUnFocus::formatRetainClean;
+    const QString result = keepClean ? QString() : normalise(text);
     textController->setValue(TextEditingValue{result, -1, -1});
     fieldCall(_args.focusStatusCallback, focusNode->hasFocus(), result);
     lastInputText = result;

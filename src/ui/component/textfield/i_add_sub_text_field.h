@@ -2,6 +2,7 @@
 #include "common/enum/enum_names.h"
 #include "common/utils/json_types.h"
 #include "ui/component/text/text_set.h"
+#include "ui/component/textfield/i_text_field_types.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_input_state_mixin.h"
 
@@ -67,6 +68,9 @@ struct IAddSubTextFieldArgs {
     std::optional<double> subLeftPadding;
     std::optional<double> textFieldHeight;
     std::optional<TextSet> textSet;
+    // What a tap into the field does with its text, and what it shows when left empty.
+    FocusResponderOfText focusResponder = FocusResponderOfText::clean;
+    WhatShowWhenCleanUnFocus whatShowWhenCleanUnFocus = WhatShowWhenCleanUnFocus::formatLastInput;
 };
 
 // The quantity stepper: minus, input, plus, or one of the reduced forms of AddSubState. It never

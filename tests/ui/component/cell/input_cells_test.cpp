@@ -138,6 +138,51 @@ TEST(IAddSubInputCell, RightPaddingOfThePlusButton)
     }
 }
 
+// The row's focus settings reach its stepper: what a tap into the field does with its "3.5", and
+// what the field shows and reports when it is left empty.
+TEST(IAddSubInputCell, FocusSettingsReachTheField)
+{
+    struct Case {
+        FocusResponderOfText responder;
+        WhatShowWhenCleanUnFocus whatShow;
+        QString onFocus, selected, leftEmpty;
+    };
+    const QString shown = QStringLiteral("3.5");
+    const QList<Case> cases = {
+        {FocusResponderOfText::clean, WhatShowWhenCleanUnFocus::formatLastInput, {}, {}, shown},
+        {FocusResponderOfText::selection, WhatShowWhenCleanUnFocus::formatZero, shown, shown, QStringLiteral("0")},
+        {FocusResponderOfText::suffixAppend, WhatShowWhenCleanUnFocus::formatRetainClean, shown, {}, {}},
+        {FocusResponderOfText::clean, WhatShowWhenCleanUnFocus::formatOriginText, {}, {}, shown},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.responder) * 10 + int(c.whatShow));
+        QStringList reported;
+        auto cell = shownInput(new IAddSubInputCell({.hideTitle = true,
+                                                     .field = {.text = QStringLiteral("3.5"),
+                                                               .textDidChange = [&](const QString &t) { reported << t; }},
+                                                     .focusResponder = c.responder,
+                                                     .whatShowWhenCleanUnFocus = c.whatShow}));
+        ITextController *text = cell->field()->textController;
+        cell->activateWindow();
+        text->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(text->hasFocus());
+        EXPECT_EQ(text->text(), c.onFocus);
+        EXPECT_EQ(text->selectedText(), c.selected);
+        if (c.responder == FocusResponderOfText::suffixAppend) {
+            EXPECT_EQ(text->cursorPosition(), 3);
+        }
+        text->setValue(QString()); // the clerk wipes it
+        QTest::keyClick(text, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(text->hasFocus());
+        EXPECT_EQ(text->text(), c.leftEmpty);
+        EXPECT_EQ(reported.value(reported.size() - 1, QStringLiteral("<none>")), c.leftEmpty);
+    }
+    auto off = shownInput(new IAddSubInputCell({.hideTitle = true, .field = {.text = QStringLiteral("1")}, .cellStatus = CellStatus::disable}));
+    EXPECT_FALSE(off->field()->textController->isEnabled());
+}
+
 TEST(HDNormalInputCell, TitleLineAboveOrBelowAndMark)
 {
     auto none = shownInput(new HDNormalInputCell({}));

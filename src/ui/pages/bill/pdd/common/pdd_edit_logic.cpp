@@ -212,9 +212,8 @@ void PddEditLogic::saveBill()
             const StockBillHooks ports = self->_ports;
             if (ports.closePage)
                 ports.closePage(std::nullopt);
-            PddLogic *list = DI::isRegistered<PddLogic>() ? DI::find<PddLogic>() : DI::put(new PddLogic(ports));
-            if (list)
-                list->createSuc(billId);
+            if (DI::isRegistered<PddLogic>())
+                DI::find<PddLogic>()->createSuc(billId);
         });
 }
 

@@ -16,6 +16,10 @@
 #include "ui/pages/bill/common/stock_line_table.h"
 #include "ui/pages/bill/pdd/common/pdd_edit_logic.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
+#include "ui/component/cell/i_input_cells.h"
+#include "ui/view/base/back_guard.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/shared/bill_product_item.h"
@@ -25,11 +29,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include "ui/view/base/svg_picture.h"
@@ -121,11 +123,13 @@ QString PddEditViews::actualText(const PddItem &line)
     return INumber::formatDoubleNumber(FuncSettingCenter::qtyDigit(), line.actual_qty);
 }
 
-bool PddEditViews::acceptsActual(const QString &text)
+std::shared_ptr<const InputNumberFormatter> PddEditViews::actualFormatter()
 {
-    const QRegularExpression rule(QStringLiteral("^-?\\d{0,8}(\\.\\d{0,%1})?$").arg(FuncSettingCenter::qtyDigit()));
-    return rule.match(text).hasMatch();
+    return std::make_shared<InputNumberFormatter>(
+        InputNumberFormatterArgs{.decimalLimit = FuncSettingCenter::qtyDigit(), .integerLimit = 8, .signed_ = true});
 }
+
+bool PddEditViews::acceptsActual(const QString &text) { return actualFormatter()->accepts(text); }
 
 void PddEditViews::openStockInput(int index) const
 {
@@ -204,19 +208,11 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index, stock
         static SvgPicture icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
         icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
     };
-    if (!more)
-        cols[3].cellEditor = [lp, line, index](QWidget *parent) -> QWidget * {
-            auto *f = new QLineEdit(actualText(line), parent);
-            f->setObjectName(QStringLiteral("pddActualField"));
-            f->setAlignment(Qt::AlignCenter);
-            f->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("^-?\\d{0,8}(\\.\\d{0,%1})?$").arg(FuncSettingCenter::qtyDigit())), f));
-            QObject::connect(f, &QLineEdit::textEdited, f, [lp, index](const QString &t) {
-                if (lp)
-                    lp->changeActualText(index, t);
-            });
-            return f;
-        };
+    if (!more) {
+        // The edited row's stepper is the real one, over the painted box.
+        cols[3].cellEditor = [self, lp, index](QWidget *parent) -> QWidget * { return lp ? self.actualStepper(index, parent) : nullptr; };
+        cols[3].editorRect = [](const QRect &content) { return stockviews::stepperRect(content); };
+    }
     row.items = cols;
     row.data = line;
     row.background = index == _logic->selectedIndex() ? IColors::c_row_selected() : QColor(Qt::white);
@@ -230,6 +226,150 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index, stock
         }
     };
     return row;
+}
+
+QWidget *PddEditViews::actualStepper(int index, QWidget *parent) const
+{
+    QPointer<PddEditLogic> lp(_logic);
+    const PddItem line = _logic->products().value(index);
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("pddActualEditor"));
+    IWidgetUtil::fillBackground(holder, Qt::white);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    IAddSubInputCellArgs a;
+    a.hideTitle = true;
+    a.horizontalPadding = 0;
+    a.radius = 4;
+    a.height = kStepperHeight;
+    a.field.addSubState = isEditMore(line) ? AddSubState::editMore : AddSubState::addSubChange;
+    a.field.text = actualText(line);
+    a.field.subLeftPadding = 0;
+    a.field.addRightPadding = 0;
+    a.field.inputFormatter = actualFormatter();
+    a.field.addCallback = [lp, index](double step) {
+        if (lp)
+            lp->plusActual(index, step);
+    };
+    a.field.subCallback = [lp, index](double step) {
+        if (lp)
+            lp->minusActual(index, step);
+    };
+    // The field reports once more as it closes, when the lines may have moved: the line is its goods'.
+    const int64_t sku = line.product_sku_id;
+    a.field.textDidChange = [lp, index, sku](const QString &text) {
+        if (!lp)
+            return;
+        const QList<PddItem> lines = lp->products();
+        if (index < lines.size() && lines[index].product_sku_id == sku)
+            lp->changeActualText(index, text);
+    };
+    const PddEditViews self(_logic);
+    a.field.moreCallback = [lp, index, self] {
+        if (lp)
+            self.openStockInput(index);
+    };
+    auto *cell = new IAddSubInputCell(std::move(a), holder);
+    cell->setObjectName(QStringLiteral("pddActualStepper"));
+    cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    IAddSubTextField *field = cell->field();
+    field->textController->setObjectName(QStringLiteral("pddActualField"));
+    row->addStretch();
+    row->addWidget(cell);
+    row->addStretch();
+    holder->setFocusProxy(field->textController);
+    // A step or a typed count changes the line: the field shows it again unless it is being typed in.
+    QObject::connect(_logic, &BaseController::rebuild, field, [lp, index, field] {
+        if (lp && index < lp->products().size())
+            field->setText(actualText(lp->products()[index]));
+    });
+    return holder;
+}
+
+PddRemarkView *PddEditViews::layoutRemark(QWidget *parent) const
+{
+    QPointer<PddEditLogic> lp(_logic);
+    return new PddRemarkView(
+        [lp] {
+            if (lp)
+                lp->gotoInputRemark();
+        },
+        parent);
+}
+
+void PddEditViews::syncRemark(PddRemarkView *view) const
+{
+    if (_logic->remark() != _logic->pdd.base.remark)
+        _logic->remark = _logic->pdd.base.remark;
+    view->setText(remarkText());
+}
+
+QWidget *PddEditViews::mobileDivider(QWidget *parent)
+{
+    auto *band = new QWidget(parent);
+    band->setObjectName(QStringLiteral("pddMobileDivider"));
+    band->setFixedHeight(kDividerHeight);
+    IWidgetUtil::fillBackground(band, kPageBackground);
+    return band;
+}
+
+// ---- remark control ----
+
+PddRemarkView::PddRemarkView(std::function<void()> onTap, QWidget *parent) : QWidget(parent), _onTap(std::move(onTap))
+{
+    // Placed by hand: the icon follows the text, which is cut to the room the icon leaves.
+    _label = new QLabel(this);
+    _label->setObjectName(QStringLiteral("pddRemarkText"));
+    _icon = IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, this);
+    _icon->setObjectName(QStringLiteral("pddRemarkIcon"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PddRemarkView::setText(const QString &text)
+{
+    if (text == _text)
+        return;
+    _text = text;
+    updateGeometry();
+    elide();
+}
+
+QString PddRemarkView::shownText() const { return _label->text(); }
+
+QSize PddRemarkView::sizeHint() const
+{
+    const QFontMetrics fm = _label->fontMetrics();
+    return QSize(fm.horizontalAdvance(_text) + 1 + kGap + kIcon, qMax(fm.height(), kIcon));
+}
+
+QSize PddRemarkView::minimumSizeHint() const
+{
+    const QFontMetrics fm = _label->fontMetrics();
+    return QSize(fm.horizontalAdvance(QStringLiteral("备注…")) + kGap + kIcon, qMax(fm.height(), kIcon));
+}
+
+void PddRemarkView::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    elide();
+}
+
+void PddRemarkView::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap)
+        _onTap();
+}
+
+void PddRemarkView::elide()
+{
+    // One line: what does not fit ends in an ellipsis.
+    const QFontMetrics fm = _label->fontMetrics();
+    const QString shown = fm.elidedText(_text, Qt::ElideRight, qMax(0, width() - kIcon - kGap));
+    _label->setText(shown);
+    const int w = fm.horizontalAdvance(shown);
+    _label->setGeometry(0, 0, w + 1, height());
+    _icon->setGeometry(w + kGap, (height() - kIcon) / 2, kIcon, kIcon);
 }
 
 QString PddEditViews::remarkText() const
@@ -268,13 +408,9 @@ HDPddEditPage::HDPddEditPage(PddEditLogic *logic, QWidget *parent) : BaseStatefu
     auto *remarkRow = new QHBoxLayout;
     remarkRow->setContentsMargins(16, 8, 16, 8);
     remarkRow->addStretch();
-    _remark = new ITapLabel(QString(), [lp] {
-        if (lp)
-            lp->gotoInputRemark();
-    }, left);
+    _remark = PddEditViews(_logic).layoutRemark(left);
     _remark->setObjectName(QStringLiteral("pddEditRemark"));
-    remarkRow->addWidget(_remark);
-    remarkRow->addWidget(IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, left));
+    remarkRow->addWidget(_remark, 1, Qt::AlignRight);
     col->addLayout(remarkRow);
     auto *line = new QFrame(left);
     line->setFrameShape(QFrame::HLine);
@@ -320,9 +456,7 @@ void HDPddEditPage::refresh()
     MineLogUtil::log(QStringLiteral("_logic.products =") + QString::number(n));
     _stack->setCurrentIndex(n == 0 ? 0 : 1);
     _table->setCount(n);
-    if (_logic->remark() != _logic->pdd.base.remark)
-        _logic->remark = _logic->pdd.base.remark;
-    _remark->setText(_remark->fontMetrics().elidedText(views.remarkText(), Qt::ElideRight, 300));
+    views.syncRemark(_remark);
     _dif->setText(views.difText());
     QPalette pal = _dif->palette();
     pal.setColor(QPalette::WindowText, views.isDifNegative() ? IColors::c_text_red() : IColors::c_main_default());
@@ -352,10 +486,10 @@ MobilePddEditPage::MobilePddEditPage(PddEditLogic *logic, QWidget *parent) : Bas
     scroll->setWidgetResizable(true);
     auto *body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("mobilePddEditBody"));
-    IWidgetUtil::fillBackground(body, QColor(0xE4F0F5));
+    IWidgetUtil::fillBackground(body, PddEditViews::kPageBackground);
     auto *bcol = new QVBoxLayout(body);
-    bcol->setContentsMargins(0, 8, 0, 0);
-    bcol->setSpacing(8);
+    bcol->setContentsMargins(0, 0, 0, 0);
+    bcol->setSpacing(0);
     auto openChooser = [lp, hooks = _logic->ports()](bool scanner) {
         if (!scanner && lp && lp->chooser() && lp->chooser()->products().isEmpty())
             lp->chooser()->onRefresh();
@@ -363,26 +497,28 @@ MobilePddEditPage::MobilePddEditPage(PddEditLogic *logic, QWidget *parent) : Bas
             MineLogUtil::log(QStringLiteral("典11"));
         if (hooks.openPage)
             hooks.openPage(SendArguments(QStringLiteral("/mobile_choose_product"), ITransition::push, FromWhere::none, QString(),
-                                         QString(), std::make_shared<BillSendPop>(BillType::pdd, 0, Operation::add,
-                                                                                  Json{{"isOpenScan", scanner}})),
+                                         QString(), std::make_shared<MobileChooseProductSend>(BillType::pdd, scanner)),
                            {});
     };
+    bcol->addWidget(PddEditViews::mobileDivider(body));
     bcol->addWidget(new ChooseProductEntryCell([openChooser] { openChooser(false); }, [openChooser] { openChooser(true); }, body));
+    bcol->addWidget(PddEditViews::mobileDivider(body));
     _linesBox = new QWidget(body);
     auto *lcol = new QVBoxLayout(_linesBox);
     lcol->setContentsMargins(0, 0, 0, 0);
+    lcol->setSpacing(0);
     _table = pddEditTable(_logic, _linesBox);
     _table->setMinimumHeight(360);
     lcol->addWidget(_table);
-    auto *remarkRow = new QHBoxLayout;
-    remarkRow->setContentsMargins(16, 8, 16, 8);
-    _remark = new ITapLabel(QString(), [lp] {
-        if (lp)
-            lp->gotoInputRemark();
-    }, _linesBox);
+    lcol->addWidget(PddEditViews::mobileDivider(_linesBox));
+    auto *remarkBox = new QWidget(_linesBox);
+    IWidgetUtil::fillBackground(remarkBox, Qt::white);
+    auto *remarkRow = new QHBoxLayout(remarkBox);
+    remarkRow->setContentsMargins(16, 12, 16, 12);
+    _remark = PddEditViews(_logic).layoutRemark(remarkBox);
     _remark->setObjectName(QStringLiteral("mobilePddEditRemark"));
     remarkRow->addWidget(_remark, 1);
-    lcol->addLayout(remarkRow);
+    lcol->addWidget(remarkBox);
     bcol->addWidget(_linesBox);
     bcol->addStretch();
     scroll->setWidget(body);
@@ -412,6 +548,11 @@ MobilePddEditPage::MobilePddEditPage(PddEditLogic *logic, QWidget *parent) : Bas
         connect(&_logic->chooser()->selectedPddProducts, &RxBase::changed, this, [this] { refresh(); });
     for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->remark, &_logic->diffTotal})
         connect(rx, &RxBase::changed, this, [this] { refresh(); });
+    // A system back asks as the title bar's back does: the counted lines are never dropped unasked.
+    BackGuard::install(this, [self] {
+        if (self)
+            self->goBack();
+    });
     refresh();
 }
 
@@ -424,7 +565,7 @@ void MobilePddEditPage::refresh()
     _linesBox->setVisible(n > 0);
     _bottom->setVisible(n > 0);
     _table->setCount(n);
-    _remark->setText(views.remarkText());
+    views.syncRemark(_remark);
     _dif->setText(views.difText());
     QPalette pal = _dif->palette();
     pal.setColor(QPalette::WindowText, views.isDifNegative() ? IColors::c_text_red() : IColors::c_main_default());

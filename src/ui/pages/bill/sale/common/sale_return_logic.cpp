@@ -275,15 +275,6 @@ void SaleReturnLogic::checkReturnWay(const ReturnPayWay &way)
     emit rebuild();
 }
 
-int SaleReturnLogic::returnedLineCount() const
-{
-    int n = 0;
-    for (const SaleItem &line : sale().items)
-        if (line.qty > INumber::kTolerance)
-            ++n;
-    return n;
-}
-
 // ---- the bill ----
 
 Sale SaleReturnLogic::installReturnData() const

@@ -61,8 +61,6 @@ public:
     void checkOtherAmt();
     void changeTotalAmt();
 
-    // The lines being returned (a return quantity above 0): what "共退货N种商品" counts.
-    int returnedLineCount() const;
     bool isOweAllSale() const;
     bool isOnlyScanPay() const;
     bool isComposePay() const;

@@ -13,14 +13,16 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/component/cell/i_input_cells.h"
+#include "ui/component/i_widgets/i_wrap_layout.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/view/base/rebuild_later.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -57,6 +59,31 @@ void returnWhite(QWidget *w, int radius = 0)
 {
     w->setAttribute(Qt::WA_StyledBackground);
     w->setStyleSheet(QStringLiteral("background:#FFFFFF;border-radius:%1px;").arg(radius));
+}
+
+// A row that answers a tap anywhere on it.
+class ReturnTapRow : public QWidget {
+public:
+    ReturnTapRow(std::function<void()> onTap, QWidget *parent) : QWidget(parent), _onTap(std::move(onTap)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+// What a line's cell is made from once: its goods texts and picture.
+QStringList returnLinesKey(const Sale &s)
+{
+    QStringList key;
+    for (const SaleItem &l : s.items)
+        key << l.product_name << l.spec_detail_names << l.bar_code << l.spec_code << l.picture1;
+    return key;
 }
 
 // The column parts of the header and the cells.
@@ -171,36 +198,40 @@ HDSaleReturnCell::HDSaleReturnCell(int index, SaleReturnLogic *logic, QWidget *p
     const int qtyDigits = qtyFloatNum();
     QPointer<SaleReturnLogic> guard(logic);
     const int at = index;
-    auto typed = [guard, at](const QString &text) {
-        if (!guard)
-            return;
-        const double qty = Check::checkDoubleValue(Json(text.toStdString()));
-        if (std::abs(qty - guard->sale().items.value(at).qty) > INumber::kTolerance)
-            guard->toChangeProductQty(at, OperationType::change, qty);
-    };
-    IAddSubTextFieldArgs args;
-    args.addSubState = AddSubState::addSubChange;
-    args.text = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
-    args.inputFormatter = std::make_shared<InputNumberFormatter>(
+    IAddSubInputCellArgs a;
+    a.hideTitle = true;
+    a.horizontalPadding = 0;
+    a.backgroundColor = Qt::transparent;
+    a.cellStatus = CellStatus::enable;
+    a.focusResponder = FocusResponderOfText::clean;
+    a.whatShowWhenCleanUnFocus = WhatShowWhenCleanUnFocus::formatLastInput;
+    a.changeStyleSet = ChangeStyleSet{.change = false, .length = 5, .fontSize = 12};
+    a.field.addSubState = AddSubState::addSubChange;
+    a.field.text = qtyText();
+    a.field.inputFormatter = std::make_shared<InputNumberFormatter>(
         InputNumberFormatterArgs{.decimalLimit = qtyDigits, .integerLimit = 8, .minValue = 0.0, .signed_ = false});
-    args.addCallback = [guard, at](double) {
+    a.field.addCallback = [guard, at](double) {
         if (guard)
             guard->toChangeProductQty(at, OperationType::add);
     };
-    args.subCallback = [guard, at](double) {
+    a.field.subCallback = [guard, at](double) {
         if (guard)
             guard->toChangeProductQty(at, OperationType::min);
     };
-    args.focusStatusCallback = [typed](bool hasFocus, const QString &text) {
-        if (!hasFocus)
-            typed(text);
+    // Every change of the text, and the formatted text once more when the field gives up focus.
+    a.field.textDidChange = [guard, at](const QString &text) {
+        if (guard)
+            guard->toChangeProductQty(at, OperationType::change, Check::checkDoubleValue(Json(text.toStdString())));
     };
-    _stepper = new IAddSubTextField(args, row);
+    _stepperCell = new IAddSubInputCell(std::move(a), row);
+    _stepperCell->setObjectName(QStringLiteral("saleReturnStepper"));
+    _stepper = _stepperCell->field();
+    _stepperCell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *stepBox = new QWidget(row);
     auto *sh = new QHBoxLayout(stepBox);
     sh->setContentsMargins(0, 0, 0, 0);
     sh->addStretch();
-    sh->addWidget(_stepper);
+    sh->addWidget(_stepperCell);
     sh->addStretch();
     h->addWidget(stepBox, kReturnParts[5]);
     v->addWidget(row);
@@ -213,6 +244,17 @@ const SaleItem &HDSaleReturnCell::saleItem() const
     if (!_logic || _index < 0 || _index >= _logic->sale().items.size())
         return blank;
     return _logic->sale().items[_index];
+}
+
+QString HDSaleReturnCell::qtyText() const { return INumber::formatDoubleInvalidDigits(qtyFloatNum(), saleItem().qty); }
+
+void HDSaleReturnCell::refresh()
+{
+    const QStringList texts = columnTexts();
+    for (int i = 0; i < 4 && i < _columns.size(); ++i)
+        _columns[i]->setText(texts[i]);
+    // The field being typed in keeps what the clerk types.
+    _stepper->setText(qtyText());
 }
 
 int HDSaleReturnCell::qtyFloatNum() const { return _logic ? int(_logic->sale().base.qty_float_num) : 2; }
@@ -264,57 +306,83 @@ void HDSaleReturnPage::rebuildView()
     SaleReturnLogic *logic = controller();
     if (!logic)
         return;
-    // Everything below the bar is built again from the controller.
-    QWidget *old = _linesBox;
-    _linesBox = new QWidget(this);
-    delete static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _linesBox);
-    old->hide();
-    old->deleteLater();
-    _cells.clear();
+    const Sale &s = logic->sale();
+    const QStringList key = returnLinesKey(s);
+    if (!_card || _cells.size() != s.items.size() || key != _linesKey) {
+        _linesKey = key;
+        // The lines are made once per sale; a change shows in them, so a field being typed in stays.
+        QWidget *old = _linesBox;
+        _linesBox = new QWidget(this);
+        delete static_cast<QVBoxLayout *>(layout())->replaceWidget(old, _linesBox);
+        old->hide();
+        old->deleteLater();
+        _cells.clear();
+        _cardTail = _below = nullptr;
+        auto *outer = new QVBoxLayout(_linesBox);
+        outer->setContentsMargins(12, 12, 12, 0);
+        outer->setSpacing(0);
+        _card = new QWidget(_linesBox);
+        returnWhite(_card, 8);
+        auto *cv = new QVBoxLayout(_card);
+        cv->setContentsMargins(0, 0, 0, 0);
+        cv->setSpacing(0);
+        _header = new HDSaleReturnHeader(logic, _card);
+        cv->addWidget(_header);
+        cv->addWidget(returnLine(_card));
+        auto *scroll = new QScrollArea(_card);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto *list = new QWidget(scroll);
+        auto *lv = new QVBoxLayout(list);
+        lv->setContentsMargins(0, 0, 0, 0);
+        lv->setSpacing(0);
+        for (int i = 0; i < s.items.size(); ++i) {
+            auto *cell = new HDSaleReturnCell(i, logic, list);
+            _cells.append(cell);
+            lv->addWidget(cell);
+        }
+        lv->addStretch(1); // the room the lines leave; a line is no higher than its texts
+        scroll->setWidget(list);
+        cv->addWidget(scroll, 1);
+        cv->addWidget(returnLine(_card));
+        _cardTail = new QWidget(_card);
+        cv->addWidget(_cardTail);
+        outer->addWidget(_card, 1);
+        _below = new QWidget(_linesBox);
+        outer->addWidget(_below);
+        _linesBox->show();
+    } else {
+        for (HDSaleReturnCell *cell : _cells)
+            cell->refresh();
+    }
     _reasonBoxes.clear();
     _wayBoxes.clear();
     _wayTitles.clear();
     _remark = nullptr;
-
-    const Sale &s = logic->sale();
-    auto *outer = new QVBoxLayout(_linesBox);
-    outer->setContentsMargins(12, 12, 12, 0);
-    outer->setSpacing(0);
-
-    auto *card = new QWidget(_linesBox);
-    returnWhite(card, 8);
+    auto fresh = [](QWidget *&slot) {
+        QWidget *old = slot;
+        slot = new QWidget(old->parentWidget());
+        delete old->parentWidget()->layout()->replaceWidget(old, slot);
+        old->hide();
+        old->deleteLater();
+    };
+    fresh(_cardTail);
+    fresh(_below);
+    QWidget *card = _cardTail;
     auto *cv = new QVBoxLayout(card);
     cv->setContentsMargins(0, 0, 0, 0);
     cv->setSpacing(0);
-    _header = new HDSaleReturnHeader(logic, card);
-    cv->addWidget(_header);
-    cv->addWidget(returnLine(card));
-    auto *scroll = new QScrollArea(card);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *list = new QWidget(scroll);
-    auto *lv = new QVBoxLayout(list);
-    lv->setContentsMargins(0, 0, 0, 0);
-    lv->setSpacing(0);
-    for (int i = 0; i < s.items.size(); ++i) {
-        auto *cell = new HDSaleReturnCell(i, logic, list);
-        _cells.append(cell);
-        lv->addWidget(cell);
-    }
-    lv->addStretch(1); // the room the lines leave; a line is no higher than its texts
-    scroll->setWidget(list);
-    cv->addWidget(scroll, 1);
 
     auto *sumRow = new QWidget(card);
     auto *sh = new QHBoxLayout(sumRow);
     sh->setContentsMargins(16, 10, 16, 10);
-    _sum = returnText(QStringLiteral("共退货") + QString::number(logic->returnedLineCount()) + QStringLiteral("种商品"), sumRow);
+    // Every line of the sale counts, whichever of them are being returned.
+    _sum = returnText(QStringLiteral("共退货") + QString::number(s.items.size()) + QStringLiteral("种商品"), sumRow);
     _sumAmt = returnText(QStringLiteral("￥") + QStringLiteral(" ") + INumber::formatDoubleNumber(2, s.base.bill_amt), sumRow, 16,
                          IColors::c_text_title(), true);
     sh->addWidget(_sum);
     sh->addStretch();
     sh->addWidget(_sumAmt);
-    cv->addWidget(returnLine(card));
     cv->addWidget(sumRow);
 
     _otherBox = nullptr;
@@ -324,20 +392,30 @@ void HDSaleReturnPage::rebuildView()
             if (guard)
                 guard->checkOtherAmt();
         };
-        auto *otherRow = new QWidget(card);
+        // The whole row answers a tap, the box too.
+        auto *otherRow = new ReturnTapRow(toggle, card);
+        otherRow->setObjectName(QStringLiteral("saleReturnOtherRow"));
         auto *oh = new QHBoxLayout(otherRow);
         oh->setContentsMargins(16, 0, 16, 10);
-        QList<ICheckBox *> box;
-        oh->addWidget(returnChoice(QStringLiteral("其他费用退款 ￥") + INumber::formatDoubleNumber(2, logic->otherAmt),
-                                   logic->isCheckOtherAmt(), CheckIconStyle::square, toggle, otherRow, &box));
+        oh->setSpacing(6);
+        _otherBox = new ICheckBox({.selected = logic->isCheckOtherAmt(),
+                                   .iconStyle = CheckIconStyle::square,
+                                   .iconSize = QSizeF(18, 18),
+                                   .onTap = [toggle](bool) { toggle(); }},
+                                  otherRow);
+        oh->addWidget(_otherBox);
+        QLabel *otherText = returnText(QStringLiteral("其他费用退款 ￥") + INumber::formatDoubleNumber(2, logic->otherAmt), otherRow);
+        otherText->setAttribute(Qt::WA_TransparentForMouseEvents);
+        oh->addWidget(otherText);
         oh->addStretch();
-        _otherBox = box.value(0);
         cv->addWidget(otherRow);
     }
-    outer->addWidget(card, 1);
 
     // Reasons and refund ways.
-    auto *below = new QWidget(_linesBox);
+    auto *outer = new QVBoxLayout(_below);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *below = new QWidget(_below);
     auto *bv = new QVBoxLayout(below);
     bv->setContentsMargins(4, 12, 4, 12);
     bv->addWidget(returnLine(below));
@@ -395,7 +473,7 @@ void HDSaleReturnPage::rebuildView()
     outer->addWidget(below);
 
     // Bottom bar.
-    auto *bottom = new QWidget(_linesBox);
+    auto *bottom = new QWidget(_below);
     returnWhite(bottom);
     bottom->setFixedHeight(64);
     auto *bh = new QHBoxLayout(bottom);
@@ -430,7 +508,8 @@ void HDSaleReturnPage::rebuildView()
                                  bottom);
     bh->addWidget(_confirm);
     outer->addWidget(bottom);
-    _linesBox->show();
+    _cardTail->show();
+    _below->show();
 }
 
 // ---- the whole-bill pop-up ----
@@ -509,15 +588,16 @@ void HDSaleReturnAllView::rebuildView()
     ch->setContentsMargins(0, 0, 0, 0);
     ch->setSpacing(0);
     ch->addWidget(returnText(QStringLiteral("共退货 "), countRow));
-    _count = returnText(QString::number(logic->returnedLineCount()), countRow, 14, IColors::c_main_default(), true);
+    _count = returnText(QString::number(s.items.size()), countRow, 14, IColors::c_main_default(), true);
     ch->addWidget(_count);
     ch->addWidget(returnText(QStringLiteral(" 种商品"), countRow));
     ch->addStretch();
     v->addWidget(countRow);
 
-    // The reasons wrap onto two rows when they do not fit.
+    // The reasons go on in further rows when they do not fit.
     auto *reasons = new QWidget(_body);
-    auto *rh = new QHBoxLayout(reasons);
+    reasons->setObjectName(QStringLiteral("saleReturnAllReasons"));
+    auto *rh = new IWrapLayout(reasons, 0, 8);
     rh->setContentsMargins(0, 0, 0, 0);
     rh->addWidget(returnText(QStringLiteral("退款原因："), reasons));
     QPointer<SaleReturnLogic> guard(logic);
@@ -531,19 +611,21 @@ void HDSaleReturnAllView::rebuildView()
                                    },
                                    reasons, &_reasonBoxes));
     }
-    rh->addStretch();
     v->addWidget(reasons);
     if (s.base.refund_reason_type == 5) {
-        _remarkField = new QLineEdit(s.base.refund_reason_remark, _body);
-        _remarkField->setPlaceholderText(iTr(QStringLiteral("请输入")));
-        _remarkField->setMaxLength(50);
-        _remarkField->setFixedHeight(36);
         auto keep = [guard](const QString &text) {
             if (guard)
                 guard->setReasonRemark(text);
         };
-        connect(_remarkField, &QLineEdit::textChanged, _remarkField, keep);
-        connect(_remarkField, &QLineEdit::returnPressed, _remarkField, [this, keep] { keep(_remarkField->text()); });
+        // One line; the caret goes after the text on focus, Enter is done.
+        _remarkField = new INormalTextField({.text = s.base.refund_reason_remark,
+                                             .hintText = iTr(QStringLiteral("请输入")),
+                                             .maxLength = 50,
+                                             .maxLines = 1,
+                                             .textDidChange = keep,
+                                             .textSubmitted = keep},
+                                            _body);
+        _remarkField->setObjectName(QStringLiteral("saleReturnAllRemark"));
         v->addWidget(_remarkField);
     }
 

@@ -10,9 +10,10 @@
 #include <QList>
 #include <QPointer>
 
+class IAddSubInputCell;
 class IAddSubTextField;
 class ICheckBox;
-class QLineEdit;
+class INormalTextField;
 class QVBoxLayout;
 class Route;
 
@@ -35,12 +36,17 @@ public:
     const SaleItem &saleItem() const;
     int qtyFloatNum() const;
     int prcFloatNum() const;
+    IAddSubInputCell *stepperCell() const { return _stepperCell; }
     IAddSubTextField *stepper() const { return _stepper; }
     QStringList columnTexts() const; // price, quantity, reduction, returnable amount
+    QString qtyText() const;         // the return quantity as the stepper shows it
+    // Shows the line as the controller has it now.
+    void refresh();
 
 private:
     int _index;
     QPointer<SaleReturnLogic> _logic;
+    IAddSubInputCell *_stepperCell = nullptr;
     IAddSubTextField *_stepper = nullptr;
     QList<QLabel *> _columns;
 };
@@ -65,14 +71,15 @@ public:
     void rebuildView();
 
 private:
-    QVBoxLayout *_lines = nullptr;
     QWidget *_linesBox = nullptr;
-    QWidget *_below = nullptr;
+    QWidget *_card = nullptr;
+    QStringList _linesKey;
+    QWidget *_cardTail = nullptr; // the sum and other-charges rows
+    QWidget *_below = nullptr;    // reasons, refund ways and the bottom bar
     HDSaleReturnHeader *_header = nullptr;
     QList<HDSaleReturnCell *> _cells;
     QLabel *_sum = nullptr;
     QLabel *_sumAmt = nullptr;
-    QWidget *_otherRow = nullptr;
     ICheckBox *_otherBox = nullptr;
     QLabel *_total = nullptr;
     QList<ICheckBox *> _reasonBoxes;
@@ -90,7 +97,7 @@ public:
     const Sale &sale() const;
 
     QList<ICheckBox *> reasonBoxes() const { return _reasonBoxes; }
-    QLineEdit *remarkField() const { return _remarkField; }
+    INormalTextField *remarkField() const { return _remarkField; }
     QWidget *confirmButton() const { return _confirm; }
     QString amountText() const;
     QString countText() const;
@@ -100,7 +107,7 @@ public:
 private:
     QWidget *_body = nullptr;
     QList<ICheckBox *> _reasonBoxes;
-    QLineEdit *_remarkField = nullptr;
+    INormalTextField *_remarkField = nullptr;
     QWidget *_confirm = nullptr;
     QLabel *_amount = nullptr;
     QLabel *_count = nullptr;

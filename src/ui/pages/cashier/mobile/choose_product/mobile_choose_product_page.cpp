@@ -596,10 +596,6 @@ MobileChooseProductPage::MobileChooseProductPage(const SendArguments &args, QWid
     if (const auto *send = args.paramsAs<MobileChooseProductSend>()) {
         _billType = send->billType;
         openScan = send->isOpenScan;
-    } else if (const auto *bill = args.paramsAs<BillSendPop>(); bill && bill->billType != BillType::none) {
-        // The stocktake editor's form: the bill type with {"isOpenScan": …}.
-        _billType = bill->billType;
-        openScan = bill->object.is_object() && bill->object.value("isOpenScan", false);
     }
     _chooser = _billType ? ChooseProductHelper::findChooseProductLogic(*_billType) : nullptr;
     if (!_chooser)

@@ -1,5 +1,6 @@
 // The stocktake list and editor controllers against the sandbox's demo shop.
 #include "../../pur/stock_bill_fixture.h"
+#include "sandbox_faults.h"
 
 using namespace stockbilltest;
 
@@ -181,4 +182,52 @@ TEST_F(PddLogics, SaveRefusesAnEmptyCartAndAPendingSaveOnly)
     PddEditLogic *g = pddEditor({pddLine(3001, 1)});
     g->saveBill();
     EXPECT_TRUE(waitCount(kPddCreate, 2));
+}
+
+// A refused save keeps the lines and shows the cloud's message; one the cloud stored without
+// answering keeps them too, and the next save asks before a second bill counts the stock again.
+TEST_F(PddLogics, FailedAndUnansweredSavesKeepTheLines)
+{
+    cloud.setEnvelope(kPddCreate, Json{{"code", "B0001"}, {"msg", "库存已变动，请重新盘点"}, {"data", nullptr}});
+    PddEditLogic *e = pddEditor({pddLine(3001, 5)});
+    e->changeActual(0, 3);
+    e->saveBill();
+    ASSERT_TRUE(waitCount(kPddCreate, 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !e->isSaving(); }));
+    EXPECT_EQ(toast(), QStringLiteral("库存已变动，请重新盘点"));
+    EXPECT_TRUE(closed.isEmpty());
+    ASSERT_EQ(e->products().size(), 1);
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 3);
+    EXPECT_FALSE(e->mayBeSavedAlready());
+
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    cloud.setHandler(kPddCreate, sandbox::faults::droppedAfterWork([this](const sandbox::RecordedRequest &r) {
+        return demo.answer(kPddCreate, r.json());
+    }));
+    answerConfirm = false;
+    e->saveBill();
+    ASSERT_TRUE(waitCount(kPddCreate, 2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !e->isSaving(); }));
+    EXPECT_EQ(toast(), QStringLiteral("未收到云端应答，盘点单可能已保存，请先到「盘点」中查看"));
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_EQ(e->products().size(), 1);
+    confirms.clear();
+    e->saveBill();
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kPddCreate), 2u) << "asked, not sent";
+    ASSERT_EQ(confirms.size(), 1);
+    EXPECT_TRUE(confirms[0].startsWith(QStringLiteral("可能已保存|"))) << confirms[0].toStdString();
+}
+
+// A save with no stocktake list open closes the editor and makes no list of its own.
+TEST_F(PddLogics, SaveWithNoListOpenMakesNone)
+{
+    ASSERT_FALSE(DI::isRegistered<PddLogic>());
+    PddEditLogic *e = pddEditor({pddLine(3001, 2)});
+    e->saveBill();
+    ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+    testkit::spin(50);
+    EXPECT_FALSE(DI::isRegistered<PddLogic>());
+    EXPECT_EQ(cloud.requestCount(kPddCreate), 1u);
 }

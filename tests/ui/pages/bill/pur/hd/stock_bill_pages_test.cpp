@@ -20,6 +20,10 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_edit_page.h"
+#include "ui/component/cell/i_input_cells.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/pages/bill/common/bill_entry_views.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
 #include "ui/pages/bill/pdd/common/pdd_list_views.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
@@ -720,11 +724,79 @@ TEST_F(StockBillPages, EditorLineColumnsAndTheirSteppers)
     EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, -1);
     tapStepper(pddEditor->table(), 0, stockviews::StepperPart::plus);
     EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 0);
+    // The number opens the line's own stepper over the painted one, its minus and plus working.
     tapStepper(pddEditor->table(), 0, stockviews::StepperPart::field);
-    auto *count = pddEditor->findChild<QLineEdit *>(QStringLiteral("pddActualField"));
-    ASSERT_NE(count, nullptr);
-    EXPECT_TRUE(stepperOf(pddEditor->table(), 0).contains(count->geometry()));
+    auto *stepper = pddEditor->findChild<QWidget *>(QStringLiteral("pddActualEditor"));
+    ASSERT_NE(stepper, nullptr);
+    EXPECT_EQ(stepper->geometry(), stepperOf(pddEditor->table(), 0));
+    auto *cell = stepper->findChild<IAddSubInputCell *>(QStringLiteral("pddActualStepper"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->field()->textController->hasFocus());
     shoot(QStringLiteral("pdd_editor_stepper_field.png"));
+    // A tap on plus first ends the typing in the field its focus emptied; the next one steps.
+    QTest::mouseClick(cell->field()->addButton(), Qt::LeftButton);
+    stockSettle();
+    EXPECT_EQ(cell->field()->textController->text(), QStringLiteral("0.00"));
+    QTest::mouseClick(cell->field()->addButton(), Qt::LeftButton);
+    stockSettle();
+    EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 1);
+    EXPECT_EQ(cell->field()->textController->text(), QStringLiteral("1.00"));
+}
+
+// The count field empties when it takes focus; each typed change is the count at once, the input
+// rule refuses what it does not allow, and a field left empty shows the last input formatted.
+TEST_F(StockBillPages, StocktakeCountFieldEmptiesOnFocusAndShowsTheLastInputWhenLeftEmpty)
+{
+    struct Case {
+        const char *typed;
+        double count;  // while the field still has focus, and after
+        QString shown; // once it has given up focus
+    };
+    const QList<Case> cases = {
+        {"4", 4, QStringLiteral("4.00")},
+        {"", 0.4, QStringLiteral("0.40")},
+        {"-1.5", -1.5, QStringLiteral("-1.50")},
+        {"1.234", 1.23, QStringLiteral("1.23")},     // the third decimal is refused
+        {"123456789", 12345678, QStringLiteral("12345678.00")}, // so is a ninth integer digit
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        HDPddEditPage *editor = openPddEditorWith({countedWater(0.4)});
+        ASSERT_NE(editor, nullptr);
+        PddEditLogic *e = editor->logic();
+        tapStepper(editor->table(), 0, stockviews::StepperPart::field);
+        auto *field = editor->findChild<QLineEdit *>(QStringLiteral("pddActualField"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), QString()) << "emptied on focus";
+        EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 0.4) << "focus alone changes nothing";
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        stockSettle();
+        EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, c.count);
+        QTest::keyClick(field, Qt::Key_Return);
+        stockSettle();
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_EQ(field->text(), c.shown);
+        EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, c.count);
+        EXPECT_EQ(editor->difLabel()->text(), stockviews::signedQty(c.count - 0.4, 2));
+    }
+    // The open stepper, with a long remark beside it, at both window sizes.
+    remarkAnswer = QStringLiteral("年终盘点，仓库二楼货架全部清点，含退货区与样品区的所有商品").repeated(4);
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        windowSize = size;
+        HDPddEditPage *editor = openPddEditorWith({countedWater(2)});
+        ASSERT_NE(editor, nullptr);
+        editor->logic()->gotoInputRemark();
+        tapStepper(editor->table(), 0, stockviews::StepperPart::field);
+        QTest::keyClicks(editor->findChild<QLineEdit *>(QStringLiteral("pddActualField")), QStringLiteral("3"));
+        stockSettle();
+        PddRemarkView *remark = editor->remarkView();
+        EXPECT_TRUE(remark->shownText().endsWith(QStringLiteral("…")));
+        QWidget *left = editor->findChild<QWidget *>(QStringLiteral("pddEditLeft"));
+        ASSERT_NE(left, nullptr);
+        EXPECT_LE(remark->icon()->mapTo(left, QPoint(remark->icon()->width(), 0)).x(), left->width()) << "the icon stays in the pane";
+        shoot(QStringLiteral("pdd_editor_stepper_open_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 }
 
 // Both editors' goods cells: the picture, then the name on up to two lines, and under it the
@@ -1083,6 +1155,103 @@ TEST_F(StockBillPages, PhonePagesShowTheBills)
     EXPECT_FALSE(edit->bottomBar()->isVisible());
 }
 
+// The phone stocktake editor: a system back with counted lines asks before it leaves and never
+// pops by itself, and leaves at once with none; the entry row opens the phone chooser for the
+// stocktake, the scan half with its scanner on; the remark stays on one line before its icon.
+TEST_F(StockBillPages, PhoneStocktakeEditorAsksOnSystemBackAndOpensTheChooser)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        windowSize = size;
+        window.reset();
+        stockSettle();
+        openWindow(QStringLiteral("/hd_pdd"));
+        ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_pdd_edit"))));
+        stockSettle();
+        MobilePddEditPage *edit = topPage<MobilePddEditPage>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_FALSE(edit->linesBox()->isVisible());
+
+        struct Entry {
+            QWidget *half;
+            bool scanner;
+        };
+        auto *entry = edit->findChild<ChooseProductEntryCell *>();
+        ASSERT_NE(entry, nullptr);
+        for (const Entry &en : {Entry{entry->chooseHalf(), false}, Entry{entry->scanHalf(), true}}) {
+            SCOPED_TRACE(en.scanner);
+            opened.clear();
+            QTest::mouseClick(en.half, Qt::LeftButton);
+            stockSettle();
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened[0].arguments.routerKey, QStringLiteral("/mobile_choose_product"));
+            const auto *send = opened[0].arguments.paramsAs<MobileChooseProductSend>();
+            ASSERT_NE(send, nullptr);
+            EXPECT_EQ(send->billType, BillType::pdd);
+            EXPECT_EQ(send->isOpenScan, en.scanner);
+            IRouter::pop();
+            stockSettle();
+            ASSERT_EQ(topPage<MobilePddEditPage>(), edit);
+        }
+
+        PddItem line = countedWater(5);
+        edit->logic()->chooser()->selectedPddProducts.set({line});
+        ChooseProductHelper::sendPddProductsCallback(line, {line});
+        remarkAnswer = QStringLiteral("年终盘点，仓库二楼货架全部清点，含退货区与样品区的所有商品").repeated(6);
+        edit->logic()->gotoInputRemark();
+        stockSettle();
+        ASSERT_TRUE(edit->linesBox()->isVisible());
+        PddRemarkView *remark = edit->remarkView();
+        EXPECT_EQ(remark->text(), QStringLiteral("备注 :") + remarkAnswer);
+        EXPECT_TRUE(remark->shownText().endsWith(QStringLiteral("…"))) << remark->shownText().toStdString();
+        ASSERT_NE(remark->icon(), nullptr);
+        EXPECT_TRUE(remark->icon()->isVisible());
+        EXPECT_LE(remark->icon()->mapTo(edit, QPoint(remark->icon()->width(), 0)).x(), edit->width());
+        EXPECT_LT(remark->height(), 2 * remark->fontMetrics().height()) << "one line";
+        // Bands in the page colour stand above and below the entry row and between the lines and the remark.
+        const QRect entryBox(entry->mapTo(edit, QPoint(0, 0)), entry->size());
+        const QRect remarkBox(remark->mapTo(edit, QPoint(0, 0)), remark->size());
+        const QRect tableBox(edit->table()->mapTo(edit, QPoint(0, 0)), edit->table()->size());
+        QList<int> bands;
+        for (QWidget *band : edit->findChildren<QWidget *>(QStringLiteral("pddMobileDivider")))
+            if (band->isVisible())
+                bands << band->mapTo(edit, QPoint(0, 0)).y();
+        std::sort(bands.begin(), bands.end());
+        ASSERT_EQ(bands.size(), 3);
+        EXPECT_LT(bands[0], entryBox.top());
+        EXPECT_GE(bands[1], entryBox.bottom());
+        EXPECT_LE(bands[1], tableBox.top());
+        EXPECT_GE(bands[2], tableBox.bottom());
+        EXPECT_LT(bands[2], remarkBox.top());
+        shoot(QStringLiteral("pdd_phone_editor_%1x%2.png").arg(size.width()).arg(size.height()));
+
+        // The system back, as the device's Back key sends it.
+        answerConfirm = false;
+        confirms.clear();
+        QTest::keyClick(window.get(), Qt::Key_Back);
+        stockSettle();
+        ASSERT_EQ(confirms.size(), 1);
+        EXPECT_EQ(confirms[0], QStringLiteral("单据未保存|单据尚未保存，确认要离开本页面吗？"));
+        ASSERT_EQ(topPage<MobilePddEditPage>(), edit) << "the counted lines were dropped unasked";
+        EXPECT_EQ(edit->logic()->products().size(), 1);
+        answerConfirm = true;
+        QTest::keyClick(window.get(), Qt::Key_Back);
+        stockSettle();
+        EXPECT_EQ(topPage<MobilePddEditPage>(), nullptr);
+        EXPECT_FALSE(DI::isRegistered<PddEditLogic>());
+
+        // No lines: the back leaves without asking.
+        ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_pdd_edit"))));
+        stockSettle();
+        ASSERT_NE(topPage<MobilePddEditPage>(), nullptr);
+        confirms.clear();
+        QTest::keyClick(window.get(), Qt::Key_Back);
+        stockSettle();
+        EXPECT_TRUE(confirms.isEmpty());
+        EXPECT_EQ(topPage<MobilePddEditPage>(), nullptr);
+    }
+}
+
 TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
 {
     PurLogic *pur = stockBillLogic<PurLogic>(ports);
@@ -1345,7 +1514,7 @@ TEST_F(StockBillPages, StocktakeCountOfManyUnitsGoesThroughTheStockInputDialog)
     ChooseProductHelper::sendPddProductsCallback(tea, {single, tea});
     stockSettle();
 
-    // The stepper line opens its field from its count, no dialog.
+    // The stepper line opens its field, no dialog.
     tapStepper(editor->table(), 0, stockviews::StepperPart::field);
     EXPECT_NE(editor->findChild<QLineEdit *>(QStringLiteral("pddActualField")), nullptr);
     EXPECT_EQ(window->findChild<HdProductStockInputView *>(), nullptr);

@@ -11,7 +11,10 @@
 #include "../../../page_window.h"
 #include <QLabel>
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include <QTest>
 #include <QWindow>
 #include <future>
@@ -45,6 +48,18 @@ protected:
     }
     // The page and pop-up build again a turn after the controller's notice.
     void rebuilt() const { ASSERT_TRUE(testkit::waitRebuildsDone()); }
+    // The window at both of its sizes, back at the first after.
+    void shootBothSizes(const QString &name)
+    {
+        for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+            window->resize(size);
+            main->setGeometry(QRect(QPoint(0, 0), size));
+            settlePages();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            rebuilt();
+            pagetest::shootWindow(window.get(), name.arg(size.width()).arg(size.height()), size);
+        }
+    }
 };
 
 TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
@@ -61,14 +76,15 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
         ASSERT_NE(photo, nullptr) << "each line shows its picture";
         EXPECT_EQ(photo->paths(), QStringList{ret->sale().items[i].picture1});
     }
-    EXPECT_EQ(page->sumText(), QStringLiteral("共退货0种商品|￥ 0.00")) << "nothing is being returned yet";
+    const int lines = int(ret->sale().items.size());
+    EXPECT_EQ(page->sumText(), QStringLiteral("共退货%1种商品|￥ 0.00").arg(lines)) << "every line of the sale counts";
 
     QTest::mouseClick(page->cells()[0]->stepper()->addButton(), Qt::LeftButton);
     rebuilt();
     EXPECT_DOUBLE_EQ(ret->sale().items[0].qty, 1.0);
     const double one = INumber::toDoubleFromDoubleNumber(2, first.refund_prc);
-    EXPECT_EQ(page->sumText(), QStringLiteral("共退货1种商品|￥ %1").arg(INumber::formatDoubleNumber(2, one)))
-        << "only the line with a return quantity is counted";
+    EXPECT_EQ(page->sumText(), QStringLiteral("共退货%1种商品|￥ %2").arg(lines).arg(INumber::formatDoubleNumber(2, one)))
+        << "one line being returned still counts them all";
     EXPECT_EQ(page->totalText(), INumber::formatCurrency(one));
     const auto *totalLabel = page->findChild<QLabel *>(QStringLiteral("saleReturnTotalLabel"));
     ASSERT_NE(totalLabel, nullptr);
@@ -84,7 +100,7 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
     QTest::mouseClick(page->cells()[0]->stepper()->subButton(), Qt::LeftButton);
     rebuilt();
     EXPECT_DOUBLE_EQ(ret->sale().items[0].qty, 0.0) << "the stepper refuses to go below 0";
-    EXPECT_TRUE(page->sumText().startsWith(QStringLiteral("共退货0种商品|")));
+    EXPECT_EQ(page->sumText(), QStringLiteral("共退货%1种商品|￥ 0.00").arg(lines));
 
     QTest::mouseClick(page->header()->fullQtyButton(), Qt::LeftButton);
     rebuilt();
@@ -97,6 +113,78 @@ TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
     EXPECT_EQ(page->totalText(), INumber::formatCurrency(all));
     EXPECT_TRUE(page->sumText().startsWith(QStringLiteral("共退货%1种商品|").arg(ret->sale().items.size())));
     shoot(QStringLiteral("sale_return_page.png"));
+}
+
+// The return quantity field empties when it takes focus; each typed change goes to the
+// controller at once and the sum follows while the field is still open; left empty it shows the
+// last input again.
+TEST_F(SaleReturnPages, TypedReturnQuantityCountsAsItIsTyped)
+{
+    openReturnPage();
+    SaleReturnLogic *ret = page->controller();
+    const SaleItem first = ret->sale().items[0];
+    ASSERT_GE(first.origin_qty, 1);
+    auto field = [this] { return page->cells()[0]->stepper()->textController; };
+    QTest::mouseClick(field(), Qt::LeftButton);
+    ASSERT_TRUE(field()->hasFocus());
+    EXPECT_EQ(field()->text(), QString()) << "emptied on focus";
+    QTest::keyClicks(field(), QStringLiteral("1"));
+    rebuilt();
+    EXPECT_DOUBLE_EQ(ret->sale().items[0].qty, 1.0) << "taken as typed, before the field is left";
+    ASSERT_TRUE(field()->hasFocus()) << "the field being typed in stays";
+    EXPECT_EQ(field()->text(), QStringLiteral("1"));
+    const double one = INumber::toDoubleFromDoubleNumber(2, first.refund_prc);
+    EXPECT_TRUE(page->sumText().endsWith(QStringLiteral("￥ ") + INumber::formatDoubleNumber(2, one)));
+    QTest::keyClick(field(), Qt::Key_Return);
+    rebuilt();
+    EXPECT_FALSE(field()->hasFocus());
+    EXPECT_EQ(field()->text(), QStringLiteral("1"));
+
+    QTest::mouseClick(field(), Qt::LeftButton);
+    EXPECT_EQ(field()->text(), QString());
+    QTest::keyClick(field(), Qt::Key_Return);
+    rebuilt();
+    EXPECT_EQ(field()->text(), QStringLiteral("1")) << "left empty, the last input";
+    EXPECT_DOUBLE_EQ(ret->sale().items[0].qty, 1.0);
+    shootBothSizes(QStringLiteral("sale_return_typed_%1x%2.png"));
+}
+
+// Other charges: the square box and "其他费用退款 ￥…"; a tap on the box or anywhere on its row
+// ticks it once. The demo shop's settled sales carry none, so the controller is handed some.
+TEST_F(SaleReturnPages, OtherChargesRowAnswersATapAnywhere)
+{
+    openReturnPage();
+    SaleReturnLogic *ret = page->controller();
+    ret->otherAmt = 5;
+    emit ret->rebuild();
+    rebuilt();
+    ASSERT_NE(page->otherAmtBox(), nullptr);
+    QWidget *row = page->findChild<QWidget *>(QStringLiteral("saleReturnOtherRow"));
+    ASSERT_NE(row, nullptr);
+    const QLabel *text = nullptr;
+    for (const QLabel *l : row->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("其他费用退款 ￥5.00"))
+            text = l;
+    ASSERT_NE(text, nullptr);
+    struct Tap {
+        const char *where;
+        std::function<void()> tap;
+    };
+    const QList<Tap> taps = {
+        {"the box", [this] { QTest::mouseClick(page->otherAmtBox(), Qt::LeftButton); }},
+        {"the text", [&] { QTest::mouseClick(row, Qt::LeftButton, {}, text->geometry().center()); }},
+        {"the row's empty end", [&] { QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 20, row->height() / 2)); }},
+    };
+    bool ticked = false;
+    for (const Tap &t : taps) {
+        SCOPED_TRACE(t.where);
+        row = page->findChild<QWidget *>(QStringLiteral("saleReturnOtherRow"));
+        t.tap();
+        rebuilt();
+        ticked = !ticked;
+        EXPECT_EQ(ret->isCheckOtherAmt(), ticked);
+    }
+    shootBothSizes(QStringLiteral("sale_return_other_charges_%1x%2.png"));
 }
 
 // A line's goods texts stop where their lines run out: the name after three, the attributes and
@@ -251,9 +339,23 @@ TEST_F(SaleReturnPages, WholeBillPopUpShowsNothingToPayBack)
     QTest::mouseClick(view->reasonBoxes()[2], Qt::LeftButton);
     rebuilt();
     ASSERT_NE(view->remarkField(), nullptr);
-    view->remarkField()->setText(QStringLiteral("  不要了 "));
+    QWidget *editor = view->remarkField()->editor();
+    QTest::mouseClick(editor, Qt::LeftButton);
+    QInputMethodEvent typed; // Chinese comes through the input method
+    typed.setCommitString(QStringLiteral("  不要了 "));
+    QCoreApplication::sendEvent(editor, &typed);
     EXPECT_EQ(view->controller()->sale().base.refund_reason_remark, QStringLiteral("不要了"));
-    shoot(QStringLiteral("sale_return_all.png"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(view->controller()->sale().base.refund_reason_remark, QStringLiteral("不要了"));
+    EXPECT_EQ(view->remarkField()->hint(), QStringLiteral("请输入"));
+    // The reasons go on in a further row where the panel is too narrow for them.
+    QWidget *reasons = view->findChild<QWidget *>(QStringLiteral("saleReturnAllReasons"));
+    ASSERT_NE(reasons, nullptr);
+    ASSERT_TRUE(reasons->layout()->hasHeightForWidth());
+    EXPECT_GT(reasons->layout()->heightForWidth(160), reasons->layout()->heightForWidth(reasons->width()));
+    for (ICheckBox *box : view->reasonBoxes())
+        EXPECT_LE(box->mapTo(reasons, QPoint(box->width(), 0)).x(), reasons->width());
+    shootBothSizes(QStringLiteral("sale_return_all_%1x%2.png"));
 }
 
 } // namespace
