@@ -338,14 +338,6 @@ void MobileProductDetailView::onEdit()
 void registerMobileProductDetailPages()
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_product_detail"), [](const SendArguments &a) { return new MobileProductDetailView(a); });
-    // The stock page opened from the detail adjusts the current stock through the detail's controller.
-    MobileProductStockPage::modifyStock() = [](const StockListItem &row, double qty, std::function<void()> onSuccess) {
-        ProductDetailViewLogic *logic = DI::find<ProductDetailViewLogic>();
-        if (!logic)
-            return false;
-        logic->toModifyStock(row, qty, std::move(onSuccess));
-        return true;
-    };
 }
 
 ProductDetailViewLogic *MobileProductDetailView::logic() const { return _logic; }

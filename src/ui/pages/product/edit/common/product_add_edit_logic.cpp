@@ -5,6 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/base/di.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
+#include "ui/pages/product/detail/common/product_detail_view_logic.h"
 #include "ui/pages/product/edit/common/intelligent_search_product_logic.h"
 #include "ui/pages/product/edit/common/product_barcode_helper.h"
 #include "ui/pages/product/edit/common/product_category_helper.h"
@@ -37,11 +38,8 @@ ProductAddEditLogic::ProductAddEditLogic()
     ProductDetail empty;
     empty.base.product_type_name = QStringLiteral("未分类");
     product.set(empty);
-    // The detail controller is defined by the goods-detail screens; it is shared only when one
-    // is registered.
-    const QList<QObject *> details = DI::instancesOfClass(QStringLiteral("ProductDetailViewLogic"));
-    if (!details.isEmpty())
-        detailViewLogic = details.first();
+    // An edit sheet opened from the goods detail shares the detail view's controller.
+    detailViewLogic = DI::put<ProductDetailViewLogic>();
     intelligentLogic = DI::put<IntelligentSearchProductLogic>();
 }
 

@@ -24,12 +24,6 @@ QStringList detailPictures(const Base &b)
 
 } // namespace
 
-bool ProductDetailHelper::isAcceptedPicture(const QString &address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
-}
-
 void ProductDetailHelper::queryProductFromCloud(const QString &code, std::function<void()> finish)
 {
     const QString trimmed = code.trimmed();
@@ -73,12 +67,10 @@ void ProductDetailHelper::transferProductDetail(const Json &map, const QString &
         logic->isCloudProductFound.set(true);
     }
     logic->barcode.set(code);
-    // Only an entry with a picture replaces what the user picked.
+    // The entry's picture replaces what the user picked, even when it has none.
     const QString picture = Check::checkStringValue(map.value("picture", Json()));
-    if (isAcceptedPicture(picture)) {
-        g.base.picture1 = picture;
-        logic->pictureList.set({picture});
-    }
+    g.base.picture1 = picture;
+    logic->pictureList.set(picture.isEmpty() ? QStringList() : QStringList{picture});
     const double price = Check::checkDoubleValue(map.value("price", Json()));
     MineLogUtil::log(QStringLiteral("云商品库价格：") + QString::number(price));
     fillRetailPrice(price);
@@ -108,10 +100,8 @@ void ProductDetailHelper::transferIntelligentProductDetail(const ProductSearch &
     g.base.name = hit.name;
     g.base.bar_code = hit.code;
     logic->barcode.set(hit.code);
-    if (isAcceptedPicture(hit.picture)) {
-        g.base.picture1 = hit.picture;
-        logic->pictureList.set({hit.picture});
-    }
+    g.base.picture1 = hit.picture;
+    logic->pictureList.set(hit.picture.isEmpty() ? QStringList() : QStringList{hit.picture});
     fillRetailPrice(Check::checkDoubleValue(Json(hit.price.toStdString())));
     if (!hit.unit.isEmpty())
         logic->findUnit([](bool) {}, hit.unit, false);

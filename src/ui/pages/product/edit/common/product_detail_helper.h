@@ -14,8 +14,6 @@ public:
     explicit ProductDetailHelper(ProductEditState *logic) : logic(logic) {}
     ProductEditState *logic;
 
-    // Only https addresses from the library or matching become goods pictures.
-    static bool isAcceptedPicture(const QString &address);
 
     void queryProductFromCloud(const QString &code, std::function<void()> finish = {});
     void transferProductDetail(const Json &map, const QString &code);

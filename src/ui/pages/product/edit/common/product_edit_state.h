@@ -13,17 +13,27 @@
 #include "ui/pages/product/edit/common/product_edit_params.h"
 #include "ui/pages/shared/i_category.h"
 
+#include "ui/base/refresh_controller.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+class HDNewerGuideCenter;
+class ProductDetailViewLogic;
+
 class ProductEditState : public BaseController {
     Q_OBJECT
 public:
-    // The goods-detail controller registered without a tag (a later part of the program defines
-    // it); a modification reloads it. Null when none is registered.
-    QPointer<QObject> detailViewLogic;
+    // The goods-detail controller registered without a tag (one is registered when none is); a
+    // modification reloads it.
+    QPointer<ProductDetailViewLogic> detailViewLogic;
+    // The phone form's pull-to-refresh state.
+    std::shared_ptr<RefreshController> refreshController = std::make_shared<RefreshController>();
+    // The goods guide's overlay on the desktop form; the form makes it (a widget part) the first
+    // time, owned by this controller.
+    QPointer<HDNewerGuideCenter> guideCenter;
     Rx<ProductDetail> product;
     FromWhere fromWhere = FromWhere::productListView;
     Operation operation = Operation::add;

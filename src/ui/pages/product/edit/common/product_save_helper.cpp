@@ -14,6 +14,7 @@
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
+#include "ui/pages/product/detail/common/product_detail_view_logic.h"
 #include "ui/pages/product/edit/common/product_edit_state.h"
 #include "ui/pages/product/edit/common/product_price_helper.h"
 
@@ -91,12 +92,10 @@ ProductDetail &ProductSaveHelper::toSaveData()
         *pictureSlots[i] = i < pictures.size() ? pictures.at(i) : QString();
     g.base.bar_code = logic->barcode.value();
     if (logic->operation == Operation::add) {
-        // Each combination's initial stock is bought at its own main-unit purchase price.
-        for (StockListItem &s : g.stock_list) {
-            auto row = std::find_if(g.prc_list.cbegin(), g.prc_list.cend(),
-                                    [&s](const PrcItem &p) { return product_edit::sameSpecIds(p, s) && p.unit_index == 0; });
-            s.init_prc = row != g.prc_list.cend() ? row->pur_prc : std::nullopt;
-        }
+        // The initial stock is bought at the purchase price of the first price row.
+        const std::optional<double> price = g.prc_list.isEmpty() ? std::nullopt : g.prc_list.first().pur_prc;
+        for (StockListItem &s : g.stock_list)
+            s.init_prc = price;
     }
     if (!g.spec_list.isEmpty() || g.unit_list.size() >= 2)
         g.base.bar_code.clear();
@@ -154,13 +153,8 @@ void ProductSaveHelper::checkCategoryAndUnit(std::function<void(bool ok)> done)
 
 void ProductSaveHelper::toAdd(std::function<void(int64_t id)> finish)
 {
-    if (isSaving.value())
+    if (!validate())
         return;
-    isSaving.set(true);
-    if (!validate()) {
-        isSaving.set(false);
-        return;
-    }
     AppGuideHelper &guide = IGuideHelper();
     if (guide.guideType == GuideType::product) {
         guide.checkOneTaskFinish([](bool finished) {
@@ -174,11 +168,13 @@ void ProductSaveHelper::toAdd(std::function<void(int64_t id)> finish)
     checkCategoryAndUnit([this, lp, finish](bool ok) {
         if (!lp)
             return;
-        if (!ok) {
-            isSaving.set(false);
+        if (!ok)
             return;
-        }
         const ProductDetail &record = toSaveData();
+        // One goods record per save: a tap while the create is under way sends nothing.
+        if (isSaving.value())
+            return;
+        isSaving.set(true);
         ProductApi::createProduct(
             lp.data(), record,
             [this, lp](BackCode, const QString &msg) {
@@ -214,14 +210,12 @@ void ProductSaveHelper::afterAdd(int64_t id, const std::function<void(int64_t)> 
 
 void ProductSaveHelper::toSave()
 {
+    if (!validate())
+        return;
+    const ProductDetail &record = toSaveData();
     if (isSaving.value())
         return;
     isSaving.set(true);
-    if (!validate()) {
-        isSaving.set(false);
-        return;
-    }
-    const ProductDetail &record = toSaveData();
     QPointer<ProductEditState> lp(logic);
     ProductApi::updateProduct(
         logic, record,
@@ -248,5 +242,5 @@ void ProductSaveHelper::afterSave()
     BaseHelper::setNeedRefreshMark<ChooseProductLogic>(QStringLiteral("sale"));
     BaseHelper::setNeedRefreshMarkOf(QStringLiteral("ProductAnalysisLogic"));
     if (logic->detailViewLogic)
-        QMetaObject::invokeMethod(logic->detailViewLogic.data(), "queryProductDetailRaw");
+        logic->detailViewLogic->queryProductDetailRaw();
 }

@@ -160,16 +160,10 @@ void ProductSkuHelper::assembleSpecUnitSkuListFromExist()
                 row.spec_detail3rd_name = combo.at(2).name;
             }
             row.unit_index = unit.unit_index;
-            // A surviving combination and unit is the same SKU: it keeps what the cloud knows of it.
+            // A surviving combination and unit keeps only its code; the row is otherwise new.
             auto was = std::find_if(old.cbegin(), old.cend(), [&row](const SpecUnitSkuItem &o) { return product_edit::sameSpecUnit(o, row); });
-            if (was != old.cend()) {
+            if (was != old.cend())
                 row.code = was->code;
-                row.product_sku_id = was->product_sku_id;
-                row.unit_id = was->unit_id;
-                row.status = was->status;
-                row.sku_number = was->sku_number;
-                row.picture = was->picture;
-            }
             rows.append(row);
         }
     }

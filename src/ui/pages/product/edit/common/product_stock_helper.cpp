@@ -3,31 +3,15 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/pages/product/edit/common/product_edit_state.h"
 
-#include <QSet>
+#include <algorithm>
 
 void ProductStockHelper::assembleStockList()
 {
     ProductDetail &g = logic->goods();
     const QList<StockListItem> old = g.stock_list;
     QList<StockListItem> rows;
-    QSet<int64_t> editorHouses;
-    auto skuExists = [&g](const StockListItem &s) {
-        return std::any_of(g.spec_unit_sku_list.cbegin(), g.spec_unit_sku_list.cend(),
-                           [&s](const SpecUnitSkuItem &k) { return product_edit::sameSpecUnit(k, s); });
-    };
     for (const House &house : logic->houseList.value()) {
-        editorHouses.insert(house.id);
         for (const SpecUnitSkuItem &sku : g.spec_unit_sku_list) {
-            bool kept = false;
-            // Every row the cloud holds for a surviving key stays whole (its batches included).
-            for (const StockListItem &o : old) {
-                if (o.house_id == house.id && product_edit::sameSpecUnit(o, sku)) {
-                    rows.append(o);
-                    kept = true;
-                }
-            }
-            if (kept)
-                continue;
             StockListItem row;
             row.house_id = house.id;
             row.init_prc = 0.0;
@@ -35,13 +19,18 @@ void ProductStockHelper::assembleStockList()
             row.spec_detail2nd_id = sku.spec_detail2nd_id;
             row.spec_detail3rd_id = sku.spec_detail3rd_id;
             row.unit_index = sku.unit_index;
+            // A surviving key keeps its figures; batches and the SKU id start afresh.
+            auto was = std::find_if(old.cbegin(), old.cend(), [&row](const StockListItem &o) {
+                return o.house_id == row.house_id && product_edit::sameSpecUnit(o, row);
+            });
+            if (was != old.cend()) {
+                row.init_stock = was->init_stock;
+                row.cur_stock = was->cur_stock;
+                row.init_prc = was->init_prc;
+            }
             rows.append(row);
         }
     }
-    // The editor loads one warehouse; the goods' rows of the others are not the editor's to drop.
-    for (const StockListItem &o : old)
-        if (!editorHouses.contains(o.house_id) && skuExists(o))
-            rows.append(o);
     g.stock_list = rows;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/component/photos/i_photos.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/toast/i_toast.h"
@@ -51,7 +52,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -203,44 +203,12 @@ QString editPrice(std::optional<double> v) { return v ? INumber::formatDoubleNum
 
 QString editQty(double v) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), v); }
 
-std::shared_ptr<const InputNumberFormatter> priceFormatter()
-{
-    return std::make_shared<const InputNumberFormatter>(
-        InputNumberFormatterArgs::bounded(NumberKind::price, FuncSettingCenter::priceDigit()));
-}
-
 std::shared_ptr<const InputNumberFormatter> qtyFormatter()
 {
     InputNumberFormatterArgs a = InputNumberFormatterArgs::bounded(NumberKind::qty, FuncSettingCenter::qtyDigit(), std::nullopt);
     a.signed_ = true;
     return std::make_shared<const InputNumberFormatter>(a);
 }
-
-// The price cells of the unit table edit in a number field: letters and over-long numbers are
-// refused as they are typed, as in the single-unit fields.
-class ProductPriceCellDelegate : public QStyledItemDelegate {
-public:
-    ProductPriceCellDelegate(std::shared_ptr<const InputNumberFormatter> formatter, QObject *parent)
-        : QStyledItemDelegate(parent), _formatter(std::move(formatter))
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (index.column() < 2)
-            return QStyledItemDelegate::createEditor(parent, option, index);
-        QLineEdit *e = editNumber(parent, _formatter, index.data().toString(), {}, {});
-        e->setObjectName(QStringLiteral("priceCellEditor"));
-        return e;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::setEditorData(editor, index);
-        editor->setProperty("lastAccepted", index.data().toString());
-    }
-
-private:
-    std::shared_ptr<const InputNumberFormatter> _formatter;
-};
 
 // The barcode field's character class, refused whole when broken.
 class ProductCodeFormatter : public TextInputFormatter {
@@ -257,6 +225,47 @@ private:
 };
 
 QString plainStock(double v) { return Check::doubleToString(v); }
+
+// A price entry: at most nine integer digits and the price decimals, no sign. Longer input is
+// refused as it is typed, without a word.
+class EditPriceFormatter : public InputNumberFormatter {
+public:
+    using InputNumberFormatter::InputNumberFormatter;
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue, const TextEditingValue &newValue) const override
+    {
+        if (newValue.text.isEmpty() || accepts(newValue.text))
+            return newValue;
+        return oldValue;
+    }
+};
+
+std::shared_ptr<const InputNumberFormatter> editPriceInputFormatter()
+{
+    InputNumberFormatterArgs a;
+    a.decimalLimit = FuncSettingCenter::priceDigit();
+    return std::make_shared<const EditPriceFormatter>(a);
+}
+
+void numberSetIfIdle(INumberTextField *f, const QString &text)
+{
+    if (!f || (f->textController && f->textController->hasFocus()) || (f->textController && f->textController->text() == text))
+        return;
+    f->setText(text);
+}
+
+// The first stock row whose value ids equal the combination's, position by position (at most four).
+StockListItem boundStockRow(const ProductDetail &g, const QList<SpecDetail> &combo)
+{
+    for (const StockListItem &s : g.stock_list) {
+        const int64_t ids[] = {s.spec_detail1st_id, s.spec_detail2nd_id, s.spec_detail3rd_id, s.spec_detail4th_id};
+        bool same = true;
+        for (int i = 0; i < combo.size() && i < 4 && same; ++i)
+            same = ids[i] == combo.at(i).id;
+        if (same)
+            return s;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -293,7 +302,7 @@ QWidget *ProductPriceView::priceField(EditLevel level) const { return _fields.va
 
 void ProductPriceView::rebuildSection()
 {
-    if (!_logic || _filling)
+    if (!_logic)
         return;
     ProductAddEditLogic *l = _logic;
     if (l->currentPrcList.value().isEmpty()) {
@@ -303,59 +312,64 @@ void ProductPriceView::rebuildSection()
     const bool table = l->isMultipleUnit() && !UserStorage::isClothingShoes();
     const bool pur = AuthOther::pricePurCost();
     const QString shape = QStringLiteral("%1/%2/%3").arg(table).arg(pur).arg(table ? l->goods().unit_list.size() : 1);
+    const QList<PrcItem> &rows = l->currentPrcList.value();
     if (_body && property("shape").toString() == shape) {
-        // Same fields: only what is not being typed in follows the controller.
-        if (table) {
-            _filling = true;
-            const QList<PrcItem> &rows = l->currentPrcList.value();
-            for (int r = 0; r < _model->rowCount() && r < rows.size(); ++r) {
-                const auto &skus = l->goods().spec_unit_sku_list;
-                if (r < skus.size() && _model->item(r, 1)->text() != skus.at(r).code)
-                    _model->item(r, 1)->setText(skus.at(r).code);
-                _model->item(r, 2)->setText(editPrice(rows.at(r).custom_prc1));
-                _model->item(r, 3)->setText(editPrice(rows.at(r).custom_prc2));
-                if (pur)
-                    _model->item(r, 4)->setText(editPrice(rows.at(r).pur_prc.value_or(0)));
-            }
-            _filling = false;
-        } else {
-            const PrcItem &p = l->currentPrcList.value().first();
-            editSetIfIdle(qobject_cast<QLineEdit *>(_fields.value(int(EditLevel::retail))), editPrice(p.custom_prc1));
-            editSetIfIdle(qobject_cast<QLineEdit *>(_fields.value(int(EditLevel::member))), editPrice(p.custom_prc2));
-            editSetIfIdle(qobject_cast<QLineEdit *>(_fields.value(int(EditLevel::purchase))), editPrice(p.pur_prc.value_or(0)));
+        // Same fields: only those not being typed in follow the controller.
+        for (int r = 0; r < _rows.size() && r < rows.size(); ++r) {
+            const RowFields &f = _rows.at(r);
+            const PrcItem &p = rows.at(r);
+            numberSetIfIdle(f.retail, editPrice(p.custom_prc1));
+            numberSetIfIdle(f.member, editPrice(p.custom_prc2));
+            numberSetIfIdle(f.purchase, editPrice(p.pur_prc.value_or(0)));
+            const auto &skus = l->goods().spec_unit_sku_list;
+            if (f.code && r < skus.size())
+                editSetIfIdle(f.code, skus.at(r).code);
         }
         return;
     }
     setProperty("shape", shape);
     delete _body;
     _fields.clear();
-    _table = nullptr;
-    _model = nullptr;
+    _rows.clear();
     _autoCode = nullptr;
     _body = new QWidget(this);
     _col->addWidget(_body);
-    auto formatter = priceFormatter();
     QPointer<ProductAddEditLogic> lp(l);
     if (table) {
+        // 单位 2, 条形码 3, the prices 2 each.
         auto *col = new QVBoxLayout(_body);
         col->setContentsMargins(0, 0, 0, 0);
-        auto *links = new QHBoxLayout;
-        links->addWidget(editLabel(iTr(QStringLiteral("条形码")), _body));
-        _autoCode = editLink(iTr(QStringLiteral("自动生成")), _body, [lp] {
+        col->setSpacing(0);
+        auto line = [this](QWidget *parent, const QList<QWidget *> &cells) {
+            auto *row = new QHBoxLayout(parent);
+            row->setContentsMargins(8, 0, 8, 0);
+            row->setSpacing(8);
+            static const int stretch[] = {2, 3, 2, 2, 2};
+            for (int i = 0; i < cells.size(); ++i)
+                row->addWidget(cells.at(i), stretch[i]);
+            return row;
+        };
+        auto *head = new QWidget(_body);
+        head->setObjectName(QStringLiteral("priceHead"));
+        IWidgetUtil::fillBackground(head, QColor(0xF5F6F7));
+        head->setFixedHeight(44);
+        auto *codeHead = new QWidget(head);
+        auto *ch = new QHBoxLayout(codeHead);
+        ch->setContentsMargins(0, 0, 0, 0);
+        ch->addWidget(editLabel(iTr(QStringLiteral("条形码")), codeHead));
+        _autoCode = editLink(iTr(QStringLiteral("自动生成")), codeHead, [lp] {
             if (lp)
                 lp->createProductCodeBatch();
         });
         _autoCode->setObjectName(QStringLiteral("priceAutoCode"));
-        links->addWidget(_autoCode);
-        links->addStretch(1);
-        col->addLayout(links);
-        _table = new QTableView(_body);
-        _table->setObjectName(QStringLiteral("priceTable"));
-        _model = new QStandardItemModel(_table);
-        QStringList heads{iTr(QStringLiteral("单位")), iTr(QStringLiteral("条形码")), iTr(QStringLiteral("零售价")), iTr(QStringLiteral("会员价"))};
+        ch->addWidget(_autoCode);
+        ch->addStretch(1);
+        QList<QWidget *> heads{editLabel(iTr(QStringLiteral("单位")), head), codeHead, editLabel(iTr(QStringLiteral("零售价")), head),
+                               editLabel(iTr(QStringLiteral("会员价")), head)};
         if (pur)
-            heads << iTr(QStringLiteral("进货价"));
-        _model->setHorizontalHeaderLabels(heads);
+            heads << editLabel(iTr(QStringLiteral("进货价")), head);
+        line(head, heads);
+        col->addWidget(head);
         const QList<Unit> &units = l->goods().unit_list;
         const int qd = FuncSettingCenter::qtyDigit();
         for (int r = 0; r < units.size(); ++r) {
@@ -365,90 +379,90 @@ void ProductPriceView::rebuildSection()
                 name += QStringLiteral("（") +
                         INumber::formatDoubleInvalidDigits(qd, UnitHelper::calculateTransformUnitRatio(u.unit_index, u.unit_index - 1, units)) +
                         UnitHelper::getPreUnitName(u.unit_index, units) + QStringLiteral("）");
-            QList<QStandardItem *> items;
-            auto *unitItem = new QStandardItem(name);
-            unitItem->setEditable(false);
-            items << unitItem;
-            const QString code = r < l->goods().spec_unit_sku_list.size() ? l->goods().spec_unit_sku_list.at(r).code : QString();
-            items << new QStandardItem(code);
-            const PrcItem p = r < l->currentPrcList.value().size() ? l->currentPrcList.value().at(r) : PrcItem();
-            items << new QStandardItem(editPrice(p.custom_prc1)) << new QStandardItem(editPrice(p.custom_prc2));
-            if (pur)
-                items << new QStandardItem(editPrice(p.pur_prc.value_or(0)));
-            _model->appendRow(items);
+            auto *rowBox = new QWidget(_body);
+            rowBox->setObjectName(QStringLiteral("priceRow"));
+            rowBox->setFixedHeight(52);
+            RowFields f;
+            f.unit = editLabel(name, rowBox);
+            f.code = new QLineEdit(r < l->goods().spec_unit_sku_list.size() ? l->goods().spec_unit_sku_list.at(r).code : QString(), rowBox);
+            f.code->setObjectName(QStringLiteral("priceCodeField"));
+            f.code->setMaxLength(200);
+            f.code->setMinimumHeight(36);
+            // The code goes into its SKU row as it is typed, with no rebuild.
+            connect(f.code, &QLineEdit::textEdited, this, [lp, r](const QString &t) {
+                if (lp && r < lp->goods().spec_unit_sku_list.size())
+                    lp->goods().spec_unit_sku_list[r].code = t;
+            });
+            const PrcItem p = r < rows.size() ? rows.at(r) : PrcItem();
+            f.retail = priceInput(r, EditLevel::retail, editPrice(p.custom_prc1), false, rowBox);
+            f.member = priceInput(r, EditLevel::member, editPrice(p.custom_prc2), false, rowBox);
+            QList<QWidget *> cells{f.unit, f.code, f.retail, f.member};
+            if (pur) {
+                f.purchase = priceInput(r, EditLevel::purchase, editPrice(p.pur_prc.value_or(0)), false, rowBox);
+                cells << f.purchase;
+            }
+            line(rowBox, cells);
+            col->addWidget(rowBox);
+            _rows << f;
         }
-        _table->setModel(_model);
-        _table->setItemDelegate(new ProductPriceCellDelegate(formatter, _table));
-        _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        _table->verticalHeader()->hide();
-        _table->verticalHeader()->setDefaultSectionSize(44);
-        _table->setMinimumHeight(44 * (units.size() + 1) + 4);
-        connect(_model, &QStandardItemModel::itemChanged, this, [this, lp, formatter](QStandardItem *item) {
-            if (_filling || !lp)
-                return;
-            const int r = item->row();
-            const QString text = item->text().trimmed();
-            if (item->column() == 1) {
-                auto &skus = lp->goods().spec_unit_sku_list;
-                if (r < skus.size())
-                    skus[r].code = text.left(200);
-                return;
-            }
-            const EditLevel level = item->column() == 2 ? EditLevel::retail : item->column() == 3 ? EditLevel::member : EditLevel::purchase;
-            if (!text.isEmpty() && !formatter->accepts(text)) {
-                rebuildSection();
-                return;
-            }
-            const std::optional<double> v = editParse(text);
-            if (level == EditLevel::member && !v) {
-                lp->toChangePrice(r, level, std::nullopt);
-                return;
-            }
-            lp->toChangePrice(r, level, v.value_or(0));
-            lp->autoChangeEmptyPrice(r, level, v.value_or(0));
-        });
-        col->addWidget(_table);
         return;
     }
-    auto *row = new QHBoxLayout(_body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(int(l->spacingWidth()));
-    const PrcItem &p = l->currentPrcList.value().first();
+    // Side by side, each the editor's cell width; a narrow window takes the next one to a new line.
+    auto *row = new EditFlowLayout(_body, int(l->spacingWidth()), 12);
+    const PrcItem &p = rows.first();
+    RowFields f;
     auto addField = [&](EditLevel level, const QString &title, const QString &text) {
         auto *box = new QWidget(_body);
         auto *c = new QVBoxLayout(box);
         c->setContentsMargins(0, 0, 0, 0);
         c->addWidget(editLabel(iTr(title), box));
-        auto *line = new QHBoxLayout;
-        line->addWidget(editLabel(QStringLiteral("¥"), box));
-        QLineEdit *e = editNumber(
-            box, formatter, text,
-            [lp, level](const QString &t) {
-                if (!lp)
-                    return;
-                const std::optional<double> v = editParse(t);
-                if (level == EditLevel::member && t.trimmed().isEmpty())
-                    lp->toChangePrice(0, level, std::nullopt);
-                else
-                    lp->toChangePrice(0, level, v.value_or(0));
-            },
-            [lp, level](const QString &t) {
-                if (!lp || (level == EditLevel::member && t.trimmed().isEmpty()))
-                    return;
-                lp->autoChangeEmptyPrice(0, level, editParse(t).value_or(0));
-            });
+        INumberTextField *e = priceInput(0, level, text, true, box);
         e->setObjectName(QStringLiteral("price_") + product_edit::priceLevelText(level).mid(11));
-        e->setFixedWidth(200);
-        line->addWidget(e);
-        c->addLayout(line);
+        e->setFixedWidth(int(l->cellWidth()));
+        c->addWidget(e);
         _fields[int(level)] = e;
         row->addWidget(box);
+        return e;
     };
-    addField(EditLevel::retail, QStringLiteral("零售价"), editPrice(p.custom_prc1));
-    addField(EditLevel::member, QStringLiteral("会员价"), editPrice(p.custom_prc2));
+    f.retail = addField(EditLevel::retail, QStringLiteral("零售价"), editPrice(p.custom_prc1));
+    f.member = addField(EditLevel::member, QStringLiteral("会员价"), editPrice(p.custom_prc2));
     if (pur)
-        addField(EditLevel::purchase, QStringLiteral("进货价"), editPrice(p.pur_prc.value_or(0)));
-    row->addStretch(1);
+        f.purchase = addField(EditLevel::purchase, QStringLiteral("进货价"), editPrice(p.pur_prc.value_or(0)));
+    _rows << f;
+}
+
+INumberTextField *ProductPriceView::priceInput(int row, product_edit::PriceLevel level, const QString &text, bool sign, QWidget *parent)
+{
+    QPointer<ProductAddEditLogic> lp(_logic);
+    INumberTextFieldArgs a;
+    a.text = text;
+    a.hintText = QString();
+    a.inputFormatter = editPriceInputFormatter();
+    a.isShowCustomNumberKeyboard = false;
+    if (sign) {
+        a.prefix = editLabel(QStringLiteral("¥"), nullptr);
+        a.prefixWidth = 20;
+    }
+    const bool member = level == EditLevel::member;
+    a.focusResponderOfText = member ? FocusResponderOfText::suffixAppend : FocusResponderOfText::clean;
+    a.whenCleanUnFocus = member ? WhatShowWhenCleanUnFocus::formatRetainClean : WhatShowWhenCleanUnFocus::formatLastInput;
+    a.textDidChange = [lp, row, level, member](const QString &t) {
+        if (!lp)
+            return;
+        const std::optional<double> v = editParse(t);
+        if (member && t.trimmed().isEmpty())
+            lp->toChangePrice(row, level, std::nullopt);
+        else
+            lp->toChangePrice(row, level, v.value_or(0));
+    };
+    a.focusStatusCallback = [lp, row, level, member](bool hasFocus, const QString &t) {
+        if (hasFocus || !lp || (member && t.trimmed().isEmpty()))
+            return;
+        lp->autoChangeEmptyPrice(row, level, editParse(t).value_or(0));
+    };
+    auto *field = new INumberTextField(a, parent);
+    field->setMinimumHeight(36);
+    return field;
 }
 
 // ---- stock and barcodes --------------------------------------------------------------------
@@ -480,21 +494,20 @@ void HDProductStockView::rebuildSection()
             shape += QLatin1Char(',') + QString::number(d.id);
     shape += QStringLiteral("/%1").arg(l->goods().stock_list.size());
     auto *single = qobject_cast<QLineEdit *>(_initField);
-    if (_body && property("shape").toString() == shape && (!_table || !_table->indexWidget(_table->currentIndex()))) {
+    if (_body && property("shape").toString() == shape) {
+        // Same shape: the fields stay (a field being typed in keeps its focus), the figures follow the record.
         if (single) {
             const StockListItem row = l->goods().stock_list.isEmpty() ? StockListItem() : l->goods().stock_list.first();
             editSetIfIdle(single, editQty(row.init_stock));
             return;
         }
-        if (_model && _table && !_table->isPersistentEditorOpen(_table->currentIndex()) && !(_table->focusWidget() && _table->focusWidget() != _table)) {
-            _filling = true;
-            const int specCols = int(ProductSkuHelper::chosenValueLists(l->goods()).size());
-            for (int r = 0; r < _bound.size(); ++r) {
-                if (QStandardItem *code = _model->item(r, specCols))
-                    if (code->text() != l->getStockBarcodeFromSku(_bound.at(r)))
-                        code->setText(l->getStockBarcodeFromSku(_bound.at(r)));
+        if (_table) {
+            const QList<QList<SpecDetail>> combos = ProductSkuHelper::combinationSpec(ProductSkuHelper::chosenValueLists(l->goods()));
+            for (int r = 0; r < _bound.size() && r < combos.size(); ++r) {
+                _bound[r] = boundStockRow(l->goods(), combos.at(r));
+                editSetIfIdle(qobject_cast<QLineEdit *>(_codeFields.value(r)), l->getStockBarcodeFromSku(_bound.at(r)));
+                editSetIfIdle(qobject_cast<QLineEdit *>(_initFields.value(r)), editQty(_bound.at(r).init_stock));
             }
-            _filling = false;
         }
         return;
     }
@@ -506,6 +519,8 @@ void HDProductStockView::rebuildSection()
     _editIcon = nullptr;
     _batch = nullptr;
     _bound.clear();
+    _codeFields.clear();
+    _initFields.clear();
     _body = new QWidget(this);
     _col->addWidget(_body);
     if (l->isUseSpec())
@@ -574,15 +589,7 @@ void HDProductStockView::buildTable()
     _filling = true;
     for (int r = 0; r < combos.size(); ++r) {
         const QList<SpecDetail> &combo = combos.at(r);
-        StockListItem bound;
-        for (const StockListItem &s : l->goods().stock_list) {
-            // The first three value ids bind a row, never a fourth.
-            if (s.spec_detail1st_id == (combo.size() > 0 ? combo.at(0).id : 0) && s.spec_detail2nd_id == (combo.size() > 1 ? combo.at(1).id : 0) &&
-                s.spec_detail3rd_id == (combo.size() > 2 ? combo.at(2).id : 0)) {
-                bound = s;
-                break;
-            }
-        }
+        const StockListItem bound = boundStockRow(l->goods(), combo);
         _bound << bound;
         QList<QStandardItem *> items;
         for (int c = 0; c < specCols; ++c) {
@@ -591,10 +598,11 @@ void HDProductStockView::buildTable()
             it->setTextAlignment(Qt::AlignCenter);
             items << it;
         }
-        auto *code = new QStandardItem(l->getStockBarcodeFromSku(bound));
+        auto *code = new QStandardItem;
+        code->setEditable(false);
         items << code;
-        auto *init = new QStandardItem(adding ? editQty(bound.init_stock) : plainStock(bound.init_stock));
-        init->setEditable(adding);
+        auto *init = new QStandardItem(adding ? QString() : plainStock(bound.init_stock));
+        init->setEditable(false);
         items << init;
         if (modify) {
             auto *cur = new QStandardItem(plainStock(bound.cur_stock));
@@ -605,6 +613,7 @@ void HDProductStockView::buildTable()
     }
     _filling = false;
     _table->setModel(_model);
+    _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Equal values of an attribute merge over the rows they cover.
     for (int c = 0; c < specCols; ++c) {
         int span = 1;
@@ -618,28 +627,43 @@ void HDProductStockView::buildTable()
     _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     _table->verticalHeader()->hide();
     _table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    _table->setFixedHeight(int(std::min<qsizetype>(combos.size(), 12)) * kRowHeight + 4);
-    auto formatter = qtyFormatter();
-    connect(_model, &QStandardItemModel::itemChanged, this, [this, lp, specCols, formatter](QStandardItem *item) {
-        if (_filling || !lp || item->row() >= _bound.size())
-            return;
-        const StockListItem row = _bound.at(item->row());
-        const QString text = item->text().trimmed();
-        if (item->column() == specCols) {
-            lp->toChangeStockSpecBarcode(row, text.left(200));
-            return;
-        }
-        if (item->column() == specCols + 1) {
-            if (!text.isEmpty() && !formatter->accepts(text)) {
-                _filling = true;
-                item->setText(editQty(row.init_stock));
-                _filling = false;
-                return;
-            }
-            _bound[item->row()].init_stock = editParse(text).value_or(0);
-            lp->toChangeInitStock(row, editParse(text).value_or(0));
-        }
-    });
+    _table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _table->setFixedHeight(int(combos.size()) * kRowHeight + 2 * _table->frameWidth());
+    // The barcode and (for new goods) the initial stock are typed into fields of their own; each change
+    // reaches the record at once.
+    auto cellField = [this](QLineEdit *e) {
+        auto *cell = new QWidget(_table->viewport());
+        auto *cl = new QHBoxLayout(cell);
+        cl->setContentsMargins(4, 0, 4, 0);
+        e->setParent(cell);
+        e->setMaximumWidth(int(_logic->cellWidth()));
+        cl->addWidget(e);
+        return cell;
+    };
+    for (int r = 0; r < combos.size(); ++r) {
+        auto *code = new QLineEdit(l->getStockBarcodeFromSku(_bound.at(r)));
+        code->setObjectName(QStringLiteral("stockCodeField"));
+        code->setMaxLength(200);
+        connect(code, &QLineEdit::textEdited, this, [this, lp, r](const QString &t) {
+            if (lp && r < _bound.size())
+                lp->toChangeStockSpecBarcode(_bound.at(r), t);
+        });
+        _codeFields << code;
+        _table->setIndexWidget(_model->index(r, specCols), cellField(code));
+        if (!adding)
+            continue;
+        QLineEdit *init = editNumber(
+            nullptr, qtyFormatter(), editQty(_bound.at(r).init_stock),
+            [this, lp, r](const QString &t) {
+                if (lp && r < _bound.size())
+                    lp->toChangeInitStock(_bound.at(r), editParse(t).value_or(0));
+            },
+            {});
+        init->setObjectName(QStringLiteral("stockInitField"));
+        init->setMinimumHeight(0);
+        _initFields << init;
+        _table->setIndexWidget(_model->index(r, specCols + 1), cellField(init));
+    }
     col->addWidget(_table);
 }
 
@@ -681,7 +705,14 @@ void HDProductStockView::buildSingle()
     fieldRow->addWidget(e);
     _initField = e;
     if (l->isMultipleUnit()) {
-        _editIcon = editLink(iTr(QStringLiteral("编辑")), box, [lp] {
+        auto *icon = new QPushButton(box);
+        icon->setFlat(true);
+        icon->setCursor(Qt::PointingHandCursor);
+        icon->setStyleSheet(QStringLiteral("QPushButton { border:none; padding:0 4px; }"));
+        icon->setIcon(QIcon(IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(40, 40), IColors::c_main_default())));
+        icon->setIconSize(QSize(20, 20));
+        _editIcon = icon;
+        connect(icon, &QPushButton::clicked, icon, [lp] {
             if (!lp)
                 return;
             const StockListItem r = lp->goods().stock_list.isEmpty() ? StockListItem() : lp->goods().stock_list.first();
@@ -966,7 +997,9 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
 
     // The goods guide lies over the form; its sample code is looked up by the add form's
     // controller (guideProductFromCloud).
-    _guideCenter = new HDNewerGuideCenter(this);
+    if (!logic->guideCenter)
+        logic->guideCenter = new HDNewerGuideCenter(logic);
+    _guideCenter = logic->guideCenter;
     QPointer<HDProductAddEditView> self(this);
     _guideOverlay = _guideCenter->productView(this, [self] {
         if (self)

@@ -18,7 +18,9 @@ class HDNewerGuideCenter;
 struct ISelectiveCellArgs;
 class ICommonText;
 class HDNormalInputCell;
+class INumberTextField;
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QVBoxLayout;
 class QLayout;
@@ -36,21 +38,29 @@ class ProductPriceView : public QWidget {
 public:
     explicit ProductPriceView(ProductAddEditLogic *logic, QWidget *parent = nullptr);
     void rebuildSection();
-    // The multi-unit table (null for the three side-by-side fields).
-    QTableView *table() const { return _table; }
-    QStandardItemModel *model() const { return _model; }
+    // The fields of one price row: one row for the side-by-side fields, one per unit in the
+    // multi-unit table (which alone has a unit and a barcode cell).
+    struct RowFields {
+        QLabel *unit = nullptr;
+        QLineEdit *code = nullptr;
+        INumberTextField *retail = nullptr;
+        INumberTextField *member = nullptr;
+        INumberTextField *purchase = nullptr;
+    };
+    bool isTable() const { return !_rows.isEmpty() && _rows.first().unit; }
+    const QList<RowFields> &rows() const { return _rows; }
     QWidget *priceField(product_edit::PriceLevel level) const;
     QWidget *autoCodeLink() const { return _autoCode; }
 
 private:
+    INumberTextField *priceInput(int row, product_edit::PriceLevel level, const QString &text, bool sign, QWidget *parent);
+
     QPointer<ProductAddEditLogic> _logic;
     QVBoxLayout *_col = nullptr;
     QWidget *_body = nullptr;
-    QTableView *_table = nullptr;
-    QStandardItemModel *_model = nullptr;
+    QList<RowFields> _rows;
     QMap<int, QWidget *> _fields;
     QWidget *_autoCode = nullptr;
-    bool _filling = false;
 };
 
 class HDProductStockView : public QWidget {
@@ -67,6 +77,8 @@ public:
     QWidget *batchLink() const { return _batch; }
     // The stock row a table row is bound to (an empty row when none).
     StockListItem boundRow(int tableRow) const { return _bound.value(tableRow); }
+    QWidget *codeField(int tableRow) const { return _codeFields.value(tableRow); }
+    QWidget *initStockField(int tableRow) const { return _initFields.value(tableRow); }
 
     void openBatch();
 
@@ -80,6 +92,8 @@ private:
     QTableView *_table = nullptr;
     QStandardItemModel *_model = nullptr;
     QList<StockListItem> _bound;
+    QList<QWidget *> _codeFields; // per table row
+    QList<QWidget *> _initFields; // per table row, new goods only
     QWidget *_initField = nullptr;
     QWidget *_editIcon = nullptr;
     QWidget *_batch = nullptr;

@@ -80,6 +80,8 @@ HDProductAddPage::HDProductAddPage(SendArguments arguments, std::function<void(i
             _logic->receiveFromSearchNoProduct(fromSearch->product);
         else if (const auto *offered = this->arguments.paramsAs<ProductAddFromNewProductPagePop>())
             _logic->receiveProductDetailFromNewProduct(offered->product);
+        else if (const std::optional<SendArguments> current = IRouter::topSendArguments(); current && current->paramsAs<ProductAddViewSendPop>())
+            _logic->receiveFromSearchNoProduct();
     }
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,12 @@
 #include "common/utils/i_number.h"
 #include "common/utils/i_keyboard.h"
 #include "common/style/i_colors.h"
+#include "ui/pages/product/detail/common/product_detail_view_logic.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
@@ -42,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTimer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -173,6 +180,75 @@ double mobileNumber(const QString &t) { return Check::parseDoubleText(t.trimmed(
 
 } // namespace
 
+// ---- prices ----------------------------------------------------------------------------------
+
+MobileProductPriceView::MobileProductPriceView(ProductAddEditLogic *logic, int index, QWidget *parent)
+    : QWidget(parent), _logic(logic), _index(index)
+{
+    setObjectName(QStringLiteral("MobileProductPriceView"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    const PrcItem p = index < logic->currentPrcList.value().size() ? logic->currentPrcList.value().at(index) : PrcItem();
+    auto price = [](std::optional<double> v) { return v ? INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), *v) : QString(); };
+    InputNumberFormatterArgs fa;
+    fa.decimalLimit = FuncSettingCenter::priceDigit();
+    fa.integerLimit = 8;
+    fa.minValue = 0;
+    auto formatter = std::make_shared<const InputNumberFormatter>(fa);
+    QPointer<ProductAddEditLogic> lp(logic);
+    auto addRow = [&](product_edit::PriceLevel level, const QString &title, const QString &text, const QString &name) {
+        auto *row = new QWidget(this);
+        auto *rl = new QHBoxLayout(row);
+        rl->setContentsMargins(16, 8, 16, 8);
+        rl->addWidget(mobileLabel(iTr(title) + QLatin1Char(' '), row));
+        QLabel *sign = mobileLabel(QStringLiteral("￥"), row);
+        sign->setObjectName(QStringLiteral("mobileCurrencySign"));
+        rl->addWidget(sign);
+        INumberTextFieldArgs a;
+        a.text = text;
+        a.hintText = QString();
+        a.inputFormatter = formatter;
+        a.textAlign = Qt::AlignRight;
+        a.isShowCustomNumberKeyboard = false;
+        a.focusResponderOfText = FocusResponderOfText::clean;
+        a.whenCleanUnFocus = WhatShowWhenCleanUnFocus::formatLastInput;
+        const int i = index;
+        auto self = std::make_shared<QPointer<INumberTextField>>();
+        a.textDidChange = [lp, i, level, self](const QString &t) {
+            if (!lp)
+                return;
+            std::optional<double> v = 0.0;
+            if (!t.trimmed().isEmpty())
+                v = mobileNumber(t);
+            else if (level == product_edit::PriceLevel::member)
+                v = std::nullopt;
+            // The form is rebuilt on a price change: once the field has let go of its focus, not
+            // while it is still telling about it.
+            INumberTextField *f = self->data();
+            if (f && f->textController && f->textController->hasFocus())
+                lp->toChangePrice(i, level, v);
+            else
+                QTimer::singleShot(0, lp.data(), [lp, i, level, v] {
+                    if (lp)
+                        lp->toChangePrice(i, level, v);
+                });
+        };
+        auto *field = new INumberTextField(a, row);
+        *self = field;
+        field->setObjectName(name);
+        rl->addWidget(field, 1);
+        col->addWidget(row);
+        _fields[int(level)] = field;
+    };
+    addRow(product_edit::PriceLevel::retail, QStringLiteral("零售价"), price(p.custom_prc1), QStringLiteral("mobileRetailPrice"));
+    addRow(product_edit::PriceLevel::member, QStringLiteral("会员价"), price(p.custom_prc2), QStringLiteral("mobileMemberPrice"));
+    if (AuthOther::pricePurCost())
+        addRow(product_edit::PriceLevel::purchase, QStringLiteral("进货价"), price(p.pur_prc.value_or(0)), QStringLiteral("mobilePurPrice"));
+}
+
+INumberTextField *MobileProductPriceView::field(product_edit::PriceLevel level) const { return _fields.value(int(level)); }
+
 // ---- barcode cell ----------------------------------------------------------------------------
 
 namespace {
@@ -287,38 +363,6 @@ void ProductBarcodeCell::tapScan()
                 _args.onScan();
         },
         QStringLiteral("productBarcodeScan"));
-}
-
-// ---- one price row ---------------------------------------------------------------------------
-
-MobileProductPriceView::MobileProductPriceView(ProductAddEditLogic *logic, int index, QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("MobileProductPriceView"));
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    QPointer<ProductAddEditLogic> lp(logic);
-    InputNumberFormatterArgs fa;
-    fa.decimalLimit = FuncSettingCenter::priceDigit();
-    fa.integerLimit = 8;
-    fa.minValue = 0;
-    auto formatter = std::make_shared<const InputNumberFormatter>(fa);
-    const PrcItem p = logic->currentPrcList.value().value(index);
-    auto price = [](std::optional<double> v) { return v ? INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), *v) : QString(); };
-    const QString yuan = QStringLiteral("￥");
-    mobileNumberRow(col, this, QStringLiteral("零售价 "), price(p.custom_prc1), formatter, true, [lp, index](const QString &t) {
-        if (lp)
-            lp->toChangePrice(index, product_edit::PriceLevel::retail, t.isEmpty() ? 0.0 : mobileNumber(t));
-    }, yuan)->setObjectName(QStringLiteral("mobileRetailPrice"));
-    mobileNumberRow(col, this, QStringLiteral("会员价 "), price(p.custom_prc2), formatter, true, [lp, index](const QString &t) {
-        if (lp)
-            lp->toChangePrice(index, product_edit::PriceLevel::member, t.isEmpty() ? std::nullopt : std::optional<double>(mobileNumber(t)));
-    }, yuan)->setObjectName(QStringLiteral("mobileMemberPrice"));
-    if (AuthOther::pricePurCost())
-        mobileNumberRow(col, this, QStringLiteral("进货价 "), price(p.pur_prc.value_or(0)), formatter, true, [lp, index](const QString &t) {
-            if (lp)
-                lp->toChangePrice(index, product_edit::PriceLevel::purchase, t.isEmpty() ? 0.0 : mobileNumber(t));
-        }, yuan)->setObjectName(QStringLiteral("mobilePurPrice"));
 }
 
 // ---- the form --------------------------------------------------------------------------------
@@ -907,7 +951,7 @@ MobileChooseSpecPage::MobileChooseSpecPage(const SendArguments &arguments, QWidg
     bar.titleText = iTr(QStringLiteral("选择规格"));
     NavBarItem add;
     add.tag = QStringLiteral("add");
-    add.item = QStringLiteral("+");
+    add.item = static_cast<QWidget *>(IImage::assetSvg(QStringLiteral("icon_add"), {.size = QSizeF(22, 22)}));
     bar.tails = {add};
     bar.tailCallback = [this](const QString &) {
         ITextFieldAlertArgs a;
@@ -960,14 +1004,21 @@ void MobileChooseSpecPage::rebuildList()
     l->setContentsMargins(0, 0, 0, 0);
     const QList<SpecListItem> all = values();
     if (all.isEmpty())
-        l->addWidget(mobileLabel(iTr(QStringLiteral("暂无数据")), _listBody, QStringLiteral("color:#999999; padding:40px;")));
+        l->addWidget(new IEmptyView({}, _listBody));
     for (int i = 0; i < all.size(); ++i) {
         const bool ticked = _spec && _spec->isSelected(all.at(i).id);
-        auto *row = new QPushButton((ticked ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + all.at(i).name, _listBody);
+        auto *row = new QPushButton(_listBody);
         row->setObjectName(QStringLiteral("specValue%1").arg(i));
         row->setFlat(true);
         row->setMinimumHeight(48);
-        row->setStyleSheet(QStringLiteral("QPushButton { text-align:left; padding-left:16px; background:white; border-bottom:1px solid #F0F0F0; }"));
+        row->setStyleSheet(QStringLiteral("QPushButton { background:white; border:none; border-bottom:1px solid #F0F0F0; }"));
+        auto *rl = new QHBoxLayout(row);
+        rl->setContentsMargins(16, 0, 16, 0);
+        rl->setSpacing(12);
+        auto *box = new ICheckBox({.selected = ticked, .iconStyle = CheckIconStyle::square, .onTap = [this, i](bool) { tapValue(i); }}, row);
+        box->setObjectName(QStringLiteral("specValueBox"));
+        rl->addWidget(box);
+        rl->addWidget(mobileLabel(all.at(i).name, row), 1);
         connect(row, &QPushButton::clicked, this, [this, i] { tapValue(i); });
         l->addWidget(row);
     }
@@ -1013,12 +1064,6 @@ void MobileChooseSpecPage::addValue(const QString &raw)
 
 // ---- SKU stock -------------------------------------------------------------------------------
 
-MobileProductStockPage::ModifyStock &MobileProductStockPage::modifyStock()
-{
-    static ModifyStock hook;
-    return hook;
-}
-
 MobileProductStockPage::MobileProductStockPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileProductStockPage"));
@@ -1031,6 +1076,8 @@ MobileProductStockPage::MobileProductStockPage(const SendArguments &arguments, Q
         _logic->receiveOperation(Operation::detail);
         _logic->receiveProductDetail(sent.value("productDetail", Json::object()));
         _showInitial = Check::checkIntValue(sent.value("displayType", Json(0))) == 1;
+        if (DI::isRegistered<ProductDetailViewLogic>())
+            _detailLogic = DI::find<ProductDetailViewLogic>();
     }
     if (_logic) {
         QList<StockListItem> copies;
@@ -1151,7 +1198,7 @@ void MobileProductStockPage::rebuildBody()
         figure->setObjectName(QStringLiteral("stockDetailFigure"));
         lr->addWidget(figure);
         if (canAdjust) {
-            QLabel *edit = mobileLabel(QStringLiteral("✎"), line, QStringLiteral("color:#31BFCF; font-size:15px;"));
+            QWidget *edit = IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, line);
             edit->setObjectName(QStringLiteral("stockDetailEdit"));
             lr->addWidget(edit);
             const int at = int(_detailEntries.size());
@@ -1209,7 +1256,7 @@ void MobileProductStockPage::openAdjust(int entry)
     const QString current = mobileQty(row.cur_stock);
     ITextFieldAlertArgs a;
     a.text = current;
-    a.subtitle = (label.isEmpty() ? QStringLiteral("库存") : label) + QStringLiteral(" 当前库存: ") + current;
+    a.subtitle = (label.isEmpty() ? iTr(QStringLiteral("库存")) : iTr(label)) + QLatin1Char(' ') + iTr(QStringLiteral("当前库存")) + QStringLiteral(": ") + current;
     a.textFieldType = QStringLiteral("numberTextField");
     a.inputFormatter = mobileQtyFormatter();
     QPointer<MobileProductStockPage> self(this);
@@ -1227,8 +1274,8 @@ void MobileProductStockPage::adjust(int entry, const QString &text)
     const double x = mobileNumber(text);
     QPointer<MobileProductStockPage> self(this);
     QPointer<ProductAddEditLogic> lp(_logic);
-    const ModifyStock &hook = modifyStock();
-    if (_fromDetail && hook && hook(row, x, [self, lp, row, x] {
+    if (_fromDetail && _detailLogic) {
+        _detailLogic->toModifyStock(row, x, [self, lp, row, x] {
             if (!self || !lp)
                 return;
             // The working row of that combination and warehouse shows the new figure.
@@ -1240,8 +1287,9 @@ void MobileProductStockPage::adjust(int entry, const QString &text)
                     break;
                 }
             lp->tempStockList.set(rows);
-        }))
+        });
         return;
+    }
     _logic->toChangeTempInitStock(row, x);
 }
 

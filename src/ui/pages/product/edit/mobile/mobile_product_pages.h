@@ -5,6 +5,7 @@
 #include "ui/pages/product/edit/common/product_add_edit_logic.h"
 #include "ui/pages/product/edit/common/spec_page_logic.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -57,11 +58,21 @@ private:
     QWidget *_scan = nullptr;
 };
 
-// The phone price rows of one price row of the goods: retail, member and (with the right) purchase.
+class INumberTextField;
+class ProductDetailViewLogic;
+
+// The phone price section of one price row: "零售价", "会员价" and (with the cost right) "进货价",
+// each a right-aligned number input after "￥"; every change sets the row's price at once.
 class MobileProductPriceView : public QWidget {
     Q_OBJECT
 public:
     MobileProductPriceView(ProductAddEditLogic *logic, int index, QWidget *parent = nullptr);
+    INumberTextField *field(product_edit::PriceLevel level) const;
+
+private:
+    QPointer<ProductAddEditLogic> _logic;
+    int _index = 0;
+    QMap<int, INumberTextField *> _fields;
 };
 
 class MobileProductAddEditView : public QWidget {
@@ -179,11 +190,6 @@ private:
 class MobileProductStockPage : public QWidget {
     Q_OBJECT
 public:
-    // The goods detail's stock adjustment of one row; answers false when no detail controller is
-    // there to take it (the page then edits the working copy). The detail installs it.
-    using ModifyStock = std::function<bool(const StockListItem &row, double qty, std::function<void()> onSuccess)>;
-    static ModifyStock &modifyStock();
-
     explicit MobileProductStockPage(const SendArguments &arguments, QWidget *parent = nullptr);
     ~MobileProductStockPage() override;
     ProductAddEditLogic *logic() const { return _logic; }
@@ -205,6 +211,8 @@ private:
     bool _owns = false;
     bool _fromDetail = false;
     bool _showInitial = false;
+    // The goods detail's controller registered when the page opened from the detail.
+    QPointer<ProductDetailViewLogic> _detailLogic;
     QString _title;
     QVBoxLayout *_col = nullptr;
     QWidget *_body = nullptr;

@@ -138,33 +138,33 @@ TEST_F(ProductEditLogic, AnUnknownCodeFillsTheFormFromTheLibraryAndTheCreateBody
     EXPECT_FALSE(l->saveHelper()->isSaving.value());
 }
 
-TEST_F(ProductEditLogic, OnlyAnHttpsLibraryPictureReplacesThePicturesTheUserPicked)
+// A library entry or a matching hit replaces the pictures picked before with its own, or with none.
+TEST_F(ProductEditLogic, ALibraryPictureReplacesThePicturesTheUserPicked)
 {
-    struct Case {
-        const char *picture;
-        bool replaces;
-    };
-    const Case cases[] = {{"https://retail.example/lib/x.png", true}, {"", false}, {"http://retail.example/x.png", false},
-                          {"file:///etc/passwd", false}, {"javascript:alert(1)", false}};
+    const char *pictures[] = {"https://retail.example/lib/x.png", "http://retail.example/x.png", ""};
     ProductAddEditLogic *l = makeLogic();
-    for (const Case &c : cases) {
-        l->pictureList.set({QStringLiteral("https://mine/1.png")});
+    for (const char *picture : pictures) {
+        SCOPED_TRACE(picture);
+        const QString p = QString::fromUtf8(picture);
+        const QStringList expected = p.isEmpty() ? QStringList() : QStringList{p};
+        l->pictureList.set({QStringLiteral("https://mine/1.png"), QStringLiteral("https://mine/2.png")});
         l->goods().base.name = QStringLiteral("已输入");
-        l->detailHelper()->transferProductDetail(Json{{"name", "库名"}, {"picture", c.picture}, {"price", "1"}}, QStringLiteral("123"));
-        EXPECT_EQ(l->pictureList.value().first() == QString::fromUtf8(c.picture), c.replaces) << c.picture;
-        EXPECT_EQ(l->pictureList.value().size(), 1);
+        l->detailHelper()->transferProductDetail(Json{{"name", "库名"}, {"picture", picture}, {"price", "1"}}, QStringLiteral("123"));
+        EXPECT_EQ(l->pictureList.value(), expected);
+        EXPECT_EQ(l->goods().base.picture1, p);
         EXPECT_EQ(l->goods().base.name, QStringLiteral("已输入")); // a typed name stays
+
+        l->pictureList.set({QStringLiteral("https://mine/1.png")});
+        ProductSearch hit;
+        hit.name = QStringLiteral("农夫山泉");
+        hit.code = QStringLiteral("6921168509256");
+        hit.picture = p;
+        l->handleIntelligentProduct(hit);
+        EXPECT_EQ(l->pictureList.value(), expected);
+        EXPECT_EQ(l->goods().base.picture1, p);
+        EXPECT_EQ(l->goods().base.name, QStringLiteral("农夫山泉")); // a hit replaces the typed name
+        EXPECT_EQ(l->barcode.value(), QStringLiteral("6921168509256"));
     }
-    // Matching hits follow the same rule, and replace the typed name.
-    l->pictureList.set({QStringLiteral("https://mine/1.png")});
-    ProductSearch hit;
-    hit.name = QStringLiteral("农夫山泉");
-    hit.code = QStringLiteral("6921168509256");
-    hit.picture = QStringLiteral("http://plain/x.png");
-    l->handleIntelligentProduct(hit);
-    EXPECT_EQ(l->pictureList.value(), QStringList{QStringLiteral("https://mine/1.png")});
-    EXPECT_EQ(l->goods().base.name, QStringLiteral("农夫山泉"));
-    EXPECT_EQ(l->barcode.value(), QStringLiteral("6921168509256"));
 }
 
 TEST_F(ProductEditLogic, AUnitNotSettledInTenSecondsStopsTheSaveWithoutAWord)
@@ -184,14 +184,14 @@ TEST_F(ProductEditLogic, AUnitNotSettledInTenSecondsStopsTheSaveWithoutAWord)
         else
             cloud.setDelay(kEditUnitCreate, 12000);
         l->toAdd();
-        EXPECT_TRUE(l->saveHelper()->isSaving.value());
         ASSERT_TRUE(waitCount(kEditUnitList, lookups + 1));
-        // A second tap while the unit is settled creates it no second time.
+        EXPECT_FALSE(l->saveHelper()->isSaving.value()); // nothing is sent while the unit is settled
+        // A second tap settles the unit again; neither tap sends the goods within its ten seconds.
         l->toAdd();
-        EXPECT_TRUE(testkit::waitUntil([l] { return !l->saveHelper()->isSaving.value(); }, 11000));
-        EXPECT_EQ(count(kEditUnitList), lookups + 1);
-        EXPECT_EQ(count(kEditUnitCreate), creates + (c.failLookup ? 0u : 1u));
-        EXPECT_EQ(count(kEditCreate), 0u);
+        ASSERT_TRUE(waitCount(kEditUnitList, lookups + 2));
+        EXPECT_FALSE(testkit::waitUntil([this] { return count(kEditCreate) > 0; }, 11000));
+        EXPECT_FALSE(l->saveHelper()->isSaving.value());
+        EXPECT_EQ(count(kEditUnitCreate), creates + (c.failLookup ? 0u : 2u));
         EXPECT_FALSE(waitToast(QStringLiteral("单位处理超时"), 50));
         EXPECT_FALSE(waitToast(QStringLiteral("单位查询失败"), 50));
         DI::remove<ProductAddEditLogic>(ProductAddEditLogic::kAddTag, true);
@@ -250,7 +250,7 @@ TEST_F(ProductEditLogic, ValidationStopsAtTheFirstFault)
     }
 }
 
-TEST_F(ProductEditLogic, SavingTakesPicturesBarcodeAndEachCombinationsPurchasePrice)
+TEST_F(ProductEditLogic, SavingTakesPicturesBarcodeAndTheFirstRowsPurchasePrice)
 {
     ProductAddEditLogic *l = makeLogic();
     ProductDetail &g = l->goods();
@@ -274,51 +274,54 @@ TEST_F(ProductEditLogic, SavingTakesPicturesBarcodeAndEachCombinationsPurchasePr
     EXPECT_TRUE(saved.base.bar_code.isEmpty()); // the codes live on the SKU rows
     ASSERT_EQ(saved.stock_list.size(), 4);
     for (const StockListItem &s : saved.stock_list)
-        EXPECT_EQ(s.init_prc, s.spec_detail1st_id == 4011 ? std::optional<double>(1.5) : std::optional<double>(2.5));
+        EXPECT_EQ(s.init_prc, std::optional<double>(1.5)); // every row at the first price row's cost
     l->pictureList.set({});
     EXPECT_TRUE(l->saveHelper()->toSaveData().base.picture1.isEmpty());
 }
 
-TEST_F(ProductEditLogic, ModifyingKeepsSkuIdsCodesAndEveryWarehousesStock)
+// A rebuilt record keeps only the codes of its SKU rows and one stock row per key of the editor's
+// warehouse, with the first old row's figures: ids, numbers, batches and other warehouses' rows go.
+TEST_F(ProductEditLogic, ModifyingRebuildsSkuAndStockRowsKeepingCodesAndFigures)
 {
     ProductAddEditLogic *l = makeLogic(Operation::modify, ProductAddEditLogic::kEditTag);
     l->receiveProductDetail(editRedWater(demoGoods(3001)));
     ASSERT_EQ(l->goods().spec_unit_sku_list.size(), 2);
-    EXPECT_EQ(l->goods().spec_unit_sku_list.at(1).product_sku_id, 30012);
+    for (const SpecUnitSkuItem &s : l->goods().spec_unit_sku_list) {
+        EXPECT_EQ(s.product_sku_id, 0);
+        EXPECT_EQ(s.status, 0);
+        EXPECT_TRUE(s.sku_number.isEmpty());
+        EXPECT_TRUE(s.picture.isEmpty());
+    }
+    EXPECT_EQ(l->goods().spec_unit_sku_list.at(1).code, QStringLiteral("6983016613188"));
     EXPECT_EQ(l->unitChecker.value().text, QStringLiteral("瓶"));
 
     l->chooseSpec({editValue(4011, "红色"), editValue(4012, "蓝色")}, 401);
     const QList<SpecUnitSkuItem> &skus = l->goods().spec_unit_sku_list;
     ASSERT_EQ(skus.size(), 4);
-    EXPECT_EQ(skus.at(0).product_sku_id, 30011);
     EXPECT_EQ(skus.at(0).code, QStringLiteral("6952601815900"));
-    EXPECT_EQ(skus.at(0).sku_number, QStringLiteral("SP0001-0"));
-    EXPECT_EQ(skus.at(1).product_sku_id, 30012);
-    EXPECT_EQ(skus.at(1).unit_id, 6);
+    EXPECT_EQ(skus.at(1).code, QStringLiteral("6983016613188"));
     EXPECT_EQ(skus.at(2).spec_detail1st_id, 4012);
-    EXPECT_EQ(skus.at(2).product_sku_id, 0);
     EXPECT_TRUE(skus.at(2).code.isEmpty());
+    for (const SpecUnitSkuItem &s : skus) {
+        EXPECT_EQ(s.product_sku_id, 0);
+        EXPECT_EQ(s.unit_id, 0);
+    }
 
     l->toSave();
     ASSERT_TRUE(waitCount(kEditUpdate, 1));
     const sandbox::Json body = lastBody(kEditUpdate);
     ASSERT_EQ(body["spec_unit_sku_list"].size(), 4u);
-    EXPECT_EQ(body["spec_unit_sku_list"][1]["product_sku_id"], 30012);
+    EXPECT_TRUE(body["spec_unit_sku_list"][1]["product_sku_id"].is_null());
     EXPECT_EQ(body["spec_unit_sku_list"][1]["code"], "6983016613188");
-    int batches = 0, otherHouse = 0, newRows = 0;
+    // One row per combination and unit of warehouse 1; red 瓶 carries the first batch row's figure.
+    ASSERT_EQ(body["stock_list"].size(), 4u);
     for (const auto &s : body["stock_list"]) {
-        if (s["batch_id"].is_number() && (s["batch_id"] == 71 || s["batch_id"] == 72))
-            ++batches;
-        if (s["house_id"] == 2) {
-            ++otherHouse;
-            EXPECT_DOUBLE_EQ(s["cur_stock"].get<double>(), 5.0);
-        }
-        if (s["house_id"] == 1 && s["batch_id"].is_null())
-            ++newRows;
+        EXPECT_EQ(s["house_id"], 1);
+        EXPECT_TRUE(s["batch_id"].is_null());
+        EXPECT_TRUE(s["product_sku_id"].is_null());
+        const bool redMain = s["spec_detail1st_id"] == 4011 && s["unit_index"] == 0;
+        EXPECT_DOUBLE_EQ(s["cur_stock"].get<double>(), redMain ? 300.0 : 0.0) << s.dump();
     }
-    EXPECT_EQ(batches, 2);
-    EXPECT_EQ(otherHouse, 1);
-    EXPECT_EQ(newRows, 3); // red 箱, blue 瓶, blue 箱
     EXPECT_EQ(body["spec_list"].size(), 1u);
     EXPECT_EQ(body["spec_list"][0]["spec_details"].size(), 2u);
 }

@@ -11,9 +11,11 @@
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/photos/i_photos.h"
 #include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
@@ -122,7 +124,7 @@ TEST_F(HDProductEditScreens, NamesNotYetInTheCloudAreMarkedNew)
     settle();
     EXPECT_EQ(page->form()->unitMark()->text(), QStringLiteral("新单位"));
     EXPECT_EQ(page->form()->categoryMark()->text(), QStringLiteral("新分类"));
-    EXPECT_EQ(qobject_cast<QLineEdit *>(page->form()->priceView()->priceField(product_edit::PriceLevel::retail))->text(), QStringLiteral("15.00"));
+    EXPECT_EQ(page->form()->priceView()->rows().at(0).retail->textController->text(), QStringLiteral("15.00"));
     // Saving creates both first, then the goods with their ids.
     tap(page->saveButton());
     ASSERT_TRUE(waitCount(kEditCreate, 1, 8000));
@@ -148,25 +150,50 @@ TEST_F(HDProductEditScreens, TwoUnitsMoveTheBarcodesIntoThePriceTable)
     testkit::spin(50);
     settle();
     EXPECT_EQ(page->form()->barcodeCell(), nullptr);
-    QTableView *table = page->form()->priceView()->table();
-    ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->model()->rowCount(), 2);
-    EXPECT_EQ(table->model()->index(1, 0).data().toString(), QStringLiteral("箱（24瓶）"));
+    ProductPriceView *prices = page->form()->priceView();
+    ASSERT_TRUE(prices->isTable());
+    ASSERT_EQ(prices->rows().size(), 2);
+    EXPECT_EQ(prices->rows().at(1).unit->text(), QStringLiteral("箱（24瓶）"));
     EXPECT_TRUE(labelText(page->form()->unitRow()).contains(QStringLiteral("瓶, 箱(24瓶)")));
-    // A retail price on the bottle fills the box's.
-    page->form()->priceView()->model()->item(0, 2)->setText(QStringLiteral("2"));
-    EXPECT_DOUBLE_EQ(page->logic()->currentPrcList.value().at(1).custom_prc1, 48);
-    // A price cell edits in a number field: a letter is refused as it is typed, digits are taken.
-    table->edit(table->model()->index(0, 3));
+    EXPECT_TRUE(labelText(prices->findChild<QWidget *>(QStringLiteral("priceHead"))).contains(QStringLiteral("条形码")));
+    ProductAddEditLogic *l = page->logic();
+    auto editorOf = [](INumberTextField *f) { return static_cast<QWidget *>(f->textController); };
+
+    // A retail price is the row's as it is typed; leaving the field fills the box's empty price.
+    QWidget *retail = editorOf(prices->rows().at(0).retail);
+    QTest::mouseClick(retail, Qt::LeftButton);
     settle();
-    auto *cell = table->findChild<QLineEdit *>(QStringLiteral("priceCellEditor"));
-    ASSERT_NE(cell, nullptr);
-    cell->selectAll();
-    QTest::keyClicks(cell, QStringLiteral("1a.5x"));
-    EXPECT_EQ(cell->text(), QStringLiteral("1.5"));
-    QTest::keyClick(cell, Qt::Key_Return);
+    EXPECT_TRUE(prices->rows().at(0).retail->textController->text().isEmpty()); // emptied on focus
+    QTest::keyClicks(retail, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(l->currentPrcList.value().at(0).custom_prc1, 2);
+    EXPECT_DOUBLE_EQ(l->currentPrcList.value().at(1).custom_prc1, 0);
+    // The member price keeps its text on focus, refuses letters and is the row's at each key.
+    QWidget *member = editorOf(prices->rows().at(0).member);
+    QTest::mouseClick(member, Qt::LeftButton);
     settle();
-    EXPECT_DOUBLE_EQ(page->logic()->currentPrcList.value().at(0).custom_prc2.value_or(0), 1.5);
+    EXPECT_DOUBLE_EQ(l->currentPrcList.value().at(1).custom_prc1, 48);
+    EXPECT_EQ(prices->rows().at(1).retail->textController->text(), QStringLiteral("48.00"));
+    QTest::keyClicks(member, QStringLiteral("1a.5x"));
+    EXPECT_EQ(prices->rows().at(0).member->textController->text(), QStringLiteral("1.5"));
+    EXPECT_DOUBLE_EQ(l->currentPrcList.value().at(0).custom_prc2.value_or(0), 1.5);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(member, Qt::Key_Backspace);
+    EXPECT_FALSE(l->currentPrcList.value().at(0).custom_prc2.has_value()); // emptied: no member price
+    // Nine integer digits at most, refused without a word.
+    QWidget *purchase = editorOf(prices->rows().at(1).purchase);
+    QTest::mouseClick(purchase, Qt::LeftButton);
+    settle();
+    QTest::keyClicks(purchase, QStringLiteral("1234567890"));
+    EXPECT_EQ(prices->rows().at(1).purchase->textController->text(), QStringLiteral("123456789"));
+    EXPECT_FALSE(toast().contains(QStringLiteral("不能超过")));
+    // The box's code is its SKU row's as it is typed, at most 200 characters.
+    QLineEdit *code = prices->rows().at(1).code;
+    QTest::mouseClick(code, Qt::LeftButton);
+    QTest::keyClicks(code, QStringLiteral("6901"));
+    EXPECT_EQ(l->goods().spec_unit_sku_list.at(1).code, QStringLiteral("6901"));
+    QTest::keyClicks(code, QString(210, QLatin1Char('1')));
+    EXPECT_EQ(l->goods().spec_unit_sku_list.at(1).code.size(), 200);
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_unit_price_table"));
     // The stock field offers the per-unit dialog.
     EXPECT_NE(page->form()->stockView()->editIcon(), nullptr);
 }
@@ -441,4 +468,69 @@ TEST_F(HDProductEditScreens, TheCategoryRowShowsTheCheckerAndADragHidesTheKeyboa
     KeyboardBridge::instance().disableKeyboard = kept;
     EXPECT_EQ(hides, 1);
     EXPECT_GT(bar->value(), 0);
+}
+
+// New goods with two attributes: every barcode and initial-stock field writes the record as it is
+// typed, and "批量" shows its figure in every row of the table, not only in the record.
+TEST_F(HDProductEditScreens, TheAddPagesStockTableWritesEachKeyAndShowsTheBatchFigure)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([l] { return l->goods().spec_list.size() == 2; }));
+    auto values = [](std::initializer_list<std::pair<int64_t, const char *>> list) {
+        QList<SpecDetail> out;
+        for (auto [id, name] : list) {
+            SpecDetail d;
+            d.id = id;
+            d.name = QString::fromUtf8(name);
+            out << d;
+        }
+        return out;
+    };
+    l->chooseSpec(values({{4011, "红色"}, {4012, "蓝色"}}), 401);
+    l->chooseSpec(values({{4021, "S"}, {4022, "M"}, {4023, "L"}}), 402);
+    l->toUpdateSpec(); // as the value chooser does on "确定"
+    settle();
+    HDProductStockView *view = page->form()->stockView();
+    QTableView *table = view->table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 6);
+    EXPECT_EQ(table->rowSpan(0, 0), 3);
+    EXPECT_EQ(table->height(), 6 * HDProductStockView::kRowHeight + 2 * table->frameWidth());
+
+    auto *code = qobject_cast<QLineEdit *>(view->codeField(4));
+    auto *init = qobject_cast<QLineEdit *>(view->initStockField(4));
+    ASSERT_NE(code, nullptr);
+    ASSERT_NE(init, nullptr);
+    const StockListItem row = view->boundRow(4);
+    EXPECT_EQ(row.spec_detail1st_id, 4012);
+    EXPECT_EQ(row.spec_detail2nd_id, 4022);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("69"));
+    EXPECT_EQ(l->getStockBarcodeFromSku(row), QStringLiteral("69")); // before the field is left
+    QTest::keyClicks(code, QString(210, QLatin1Char('1')));
+    EXPECT_EQ(l->getStockBarcodeFromSku(row).size(), 200);
+
+    init->setFocus();
+    init->selectAll();
+    QTest::keyClicks(init, QStringLiteral("-3a"));
+    EXPECT_EQ(init->text(), QStringLiteral("-3")); // signed, letters refused as typed
+    for (const StockListItem &s : l->goods().stock_list)
+        EXPECT_EQ(s.init_stock, s.spec_detail1st_id == 4012 && s.spec_detail2nd_id == 4022 ? -3.0 : 0.0);
+    init->clearFocus();
+
+    tap(view->batchLink());
+    auto *alert = top<ITextFieldAlertView>();
+    ASSERT_NE(alert, nullptr);
+    QTest::keyClicks(alert->findChild<QLineEdit *>(), QStringLiteral("7"));
+    tap(alert->rightButton());
+    settle();
+    for (const StockListItem &s : l->goods().stock_list)
+        EXPECT_EQ(s.init_stock, 7.0);
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(qobject_cast<QLineEdit *>(view->initStockField(r))->text(), QStringLiteral("7")) << r;
+    if (auto *scroll = page->form()->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(table);
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_add_stock_table"));
 }

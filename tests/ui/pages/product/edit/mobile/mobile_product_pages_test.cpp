@@ -3,6 +3,11 @@
 // a working copy, the attribute chooser and the edit page's save. Pictures under
 // <build>/pictures/product_edit_mobile_*.png.
 #include "../product_edit_fixture.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/pages/product/detail/common/product_detail_view_logic.h"
+#include "ui/component/empty/i_empty_view.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/photos/i_photos.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
@@ -31,6 +36,8 @@ public:
 
 } // namespace
 
+inline const std::string kStockAdjust = "/v1/bill/stock/adjust/create";
+
 class MobileProductEditPages : public ProductEditFixture {
 protected:
     QString scanned = QStringLiteral("6901234567892");
@@ -44,7 +51,6 @@ protected:
     void TearDown() override
     {
         IScanCodeDispatcher::setOpenDelayForTest(IScanCodeDispatcher::kOpenDelaySeconds);
-        MobileProductStockPage::modifyStock() = {};
         ProductEditFixture::TearDown();
     }
     MobileProductAddPage *openAdd()
@@ -148,9 +154,19 @@ TEST_F(MobileProductEditPages, TheAttributeChooserTicksValuesForTheEditor)
     auto *chooser = top<MobileChooseSpecPage>();
     ASSERT_NE(chooser, nullptr);
     ASSERT_EQ(chooser->values().size(), 2);
-    chooser->tapValue(1);
-    chooser->tapValue(0);
+    EXPECT_NE(chooser->findChild<IImageView *>(), nullptr); // the bar's add icon
+    // A click on the second value's square box, then on the first row, ticks both.
+    auto boxes = [chooser] { return chooser->findChildren<ICheckBox *>(QStringLiteral("specValueBox")); };
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes().at(0)->isSelected(), false);
+    QTest::mouseClick(boxes().at(1), Qt::LeftButton, {}, boxes().at(1)->rect().center());
+    settle();
+    QTest::mouseClick(chooser->findChild<QWidget *>(QStringLiteral("specValue0")), Qt::LeftButton, {}, QPoint(200, 24));
+    settle();
     EXPECT_TRUE(chooser->specLogic()->isSelected(4011));
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_TRUE(boxes().at(0)->isSelected());
+    EXPECT_TRUE(boxes().at(1)->isSelected());
     shoot(window.get(), QStringLiteral("product_edit_mobile_spec.png"));
     chooser->sure();
     settle();
@@ -162,6 +178,14 @@ TEST_F(MobileProductEditPages, TheAttributeChooserTicksValuesForTheEditor)
     ASSERT_EQ(colour->spec_details.size(), 2);
     EXPECT_EQ(colour->spec_details.first().id, 4012); // ticking order
     EXPECT_EQ(l->goods().spec_unit_sku_list.size(), 2);
+    // An attribute the merchant does not have shows the empty view.
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_choose_spec"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<ChooseSpecPageSend>(999, QList<SpecDetail>())));
+    settle();
+    chooser = top<MobileChooseSpecPage>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_NE(chooser->findChild<IEmptyView *>(), nullptr);
+    shoot(window.get(), QStringLiteral("product_edit_mobile_spec_empty.png"));
     // A value used by bills can be neither ticked nor unticked.
     SpecPageLogic spec;
     SpecListItem used;
@@ -248,12 +272,9 @@ Json mobileStockGoods()
 
 TEST_F(MobileProductEditPages, TheStockPageFromTheGoodsDetailShowsAndAdjustsItsFigure)
 {
-    QList<QPair<int64_t, double>> adjusted;
-    MobileProductStockPage::modifyStock() = [&adjusted](const StockListItem &row, double qty, std::function<void()> done) {
-        adjusted << qMakePair(row.spec_detail1st_id, qty);
-        done();
-        return true;
-    };
+    // The goods detail's controller, registered as the detail page registers it.
+    auto *detail = DI::put<ProductDetailViewLogic>();
+    detail->productDetail = ProductDetail::fromJson(mobileStockGoods());
     struct Case {
         int displayType;
         QString title;
@@ -277,19 +298,27 @@ TEST_F(MobileProductEditPages, TheStockPageFromTheGoodsDetailShowsAndAdjustsItsF
         for (QWidget *e : page->detailEntries())
             figures << e->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text();
         EXPECT_EQ(figures, c.figures);
-        EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("stockDetailEdit")) != nullptr, c.icons);
+        EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("stockDetailEdit")) != nullptr, c.icons);
         EXPECT_EQ(page->detailEntries().first()->isEnabled(), c.icons);
         if (c.icons) {
             page->openAdjust(1);
             settle();
-            EXPECT_NE(window->findChild<ITextFieldAlertView *>(), nullptr);
+            auto *alert = window->findChild<ITextFieldAlertView *>();
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(alert->subtitleView()->plainText(), QStringLiteral("蓝色 当前库存: 7"));
             IRouter::pop();
             settle();
+            const size_t before = count(kStockAdjust);
             page->adjust(1, QStringLiteral("9"));
-            settle();
-            EXPECT_EQ(adjusted, (QList<QPair<int64_t, double>>{{4012, 9.0}}));
-            ASSERT_EQ(page->detailEntries().size(), 2);
-            EXPECT_EQ(page->detailEntries()[1]->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text(), QStringLiteral("9"));
+            ASSERT_TRUE(waitCount(kStockAdjust, before + 1));
+            const sandbox::Json body = lastBody(kStockAdjust);
+            EXPECT_EQ(body["items"][0]["product_sku_id"], 40120);
+            EXPECT_DOUBLE_EQ(body["items"][0]["actual_qty"].get<double>(), 9.0);
+            ASSERT_TRUE(testkit::waitUntil([page] {
+                return page->detailEntries().size() == 2 &&
+                       page->detailEntries()[1]->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text() == QStringLiteral("9");
+            }));
+            EXPECT_EQ(count(kStockAdjust), before + 1);
         }
         IRouter::pop();
         settle();
@@ -301,7 +330,7 @@ TEST_F(MobileProductEditPages, TheStockPageFromTheGoodsDetailShowsAndAdjustsItsF
     settle();
     auto *page = top<MobileProductStockPage>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("stockDetailEdit")), nullptr);
+    EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("stockDetailEdit")), nullptr);
 }
 
 TEST_F(MobileProductEditPages, TheStockPageGroupsTwoAttributesByTheFirstOnesValues)
@@ -318,6 +347,7 @@ TEST_F(MobileProductEditPages, TheStockPageGroupsTwoAttributesByTheFirstOnesValu
     // 蓝色 L has no stock row: it shows 0.
     goods["stock_list"] = Json::array({row(4011, 4021, 1), row(4011, 4022, 2), row(4011, 4023, 3), row(4012, 4021, 4),
                                        row(4012, 4022, 5)});
+    DI::put<ProductDetailViewLogic>()->productDetail = ProductDetail::fromJson(goods);
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_stock"), ITransition::push, FromWhere::none, QString(), QString(),
                                           std::make_shared<MobileStockDetailSend>(Json{{"productDetail", goods}, {"displayType", 0}})));
     settle();
@@ -351,16 +381,13 @@ TEST_F(MobileProductEditPages, TheStockPageGroupsTwoAttributesByTheFirstOnesValu
     EXPECT_EQ(page->detailEntries()[3]->parentWidget(), blocks[1]);
     shoot(window.get(), QStringLiteral("product_edit_mobile_stock_blocks.png"));
 
-    // An entry adjusts the row of its own combination.
-    QList<QPair<int64_t, int64_t>> adjusted;
-    MobileProductStockPage::modifyStock() = [&adjusted](const StockListItem &r, double, std::function<void()> done) {
-        adjusted << qMakePair(r.spec_detail1st_id, r.spec_detail2nd_id);
-        done();
-        return true;
-    };
+    // An entry adjusts the row of its own combination, through the detail's controller.
+    const size_t before = count(kStockAdjust);
     page->adjust(4, QStringLiteral("9"));
-    settle();
-    EXPECT_EQ(adjusted, (QList<QPair<int64_t, int64_t>>{{4012, 4022}}));
-    ASSERT_EQ(page->detailEntries().size(), 6);
-    EXPECT_EQ(page->detailEntries()[4]->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text(), QStringLiteral("9"));
+    ASSERT_TRUE(waitCount(kStockAdjust, before + 1));
+    EXPECT_EQ(lastBody(kStockAdjust)["items"][0]["product_sku_id"], 4012 * 10 + 4022);
+    ASSERT_TRUE(testkit::waitUntil([page] {
+        return page->detailEntries().size() == 6 &&
+               page->detailEntries()[4]->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text() == QStringLiteral("9");
+    }));
 }
