@@ -235,7 +235,7 @@ TEST_F(DemoShopFlow, NewGoodsFoundInTheListAndByTheScannerThenRepriced)
         settle();
         return window->findChildren<CategoryMangeView *>().isEmpty();
     }));
-    auto *retail = qobject_cast<QLineEdit *>(form->priceView()->priceField(product_edit::PriceLevel::retail));
+    QLineEdit *retail = form->priceView()->priceField(product_edit::PriceLevel::retail)->findChild<QLineEdit *>();
     ASSERT_NE(retail, nullptr);
     retail->setFocus();
     retail->selectAll();
@@ -289,7 +289,7 @@ TEST_F(DemoShopFlow, NewGoodsFoundInTheListAndByTheScannerThenRepriced)
     ASSERT_TRUE(testkit::waitUntil([&] { return (edit = shown<HDProductEditView>()) != nullptr; }, 5000));
     ASSERT_TRUE(testkit::waitUntil([&] { return edit->logic() && !edit->logic()->currentPrcList.value().isEmpty(); }, 5000));
     testkit::spin(200);
-    auto *price = qobject_cast<QLineEdit *>(edit->form()->priceView()->priceField(product_edit::PriceLevel::retail));
+    QLineEdit *price = edit->form()->priceView()->priceField(product_edit::PriceLevel::retail)->findChild<QLineEdit *>();
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->text(), QStringLiteral("2.50"));
     price->setFocus();
