@@ -181,9 +181,8 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
             IMark mark({.markStyle = MarkStyle::stop, .text = iTr(QStringLiteral("已停用"))});
             mark.setAttribute(Qt::WA_DontShowOnScreen);
             mark.resize(mark.sizeHint());
-            p.save();
-            mark.render(&p, QPoint(x, r.top() + (30 - mark.height()) / 2), QRegion(), QWidget::DrawChildren);
-            p.restore();
+            // Drawn into a picture first: a widget renders nothing into a list's painter directly.
+            p.drawPixmap(QPoint(x, r.top() + (30 - mark.height()) / 2), mark.grab());
             x += mark.width() + 6;
         }
         // The phone takes what it needs at the right; the name has the rest, on two lines at most.

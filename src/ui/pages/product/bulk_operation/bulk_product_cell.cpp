@@ -111,9 +111,8 @@ void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCel
     {
         ICheckBox check({.selected = d.picked, .iconStyle = CheckIconStyle::square, .iconSize = QSizeF(kBoxSize, kBoxSize)});
         check.setAttribute(Qt::WA_DontShowOnScreen);
-        p.save();
-        check.render(&p, box.topLeft(), QRegion(), QWidget::DrawChildren);
-        p.restore();
+        // Drawn into a picture first: a widget renders nothing into a list's painter directly.
+        p.drawPixmap(box.topLeft(), check.grab());
     }
     // The first picture in the read-only photo cell, rounded.
     IBrowserPhotosCell::paint(p, QRectF(pictureRect().translated(rect.topLeft())), QStringList{d.picture}, d.repaintTarget);
