@@ -206,7 +206,7 @@ TEST_F(MemberFlow, SubTabsInTheFrameTitleSwitchThePage)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->isAncestorOf(tabs)) << "the titles are the frame's, not the page's";
     tap(tabs, tabs->segmentRect(1).center().toPoint());
-    ASSERT_TRUE(testkit::waitUntil([&] { return page->pages()->currentIndex() == 1; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->pageView()->currentIndex() == 1; }));
     EXPECT_EQ(DI::find<TabMemberLogic>()->currentMenu.mark, MenuMark::memStoreRecord);
     testkit::spin(300); // the thumb slides
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");

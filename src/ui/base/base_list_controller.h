@@ -221,6 +221,34 @@ public:
         reloadData(list);
     }
 
+    // For lists whose end is judged after the page is appended: heldAfter (what the total counts,
+    // as held once this page is in) reaching the total marks the end. With endsLoadMore a load-more
+    // that reaches it stops there: no completion, the page number stays. False for a stale answer.
+    bool loadSucAppending(const ListTicket &ticket, const QList<Item> &list, int total, int heldAfter, bool endsLoadMore)
+    {
+        if (!this->_accept(ticket))
+            return false;
+        const bool isRefresh = ticket.isRefresh;
+        FrameworkHooks::callDismissLoadingOnly();
+        items.update([&](QList<Item> &l) {
+            if (isRefresh)
+                l.clear();
+            l.append(list);
+        });
+        const bool end = heldAfter >= total;
+        if (end && !isRefresh && endsLoadMore) {
+            refreshController->loadNoData();
+            emit this->rebuild();
+            return true;
+        }
+        refreshComplete(isRefresh);
+        // After the completion, which would clear it again.
+        if (end)
+            refreshController->loadNoData();
+        pageNum += 1;
+        return true;
+    }
+
     void reloadData(const QList<Item> &list)
     {
         items.update([&list](QList<Item> &l) { l.append(list); });

@@ -474,6 +474,8 @@ ICommonRefresherArgs CommonListDetailView::refresherArgs(bool full)
     ICommonRefresherArgs ra;
     ra.enablePullUp = true;
     ra.itemExtent = full ? _args.rowHeight : _args.splitRowHeight.value_or(_args.rowHeight);
+    if (full && _args.rowHeightAt)
+        ra.itemExtentAt = _args.rowHeightAt;
     ra.emptyWidget = [empty = _empty, name = _args.emptyName] {
         auto *view = new IEmptyView({.icon = empty.icon, .gap = empty.gap, .text = empty.text});
         view->setObjectName(name.isEmpty() ? QStringLiteral("commonListEmpty") : name);

@@ -167,6 +167,8 @@ struct CommonListDetailArgs {
     double rowHeight = 56;
     std::optional<double> splitRowHeight; // the list beside the detail; none: rowHeight
     QString emptyName; // the empty view's object name
+    // Rows of their own height in the full list (index, list width); none: rowHeight for all.
+    std::function<int(int index, int width)> rowHeightAt;
 };
 
 // The list pane of a list-and-detail page: one list while the full list shows, another beside the

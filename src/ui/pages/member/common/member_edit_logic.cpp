@@ -56,9 +56,9 @@ QString MemberEditLogic::genderText(const QString &gender)
 {
     if (gender == QLatin1String("1"))
         return QStringLiteral("男");
-    if (gender == QLatin1String("0"))
-        return QStringLiteral("女");
-    return QString();
+    if (gender == QLatin1String("2"))
+        return QString();
+    return QStringLiteral("女");
 }
 
 CompanyEditRequest MemberEditLogic::requestOf(CompanyDetail &record, int64_t id)
@@ -162,21 +162,15 @@ void MemberEditLogic::_getPriceLevels()
             return;
         const Json &list = Check::checkListValue(memberEditAt(result, "list"));
         const int64_t current = self->companyDetail().price_level_id;
-        std::optional<std::pair<int64_t, QString>> chosen;
-        for (const Json &level : list) {
-            const int64_t levelId = Check::checkIntValue(memberEditAt(level, "id"));
-            const QString name = Check::checkStringValue(memberEditAt(level, "name"));
-            if (self->operation != Operation::modify || levelId == current) {
-                chosen = {levelId, name};
+        // Each level walked becomes the chosen one: adding stops at the first, modifying at the
+        // member's own; without a match the walk ends on the last level.
+        std::pair<int64_t, QString> level{0, QString()};
+        for (const Json &item : list) {
+            const int64_t levelId = Check::checkIntValue(memberEditAt(item, "id"));
+            level = {levelId, Check::checkStringValue(memberEditAt(item, "name"))};
+            if (self->operation != Operation::modify || levelId == current)
                 break;
-            }
         }
-        if (self->operation == Operation::modify) {
-            // A level no longer in the list stays the member's: it is not swapped for another.
-            if (!chosen)
-                return;
-        }
-        const std::pair<int64_t, QString> level = chosen.value_or(std::pair<int64_t, QString>{0, QString()});
         self->_edit([level](CompanyDetail &d) {
             d.price_level_id = level.first;
             d.price_level_name = level.second;
@@ -347,25 +341,17 @@ void MemberEditLogic::save()
         IToast::showToast(iTr(QStringLiteral("请输入手机号")));
         return;
     }
-    if (_saving.isPending())
-        return;
     const CompanyEditRequest request = _installRequestCompany();
     QPointer<MemberEditLogic> self(this);
-    isSaving = true;
-    auto onError = [self](BackCode, const QString &msg) {
-        if (self)
-            self->isSaving = false;
-        IToast::showToast(msg);
-    };
+    // Repeated taps are held off by the buttons' one-second debounce.
+    auto onError = [](BackCode, const QString &msg) { IToast::showToast(msg); };
     auto closeEditor = [hooks = _ports] {
         if (hooks.closeEditor && (!hooks.canPop || hooks.canPop()))
             hooks.closeEditor();
     };
     if (operation != Operation::modify) {
-        CompanyApi::addCompany({this, _saving}, CompanyType::customer, request, onError,
-                               [self, closeEditor](BackCode, const QString &msg, const Json &result) {
-                                   if (self)
-                                       self->isSaving = false;
+        CompanyApi::addCompany(this, CompanyType::customer, request, onError,
+                               [closeEditor](BackCode, const QString &msg, const Json &result) {
                                    const int64_t newId = Check::checkIntValue(memberEditAt(result, "id"));
                                    if (MemberHomeLogic *home = DI::isRegistered<MemberHomeLogic>() ? DI::find<MemberHomeLogic>() : nullptr)
                                        home->createSuc(newId);
@@ -374,11 +360,10 @@ void MemberEditLogic::save()
                                });
         return;
     }
-    CompanyApi::updateCompany({this, _saving}, CompanyType::customer, request, onError,
+    CompanyApi::updateCompany(this, CompanyType::customer, request, onError,
                               [self, closeEditor](BackCode, const QString &msg, const Json &) {
                                   if (!self)
                                       return;
-                                  self->isSaving = false;
                                   const int64_t memberId = self->id;
                                   const CompanyDetail edited = self->companyDetail();
                                   const auto callBack = self->editCallBack;

@@ -27,14 +27,13 @@ public:
     std::function<void(const CompanyDetail &)> editCallBack;
     // The arguments of the route the controller was made for (route case only).
     std::optional<SendArguments> routeArguments;
-    Rx<bool> isSaving{false};
 
     // The record of a member not saved yet.
     static CompanyDetail newMember();
     // The body of an insert or update from a record; id 0 is left out. Contacts without a
     // default make their first one the default (in the record itself).
     static CompanyEditRequest requestOf(CompanyDetail &record, int64_t id);
-    // The gender option the forms show: "男", "女", or none for any other value.
+    // The gender the forms show: "男" for "1", none for "2" (not given), "女" for any other value.
     static QString genderText(const QString &gender);
 
     void initConstant() override;
@@ -67,7 +66,6 @@ private:
     void _applyArea(const QString &province, const QString &provinceCode, const QString &city, const QString &cityCode,
                     const QString &region, const QString &regionCode);
 
-    SaveSlot _saving;
     MemberHooks _ports;
 };
 

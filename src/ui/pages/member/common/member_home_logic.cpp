@@ -83,27 +83,15 @@ CompanyListRequest MemberHomeLogic::requestBody() const
 
 void MemberHomeLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
 {
-    // The next page is the one holding the first row not loaded: after a delete that is the page
-    // asked before, whose rows moved up by one.
-    if (!ticket.isRefresh)
-        pageNum = int(items().size()) / kPageSize + 1;
     CompanyApi::getCompanyList(
         this, companyType, requestBody(),
         [this, ticket, goToDetailId](BackCode, const QString &, const Json &result) {
+            // Only the newest request's answer lands: an older search's rows must not replace it.
             if (!isCurrent(ticket))
                 return;
             const int totalCount = int(Check::checkIntValue(memberHomeAt(result, "total")));
             sumPrepaidAmt = Check::checkDoubleValue(memberHomeAt(result, "sum_prepaid_amt"));
-            QList<Company> rows = memberHomeRows(result);
-            if (!ticket.isRefresh) {
-                // A page asked again after a delete overlaps the loaded rows: keep each member once.
-                QSet<int64_t> loaded;
-                for (const Company &c : items())
-                    loaded.insert(c.id);
-                rows.erase(std::remove_if(rows.begin(), rows.end(), [&loaded](const Company &c) { return loaded.contains(c.id); }),
-                           rows.end());
-            }
-            loadSuc(ticket, rows, totalCount);
+            loadSuc(ticket, memberHomeRows(result), totalCount);
             if (ticket.isRefresh && detailId > 0) {
                 // The selection follows the member shown, or is cleared when the rows lost it.
                 selectedIndex = indexOfId(detailId);
@@ -404,7 +392,7 @@ void MemberHomeLogic::jumperEditShown()
 void MemberHomeLogic::jumperEditPage(const Company &company)
 {
     const MemberHooks &hooks = _ports;
-    if (!hooks.openEditDialog || company.id <= 0)
+    if (!hooks.openEditDialog)
         return;
     QPointer<MemberHomeLogic> self(this);
     const int64_t id = company.id;

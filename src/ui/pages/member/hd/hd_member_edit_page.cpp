@@ -12,6 +12,7 @@
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/member/common/member_edit_logic.h"
+#include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/member/common/member_send.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
@@ -77,6 +78,21 @@ HDNormalInputCell *editTextRow(const QString &title, const QString &text, bool s
     return cell;
 }
 
+// A number row: the title above, the number left-aligned, preset as a plain decimal.
+HDNumberInputCell *editNumberRow(const QString &title, const QString &text, int decimals, std::function<void(const QString &)> changed,
+                                 QWidget *parent)
+{
+    HDNumberInputCellArgs a;
+    a.title = iTr(title);
+    a.text = text;
+    a.inputFormatter = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = decimals});
+    a.textAlign = Qt::AlignLeft;
+    a.textSubmitted = changed;
+    auto *cell = new HDNumberInputCell(QMargins(0, 4, 0, 4), QMargins(), std::move(changed), a, parent);
+    cell->setObjectName(title);
+    return cell;
+}
+
 } // namespace
 
 HDMemberEditPage::HDMemberEditPage(QWidget *parent) : BaseStateless<MemberEditLogic>(QString(), parent)
@@ -112,7 +128,7 @@ HDMemberEditPage::HDMemberEditPage(QWidget *parent) : BaseStateless<MemberEditLo
     _phone = editTextRow(QStringLiteral("手机号"), d.phone, true, [lp](const QString &t) {
         if (lp)
             lp->setPhone(t);
-    }, body, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0, .integerLimit = 20})}, 20);
+    }, body, {std::shared_ptr<const TextInputFormatter>(&InputFormatter::onlyNumber(), [](const TextInputFormatter *) {})});
     form->addWidget(_phone);
     _name = editTextRow(QStringLiteral("名称"), d.name, false, [lp](const QString &t) {
         if (lp)
@@ -148,18 +164,14 @@ HDMemberEditPage::HDMemberEditPage(QWidget *parent) : BaseStateless<MemberEditLo
     }, body);
     form->addWidget(_address);
     if (adding) {
-        form->addWidget(editTextRow(QStringLiteral("初始余额"), d.init_amt == 0 ? QString() : INumber::formatDoubleNumber(2, d.init_amt), false,
-                                    [lp](const QString &t) {
-                                        if (lp)
-                                            lp->setInitAmt(t);
-                                    },
-                                    body, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2})}));
-        form->addWidget(editTextRow(QStringLiteral("初始积分"), d.init_bonus == 0 ? QString() : INumber::formatDoubleNumber(0, d.init_bonus), false,
-                                    [lp](const QString &t) {
-                                        if (lp)
-                                            lp->setInitBonus(t);
-                                    },
-                                    body, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0})}));
+        form->addWidget(editNumberRow(QStringLiteral("初始余额"), memberRealText(d.init_amt), 2, [lp](const QString &t) {
+            if (lp)
+                lp->setInitAmt(t);
+        }, body));
+        form->addWidget(editNumberRow(QStringLiteral("初始积分"), memberRealText(d.init_bonus), 0, [lp](const QString &t) {
+            if (lp)
+                lp->setInitBonus(t);
+        }, body));
     }
     INormalTextFieldArgs ra;
     ra.text = d.remark;

@@ -66,7 +66,7 @@ HDNormalInputCell *sheetAmountField(const QString &title, const QString &text, i
     a.textSubmitted = changed;
     a.margin = QMargins(0, 6, 0, 6);
     if (!enabled)
-        a.backgroundColor = IColors::fromHexRGBO(0xE1E1E1);
+        a.fillColor = IColors::fromHexRGBO(0xE1E1E1); // the input box, not the row behind the title
     auto *cell = new HDNormalInputCell(a, parent);
     cell->setObjectName(title);
     return cell;

@@ -33,6 +33,7 @@
 #include <QStackedWidget>
 #include "ui/view/base/rebuild_later.h"
 #include "ui/view/base/svg_picture.h"
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -288,7 +289,7 @@ CommonListDetailView *HDMemberListView::make(MemberHomeLogic *logic, bool scroll
                     if (AuthMember::modify())
                         lp->jumperEditPage(c);
                 } else if (!b.more.isEmpty() && b.more.adjusted(-3, -6, 3, 6).contains(pos) && onMore)
-                    onMore(c, i, global);
+                    onMore(c, i, global - pos + b.more.bottomRight() + QPoint(1, 1)); // the button's bottom-right corner
                 return true;
             };
             return row;
@@ -395,11 +396,16 @@ void HDMemberListPage::showMoreMenu(const Company &c, int index, const QPoint &g
     if (items.isEmpty())
         return;
     QPointer<MemberHomeLogic> lp(_logic);
-    const QPoint at = mapFromGlobal(globalPos);
-    PopupBulkMenuView::show(this, items, QPointF(at.x(), at.y() + 3), [lp, c, index](const OperationItem &chosen) {
-        if (lp)
-            lp->onHandleItem(c, index, chosen.id);
-    });
+    // Under the more button, 3 below it, its right edge on the button's.
+    QWidget *area = window();
+    const QPoint corner = area->mapFromGlobal(globalPos);
+    PopupBulkMenuView::show(
+        this, items, QPointF(corner.x(), corner.y() + 3),
+        [lp, c, index](const OperationItem &chosen) {
+            if (lp)
+                lp->onHandleItem(c, index, chosen.id);
+        },
+        {}, std::nullopt, std::nullopt, double(area->width() - corner.x()));
 }
 
 // ---- detail page ----
@@ -724,15 +730,8 @@ HDTabMemberPage::HDTabMemberPage(TabMemberLogic *logic, QWidget *parent) : BaseS
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     // The sub-tab titles stand in the frame's title bar (memberTitleTabs).
-    const QList<IMenu> menus = _logic->tabMenus();
     _pages = new QStackedWidget(this);
-    for (const IMenu &m : menus) {
-        if (m.mark == MenuMark::memMember) {
-            _pages->addWidget(new HDMemberHomePage(MemberHomeLogic::obtain(_logic->ports()), _pages));
-        } else if (m.mark == MenuMark::memStoreRecord) {
-            _pages->addWidget(new HDStoreRecordPage(_pages));
-        }
-    }
+    buildPageView();
     col->addWidget(_pages, 1);
     QPointer<HDTabMemberPage> self(this);
     _logic->onTabChanged = [self](int index) {
@@ -741,6 +740,74 @@ HDTabMemberPage::HDTabMemberPage(TabMemberLogic *logic, QWidget *parent) : BaseS
     };
     QTimer::singleShot(0, this, [this] { jumpTo(_logic->tabIndex); });
 }
+
+QList<QWidget *> HDTabMemberPage::pages(TabMemberLogic *logic)
+{
+    QList<QWidget *> made;
+    for (const IMenu &m : logic->tabMenus()) {
+        if (m.mark == MenuMark::memMember)
+            made << new HDMemberHomePage(MemberHomeLogic::obtain(logic->ports()));
+        else if (m.mark == MenuMark::memStoreRecord)
+            made << new HDStoreRecordPage();
+    }
+    return made;
+}
+
+void HDTabMemberPage::buildPageView()
+{
+    QList<MenuMark> marks;
+    for (const IMenu &m : _logic->tabMenus())
+        marks << m.mark;
+    if (marks == _marks && _pages->count() > 0)
+        return;
+    _marks = marks;
+    while (_pages->count() > 0) {
+        QWidget *old = _pages->widget(0);
+        _pages->removeWidget(old);
+        old->deleteLater();
+    }
+    for (QWidget *page : pages(_logic))
+        _pages->addWidget(page);
+    if (_logic->tabIndex >= 0 && _logic->tabIndex < _pages->count())
+        _pages->setCurrentIndex(_logic->tabIndex);
+}
+
+void HDTabMemberPage::showEvent(QShowEvent *e)
+{
+    BaseStateful::showEvent(e);
+    if (_logic)
+        buildPageView();
+}
+
+namespace {
+
+// A tap on the title already shown: the segment reports only changes, the tab hears every tap.
+class MemberShownTitleTap : public QObject {
+public:
+    MemberShownTitleTap(ISlidingSegmentBase *segment, std::function<void(int)> onTap)
+        : QObject(segment), _segment(segment), _onTap(std::move(onTap))
+    {
+        segment->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == _segment && e->type() == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(e);
+            const int shown = _segment->selectedIndex();
+            if (me->button() == Qt::LeftButton && _segment->segmentRect(shown).contains(me->position()) && _onTap)
+                _onTap(shown);
+        }
+        return false;
+    }
+
+private:
+    ISlidingSegmentBase *_segment;
+    std::function<void(int)> _onTap;
+};
+
+} // namespace
 
 QWidget *memberTitleTabs(TabMemberLogic *logic, QWidget *parent)
 {
@@ -753,13 +820,19 @@ QWidget *memberTitleTabs(TabMemberLogic *logic, QWidget *parent)
     a.initialValue = qBound(0, logic->tabIndex, int(tabs.size()) - 1);
     QPointer<TabMemberLogic> guard(logic);
     a.onValueChanged = [guard](const int &i) {
-        if (!guard || i == guard->tabIndex)
+        if (!guard)
             return;
         guard->sendTabBarOnTap(i);
         guard->viewDidAppear();
     };
     auto *seg = new ISlidingSegmentControl<int>(a, parent);
     seg->setObjectName(QStringLiteral("MemberTitleTabs"));
+    new MemberShownTitleTap(seg, [guard](int i) {
+        if (!guard)
+            return;
+        guard->sendTabBarOnTap(i);
+        guard->viewDidAppear();
+    });
     return seg;
 }
 

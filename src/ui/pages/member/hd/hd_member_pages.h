@@ -2,6 +2,7 @@
 // The desktop member tab: its sub-tabs, the member list with stored value, points, status and row
 // actions, and the member detail beside the compact list.
 #include "api_center/model/company/company.h"
+#include "ui/mainstay/i_menu.h"
 #include "ui/view/base/base_page.h"
 #include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
@@ -130,12 +131,20 @@ class HDTabMemberPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit HDTabMemberPage(TabMemberLogic *logic, QWidget *parent = nullptr);
-    QStackedWidget *pages() const { return _pages; }
+    QStackedWidget *pageView() const { return _pages; }
+    // The page of each permitted sub-tab, asked anew (the rights are read again).
+    static QList<QWidget *> pages(TabMemberLogic *logic);
+
+protected:
+    void showEvent(QShowEvent *e) override;
 
 private:
+    // Builds the page view from pages(); again only when the permitted sub-tabs changed.
+    void buildPageView();
     void jumpTo(int index);
     QPointer<TabMemberLogic> _logic;
     QStackedWidget *_pages;
+    QList<MenuMark> _marks;
 };
 
 // Member texts shared by the desktop and phone pages.

@@ -11,9 +11,14 @@
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/textfield/i_remark_text_field.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/component/cell/i_input_cells.h"
 #include "ui/component/dialog/i_common_sheet_menus.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text.h"
+#include "ui/component/i_widgets/i_mark.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
@@ -71,6 +76,17 @@ QWidget *mobileMemberTail(const QString &text, const QString &icon, QWidget *par
     return b;
 }
 
+// A text tail item of the top bar, drawn as the bar draws its text items; the bar runs the tap
+// (through the page's tail callback, debounced).
+QWidget *mobileMemberTextTail(const QString &text, const QString &tag)
+{
+    auto *t = new ICommonText(TextSet::normal(text, {.color = IColors::c_text_black(), .fontSize = IFontSize::main,
+                                                     .fontWeight = WhatFontWeight::normal}),
+                              {.overflow = TextOverflow::ellipsis, .maxLines = 1});
+    t->setObjectName(tag);
+    return t;
+}
+
 // A record list of painted cells over a list controller.
 template <typename Logic, typename Record>
 CommonListView *mobileRecordList(Logic *logic, std::function<QStringList(const Record &)> texts, QWidget *parent)
@@ -126,6 +142,26 @@ QList<QPair<QString, QString>> MobileMemberListCell::sheetEntries(const Company 
     return out;
 }
 
+TextBlock MobileMemberListCell::remarkText(const Company &c, const QString &match)
+{
+    return TextBlock::rowText(TextSet::normal(iTr(QStringLiteral("备注")) + QStringLiteral("：") + c.remark.trimmed(),
+                                              {.color = IColors::fromHexRGBO(0x3C3C43, 0.6), .fontSize = IFontSize::s12}),
+                              match, 2);
+}
+
+int MobileMemberListCell::remarkBoxHeight(const TextBlock &text, int contentWidth)
+{
+    return int(std::ceil(text.heightForWidth(contentWidth - 16))) + 8;
+}
+
+int MobileMemberListCell::heightFor(const Company &c, int width)
+{
+    // Padding 12 above and below the content; the gap under the last line is smaller without a remark.
+    if (c.remark.trimmed().isEmpty())
+        return 12 + kLinesBottom + 6 + 12;
+    return 12 + kRemarkTop + remarkBoxHeight(remarkText(c, QString()), width - 24) + 12 + 12;
+}
+
 HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
 {
     HDCommonListCell row;
@@ -142,14 +178,12 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
         p.setRenderHint(QPainter::Antialiasing);
         int x = r.left();
         if (c.status == 2) {
-            p.setFont(mobileMemberFont(11));
-            const QRect mark(x, r.top() + 6, 44, 18);
-            p.setPen(Qt::NoPen);
-            p.setBrush(IColors::c_text_gray());
-            p.drawRoundedRect(mark, 4, 4);
-            p.setPen(Qt::white);
-            p.drawText(mark, Qt::AlignCenter, QStringLiteral("已停用"));
-            x += 50;
+            IMark mark({.markStyle = MarkStyle::stop, .text = iTr(QStringLiteral("已停用"))});
+            mark.setAttribute(Qt::WA_DontShowOnScreen);
+            mark.resize(mark.sizeHint());
+            // Drawn into a picture first: a widget renders nothing into a list's painter directly.
+            p.drawPixmap(QPoint(x, r.top() + (30 - mark.height()) / 2), mark.grab());
+            x += mark.width() + 6;
         }
         // The phone takes what it needs at the right; the name has the rest, on two lines at most.
         const TextBlock phone = TextBlock::rowText(
@@ -173,15 +207,15 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
         p.drawText(QRect(r.left() + 72, r.top() + 58, 200, 24), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("¥ ") + INumber::formatCurrency(c.prepaid_amt));
         if (more) {
-            p.setPen(IColors::c_text_gray());
-            p.drawText(moreRect(r), Qt::AlignCenter, QStringLiteral("···"));
+            const QRect dots = moreRect(r);
+            p.drawPixmap(QRect(dots.center().x() - 10, dots.center().y() - 10, 20, 20),
+                         IImage::renderedSvg(QStringLiteral("icon_3point_horizontal"), QSize(20, 20), IColors::c_text_gray()));
         }
         const QString remark = c.remark.trimmed();
         if (!remark.isEmpty()) {
-            const TextBlock text = TextBlock::rowText(
-                TextSet::normal(QStringLiteral("备注：") + remark, {.color = IColors::fromHexRGBO(0x3C3C43, 0.6), .fontSize = IFontSize::s12}), match, 2);
-            const int top = r.top() + 86;
-            const int height = std::min(int(std::ceil(text.heightForWidth(r.width() - 16))) + 8, std::max(28, r.bottom() - top));
+            const TextBlock text = remarkText(c, match);
+            const int top = r.top() + kRemarkTop;
+            const int height = std::min(remarkBoxHeight(text, r.width()), std::max(28, r.bottom() - top));
             const QRect box(r.left(), top, r.width(), height);
             p.setPen(Qt::NoPen);
             p.setBrush(IColors::c_background());
@@ -207,14 +241,18 @@ MobileMemberListPage::MobileMemberListPage(MemberHomeLogic *logic, QWidget *pare
     nav.titleText = iTr(QStringLiteral("会员"));
     if (AuthMember::add()) {
         QPointer<MobileMemberListPage> self(this);
-        _add = mobileMemberTail(QString(), QStringLiteral("icon_add"), nullptr, [self] {
+        auto add = [self] {
             IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_member_edit"), ITransition::present), NestNavID::appMain,
                                     [self](const PopArguments &result) {
                                         if (self && !result.isEmpty)
                                             self->update();
                                     });
-        });
+        };
+        _add = mobileMemberTail(QString(), QStringLiteral("icon_add"), nullptr, add);
+        _add->setObjectName(QStringLiteral("add"));
         nav.tails = {_add};
+        // The bar takes the tap on its tail item (the item itself is drawn only).
+        nav.tailCallback = add;
     }
     col->addWidget(navigationBar(nav));
     ISearchBarArgs sa;
@@ -250,7 +288,7 @@ MobileMemberListPage::MobileMemberListPage(MemberHomeLogic *logic, QWidget *pare
                 row.onCellTap = [self, c, i](int, const QPoint &pos, const QPoint &) {
                     if (!self || !MemberHomeLogic::isShowMoreMenu())
                         return false;
-                    const QRect cell(0, 0, self->width() - 24, MobileMemberListCell::kHeight - 24);
+                    const QRect cell(0, 0, self->width() - 24, MobileMemberListCell::kLinesBottom);
                     if (!MobileMemberListCell::moreRect(cell).adjusted(-8, -8, 8, 8).contains(pos))
                         return false;
                     self->openSheet(c, i);
@@ -259,7 +297,12 @@ MobileMemberListPage::MobileMemberListPage(MemberHomeLogic *logic, QWidget *pare
             }
             return row;
         },
-        {.rowHeight = double(MobileMemberListCell::kHeight)}, this);
+        {.rowHeight = double(MobileMemberListCell::kHeight), .rowHeightAt = [lp](int i, int width) {
+             if (!lp || i < 0 || i >= lp->items().size())
+                 return MobileMemberListCell::kHeight;
+             return MobileMemberListCell::heightFor(lp->items()[i], width);
+         }},
+        this);
     col->addWidget(_list, 1);
     updateTotals();
     connect(&_logic->total, &RxBase::changed, this, [this] { updateTotals(); });
@@ -302,11 +345,13 @@ MobileMemberDetailPage::MobileMemberDetailPage(MemberHomeLogic *logic, QWidget *
     col->setSpacing(0);
     NavigationBarOptions nav;
     nav.titleText = iTr(QStringLiteral("会员详情"));
-    if (AuthMember::modify())
-        nav.tails = {mobileMemberTail(iTr(QStringLiteral("编辑")), QString(), nullptr, [lp] {
+    if (AuthMember::modify()) {
+        nav.tails = {mobileMemberTextTail(iTr(QStringLiteral("编辑")), QStringLiteral("edit"))};
+        nav.tailCallback = [lp] {
             if (lp)
                 lp->jumperEditShown();
-        })};
+        };
+    }
     col->addWidget(navigationBar(nav));
     _scroll = new QScrollArea(this);
     _scroll->setWidgetResizable(true);
@@ -344,9 +389,20 @@ void MobileMemberDetailPage::rebuildBody()
     phone->addStretch();
     cardCol->addLayout(phone);
     if (d) {
+        // The tags as chips, as on the desktop.
         const QStringList tags = MemberTexts::tags(*d, _logic->areaText());
-        if (!tags.isEmpty())
-            cardCol->addWidget(mobileMemberLabel(tags.join(QStringLiteral("  ")), 12, card, IColors::c_main_default()));
+        if (!tags.isEmpty()) {
+            auto *tagRow = new QHBoxLayout();
+            tagRow->setSpacing(8);
+            for (const QString &t : tags) {
+                QLabel *chip = mobileMemberLabel(t, 12, card, IColors::c_main_default());
+                chip->setObjectName(QStringLiteral("memberTag"));
+                chip->setStyleSheet(QStringLiteral("#memberTag { background: white; border-radius: 10px; padding: 2px 8px; }"));
+                tagRow->addWidget(chip);
+            }
+            tagRow->addStretch();
+            cardCol->addLayout(tagRow);
+        }
         if (!d->remark.isEmpty())
             cardCol->addWidget(mobileMemberLabel(d->remark, 14, card, IColors::c_text_read_only()));
     }
@@ -453,90 +509,89 @@ MobileMemberEditPage::MobileMemberEditPage(QWidget *parent) : BaseStateless<Memb
     QPointer<MemberEditLogic> lp(logic);
     NavigationBarOptions nav;
     nav.titleText = iTr(adding ? QStringLiteral("新增会员") : QStringLiteral("编辑会员"));
-    _save = mobileMemberTail(iTr(QStringLiteral("保存")), QString(), nullptr, [lp] {
+    _save = mobileMemberTextTail(iTr(QStringLiteral("保存")), QStringLiteral("save"));
+    nav.tails = {_save};
+    nav.tailCallback = [lp] {
         if (lp)
             lp->save();
-    });
-    _save->setObjectName(QStringLiteral("save"));
-    nav.tails = {_save};
+    };
     col->addWidget(navigationBar(nav));
     if (!logic)
         return;
     const CompanyDetail &d = logic->companyDetail();
     auto *form = new QVBoxLayout();
     form->setContentsMargins(16, 8, 16, 8);
+    form->setSpacing(0);
     auto text = [this, form](const QString &title, const QString &value, bool star, std::function<void(const QString &)> changed,
-                             FormatterList formatters = {}) {
-        HDNormalInputCellArgs a;
+                             FormatterList formatters = {}, Qt::InputMethodHints keyboard = Qt::ImhNone) {
+        INormalInputCellArgs a;
         a.title = iTr(title);
-        a.titlePosition = MarkPosition::top;
         a.showRedStar = star;
+        a.redStarPosition = RedStarPosition::left;
+        a.keyboardType = keyboard;
+        a.showSeparator = true;
         a.text = value;
         a.inputFormatters = std::move(formatters);
         a.textDidChange = changed;
         a.textSubmitted = changed;
-        auto *cell = new HDNormalInputCell(a, this);
+        auto *cell = new INormalInputCell(a, this);
         cell->setObjectName(title);
         form->addWidget(cell);
     };
-    auto choice = [this, form](const QString &title, QLabel **value, std::function<void()> onTap) {
-        ICustomButtonArgs a;
-        a.backgroundColors = {IColors::c_white()};
-        a.borderColor = IColors::c_line();
-        a.height = 44;
-        a.onTap = std::move(onTap);
-        auto *b = new ICustomButton(a, this);
-        b->setObjectName(title);
-        auto *h = new QHBoxLayout(b);
-        h->setContentsMargins(0, 0, 8, 0);
-        auto *t = new QLabel(iTr(title), b);
-        t->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(t);
-        h->addStretch();
-        *value = new QLabel(b);
-        (*value)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(*value);
-        h->addWidget(IImage::assetSvg(QStringLiteral("icon_arrow_right"), {.iconSize = QSizeF(14, 14)}, b));
-        form->addWidget(b);
+    // The choice rows are made again with their values (refresh); each stands in its own holder.
+    auto choice = [this, form](QWidget **holder) {
+        *holder = new QWidget(this);
+        auto *box = new QVBoxLayout(*holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        form->addWidget(*holder);
     };
     text(QStringLiteral("手机号"), d.phone, true, [lp](const QString &t) {
         if (lp)
             lp->setPhone(t);
-    }, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0, .integerLimit = 20})});
+    }, {std::shared_ptr<const TextInputFormatter>(&InputFormatter::onlyNumber(), [](const TextInputFormatter *) {})}, Qt::ImhDialableCharactersOnly);
     text(QStringLiteral("名称"), d.name, false, [lp](const QString &t) {
         if (lp)
             lp->setName(t);
     });
-    choice(QStringLiteral("性别"), &_gender, [lp] {
-        if (lp)
-            lp->toChooseSex();
-    });
-    choice(QStringLiteral("生日"), &_birthday, [lp] {
-        if (lp)
-            lp->toChooseBirthday();
-    });
-    choice(QStringLiteral("所在区域"), &_area, [lp] {
-        IDebounce::debounce([lp] {
-            if (lp)
-                lp->toChooseAtArea();
-        }, QStringLiteral("mobileMemberArea"));
-    });
+    choice(&_gender);
+    choice(&_birthday);
+    choice(&_area);
     text(QStringLiteral("地址"), d.detail_address, false, [lp](const QString &t) {
         if (lp)
             lp->setAddress(t);
     });
     if (adding) {
-        text(QStringLiteral("初始余额"), QString(), false, [lp](const QString &t) {
-            if (lp)
-                lp->setInitAmt(t);
-        }, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2})});
-        text(QStringLiteral("初始积分"), QString(), false, [lp](const QString &t) {
-            if (lp)
-                lp->setInitBonus(t);
-        }, {std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0, .minValue = 0})});
+        auto number = [this, form](const QString &title, const QString &value, std::shared_ptr<const InputNumberFormatter> formatter,
+                                   std::function<void(const QString &)> changed) {
+            INumberInputCellArgs a;
+            a.title = iTr(title);
+            a.showSeparator = true;
+            a.field.text = value;
+            a.field.inputFormatter = std::move(formatter);
+            a.field.textAlign = Qt::AlignRight;
+            a.field.focusResponderOfText = FocusResponderOfText::clean;
+            a.field.whenCleanUnFocus = WhatShowWhenCleanUnFocus::formatLastInput;
+            a.field.textDidChange = changed;
+            a.field.textSubmitted = changed;
+            auto *cell = new INumberInputCell(a, this);
+            cell->setObjectName(title);
+            form->addWidget(cell);
+        };
+        number(QStringLiteral("初始余额"), memberRealText(d.init_amt),
+               std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2}), [lp](const QString &t) {
+                   if (lp)
+                       lp->setInitAmt(t);
+               });
+        number(QStringLiteral("初始积分"), memberRealText(d.init_bonus),
+               std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0, .minValue = 0, .signed_ = false}),
+               [lp](const QString &t) {
+                   if (lp)
+                       lp->setInitBonus(t);
+               });
     }
-    form->addWidget(new QLabel(iTr(QStringLiteral("备注")), this));
-    INormalTextFieldArgs ra;
+    IRemarkTextFieldArgs ra;
+    ra.remarkFormat = RemarkFormat::upDown;
+    ra.title = iTr(QStringLiteral("备注"));
     ra.text = d.remark;
     ra.hintText = iTr(QStringLiteral("请输入备注"));
     ra.maxLength = 200;
@@ -545,8 +600,10 @@ MobileMemberEditPage::MobileMemberEditPage(QWidget *parent) : BaseStateless<Memb
         if (lp)
             lp->setRemark(t);
     };
-    auto *remark = new INormalTextField(ra, this);
-    remark->setMinimumHeight(80);
+    ra.textSubmitted = ra.textDidChange;
+    auto *remark = new IRemarkTextField(ra, this);
+    remark->setObjectName(QStringLiteral("备注"));
+    form->addSpacing(8);
     form->addWidget(remark);
     form->addStretch();
     col->addLayout(form, 1);
@@ -560,9 +617,38 @@ void MobileMemberEditPage::refresh()
     MemberEditLogic *logic = controller();
     if (!logic || !_gender)
         return;
-    _gender->setText(MemberEditLogic::genderText(logic->companyDetail().gender));
-    _birthday->setText(logic->companyDetail().birthday);
-    _area->setText(logic->areaText());
+    QPointer<MemberEditLogic> lp(logic);
+    auto place = [this](QWidget *holder, const QString &title, const QString &value, std::function<void()> onTap) {
+        if (auto *old = holder->findChild<IArrowChooseCell *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (old->valueView() && old->property("shown").toString() == value)
+                return;
+            old->hide();
+            old->deleteLater();
+        }
+        IArrowChooseCellArgs a;
+        a.title = iTr(title);
+        a.content = value;
+        a.onTap = std::move(onTap);
+        a.showSeparator = true;
+        auto *cell = new IArrowChooseCell(a, holder);
+        cell->setObjectName(title);
+        cell->setProperty("shown", value);
+        holder->layout()->addWidget(cell);
+    };
+    place(_gender, QStringLiteral("性别"), MemberEditLogic::genderText(logic->companyDetail().gender), [lp] {
+        if (lp)
+            lp->toChooseSex();
+    });
+    place(_birthday, QStringLiteral("生日"), logic->companyDetail().birthday, [lp] {
+        if (lp)
+            lp->toChooseBirthday();
+    });
+    place(_area, QStringLiteral("所在区域"), logic->areaText(), [lp] {
+        IDebounce::debounce([lp] {
+            if (lp)
+                lp->toChooseAtArea();
+        }, QStringLiteral("mobileMemberArea"));
+    });
 }
 
 // ---- records ----

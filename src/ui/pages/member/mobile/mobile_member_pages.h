@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class CommonListDetailView;
+class TextBlock;
 class CommonListView;
 class MemberHomeLogic;
 class MemberEditLogic;
@@ -23,6 +24,13 @@ class PointsDetailLogic;
 class MobileMemberListCell {
 public:
     static constexpr int kHeight = 132;
+    // The content's lines end here (name, points, stored value); the remark box starts below.
+    static constexpr int kLinesBottom = 82;
+    static constexpr int kRemarkTop = 86;
+    // A row's height at the list's width: the remark box, when there is a remark, and the gap.
+    static int heightFor(const Company &c, int width);
+    static TextBlock remarkText(const Company &c, const QString &match);
+    static int remarkBoxHeight(const TextBlock &text, int contentWidth);
     static HDCommonListCell row(MemberHomeLogic *logic, int index);
     // The action sheet's entries (text, tag), by right.
     static QList<QPair<QString, QString>> sheetEntries(const Company &c);
@@ -70,9 +78,10 @@ public:
 private:
     void refresh();
     QWidget *_save = nullptr;
-    QLabel *_gender = nullptr;
-    QLabel *_birthday = nullptr;
-    QLabel *_area = nullptr;
+    // Holders of the choice rows, made again with their values.
+    QWidget *_gender = nullptr;
+    QWidget *_birthday = nullptr;
+    QWidget *_area = nullptr;
 };
 
 // One balance change: the time and the type, then the bill code, the change and the operator, each

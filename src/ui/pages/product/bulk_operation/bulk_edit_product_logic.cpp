@@ -45,6 +45,7 @@ void BulkEditProductLogic::loadData(const ListTicket &ticket)
                 self->loadFail(ticket, msg);
         },
         [self, ticket](BackCode, const QString &, const Json &result) {
+            // Only the newest request's answer lands: an older search's rows must not replace it.
             if (!self || !self->isCurrent(ticket))
                 return;
             QList<ProductBatchItem> rows;
@@ -53,7 +54,8 @@ void BulkEditProductLogic::loadData(const ListTicket &ticket)
                 if (row.is_object())
                     rows << ProductBatchItem::fromJson(row);
             const int total = int(Check::checkIntValue(result.is_object() && result.contains("total") ? result["total"] : Json()));
-            self->loadSuc(ticket, rows, total);
+            const int heldAfter = (ticket.isRefresh ? 0 : int(self->items().size())) + int(rows.size());
+            self->loadSucAppending(ticket, rows, total, heldAfter, false);
             QList<ProductBatchOpt> keys;
             for (const ProductBatchItem &r : self->items())
                 keys << ProductBatchOpt::of(r);

@@ -60,6 +60,7 @@ void BulkPrintProductLogic::loadData(const ListTicket &ticket)
             self->refreshComplete(ticket.isRefresh);
         },
         [self, ticket](BackCode, const QString &, const Json &result) {
+            // Only the newest request's answer lands: an older search's rows must not replace it.
             if (!self || !self->isCurrent(ticket))
                 return;
             const int total = int(Check::checkIntValue(printResultValue(result, "total")));
@@ -69,37 +70,33 @@ void BulkPrintProductLogic::loadData(const ListTicket &ticket)
                 self->_entries = 0;
             }
             const int rowsBefore = ticket.isRefresh ? 0 : int(self->items().size());
-            // The end of the list counts goods entries (what "total" counts), not the rows.
-            const int exAdd = rowsBefore - self->_entries;
-            const bool appends = ticket.isRefresh || self->_entries < total;
             QList<PrintProductItem> fresh;
             QList<PrintProductItem> held = ticket.isRefresh ? QList<PrintProductItem>() : self->items();
             bool heldChanged = false;
-            if (appends) {
-                for (const Json &entry : list) {
-                    if (!entry.is_object())
+            for (const Json &entry : list) {
+                if (!entry.is_object())
+                    continue;
+                for (PrintProductItem row : PrintProductItem::rowsOf(Skus::fromJson(entry))) {
+                    const QString key = row.key();
+                    row.isSelect = self->_counts.contains(key);
+                    const int at = self->_rowIndex.value(key, -1);
+                    if (at < 0) {
+                        self->_rowIndex.insert(key, rowsBefore + int(fresh.size()));
+                        fresh << row;
                         continue;
-                    for (PrintProductItem row : PrintProductItem::rowsOf(Skus::fromJson(entry))) {
-                        const QString key = row.key();
-                        row.isSelect = self->_counts.contains(key);
-                        const int at = self->_rowIndex.value(key, -1);
-                        if (at < 0) {
-                            self->_rowIndex.insert(key, rowsBefore + int(fresh.size()));
-                            fresh << row;
-                            continue;
-                        }
-                        PrintProductItem &same = at < rowsBefore ? held[at] : fresh[at - rowsBefore];
-                        same.qty += row.qty;
-                        same.default_print_count += row.default_print_count;
-                        heldChanged = heldChanged || at < rowsBefore;
                     }
+                    PrintProductItem &same = at < rowsBefore ? held[at] : fresh[at - rowsBefore];
+                    same.qty += row.qty;
+                    same.default_print_count += row.default_print_count;
+                    heldChanged = heldChanged || at < rowsBefore;
                 }
-                self->_entries += int(list.size());
             }
+            self->_entries += int(list.size());
             if (heldChanged)
                 self->items.set(held);
             self->total = total;
-            self->loadSuc(ticket, fresh, total, exAdd);
+            // The end counts goods entries (what "total" counts), not the rows they give.
+            self->loadSucAppending(ticket, fresh, total, self->_entries, true);
             self->recountListed();
             self->checkIsSelectAll(int(self->items().size()));
             if (ticket.isRefresh && self->_finish) {
@@ -147,9 +144,6 @@ void BulkPrintProductLogic::addSelectData(const PrintProductItem &row, int64_t c
     }
     totalPrintCount = int(totalPrintCount() + count);
     _counts.insert(key, count);
-    PrintProductItem kept = row;
-    kept.isSelect = true;
-    _picked.insert(key, kept);
     if (const int at = _rowIndex.value(key, -1); at >= 0 && at < items().size() && !items()[at].isSelect)
         items.update([at](QList<PrintProductItem> &l) { l[at].isSelect = true; });
 }
@@ -163,7 +157,6 @@ void BulkPrintProductLogic::removeSelectData(const PrintProductItem &row)
     totalSelectCount = totalSelectCount() - 1;
     totalPrintCount = int(totalPrintCount() - _counts.value(key));
     _counts.remove(key);
-    _picked.remove(key);
     _order.removeAll(key);
     if (const int at = _rowIndex.value(key, -1); at >= 0 && at < items().size()) {
         currentSelectCount = currentSelectCount() - 1;
@@ -175,7 +168,6 @@ void BulkPrintProductLogic::clearAllSelectData()
 {
     _order.clear();
     _counts.clear();
-    _picked.clear();
     _noBarcode.clear();
     currentSelectCount = 0;
     totalSelectCount = 0;
@@ -240,15 +232,6 @@ PrintProducts BulkPrintProductLogic::createPrintProducts() const
     return p;
 }
 
-PrintProductItem BulkPrintProductLogic::pickedRow(const QString &key) const
-{
-    const int at = _rowIndex.value(key, -1);
-    PrintProductItem row = at >= 0 && at < items().size() ? items()[at] : _picked.value(key);
-    row.default_print_count = _counts.value(key, row.default_print_count);
-    row.isSelect = true;
-    return row;
-}
-
 void BulkPrintProductLogic::_goToPrintPreview()
 {
     const PrintProducts summary = createPrintProducts();
@@ -268,43 +251,41 @@ void BulkPrintProductLogic::_goToPrintPreview()
         });
         return;
     }
-    // Every picked row prints, listed now or not, with its own count.
+    // Only picks listed now print; unlisted ones still counted above and sent for codes.
     QList<PrintProductItem> rows;
-    for (const QString &key : _order)
-        rows << pickedRow(key);
+    for (const QString &key : _order) {
+        const int at = _rowIndex.value(key, -1);
+        if (at < 0 || at >= items().size())
+            continue;
+        PrintProductItem row = items()[at];
+        row.default_print_count = _counts.value(key);
+        row.isSelect = true;
+        rows << row;
+    }
     goToPrintPreviewPage(rows, createPrintProducts());
 }
 
 void BulkPrintProductLogic::generateThenPrint()
 {
-    if (_generating)
-        return;
     QList<PrintProductGencodeRequest> list;
     for (const QString &key : std::as_const(_noBarcode)) {
         const auto [sku, unit] = PrintProductItem::splitKey(key);
         list << PrintProductGencodeRequest{sku, unit};
     }
-    _generating = true;
     QPointer<BulkPrintProductLogic> self(this);
     batchSetProductBatchCodeBySkuId(
         this, list,
         [self](const QString &, const QList<PrintProductGencodeResponse> &codes) {
             if (!self)
                 return;
-            self->_generating = false;
-            self->generatedCodes = true;
             QList<PrintProductItem> rows = self->items();
             bool changed = false;
             for (const PrintProductGencodeResponse &r : codes) {
                 const QString key = PrintProductItem::keyOf(r.product_sku_id, r.unit_index);
-                if (r.code.isEmpty())
-                    continue;
                 if (const int at = self->_rowIndex.value(key, -1); at >= 0 && at < rows.size()) {
                     rows[at].bar_code = r.code;
                     changed = true;
                 }
-                if (self->_picked.contains(key))
-                    self->_picked[key].bar_code = r.code;
                 self->_noBarcode.removeAll(key);
             }
             if (changed)
@@ -312,9 +293,5 @@ void BulkPrintProductLogic::generateThenPrint()
             self->_goToPrintPreview();
             self->rowsVersion = self->rowsVersion() + 1;
             emit self->rebuild();
-        },
-        [self] {
-            if (self)
-                self->_generating = false;
         });
 }

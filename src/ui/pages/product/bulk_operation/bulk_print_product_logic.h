@@ -23,13 +23,12 @@ public:
 
     // "部分商品无条形码": the right button "生成并打印" runs onConfirm.
     void showEmptyDialog(std::function<void()> onConfirm);
-    // Checks the counts again, then opens the label preview with one row per label kind, each
-    // carrying its label count.
+    // Checks the counts again, then opens the label preview with one row per label kind; the
+    // copies are chosen in the preview.
     void goToPrintPreviewPage(const QList<PrintProductItem> &rows, const PrintProducts &summary);
-    // A failure shows the cloud's message and calls onFailed.
+    // A failure says nothing and calls nothing back.
     void batchSetProductBatchCodeBySkuId(const ApiContext &context, const QList<PrintProductGencodeRequest> &list,
-                                         std::function<void(const QString &msg, const QList<PrintProductGencodeResponse> &)> callback,
-                                         std::function<void()> onFailed = {});
+                                         std::function<void(const QString &msg, const QList<PrintProductGencodeResponse> &)> callback);
 
     // Tests hear the preview here instead of a window.
     using PreviewOpener = std::function<void(const QList<ProductTransItem> &rows)>;
@@ -55,8 +54,6 @@ public:
     Rx<int> totalPrintCount{0};
     // Rebuilt after codes were generated (the rows show them).
     Rx<int> rowsVersion{0};
-    // Codes were generated here: the page closes with a result so the goods list reloads.
-    bool generatedCodes = false;
 
     static ICategoryPtr wholeOfCategory();
 
@@ -92,8 +89,6 @@ public:
 private:
     void recountListed();
     void generateThenPrint();
-    // The picked row as it is now: the listed one when listed, else the copy kept at picking.
-    PrintProductItem pickedRow(const QString &key) const;
 
     CommonFilterLogic *_filter = nullptr;
     std::function<void()> _finish;
@@ -101,7 +96,5 @@ private:
     int _entries = 0;
     QStringList _order;
     QHash<QString, int64_t> _counts;
-    QHash<QString, PrintProductItem> _picked;
     QStringList _noBarcode;
-    bool _generating = false;
 };

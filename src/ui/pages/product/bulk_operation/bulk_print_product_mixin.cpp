@@ -43,18 +43,16 @@ void BulkPrintProductMixin::goToPrintPreviewPage(const QList<PrintProductItem> &
 
 void BulkPrintProductMixin::batchSetProductBatchCodeBySkuId(
     const ApiContext &context, const QList<PrintProductGencodeRequest> &list,
-    std::function<void(const QString &msg, const QList<PrintProductGencodeResponse> &)> callback, std::function<void()> onFailed)
+    std::function<void(const QString &msg, const QList<PrintProductGencodeResponse> &)> callback)
 {
     QList<Json> items;
     for (const PrintProductGencodeRequest &r : list)
         items << r.toJson();
     ProductApi::batchSetProductBatchCodeBySkuId(
         context, items,
-        [onFailed](BackCode, const QString &) {
+        [](BackCode, const QString &) {
             // Nothing is said; the print button runs the whole step again.
             FrameworkHooks::callDismissLoading();
-            if (onFailed)
-                onFailed();
         },
         [callback](BackCode, const QString &msg, const Json &result) {
             QList<PrintProductGencodeResponse> codes;

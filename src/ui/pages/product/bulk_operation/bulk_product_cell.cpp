@@ -3,6 +3,7 @@
 #include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
@@ -105,33 +106,16 @@ void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCel
     p.setRenderHint(QPainter::Antialiasing);
     const int left = rect.left() + 16;
     const int top = rect.top() + 12;
-    // The pick box, level with the picture.
+    // The pick box (the project's check box, drawn into the row), level with the picture.
     const QRect box(left, top + (kPictureSize - kBoxSize) / 2, kBoxSize, kBoxSize);
-    p.setPen(QPen(d.picked ? IColors::c_main_default() : IColors::c_border_color(), 1.2));
-    p.setBrush(d.picked ? IColors::c_main_default() : QColor(Qt::white));
-    p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    if (d.picked) {
-        QPainterPath tick;
-        tick.moveTo(box.left() + 5, box.center().y());
-        tick.lineTo(box.left() + 9, box.bottom() - 5);
-        tick.lineTo(box.right() - 4, box.top() + 6);
-        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(tick);
+    {
+        ICheckBox check({.selected = d.picked, .iconStyle = CheckIconStyle::square, .iconSize = QSizeF(kBoxSize, kBoxSize)});
+        check.setAttribute(Qt::WA_DontShowOnScreen);
+        // Drawn into a picture first: a widget renders nothing into a list's painter directly.
+        p.drawPixmap(box.topLeft(), check.grab());
     }
-    const QRect pic = pictureRect().translated(rect.topLeft());
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(pic), 6, 6);
-    p.fillPath(rounded, IColors::c_sub_background());
-    if (!paintNetworkPicture(p, QRectF(pic), rounded, d.picture, d.repaintTarget)) {
-        // No picture (yet): a plain frame of a picture in its place.
-        p.setPen(QPen(IColors::c_border_color(Opa::p60), 1.2));
-        p.setBrush(Qt::NoBrush);
-        const QRect mark = pic.adjusted(18, 20, -18, -20);
-        p.drawRoundedRect(QRectF(mark), 2, 2);
-        p.drawLine(mark.left() + 3, mark.bottom() - 3, mark.center().x(), mark.center().y());
-        p.drawLine(mark.center().x(), mark.center().y(), mark.right() - 3, mark.bottom() - 3);
-    }
+    // The first picture in the read-only photo cell, rounded.
+    IBrowserPhotosCell::paint(p, QRectF(pictureRect().translated(rect.topLeft())), QStringList{d.picture}, d.repaintTarget);
 
     const BulkProductCellLayout l = layoutFor(d, rect.width());
     const QPoint at = rect.topLeft();

@@ -70,10 +70,4 @@ void MobileBulkPrintProductPage::addActionButtons(QHBoxLayout *h, QWidget *bar, 
     h->addWidget(_print, 2);
 }
 
-void MobileBulkPrintProductPage::close()
-{
-    if (_logic && _logic->generatedCodes)
-        IRouter::pop(PopArguments::make());
-    else
-        IRouter::pop();
-}
+void MobileBulkPrintProductPage::close() { IRouter::pop(); }

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace {
 
@@ -84,7 +85,10 @@ MobileBulkProductListView<Logic>::MobileBulkProductListView(Logic *logic, const 
     ra.onItemTapAt = [this](int i, QPoint pos) {
         if (!_logic || i < 0 || i >= _logic->items().size())
             return;
-        if (!BulkProductCell::tapPicture(pos, _logic->items()[i].picture1))
+        // The label rows' picture is read-only: a tap there flips the row like anywhere else.
+        if constexpr (std::is_same_v<Logic, BulkPrintProductLogic>)
+            _logic->toggleRow(i);
+        else if (!BulkProductCell::tapPicture(pos, _logic->items()[i].picture1))
             _logic->toggleRow(i);
     };
     _list = ICommonRefresher::forList(logic, true, std::move(ra), this);
@@ -118,7 +122,8 @@ bool MobileBulkProductPage<Logic>::build(Logic *made, const SendArguments &argum
     sa.suffixStyle = SuffixStyle::scan;
     sa.tailStyle = TailStyle::filter;
     sa.onChanged = [lp](const QString &t) {
-        const QString text = t.trimmed();
+        // Start/stop searches the trimmed text; label printing the text as typed.
+        const QString text = std::is_same_v<Logic, BulkPrintProductLogic> ? t : t.trimmed();
         IDebounce::debounceValueChange([lp, text] {
             if (lp && !lp->isClosed())
                 lp->setMatch(text);
@@ -126,7 +131,7 @@ bool MobileBulkProductPage<Logic>::build(Logic *made, const SendArguments &argum
     };
     sa.onSubmitted = [lp](const QString &t) {
         if (lp)
-            lp->setMatch(t.trimmed());
+            lp->setMatch(std::is_same_v<Logic, BulkPrintProductLogic> ? t : t.trimmed());
     };
     sa.onScan = [this] { scan(); };
     sa.onLabelCleared = [lp] {

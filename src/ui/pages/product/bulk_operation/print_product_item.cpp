@@ -98,7 +98,6 @@ ProductTransItem PrintProductItem::toTransItem() const
     t.min_custom_prc1 = t.max_custom_prc1 = custom_prc1;
     t.min_custom_prc2 = t.max_custom_prc2 = custom_prc2;
     t.spec_unit_sku_list = spec_unit_sku_list;
-    t.printNum = double(default_print_count);
     return t;
 }
 

@@ -248,7 +248,7 @@ void CategoryMangeView::_showAddDialog(bool fromBottomBar)
         a.rightButtonText = iTr(QStringLiteral("新增并选中"));
     QPointer<CategoryManageLogic> lp(_logic);
     a.rightOnTap = [lp](const QList<NormalAlertValue> &values) {
-        const QString name = values.value(0).value.trimmed();
+        const QString name = values.value(0).value;
         if (name.isEmpty()) {
             IToast::showToast(iTr(QStringLiteral("请输入分类名称")));
             return;

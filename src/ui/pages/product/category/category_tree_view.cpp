@@ -311,7 +311,7 @@ void CategoryTreeView::_showAddChild(ICategory *parent)
     a.rightTapAutoDismiss = false;
     auto onAdd = _args.onAddChild;
     a.rightOnTap = [onAdd, parentName = parent->name](const QList<NormalAlertValue> &values) {
-        const QString name = values.value(0).value.trimmed();
+        const QString name = values.value(0).value;
         if (name.isEmpty()) {
             IToast::showToast(iTr(QStringLiteral("请输入分类名称")));
             return;
@@ -338,8 +338,12 @@ void CategoryTreeView::_showEdit(ICategory *node)
     QPointer<CategoryManageLogic> logic = _logic;
     const ICategoryPtr keep = _logic ? _logic->sharedOf(node) : nullptr;
     a.rightOnTap = [onEdit, keep](const QList<NormalAlertValue> &values) {
+        const QString name = values.value(0).value;
         if (onEdit && keep)
-            onEdit(keep.get(), values.value(0).value.trimmed(), [](bool) {});
+            onEdit(keep.get(), name, [keep, name](bool ok) {
+                if (ok)
+                    keep->name = name;
+            });
     };
     IMultiNormalTextFieldAlert::show({row}, iTr(QStringLiteral("编辑分类")), a);
 }

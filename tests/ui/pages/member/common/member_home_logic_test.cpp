@@ -37,33 +37,43 @@ TEST_F(MemberHome, SearchSendsOneRequestPerPause)
     EXPECT_EQ(bodyOf(kMemberList)["page_num"], 1);
 }
 
-// After a delete on the first page, the next page misses nobody and repeats nobody.
-TEST_F(MemberHome, LoadMoreAfterDeleteSkipsNoMember)
+// A delete takes the row out and re-reads the sum only; the next page is the one after the last
+// asked, and only the newest search's answer lands.
+TEST_F(MemberHome, DeleteThenLoadMoreAndALateSearchAnswer)
 {
     addMembers(10); // 15 members: a page of 10 and one of 5
     MemberHomeLogic *home = makeHome();
     ASSERT_EQ(home->items().size(), 10);
     ASSERT_EQ(home->total(), 15);
     const Company gone = home->items()[2];
+    const Company first = home->items()[0];
+    const Company second = home->items()[1];
+    const size_t lists = countOf(kMemberList);
     home->deleteItem(gone);
     ASSERT_TRUE(waitCount(kMemberDelete, 1));
     ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 9; }));
+    ASSERT_TRUE(waitCount(kMemberList, lists + 1)); // the stored-value sum alone
     EXPECT_EQ(home->total(), 15); // until the next answer
     EXPECT_EQ(bodyOf(kMemberDelete), (Json{{"id", gone.id}}));
     ASSERT_EQ(memberAlerts.size(), 1);
     EXPECT_EQ(memberAlerts[0].title, QStringLiteral("删除会员"));
     EXPECT_EQ(memberAlerts[0].message, QStringLiteral("确定删除") + gone.name + QStringLiteral("吗"));
-    for (int i = 0; i < 3; ++i) {
-        const size_t asked = countOf(kMemberList);
-        home->loadMore();
-        waitCount(kMemberList, asked + 1);
-    }
-    QSet<int64_t> ids;
-    for (const Company &c : home->items())
-        ids.insert(c.id);
-    EXPECT_EQ(home->items().size(), 14);
-    EXPECT_EQ(ids.size(), 14);
-    EXPECT_FALSE(ids.contains(gone.id));
+    home->loadMore();
+    ASSERT_TRUE(waitCount(kMemberList, lists + 2));
+    EXPECT_EQ(bodyOf(kMemberList)["page_num"], 2);
+    ASSERT_TRUE(testkit::waitAnswered(5000, kMemberList));
+    EXPECT_EQ(home->pageNum, 3);
+
+    // A search answered late, after a newer one: its rows would list the wrong members.
+    cloud.setDelay(kMemberList, 400);
+    home->searchSubmitted(second.phone);
+    ASSERT_TRUE(waitCount(kMemberList, lists + 3));
+    cloud.setDelay(kMemberList, 0);
+    home->searchSubmitted(first.phone);
+    ASSERT_TRUE(waitCount(kMemberList, lists + 4));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kMemberList));
+    ASSERT_EQ(home->items().size(), 1);
+    EXPECT_EQ(home->items()[0].id, first.id);
 }
 
 // Enable and disable: the confirm's text, the body, the row's status; a disabled member is

@@ -7,6 +7,9 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/popup/popup_bulk_menu_view.h"
+#include "ui/component/popup/popup_custom_view.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/pages/member/common/member_edit_logic.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/shared/common_list_view.h"
@@ -49,7 +52,7 @@ TEST_F(HDMemberPages, TabAndList)
     openWindow(QStringLiteral("/hd_tab_member"));
     auto *tab = find<HDTabMemberPage>();
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(tab->pages()->count(), 2);
+    EXPECT_EQ(tab->pageView()->count(), 2);
     // The sub-tab titles stand in the frame's title bar, not in the page.
     std::unique_ptr<QWidget> titles(TabControllers::titleCenter(MenuMark::member, nullptr));
     ASSERT_NE(titles, nullptr);
@@ -73,9 +76,30 @@ TEST_F(HDMemberPages, TabAndList)
     logic->sendTabBarOnTap(1);
     logic->viewDidAppear();
     settlePages();
-    EXPECT_EQ(tab->pages()->currentIndex(), 1);
+    EXPECT_EQ(tab->pageView()->currentIndex(), 1);
     EXPECT_EQ(logic->currentMenu.mark, MenuMark::memStoreRecord);
     shoot(QStringLiteral("member_store_record.png"));
+
+    // A tap on the title already shown goes through too: the shown sub-tab's list reloads when marked.
+    StoreRecordLogic *records = DI::find<StoreRecordLogic>();
+    ASSERT_NE(records, nullptr);
+    records->isNeedRefresh = true;
+    const std::string kStoreRecordList = "/v1/bill/prepaid/stored/record";
+    const size_t recordLists = countOf(kStoreRecordList);
+    std::unique_ptr<QWidget> again(TabControllers::titleCenter(MenuMark::member, nullptr));
+    auto *segment = dynamic_cast<ISlidingSegmentBase *>(again.get());
+    ASSERT_NE(segment, nullptr);
+    ASSERT_EQ(segment->selectedIndex(), 1);
+    QTest::mouseClick(segment, Qt::LeftButton, {}, segment->segmentRect(1).center().toPoint());
+    EXPECT_TRUE(waitCount(kStoreRecordList, recordLists + 1));
+
+    // The page view asks for its pages again when it shows: the sub-tabs follow the rights.
+    asMemberClerk({419});
+    tab->hide();
+    tab->show();
+    settlePages();
+    EXPECT_EQ(tab->pageView()->count(), 1);
+    EXPECT_EQ(find<HDMemberListPage>(), nullptr);
 }
 
 // Member rows painted again lay out none of their texts, with and without a search word picked
@@ -418,6 +442,24 @@ TEST_F(HDMemberPages, RowButtonsAndTheCashierEntry)
     EXPECT_EQ(editDialogs[0].paramsAs<MemberEditSendPop>()->id, 103);
     EXPECT_FALSE(row.onCellTap(2, QPoint(5, 5), QPoint()));
 
+    // The more menu opens under the more button, 3 below it, their right edges together.
+    ASSERT_FALSE(b.more.isEmpty());
+    const QPoint cellAt = list->mapToGlobal(QPoint(300, 200)); // where the actions cell stands
+    EXPECT_TRUE(row.onCellTap(5, b.more.center(), cellAt + b.more.center()));
+    settlePages();
+    auto *menu = find<PopupBulkMenuView>();
+    ASSERT_NE(menu, nullptr);
+    const QPoint corner = list->window()->mapFromGlobal(cellAt + b.more.bottomRight() + QPoint(1, 1));
+    const QRect box(menu->box()->mapTo(list->window(), QPoint(0, 0)), menu->box()->size());
+    EXPECT_EQ(box.right() + 1, corner.x());
+    EXPECT_NEAR(box.top(), corner.y() + 3, 3);
+    QStringList entries;
+    for (const OperationItem &it : menu->items())
+        entries << it.name;
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("停用"), QStringLiteral("删除")}));
+    closePopupRouteOf(menu);
+    settlePages();
+
     asMemberClerk({410, 412, 417});
     row = list->table()->rows(true)->row(at);
     EXPECT_TRUE(row.onCellTap(5, b.edit.center(), QPoint()));
@@ -428,3 +470,61 @@ TEST_F(HDMemberPages, RowButtonsAndTheCashierEntry)
     EXPECT_EQ(DI::find<MemberOtherEditLogic>()->operation, MemberOperation::recharge);
     EXPECT_EQ(DI::find<MemberOtherEditLogic>()->member.id, 101);
 }
+
+// The changed member pages at both window sizes: the list, the detail, the editor for a new
+// member and the refund sheet with its grey principal box.
+class HDMemberPictures : public HDMemberPages, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(HDMemberPictures, AtTheWindowSize)
+{
+    const QSize size = GetParam();
+    const QString tag = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"), SendArguments(), size);
+    auto *list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
+    shoot(QStringLiteral("member_list") + tag);
+
+    const int at = home->indexOfId(103);
+    home->goToDetail(home->items()[at], at, true);
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->detailId == 103 && !home->detailLoading(); }, 8000));
+    settlePages();
+    shoot(QStringLiteral("member_detail") + tag);
+
+    home->jumperRefundPage();
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    auto *principal = find<HDMemberOtherEditPage>()->findChild<HDNormalInputCell *>(QStringLiteral("本金退款金额"));
+    ASSERT_NE(principal, nullptr);
+    settlePages();
+    // The grey is the input box's; the row behind the title stays white.
+    const QImage cell = principal->grab().toImage();
+    const QPoint inBox = principal->field()->mapTo(principal, principal->field()->rect().center() + QPoint(principal->field()->width() / 4, 0));
+    EXPECT_EQ(cell.pixelColor(inBox).rgb(), QColor(0xE1, 0xE1, 0xE1).rgb());
+    const QPoint besideTitle = principal->titleLine()->mapTo(principal, QPoint(principal->titleLine()->width() - 2, 2));
+    EXPECT_NE(cell.pixelColor(besideTitle).rgb(), QColor(0xE1, 0xE1, 0xE1).rgb());
+    shoot(QStringLiteral("member_sheet_refund") + tag);
+    find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+    settlePages();
+
+    home->closeDetail();
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberListPage>() != nullptr; }));
+    home->jumperAddPage();
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberEditPage>() != nullptr; }));
+    auto *editor = find<HDMemberEditPage>();
+    auto *initAmt = editor->findChild<HDNumberInputCell *>(QStringLiteral("初始余额"));
+    ASSERT_NE(initAmt, nullptr);
+    ASSERT_NE(initAmt->field()->findChild<QLineEdit *>(), nullptr);
+    EXPECT_EQ(initAmt->field()->findChild<QLineEdit *>()->text(), QStringLiteral("0.0")); // init_amt as a plain decimal
+    EXPECT_NE(editor->findChild<HDNumberInputCell *>(QStringLiteral("初始积分")), nullptr);
+    shoot(QStringLiteral("member_editor_add") + tag);
+    IRouter::pop();
+    settlePages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HDMemberPictures, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize> &i) {
+                             return std::to_string(i.param.width()) + "x" + std::to_string(i.param.height());
+                         });

@@ -4,6 +4,12 @@
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/member/mobile/mobile_member_pages.h"
 #include "common/style/i_colors.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/component/cell/i_input_cells.h"
+#include "ui/component/i_widgets/i_mark.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/component/textfield/i_remark_text_field.h"
+#include "ui/pages/member/hd/hd_member_other_edit_page.h"
 
 #include <QImage>
 #include <QPainter>
@@ -32,6 +38,25 @@ TEST_F(MobileMemberPages, ListDetailAndEditor)
     settlePages();
     EXPECT_TRUE(find<MobileMemberDetailPage>()->shownTexts().contains(QStringLiteral("李娜")));
     shoot(QStringLiteral("mobile_member_detail.png"));
+    // The bar's "编辑" opens the editor panel on the member shown.
+    {
+        QWidget *edit = find<MobileMemberDetailPage>()->findChild<QWidget *>(QStringLiteral("navTail_edit"));
+        ASSERT_NE(edit, nullptr);
+        auto *label = edit->findChild<ICommonText *>(QStringLiteral("edit"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->plainText(), QStringLiteral("编辑"));
+        EXPECT_GE(edit->width(), label->sizeHint().width()); // the whole text, not cut
+        const size_t details = countOf(kMemberDetail);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberEditPage>() != nullptr; }));
+        ASSERT_TRUE(waitCount(kMemberDetail, details + 1));
+        EXPECT_EQ(bodyOf(kMemberDetail)["id"], 103);
+        IRouter::pop();
+        ASSERT_TRUE(testkit::waitUntil([this] {
+            settlePages();
+            return find<HDMemberEditPage>() == nullptr;
+        }));
+    }
     IRouter::pop();
     ASSERT_TRUE(testkit::waitUntil([this] {
         settlePages();
@@ -44,7 +69,23 @@ TEST_F(MobileMemberPages, ListDetailAndEditor)
     MemberEditLogic *editor = DI::find<MemberEditLogic>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->operation, Operation::add);
+    auto *page = find<MobileMemberEditPage>();
+    // The named phone rows: inputs, choices with arrows, number rows, the remark with its counter.
+    EXPECT_NE(page->findChild<INormalInputCell *>(QStringLiteral("手机号")), nullptr);
+    EXPECT_NE(page->findChild<INumberInputCell *>(QStringLiteral("初始余额")), nullptr);
+    EXPECT_NE(page->findChild<IRemarkTextField *>(QStringLiteral("备注")), nullptr);
+    auto *gender = page->findChild<IArrowChooseCell *>(QStringLiteral("性别"));
+    ASSERT_NE(gender, nullptr);
+    EXPECT_EQ(gender->valueView()->plainText(), QString()); // "2": not given
     shoot(QStringLiteral("mobile_member_edit.png"));
+    // The bar's "保存" saves: one request per tap.
+    QWidget *save = page->findChild<QWidget *>(QStringLiteral("navTail_save"));
+    ASSERT_NE(save, nullptr);
+    editor->setPhone(QStringLiteral("13700001111"));
+    const size_t inserts = countOf(kMemberInsert);
+    QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+    ASSERT_TRUE(waitCount(kMemberInsert, inserts + 1));
+    EXPECT_EQ(bodyOf(kMemberInsert)["phone"], "13700001111");
 }
 
 TEST_F(MobileMemberPages, RecordPages)
@@ -109,4 +150,56 @@ TEST_F(MobileMemberPages, ListRowsHighlightTheSearchWord)
         SCOPED_TRACE(c.where);
         EXPECT_GT(mainPixels(c.word), plain + 10);
     }
+}
+
+// A phone row is as tall as what it shows: no band under a row without remark, the remark box's
+// lines under one with; a disabled member carries the stop mark before the name.
+TEST_F(MobileMemberPages, ListRowsTakeTheirOwnHeightAndMarkDisabledMembers)
+{
+    Company plain;
+    plain.name = QStringLiteral("王丽");
+    plain.phone = QStringLiteral("13612345678");
+    Company blank = plain;
+    blank.remark = QStringLiteral("   ");
+    Company oneLine = plain;
+    oneLine.remark = QStringLiteral("老顾客");
+    Company long_ = plain;
+    long_.remark = QString(60, QChar(0x8001)); // two lines of remark at this width
+    const int width = 390;
+    const int none = MobileMemberListCell::heightFor(plain, width);
+    EXPECT_EQ(MobileMemberListCell::heightFor(blank, width), none);
+    EXPECT_LT(none, MobileMemberListCell::kHeight);
+    EXPECT_GT(MobileMemberListCell::heightFor(oneLine, width), none);
+    EXPECT_GT(MobileMemberListCell::heightFor(long_, width), MobileMemberListCell::heightFor(oneLine, width));
+
+    realHooks();
+    openWindow(QStringLiteral("/mobile_member_list"), SendArguments(), kPhone);
+    auto *list = find<MobileMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return !home->items().isEmpty(); }));
+    auto render = [home](int status) {
+        home->items.update([status](QList<Company> &rows) { rows[0].status = status; });
+        const HDCommonListCell row = MobileMemberListCell::row(home, 0);
+        QImage image(360, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        row.items.first().cellView(p, image.rect());
+        p.end();
+        return image.copy(0, 0, 60, 30); // where the mark stands
+    };
+    const QImage enabled = render(1);
+    const QImage stopped = render(2);
+    EXPECT_NE(enabled, stopped);
+    IMark mark({.markStyle = MarkStyle::stop, .text = QStringLiteral("已停用")});
+    const QColor fill = mark.backgroundColor();
+    int markPixels = 0;
+    for (int y = 0; y < stopped.height(); ++y)
+        for (int x = 0; x < stopped.width(); ++x)
+        {
+            const QColor c = stopped.pixelColor(x, y);
+            markPixels += std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 6;
+        }
+    EXPECT_GT(markPixels, 20) << "the stop mark's own fill";
+    shoot(QStringLiteral("mobile_member_list_stopped.png"));
 }

@@ -227,3 +227,30 @@ TEST(BulkProductCellLayoutTest, LongNamesTakeTwoLinesAndChipsWrap)
     QDir().mkpath(dir);
     EXPECT_TRUE(img.save(dir + QStringLiteral("/bulk_row_long_name.png")));
 }
+
+// The page that brings the rows up to the total ends the list at once: no pull-up is left to ask
+// for an empty page.
+TEST_F(BulkFixture, EditPageTheLastPageEndsTheListWhenItLands)
+{
+    cloud.setHandler(kGoodsList, [](const sandbox::RecordedRequest &r) {
+        const int pageNum = r.json()["page_num"].get<int>();
+        sandbox::Json answer = bulkEditRows(12);
+        sandbox::Json &list = answer["data"]["list"];
+        sandbox::Json part = sandbox::Json::array();
+        for (int i = (pageNum - 1) * 10; i < std::min(12, pageNum * 10); ++i)
+            part.push_back(list[size_t(i)]);
+        list = part;
+        return answer;
+    });
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 10; }));
+    EXPECT_FALSE(logic->refreshController->isNoMoreData());
+    logic->loadMore();
+    ASSERT_TRUE(waitCount(kGoodsList, 2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 12; }));
+    EXPECT_TRUE(logic->refreshController->isNoMoreData());
+    EXPECT_EQ(logic->pageNum, 3);
+    EXPECT_EQ(count(kGoodsList), 2u);
+}

@@ -1,8 +1,12 @@
 // Bulk label printing by route against the sandbox: rows per SKU and unit, picks kept across
-// searches reaching the preview with their counts, barcodes generated first, failures told.
+// searches with only the listed ones printed, barcodes generated first, late and failed answers.
 #include "bulk_fixture.h"
 
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_logic.h"
+#include "ui/pages/product/bulk_operation/bulk_product_cell.h"
+
+#include <QTest>
 
 using namespace bulktest;
 
@@ -53,7 +57,7 @@ TEST_F(BulkFixture, PrintPageListsOneRowPerSkuAndUnit)
     EXPECT_EQ(bottle.spec_base_name_list, QList<QString>({"550ml"}));
 }
 
-TEST_F(BulkFixture, PicksAcrossSearchesAllReachThePreviewWithTheirCounts)
+TEST_F(BulkFixture, PicksOutlastSearchesButOnlyListedOnesPrint)
 {
     BulkPrintPreviewRecorder preview;
     auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
@@ -62,7 +66,7 @@ TEST_F(BulkFixture, PicksAcrossSearchesAllReachThePreviewWithTheirCounts)
     logic->setMatch(QStringLiteral("矿泉水"));
     ASSERT_TRUE(waitCount(kSkuList, 2));
     ASSERT_EQ(logic->items().size(), 2);
-    logic->toggleRow(1);                      // 箱, one label
+    logic->toggleRow(1);                        // 箱, one label
     logic->addSelectData(logic->items()[0], 3); // 瓶, three labels
     logic->checkIsSelectAll(int(logic->items().size()));
     EXPECT_TRUE(logic->isSelectAll());
@@ -70,6 +74,7 @@ TEST_F(BulkFixture, PicksAcrossSearchesAllReachThePreviewWithTheirCounts)
     ASSERT_TRUE(waitCount(kSkuList, 3));
     ASSERT_FALSE(logic->items().isEmpty());
     EXPECT_EQ(logic->currentSelectCount(), 0); // the picks are not listed now
+    EXPECT_FALSE(logic->isSelectAll());
     EXPECT_TRUE(testkit::waitUntil([page] { return !page->printButton()->isEnable(); }));
     logic->toggleRow(0);
     EXPECT_EQ(logic->totalSelectCount(), 3);
@@ -77,16 +82,68 @@ TEST_F(BulkFixture, PicksAcrossSearchesAllReachThePreviewWithTheirCounts)
     ASSERT_TRUE(testkit::waitUntil([page] { return page->printButton()->isEnable(); }));
     click(page->printButton());
     ASSERT_EQ(preview.opened.size(), 1);
-    const QList<ProductTransItem> &rows = preview.opened.first();
-    ASSERT_EQ(rows.size(), 3); // every pick, listed now or not, in picking order
+    ASSERT_EQ(preview.opened.first().size(), 1); // the water picks are not on the screen
+    EXPECT_EQ(preview.opened.first()[0].name, logic->items()[0].name);
+
+    // Back on the water: both show picked again and print in picking order; the cola is left out.
+    logic->setMatch(QStringLiteral("矿泉水"));
+    ASSERT_TRUE(waitCount(kSkuList, 4));
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->currentSelectCount() == 2; }));
+    EXPECT_TRUE(logic->items()[0].isSelect && logic->items()[1].isSelect);
+    click(page->printButton());
+    ASSERT_EQ(preview.opened.size(), 2);
+    const QList<ProductTransItem> &rows = preview.opened[1];
+    ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].unit_name, QStringLiteral("箱"));
-    EXPECT_DOUBLE_EQ(rows[0].printNum, 1);
     EXPECT_EQ(rows[1].unit_name, QStringLiteral("瓶"));
-    EXPECT_DOUBLE_EQ(rows[1].printNum, 3);
-    EXPECT_EQ(rows[2].name, logic->items()[0].name);
     EXPECT_EQ(rows[0].id, 30010);
     EXPECT_DOUBLE_EQ(rows[0].min_custom_prc1, 42.0);
+    EXPECT_DOUBLE_EQ(rows[0].printNum, rows[1].printNum); // the copies are the preview's, not the picks'
     EXPECT_EQ(count(kGenCode), 0u);
+}
+
+// Only the newest search's answer lands: the older one, arriving late, would list the wrong goods.
+TEST_F(BulkFixture, AnOlderSearchAnswerArrivingLateIsDropped)
+{
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    BulkPrintProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitAnswered(5000, kSkuList));
+    cloud.setDelay(kSkuList, 400);
+    logic->setMatch(QStringLiteral("矿泉水"));
+    ASSERT_TRUE(waitCount(kSkuList, 2)); // at the cloud, answered late
+    cloud.setDelay(kSkuList, 0);
+    logic->setMatch(QStringLiteral("可乐"));
+    ASSERT_TRUE(waitCount(kSkuList, 3));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kSkuList)); // both answers are in
+    ASSERT_FALSE(logic->items().isEmpty());
+    for (const PrintProductItem &row : logic->items())
+        EXPECT_TRUE(row.name.contains(QStringLiteral("可乐"))) << row.name.toStdString();
+    EXPECT_EQ(logic->pageNum, 2);
+}
+
+// On a label row the picture is read-only: a tap on it flips the row as a tap on the box or the
+// name does.
+TEST_F(BulkFixture, PrintRowsFlipOnEveryTap)
+{
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    BulkPrintProductLogic *logic = page->logic();
+    page->resize(390, 844);
+    page->show();
+    settle();
+    QWidget *viewport = page->listView()->refresher()->listView()->viewport();
+    const QPoint picture = BulkProductCell::pictureRect().center();
+    const QPoint box(16 + BulkProductCell::kBoxSize / 2, 12 + BulkProductCell::kPictureSize / 2);
+    const QPoint name(200, 20);
+    for (const QPoint at : {picture, box, name}) {
+        const bool before = logic->checkIsSelectProduct(logic->items()[0]);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        settle();
+        EXPECT_NE(logic->checkIsSelectProduct(logic->items()[0]), before) << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr);
+
 }
 
 // The preview prints every row with the copies chosen in it; the rows' own counts play no part.
@@ -129,17 +186,16 @@ TEST_F(BulkFixture, MissingBarcodesAreGeneratedBeforePrinting)
     auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
     ASSERT_NE(page, nullptr);
     BulkPrintProductLogic *logic = page->logic();
-    logic->setMatch(QStringLiteral("绿茶"));
+    logic->setMatch(QStringLiteral("茶")); // 冰红茶 in two units, then 绿茶饮料
     ASSERT_TRUE(waitCount(kSkuList, 2));
-    ASSERT_EQ(logic->items().size(), 1);
-    EXPECT_TRUE(logic->items()[0].bar_code.isEmpty());
-    logic->toggleRow(0);
-    // One more pick with its code, made under another search.
-    logic->setMatch(QStringLiteral("可乐"));
-    ASSERT_TRUE(waitCount(kSkuList, 3));
-    logic->toggleRow(0);
-    logic->setMatch(QStringLiteral("绿茶"));
-    ASSERT_TRUE(waitCount(kSkuList, 4));
+    const int tea = logic->rowIndexOf(QStringLiteral("30020_0"));
+    const int green = logic->rowIndexOf(QStringLiteral("30030_0"));
+    ASSERT_GE(tea, 0);
+    ASSERT_GE(green, 0);
+    EXPECT_TRUE(logic->items()[green].bar_code.isEmpty());
+    logic->toggleRow(tea);
+    logic->toggleRow(green);
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->printButton()->isEnable(); }));
 
     // A refused generation says nothing and prints nothing; the codes stay missing.
     cloud.setEnvelope(kGenCode, sandbox::Json{{"code", "B0001"}, {"msg", "生成条码失败"}, {"data", nullptr}});
@@ -151,7 +207,7 @@ TEST_F(BulkFixture, MissingBarcodesAreGeneratedBeforePrinting)
     ASSERT_TRUE(testkit::waitAnswered(5000, kGenCode));
     EXPECT_NE(toast(), QStringLiteral("生成条码失败"));
     EXPECT_TRUE(preview.opened.isEmpty());
-    EXPECT_FALSE(logic->noBarcodeKeys().isEmpty());
+    EXPECT_EQ(logic->noBarcodeKeys(), QStringList{QStringLiteral("30030_0")});
 
     cloud.clearBehaviours();
     demo.install(cloud);
@@ -163,15 +219,89 @@ TEST_F(BulkFixture, MissingBarcodesAreGeneratedBeforePrinting)
     EXPECT_EQ(lastBody(kGenCode), (sandbox::Json{{"list", {{{"product_sku_id", 30030}, {"unit_index", 0}}}}}));
     ASSERT_TRUE(testkit::waitUntil([&] { return preview.opened.size() == 1; }));
     const QList<ProductTransItem> &rows = preview.opened.first();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_FALSE(rows[0].bar_code.isEmpty());
-    EXPECT_EQ(logic->items()[0].bar_code, rows[0].bar_code); // the row shows its new code
+    ASSERT_EQ(rows.size(), 2); // in picking order
+    EXPECT_EQ(rows[0].name, QStringLiteral("冰红茶"));
+    EXPECT_EQ(rows[1].name, QStringLiteral("绿茶饮料"));
+    EXPECT_FALSE(rows[1].bar_code.isEmpty());
+    EXPECT_EQ(logic->items()[green].bar_code, rows[1].bar_code); // the row shows its new code
     EXPECT_TRUE(logic->noBarcodeKeys().isEmpty());
     page->close();
     settle();
     ASSERT_TRUE(popped.has_value());
-    EXPECT_FALSE(popped->isEmpty); // codes were made: the goods list reloads
+    EXPECT_TRUE(popped->isEmpty); // closing hands nothing back
 }
+
+// What the code reply holds decides what still lacks a code: a key it leaves out brings the
+// question back; an empty code counts as answered. A pick searched away is still coded, not printed.
+struct CodeReplyCase {
+    const char *name;
+    std::function<void(sandbox::Json &list)> reply;
+    bool searchAway;
+    bool previewOpens;
+    QString rowCode; // "*" any code that is not empty
+};
+
+class BulkCodeReply : public BulkFixture, public ::testing::WithParamInterface<CodeReplyCase> {};
+
+TEST_P(BulkCodeReply, DecidesWhatStillLacksACode)
+{
+    const CodeReplyCase &c = GetParam();
+    BulkPrintPreviewRecorder preview;
+    ASSERT_TRUE(demo.clearBarcode(3003, 0));
+    cloud.setHandler(kGenCode, [this, &c](const sandbox::RecordedRequest &r) {
+        sandbox::Json answer = demo.answer(kGenCode, r.json());
+        c.reply(answer["data"]["list"]);
+        return answer;
+    });
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    BulkPrintProductLogic *logic = page->logic();
+    logic->setMatch(QStringLiteral("绿茶"));
+    ASSERT_TRUE(waitCount(kSkuList, 2));
+    ASSERT_EQ(logic->items().size(), 1);
+    logic->toggleRow(0);
+    if (c.searchAway) {
+        logic->setMatch(QStringLiteral("可乐"));
+        ASSERT_TRUE(waitCount(kSkuList, 3));
+        logic->toggleRow(0);
+    }
+    ASSERT_TRUE(testkit::waitUntil([page] { return page->printButton()->isEnable(); }));
+    click(page->printButton());
+    auto *ask = top<ICommonAlertView>();
+    ASSERT_NE(ask, nullptr);
+    click(ask->rightButton());
+    ASSERT_TRUE(waitCount(kGenCode, 1));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kGenCode));
+    EXPECT_EQ(lastBody(kGenCode), (sandbox::Json{{"list", {{{"product_sku_id", 30030}, {"unit_index", 0}}}}}));
+    settle();
+    if (!c.previewOpens) {
+        EXPECT_TRUE(preview.opened.isEmpty());
+        EXPECT_EQ(logic->noBarcodeKeys(), QStringList{QStringLiteral("30030_0")});
+        EXPECT_NE(top<ICommonAlertView>(), nullptr); // the question is back
+        return;
+    }
+    ASSERT_EQ(preview.opened.size(), 1);
+    EXPECT_TRUE(logic->noBarcodeKeys().isEmpty());
+    const QList<ProductTransItem> &rows = preview.opened.first();
+    ASSERT_EQ(rows.size(), 1);
+    if (c.searchAway) {
+        EXPECT_EQ(rows[0].name, logic->items()[0].name); // only the cola is on the screen
+        return;
+    }
+    if (c.rowCode == QStringLiteral("*"))
+        EXPECT_FALSE(rows[0].bar_code.isEmpty());
+    else
+        EXPECT_EQ(rows[0].bar_code, c.rowCode);
+    EXPECT_EQ(logic->items()[0].bar_code, rows[0].bar_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, BulkCodeReply,
+    ::testing::Values(CodeReplyCase{"codeLands", [](sandbox::Json &) {}, false, true, QStringLiteral("*")},
+                      CodeReplyCase{"emptyCode", [](sandbox::Json &l) { l[0]["code"] = ""; }, false, true, QString()},
+                      CodeReplyCase{"keyLeftOut", [](sandbox::Json &l) { l = sandbox::Json::array(); }, false, false, QString()},
+                      CodeReplyCase{"pickSearchedAway", [](sandbox::Json &) {}, true, true, QStringLiteral("*")}),
+    [](const ::testing::TestParamInfo<CodeReplyCase> &i) { return std::string(i.param.name); });
 
 TEST_F(BulkFixture, FailedQuerySaysNothingAndEndsThePull)
 {
@@ -190,7 +320,7 @@ TEST_F(BulkFixture, FailedQuerySaysNothingAndEndsThePull)
     page->close();
     settle();
     ASSERT_TRUE(popped.has_value());
-    EXPECT_TRUE(popped->isEmpty); // nothing generated: no reload
+    EXPECT_TRUE(popped->isEmpty);
 }
 
 TEST_F(BulkFixture, TheListEndsByGoodsEntriesNotRows)
@@ -215,9 +345,14 @@ TEST_F(BulkFixture, TheListEndsByGoodsEntriesNotRows)
     BulkPrintProductLogic *logic = page->logic();
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->entriesReceived() == 2; }));
     EXPECT_EQ(logic->items().size(), 4);
+    EXPECT_FALSE(logic->refreshController->isNoMoreData());
+    EXPECT_EQ(logic->pageNum, 2);
     logic->loadMore();
     ASSERT_TRUE(waitCount(kSkuList, 2));
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->entriesReceived() == 3; }));
     EXPECT_EQ(logic->items().size(), 6);
     EXPECT_EQ(bulkRowOf(logic, logic->items()[5].key()), 5);
+    // The last page is appended and ends the list at once: no further request to find that out.
+    EXPECT_TRUE(logic->refreshController->isNoMoreData());
+    EXPECT_EQ(logic->pageNum, 2);
 }

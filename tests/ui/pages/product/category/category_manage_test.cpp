@@ -158,6 +158,17 @@ TEST_F(CategoryFixture, RenameSendsTheRealParentAndTheRowTakesTheNewName)
         ASSERT_TRUE(waitRow(r.to));
         EXPECT_EQ(row(r.to)->shownName(), QString::fromUtf8(r.to));
     }
+    // The cloud keeps each where it was: told to be its own parent, a category would leave the tree.
+    const size_t lists = count(kTypeList);
+    logic()->reloadCategory();
+    ASSERT_TRUE(waitCount(kTypeList, lists + 1));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kTypeList));
+    ASSERT_NE(node("休闲零食"), nullptr);
+    EXPECT_EQ(node("休闲零食")->id, 1002);
+    EXPECT_TRUE(!node("休闲零食")->parent || node("休闲零食")->parent->id == 0); // still at the top
+    ASSERT_NE(node("时令水果"), nullptr);
+    ASSERT_NE(node("时令水果")->parent, nullptr);
+    EXPECT_EQ(node("时令水果")->parent->name, QStringLiteral("生鲜"));
     // The placeholder has no id: refused before any request.
     logic()->toModifyCategory(logic()->allCategory.get(), QStringLiteral("x"), {});
     EXPECT_EQ(toast(), QStringLiteral("分类id不存在"));
