@@ -58,7 +58,6 @@
 #include "ui/pages/marketing/marketing_routes.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
@@ -313,6 +312,7 @@ StartupPorts startupPorts()
     p.marketing = marketingScreenPorts();
     p.reports = reportPorts(p.stockBills);
     p.aiHome = aiHomePorts();
+    p.cashier = cashierPorts(p.members); // the member's recharge sheet
     return p;
 }
 
@@ -398,8 +398,10 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerChooserPages();
     registerMobileChooserPages();
     registerPrintSettingPages();
+    // The sale bills settle through the cashier's collection.
+    std::function<CollectMoneyLogic *()> cashierCollection = HDTabCashierPage::registerPages(std::move(ports.cashier));
     SaleBillHooks sale = saleScreenPorts();
-    sale.collectMoney = &CashierRegistrar::collectMoney; // the sale bills settle through the cashier's collection
+    sale.collectMoney = std::move(cashierCollection);
     registerSaleOrderPages(std::move(sale));
     registerStockBillPages(ports.stockBills);
     registerProductPages(ports.stockBills); // the goods tab shows the stocktake and purchase lists
@@ -415,7 +417,6 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerAiRecognitionV2EditPages(std::move(aiBills));
     registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
     registerAiRecognitionV2ListPages();
-    HDTabCashierPage::registerPages(cashierPorts(ports.members)); // the member's recharge sheet
     HDCashierDialogs::install();
     registerPlaygroundPages();
     installSafeAuthPlainView(); // where no web view is built in

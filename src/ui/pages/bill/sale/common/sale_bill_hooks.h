@@ -17,8 +17,8 @@ enum class FilterType;
 struct SaleBillHooks {
     // The standard alert with "取消" and "确定"; onConfirm runs on "确定".
     std::function<void(const QString &message, std::function<void()> onConfirm)> confirm;
-    // The collect view as a dialog a tap outside dismisses; closed runs however it goes.
-    std::function<void(std::function<void()> closed)> openCollectView;
+    // The collect view over the collection as a dialog a tap outside dismisses; closed runs however it goes.
+    std::function<void(CollectMoneyLogic *logic, std::function<void()> closed)> openCollectView;
     std::function<void()> closeCollectView;
     std::function<void(const QString &text)> showSuccessView;
     std::function<void(const QString &text)> speak;

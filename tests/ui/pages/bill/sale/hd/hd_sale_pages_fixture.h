@@ -28,7 +28,8 @@ protected:
         CommonTabHelper::install(); // as the start-up does: the list's staff load goes through it
         SaleBillHooks ports;
         ports.ticketPrint = [this](const Sale &s) { printed << s.base.id; };
-        ports.collectMoney = &CashierRegistrar::collectMoney; // as the start-up hands it
+        // The cashier's collection as its registration lends it; its screens are not looked at here.
+        ports.collectMoney = [] { return CashierControllers::collectMoney(CashierHooks()); };
         ports.exportSaleList = saleScreenPorts().exportSaleList; // the real export, to the sandbox
         SaleBillRegistrar::install(ports);
         logic = TabSalePage::saleLogic();
