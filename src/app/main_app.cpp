@@ -192,11 +192,11 @@ QWidget *runSecondScreen(const QStringList &args)
     return page;
 }
 
-// The reports open the bills' details (the stock bills' with their ports) and the choosers' menus.
+// The reports open the stock bills' details with their ports, and the choosers' menus; the sale
+// detail is the sale bills' registration's.
 ReportHooks reportPorts(const StockBillHooks &stockBills)
 {
     ReportHooks h;
-    h.openSaleDetail = [](int64_t id) { HDSaleDetailPage::showView(id); };
     h.openPurDetail = [stockBills](int64_t id) { HDPurDetailView::showView(stockBills, id); };
     h.openPddDetail = [stockBills](int64_t id) { HDPddDetailView::showView(stockBills, id); };
     h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
@@ -313,6 +313,7 @@ StartupPorts startupPorts()
     p.reports = reportPorts(p.stockBills);
     p.aiHome = aiHomePorts();
     p.cashier = cashierPorts(p.members); // the member's recharge sheet
+    p.saleBills = saleScreenPorts();
     return p;
 }
 
@@ -398,14 +399,11 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerChooserPages();
     registerMobileChooserPages();
     registerPrintSettingPages();
-    // The sale bills settle through the cashier's collection.
-    std::function<CollectMoneyLogic *()> cashierCollection = HDTabCashierPage::registerPages(std::move(ports.cashier));
-    SaleBillHooks sale = saleScreenPorts();
-    sale.collectMoney = std::move(cashierCollection);
-    registerSaleOrderPages(std::move(sale));
+    // The sale bills settle through the cashier's collection; the reports open their detail.
+    ports.saleBills.collectMoney = HDTabCashierPage::registerPages(std::move(ports.cashier));
+    ports.reports.openSaleDetail = registerSaleOrderPages(std::move(ports.saleBills));
     registerStockBillPages(ports.stockBills);
     registerProductPages(ports.stockBills); // the goods tab shows the stocktake and purchase lists
-    TabSalePage::registerPage();
     registerMemberPages(ports.members);
     registerMarketingPages(std::move(ports.marketing));
     registerSettingPages();

@@ -4,6 +4,7 @@
 // features take their copies.
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
@@ -18,4 +19,5 @@ struct StartupPorts {
     ReportHooks reports;
     AiHomeHooks aiHome;
     CashierHooks cashier;
+    SaleBillHooks saleBills; // without the cashier's collection, which its registration lends
 };

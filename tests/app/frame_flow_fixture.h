@@ -19,9 +19,11 @@
 #include "ui/component/file_image/i_file.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/mainstay/common_tab_logic.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
@@ -61,11 +63,6 @@ protected:
         // Everything is what the program's start-up installs, but the devices.
         _apiHooks = ApiHooks::instance();
         installStartup([this](StartupPorts &ports) { adjustPorts(ports); });
-        // The sale bills' devices are recorded too, before the frame makes their controller.
-        SaleBillHooks &sale = SaleBillRegistrar::portsForTest();
-        sale.speak = [this](const QString &t) { spoken << t; };
-        sale.cashDrawerCommand = [this](bool) { ++drawer; };
-        sale.ticketPrint = [](const Sale &) {};
         // Swapped after it, each for its reason: files the program keeps in the documents folder
         // go to the test's folder; no network probe runs offscreen; the key dispatcher runs on a
         // clock the flow sets, so a barcode is typed at wedge speed without real sleeps.
@@ -96,6 +93,11 @@ protected:
         cashier.sendDataToSecondScreen = [](bool) {};
         cashier.showGuide = [](int) {};
         cashier.loadHomeSaleValue = [] {};
+        // The sale bills' devices are recorded too.
+        SaleBillHooks &sale = ports.saleBills;
+        sale.speak = [this](const QString &t) { spoken << t; };
+        sale.cashDrawerCommand = [this](bool) { ++drawer; };
+        sale.ticketPrint = [](const Sale &) {};
         // The member chooser has its own tests: a case that sets memberChosen gets that member at once.
         cashier.chooseMember = [this, real = std::move(cashier.chooseMember)](const Company &current,
                                                                               std::function<void(const Company &)> chosen) {
@@ -106,6 +108,8 @@ protected:
         };
     }
     std::optional<Company> memberChosen;
+    // The sales tab's controller as the frame makes it.
+    static SaleListDetailLogic *saleTabLogic() { return qobject_cast<SaleListDetailLogic *>(TabControllers::controller(MenuMark::sale)); }
 
     void TearDown() override
     {

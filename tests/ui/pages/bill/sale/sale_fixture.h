@@ -79,10 +79,9 @@ protected:
         // The cashier's collection as its registration lends it, made with the cashier's recorders.
         h.collectMoney = [this] { return CashierControllers::collectMoney(CashierFixture::ports); };
         swapPorts(h);
-        SaleBillRegistrar::install(ports); // what the pages make gets them as the program's do
     }
 
-    // What a case's screen answers differently (the real navigation); called before the install.
+    // What a case's screen answers differently (the real navigation); called before the pages are registered.
     virtual void swapPorts(SaleBillHooks &) {}
 
     void TearDown() override
