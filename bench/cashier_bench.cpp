@@ -8,7 +8,6 @@
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 
@@ -36,7 +35,7 @@ struct BenchCashier {
         // The controllers without a screen: what they would show or ask goes nowhere.
         CashierHooks ports;
         ports.showAlert = [](const CashierAlert &) {};
-        ports.openCollectView = [](std::function<void()>) {};
+        ports.openCollectView = [](CollectMoneyLogic *, std::function<void()>) {};
         ports.closeTopPage = [] {};
         ports.inputAmount = [](BillInputType, double, std::function<void(double)>) {};
         logic = DI::put(new CashierLogic(ports));

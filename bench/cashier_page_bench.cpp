@@ -12,7 +12,8 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
+#include "app/startup_ports.h"
+#include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 #include "ui/pages/cashier/hd/hd_cashier_main_view.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -46,11 +47,10 @@ struct CashierPageBench {
         SettingStorage::saveBillSetting(Json{{"small_change_type", 1}, {"enable_small_change", 1}});
         FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(false); };
         HttpContext::current().domain = [] { return QStringLiteral("http://127.0.0.1:9"); };
-        // The program's cashier ports; no second screen is attached here.
-        CashierRegistrar::portsForTest().sendDataToSecondScreen = [](bool) {};
         DI::reset();
         ChooseProductHelper::resetForTest();
-        logic = DI::put(CashierRegistrar::makeCashier());
+        // The cashier as the frame's tab makes it, with the program's ports.
+        logic = qobject_cast<CashierLogic *>(TabControllers::controller(MenuMark::cashier));
         QCoreApplication::processEvents();
         QList<SaleItem> items;
         for (int i = 0; i < lines; ++i) {
@@ -127,7 +127,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    installStartup();
+    // The program's cashier ports; no second screen is attached here.
+    installStartup([](StartupPorts &ports) { ports.cashier.sendDataToSecondScreen = [](bool) {}; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
@@ -39,11 +40,12 @@ struct SaleTabWindow {
         FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(false); };
         auto *lay = new QVBoxLayout(&window);
         lay->setContentsMargins(0, 0, 0, 0);
-        tab = new TabSalePage;
+        // The sales tab as the frame makes it, with the program's ports.
+        logic = qobject_cast<SaleListDetailLogic *>(TabControllers::controller(MenuMark::sale));
+        tab = new TabSalePage(logic);
         lay->addWidget(tab);
         window.resize(1366, 768);
         window.show();
-        logic = TabSalePage::saleLogic();
         frame();
     }
     ~SaleTabWindow()

@@ -123,7 +123,7 @@ struct SaleBench {
         ports.ticketPrint = [](const Sale &) {};
         ports.isAutoPrint = [] { return false; };
         ports.showSuccessView = [this](const QString &) { ++finished; };
-        ports.openCollectView = [](std::function<void()>) {};
+        ports.openCollectView = [](CollectMoneyLogic *, std::function<void()>) {};
         ports.closeTopPage = [] {};
         ports.inputAmount = [](BillInputType, double, std::function<void(double)>) {};
         ports.sendDataToSecondScreen = [](bool) {};

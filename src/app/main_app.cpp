@@ -58,7 +58,6 @@
 #include "ui/pages/marketing/marketing_routes.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
@@ -193,11 +192,11 @@ QWidget *runSecondScreen(const QStringList &args)
     return page;
 }
 
-// The reports open the bills' details (the stock bills' with their ports) and the choosers' menus.
+// The reports open the stock bills' details with their ports, and the choosers' menus; the sale
+// detail is the sale bills' registration's.
 ReportHooks reportPorts(const StockBillHooks &stockBills)
 {
     ReportHooks h;
-    h.openSaleDetail = [](int64_t id) { HDSaleDetailPage::showView(id); };
     h.openPurDetail = [stockBills](int64_t id) { HDPurDetailView::showView(stockBills, id); };
     h.openPddDetail = [stockBills](int64_t id) { HDPddDetailView::showView(stockBills, id); };
     h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
@@ -313,6 +312,8 @@ StartupPorts startupPorts()
     p.marketing = marketingScreenPorts();
     p.reports = reportPorts(p.stockBills);
     p.aiHome = aiHomePorts();
+    p.cashier = cashierPorts(p.members); // the member's recharge sheet
+    p.saleBills = saleScreenPorts();
     return p;
 }
 
@@ -400,12 +401,11 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerChooserPages();
     registerMobileChooserPages();
     registerPrintSettingPages();
-    SaleBillHooks sale = saleScreenPorts();
-    sale.collectMoney = &CashierRegistrar::collectMoney; // the sale bills settle through the cashier's collection
-    registerSaleOrderPages(std::move(sale));
+    // The sale bills settle through the cashier's collection; the reports open their detail.
+    ports.saleBills.collectMoney = HDTabCashierPage::registerPages(std::move(ports.cashier));
+    ports.reports.openSaleDetail = registerSaleOrderPages(std::move(ports.saleBills));
     registerStockBillPages(ports.stockBills);
     registerProductPages(ports.stockBills); // the goods tab shows the stocktake and purchase lists
-    TabSalePage::registerPage();
     registerMemberPages(ports.members);
     registerMarketingPages(std::move(ports.marketing));
     registerSettingPages();
@@ -417,7 +417,6 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerAiRecognitionV2EditPages(std::move(aiBills));
     registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
     registerAiRecognitionV2ListPages();
-    HDTabCashierPage::registerPages(cashierPorts(ports.members)); // the member's recharge sheet
     HDCashierDialogs::install();
     registerPlaygroundPages();
     installSafeAuthPlainView(); // where no web view is built in

@@ -4,6 +4,8 @@
 // features take their copies.
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_hooks.h"
 #include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/member/common/member_hooks.h"
@@ -16,4 +18,6 @@ struct StartupPorts {
     MarketingHooks marketing;
     ReportHooks reports;
     AiHomeHooks aiHome;
+    CashierHooks cashier;
+    SaleBillHooks saleBills; // without the cashier's collection, which its registration lends
 };

@@ -39,14 +39,11 @@ protected:
         const sandbox::Json env = demo.answer("/v1/bill/sale/query/list", sandbox::Json{{"type", "SALE"}, {"status", "ALL"}});
         return size_t(env["data"]["total"].get<int64_t>());
     }
-    // The member chooser has its own tests: here it hands over 张伟 (120.00 stored) at once. Put in
-    // before the cashier is made, which takes the registration's ports then.
-    static void standInMemberChooser()
+    // The member chooser has its own tests: here it hands over 张伟 (120.00 stored) at once.
+    void standInMemberChooser()
     {
-        CashierRegistrar::portsForTest().chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
-            chosen(Company::fromJson(Json{{"id", 102}, {"name", "张伟"}, {"phone", "13700000002"}, {"is_sys", 0},
-                                          {"status", 1}, {"prepaid_amt", 120.0}}));
-        };
+        memberChosen = Company::fromJson(Json{{"id", 102}, {"name", "张伟"}, {"phone", "13700000002"}, {"is_sys", 0},
+                                              {"status", 1}, {"prepaid_amt", 120.0}});
     }
     void chooseMember()
     {

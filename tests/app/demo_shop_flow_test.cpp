@@ -138,10 +138,10 @@ TEST_F(DemoShopFlow, DiscountedSaleReturnedWholeGivesBackWhatWasPaid)
     TimeItem days;
     days.begin = QStringLiteral("20000101");
     days.end = QStringLiteral("20991231");
-    TabSalePage::saleLogic()->saleFilter->timeRange = days;
+    saleTabLogic()->saleFilter->timeRange = days;
     openFrame();
     openMenu(QStringLiteral("订单"), MenuMark::sale);
-    SaleListDetailLogic *orders = TabSalePage::saleLogic();
+    SaleListDetailLogic *orders = saleTabLogic();
     auto *tab = window->findChild<TabSalePage *>();
     ASSERT_NE(tab, nullptr);
     int row = -1;

@@ -19,10 +19,11 @@
 #include "ui/component/file_image/i_file.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/mainstay/common_tab_logic.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
+#include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <optional>
 
 namespace frametest {
 
@@ -61,24 +63,6 @@ protected:
         // Everything is what the program's start-up installs, but the devices.
         _apiHooks = ApiHooks::instance();
         installStartup([this](StartupPorts &ports) { adjustPorts(ports); });
-        // The cashier's devices are recorded (no printer, speech, scale or second screen here), and
-        // so are its guide and the home's sale figure, which have tests of their own; swapped
-        // before the frame makes the cashier.
-        CashierHooks &cashier = CashierRegistrar::portsForTest();
-        cashier.ticketPrint = [](const Sale &) {};
-        cashier.cashDrawerCommand = [](bool) {};
-        cashier.isAutoPrint = [] { return false; };
-        cashier.updateCashierHomeData = [](const Sale &, const QStringList &, double) {};
-        cashier.speak = [](const QString &) {};
-        cashier.initScale = [] {};
-        cashier.sendDataToSecondScreen = [](bool) {};
-        cashier.showGuide = [](int) {};
-        cashier.loadHomeSaleValue = [] {};
-        // The sale bills' devices are recorded too, before the frame makes their controller.
-        SaleBillHooks &sale = SaleBillRegistrar::portsForTest();
-        sale.speak = [this](const QString &t) { spoken << t; };
-        sale.cashDrawerCommand = [this](bool) { ++drawer; };
-        sale.ticketPrint = [](const Sale &) {};
         // Swapped after it, each for its reason: files the program keeps in the documents folder
         // go to the test's folder; no network probe runs offscreen; the key dispatcher runs on a
         // clock the flow sets, so a barcode is typed at wedge speed without real sleeps.
@@ -97,7 +81,35 @@ protected:
     {
         ports.frame.startPopupChain = [] {};
         ports.frame.loadUpgradeInfo = [] {};
+        // The cashier's devices are recorded (no printer, speech, scale or second screen here), and
+        // so are its guide and the home's sale figure, which have tests of their own.
+        CashierHooks &cashier = ports.cashier;
+        cashier.ticketPrint = [](const Sale &) {};
+        cashier.cashDrawerCommand = [](bool) {};
+        cashier.isAutoPrint = [] { return false; };
+        cashier.updateCashierHomeData = [](const Sale &, const QStringList &, double) {};
+        cashier.speak = [](const QString &) {};
+        cashier.initScale = [] {};
+        cashier.sendDataToSecondScreen = [](bool) {};
+        cashier.showGuide = [](int) {};
+        cashier.loadHomeSaleValue = [] {};
+        // The sale bills' devices are recorded too.
+        SaleBillHooks &sale = ports.saleBills;
+        sale.speak = [this](const QString &t) { spoken << t; };
+        sale.cashDrawerCommand = [this](bool) { ++drawer; };
+        sale.ticketPrint = [](const Sale &) {};
+        // The member chooser has its own tests: a case that sets memberChosen gets that member at once.
+        cashier.chooseMember = [this, real = std::move(cashier.chooseMember)](const Company &current,
+                                                                              std::function<void(const Company &)> chosen) {
+            if (memberChosen)
+                chosen(*memberChosen);
+            else if (real)
+                real(current, std::move(chosen));
+        };
     }
+    std::optional<Company> memberChosen;
+    // The sales tab's controller as the frame makes it.
+    static SaleListDetailLogic *saleTabLogic() { return qobject_cast<SaleListDetailLogic *>(TabControllers::controller(MenuMark::sale)); }
 
     void TearDown() override
     {

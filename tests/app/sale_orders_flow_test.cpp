@@ -57,10 +57,10 @@ protected:
         TimeItem days;
         days.begin = QStringLiteral("20000101");
         days.end = QStringLiteral("20991231");
-        TabSalePage::saleLogic()->saleFilter->timeRange = days;
+        saleTabLogic()->saleFilter->timeRange = days;
     }
 
-    SaleListDetailLogic *logic() const { return TabSalePage::saleLogic(); }
+    SaleListDetailLogic *logic() const { return saleTabLogic(); }
     TabSalePage *tab() const { return window ? window->findChild<TabSalePage *>() : nullptr; }
     void tapRow(int row, QPoint at = {})
     {

@@ -87,12 +87,9 @@ public:
     // ---- the cashier's member card: 充值 as the member's detail comes back ----
     void openCashierMember()
     {
-        // The member chooser has its own tests: here it hands over 张伟 at once. Put in before
-        // the frame makes the cashier, which takes the registration's ports then.
-        CashierRegistrar::portsForTest().chooseMember = [](const Company &, std::function<void(const Company &)> chosen) {
-            chosen(Company::fromJson(Json{{"id", 102}, {"name", "张伟"}, {"phone", "13700000002"}, {"is_sys", 0},
-                                          {"status", 1}, {"prepaid_amt", 120.0}}));
-        };
+        // The member chooser has its own tests: here it hands over 张伟 at once.
+        memberChosen = Company::fromJson(Json{{"id", 102}, {"name", "张伟"}, {"phone", "13700000002"}, {"is_sys", 0},
+                                              {"status", 1}, {"prepaid_amt", 120.0}});
         openFrame();
         ASSERT_NE(_cashier = openCashierTab(), nullptr);
         CashierLogic *logic = DI::find<CashierLogic>();

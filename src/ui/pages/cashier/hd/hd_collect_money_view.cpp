@@ -1,6 +1,5 @@
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 
 #include "common/style/i_colors.h"
@@ -197,13 +196,12 @@ void RoundedTrianglePainter::paint(QPainter &p, const QSizeF &size, const QColor
 
 // --- the panel -------------------------------------------------------------------------------
 
-HDCollectMoneyView::HDCollectMoneyView(QWidget *parent) : QWidget(parent)
+HDCollectMoneyView::HDCollectMoneyView(CollectMoneyLogic *controller, QWidget *parent) : QWidget(parent), _logic(controller)
 {
     setObjectName(QStringLiteral("HDCollectMoneyView"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    _logic = CashierRegistrar::collectMoney();
 
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
@@ -946,9 +944,9 @@ QString HDCollectMoneyView::shownTexts() const
     return out.join(QLatin1Char('\n'));
 }
 
-Route *HDCollectMoneyView::show(std::function<void()> closed)
+Route *HDCollectMoneyView::show(CollectMoneyLogic *logic, std::function<void()> closed)
 {
-    auto *view = new HDCollectMoneyView();
+    auto *view = new HDCollectMoneyView(logic);
     QPointer<HDCollectMoneyView> self(view);
     CommonAlertArgs a;
     a.isGoldenScreen = true;

@@ -27,11 +27,11 @@ public:
 class HDCollectMoneyView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDCollectMoneyView(QWidget *parent = nullptr);
+    explicit HDCollectMoneyView(CollectMoneyLogic *logic, QWidget *parent = nullptr);
 
     // Opens the panel over the right 61.8 % of the window; closed runs when it has gone. While a
     // scan payment waits, neither Esc nor a tap outside closes it.
-    static Route *show(std::function<void()> closed = {});
+    static Route *show(CollectMoneyLogic *logic, std::function<void()> closed = {});
 
     CollectMoneyLogic *logic() const { return _logic; }
     // What the body shows now: "tabs", "wait", "composeScan", "oweRecord" or "unconfirmed".

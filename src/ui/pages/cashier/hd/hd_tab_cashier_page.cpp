@@ -18,7 +18,12 @@
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/view/wait_finish_sale_page.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
-#include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
+#include "ui/pages/cashier/common/view/bill_input_view.h"
+#include "ui/pages/cashier/common/view/cashier_success_view.h"
+#include "ui/pages/cashier/common/view/discount_view.h"
+#include "ui/pages/cashier/common/view/remark_input_view.h"
+#include "ui/pages/cashier/hd/hd_collect_money_view.h"
+#include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
 #include "ui/pages/cashier/hd/hd_cashier_main_view.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
@@ -43,12 +48,11 @@ QPointer<HDTabCashierPage> &tabCashierPage()
 
 } // namespace
 
-HDTabCashierPage::HDTabCashierPage(std::optional<double> screenWidth, QWidget *parent) : BaseStateful(parent)
+HDTabCashierPage::HDTabCashierPage(CashierLogic *logic, std::optional<double> screenWidth, QWidget *parent)
+    : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDTabCashierPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
-    // A registered cashier stays the one every cashier screen uses.
-    _logic = CashierRegistrar::cashier();
     tabCashierPage() = this;
     // Until the page has its size the navigator's stands in; resizeEvent follows the real one.
     _fixedWidth = screenWidth.has_value();
@@ -122,14 +126,16 @@ void HDTabCashierPage::followScreenWidth()
     _bar->setScreenWidth(screen);
 }
 
-void HDTabCashierPage::registerPages(CashierHooks ports)
+std::function<CollectMoneyLogic *()> HDTabCashierPage::registerPages(CashierHooks ports)
 {
-    CashierRegistrar::install(std::move(ports));
-    IBuildPage::registerPage(QStringLiteral("/hd_tab_cashier"), [](const SendArguments &) { return new HDTabCashierPage(); });
+    // A registered cashier stays the one every cashier screen uses.
+    IBuildPage::registerPage(QStringLiteral("/hd_tab_cashier"),
+                             [ports](const SendArguments &) { return new HDTabCashierPage(CashierControllers::cashier(ports)); });
     IBuildPage::registerPage(QStringLiteral("/wait_finish_sale"),
                              [](const SendArguments &) { return new WaitFinishSalePage(DI::find<CashierLogic>()); });
-    registerMobileCashierPages();
-    TabControllers::add(MenuMark::cashier, {[]() -> BaseController * { return CashierRegistrar::cashier(); }});
+    registerMobileCashierPages(ports);
+    TabControllers::add(MenuMark::cashier, {[ports]() -> BaseController * { return CashierControllers::cashier(ports); }});
+    return [ports] { return CashierControllers::collectMoney(ports); };
 }
 
 void HDTabCashierPage::guideSaleBarcode(const QString &code, std::function<void()> finish)
@@ -146,8 +152,27 @@ void HDTabCashierPage::rebuildGuide()
         page->guideOverlay()->rebuild();
 }
 
-void HDTabCashierPage::addScreenPorts(CashierHooks &h)
+CashierHooks cashierScreenPorts()
 {
+    CashierHooks h;
+    // The cashier's dialogs.
+    h.inputRemark = [](const QString &remark, std::function<void(const QString &)> done) {
+        RemarkInputView::show(std::move(done), remark);
+    };
+    h.inputAmount = [](BillInputType type, double current, std::function<void(double)> done) {
+        BillInputView::show(std::move(done), type, current);
+    };
+    h.openDiscountView = [](DiscountLogic *logic) { DiscountView::show(logic); };
+    h.openCollectView = [](CollectMoneyLogic *logic, std::function<void()> closed) { HDCollectMoneyView::show(logic, std::move(closed)); };
+    h.showSuccessView = [](const QString &text) { CashierSuccessView::show(text); };
+    h.showScanPayWaitPopup = [](CollectMoneyLogic *logic) { HdScanPayTimerView::showPopup(logic); };
+    h.openWebPage = [](const SendArguments &arguments, std::function<void()> popped) {
+        IRouter::jumpToNextPage(arguments, NestNavID::appMain, [popped = std::move(popped)](const PopArguments &) {
+            if (popped)
+                popped();
+        });
+    };
+    // The page's own screens.
     h.showAlert = [](const CashierAlert &a) {
         ICommonAlertViewArgs args;
         args.title = a.title;
@@ -183,12 +208,8 @@ void HDTabCashierPage::addScreenPorts(CashierHooks &h)
         if (page && page->chooserView() && page->chooserView()->searchBar())
             page->chooserView()->searchBar()->field()->setFocus(Qt::ShortcutFocusReason);
     };
-}
-
-CashierHooks cashierScreenPorts()
-{
-    CashierHooks h = HDCashierDialogs::ports();
-    HDTabCashierPage::addScreenPorts(h);
-    addMobileCashierPorts(h);
+    // The phone's: the guide's bubbles and the confirmation page.
+    h.showGuide = showMobileCashierGuide;
+    h.openCashierSurePage = [] { IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_sure"))); };
     return h;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CashierLogic;
+class CollectMoneyLogic;
 class HDBottomBarView;
 class HDCashierMainView;
 class HDChooseProductView;
@@ -22,7 +23,7 @@ public:
     static constexpr int kButtonHeight = 67;
 
     // screenWidth: absent follows the window the page is shown in (read again on every resize).
-    explicit HDTabCashierPage(std::optional<double> screenWidth = std::nullopt, QWidget *parent = nullptr);
+    explicit HDTabCashierPage(CashierLogic *logic, std::optional<double> screenWidth = std::nullopt, QWidget *parent = nullptr);
     ~HDTabCashierPage() override;
 
     CashierLogic *logic() const;
@@ -35,12 +36,10 @@ public:
     HDNewerGuideCenter *guideCenter() const { return _guide; }
 
     // The cashier's registration: the cashier tab "/hd_tab_cashier", the suspended list
-    // "/wait_finish_sale" and the phone's cashier pages in the route table; every cashier
-    // controller is made with ports.
-    static void registerPages(CashierHooks ports);
-    // The page's own screens as the cashier's ports: alerts, the suspended list, key help, cart
-    // scroll, search focus, closing a pop-up the cashier opened.
-    static void addScreenPorts(CashierHooks &ports);
+    // "/wait_finish_sale" and the phone's cashier pages in the route table, and the frame's
+    // cashier tab; every cashier controller is made with ports. Returns the cashier's collection,
+    // which the sale bills settle through.
+    static std::function<CollectMoneyLogic *()> registerPages(CashierHooks ports);
     // The cashier guide's sample code goes through the sale chooser like a real scan; the guide
     // overlay redraws.
     static void guideSaleBarcode(const QString &code, std::function<void()> finish);
@@ -63,6 +62,8 @@ private:
     HDNewerGuideOverlay *_guideOverlay = nullptr;
 };
 
-// The cashier's own screens and dialogs, desktop and phone: what its ports start from; the
-// start-up adds what other features and the devices give.
+// The cashier's own screens and dialogs, desktop and phone, as its ports: the amount, remark,
+// discount, collect, success and scan-pay dialogs, the web page, alerts, the suspended list, key
+// help, cart scroll, search focus, closing a pop-up the cashier opened, the phone's guide and
+// confirmation. The start-up adds what other features and the devices give.
 CashierHooks cashierScreenPorts();

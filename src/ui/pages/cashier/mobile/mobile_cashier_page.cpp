@@ -48,12 +48,6 @@ namespace {
 
 constexpr const char *kMobileCollectMoneyRoute = "/mobile_collect_money";
 
-CashierLogic *cashierMobileLogic()
-{
-    // One registered already stays: the confirmation works on the sale that opened it.
-    return CashierRegistrar::cashier();
-}
-
 // The sale's lines, read-only, painted one under the other.
 class CashierSureRows : public QWidget {
 public:
@@ -185,11 +179,11 @@ void MobileCashierOtherInfoView::refresh()
 
 // ---- the phone cashier ----
 
-MobileCashierPage::MobileCashierPage(QWidget *parent) : BaseStateful(parent)
+MobileCashierPage::MobileCashierPage(CashierLogic *logic, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileCashierPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
-    _logic = cashierMobileLogic();
+    _logic = logic;
     if (BillStorage::getCashierChooseProductWay().contains(QStringLiteral("scan"))) {
         _logic->guideStep = 1;
         _logic->openScanView(true);
@@ -321,11 +315,11 @@ void MobileCashierPage::goBack()
 
 // ---- the confirmation page ----
 
-MobileCashierSurePage::MobileCashierSurePage(QWidget *parent) : BaseStateful(parent)
+MobileCashierSurePage::MobileCashierSurePage(CashierLogic *logic, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileCashierSurePage"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    _logic = cashierMobileLogic();
+    _logic = logic;
     QPointer<CashierLogic> lp(_logic.data());
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
@@ -640,15 +634,15 @@ void showMobileCashierGuide(int step)
 
 // ---- routes ----
 
-void registerMobileCashierPages()
+void registerMobileCashierPages(const CashierHooks &ports)
 {
-    IBuildPage::registerPage(QStringLiteral("/mobile_cashier"), [](const SendArguments &) { return new MobileCashierPage(); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_cashier_sure"), [](const SendArguments &) { return new MobileCashierSurePage(); });
-    IBuildPage::registerPage(QString::fromLatin1(kMobileCollectMoneyRoute), [](const SendArguments &) { return new MobileCollectMoneyPage(); });
-}
-
-void addMobileCashierPorts(CashierHooks &h)
-{
-    h.showGuide = showMobileCashierGuide;
-    h.openCashierSurePage = [] { IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_sure"))); };
+    // One cashier registered already stays: the confirmation works on the sale that opened it.
+    IBuildPage::registerPage(QStringLiteral("/mobile_cashier"),
+                             [ports](const SendArguments &) { return new MobileCashierPage(CashierControllers::cashier(ports)); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_cashier_sure"),
+                             [ports](const SendArguments &) { return new MobileCashierSurePage(CashierControllers::cashier(ports)); });
+    IBuildPage::registerPage(QString::fromLatin1(kMobileCollectMoneyRoute), [ports](const SendArguments &) {
+        CashierControllers::collectMoney(ports); // the registered one, or one made now
+        return new MobileCollectMoneyPage();
+    });
 }

@@ -36,7 +36,7 @@ private:
 class MobileCashierPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileCashierPage(QWidget *parent = nullptr);
+    explicit MobileCashierPage(CashierLogic *logic, QWidget *parent = nullptr);
 
     CashierLogic *logic() const { return _logic; }
     MobileChooseProductView *chooser() const { return _chooser; }
@@ -65,7 +65,7 @@ private:
 class MobileCashierSurePage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileCashierSurePage(QWidget *parent = nullptr);
+    explicit MobileCashierSurePage(CashierLogic *logic, QWidget *parent = nullptr);
 
     CashierLogic *logic() const { return _logic; }
     MobileCashierOtherInfoView *otherInfo() const { return _other; }
@@ -103,6 +103,4 @@ private:
 void showMobileCashierGuide(int step);
 
 // "/mobile_cashier", "/mobile_cashier_sure" and "/mobile_collect_money" in the route table.
-void registerMobileCashierPages();
-// The phone's screens as the cashier's ports: the guide's bubbles and the confirmation page.
-void addMobileCashierPorts(CashierHooks &ports);
+void registerMobileCashierPages(const CashierHooks &ports);

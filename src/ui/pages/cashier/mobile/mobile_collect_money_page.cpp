@@ -21,7 +21,6 @@
 #include "ui/component/textfield/number_keyborad/i_number_input_dispatcher.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 #include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
@@ -60,8 +59,7 @@ MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("MobileCollectMoneyPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    // Like the desktop view: the registered controller, or a new one when none is.
-    CashierRegistrar::collectMoney();
+    // The route made the controller, or found the registered one.
     CollectMoneyLogic *c = logic();
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);

@@ -55,7 +55,7 @@ protected:
             if (answerConfirm)
                 ok();
         };
-        h.openCollectView = [this](std::function<void()> closed) {
+        h.openCollectView = [this](CollectMoneyLogic *, std::function<void()> closed) {
             ++collectViews;
             collectViewClosed = std::move(closed);
         };
@@ -76,12 +76,12 @@ protected:
             sure();
         };
         h.exportSaleList = [this](const CommonTransRequest &r) { exports.append(r); };
-        h.collectMoney = &CashierRegistrar::collectMoney; // as the start-up hands it
+        // The cashier's collection as its registration lends it, made with the cashier's recorders.
+        h.collectMoney = [this] { return CashierControllers::collectMoney(CashierFixture::ports); };
         swapPorts(h);
-        SaleBillRegistrar::install(ports); // what the pages make gets them as the program's do
     }
 
-    // What a case's screen answers differently (the real navigation); called before the install.
+    // What a case's screen answers differently (the real navigation); called before the pages are registered.
     virtual void swapPorts(SaleBillHooks &) {}
 
     void TearDown() override

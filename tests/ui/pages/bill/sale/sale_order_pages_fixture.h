@@ -33,7 +33,7 @@ protected:
     // The window with the navigator started on key.
     void openWindow(const QString &key)
     {
-        registerMobileSalePages();
+        registerMobileSalePages(ports);
         IBuildPage::registerPage(QStringLiteral("/sale_return"), [](const SendArguments &) { return new HDSaleReturnPage(); });
         QString error;
         main = pagetest::openPageWindow(window, key, kWindow, &error);

@@ -56,10 +56,6 @@ protected:
             return;
         payer.install(cloud, sandbox::ScanPayer::paidAtOnce());
         HDCashierDialogs::install();
-        // The printer is recorded, and prints each sale by itself; swapped before the cashier is made.
-        CashierHooks &h = CashierRegistrar::portsForTest();
-        h.ticketPrint = [this](const Sale &s) { printed.append(s); };
-        h.isAutoPrint = [] { return true; };
         // The clock of the taps' debounce is the real one plus the clerk's pauses.
         IDateTime::setClockForTest([this] { return QDateTime::currentDateTime().addMSecs(pausedMs); });
     }
@@ -69,6 +65,12 @@ protected:
         CashierPageFixture::TearDown();
     }
     qint64 pausedMs = 0;
+    // The printer is recorded, and prints each sale by itself.
+    void swapPorts(CashierHooks &h) override
+    {
+        h.ticketPrint = [this](const Sale &s) { printed.append(s); };
+        h.isAutoPrint = [] { return true; };
+    }
     // The whole cashier: its own dialogs too. The success view goes by itself after a moment of
     // real time, so each one is counted as it opens, not looked for later.
     int successes = 0;

@@ -42,6 +42,9 @@ protected:
     int discountViews = 0;
     QList<BillInputType> amountsAsked;
     std::function<void(BillInputType, double, std::function<void(double)>)> amountAnswer;
+    // The guide's bubbles, shown only when a case sets it (the real ones, say).
+    std::function<void(int)> showGuide;
+    CashierHooks registered; // what the cashier's registration was handed
 
     void SetUp() override
     {
@@ -66,20 +69,30 @@ protected:
         h.sendDataToSecondScreen = [](bool) {};
         h.updateCashierHomeData = [](const Sale &, const QStringList &, double) {};
         h.initScale = [] {};
-        h.showGuide = [](int) {};
+        h.showGuide = [this](int step) {
+            if (showGuide)
+                showGuide(step);
+        };
         h.loadHomeSaleValue = [] {};
+        swapPorts(h);
+        registered = h;
         HDTabCashierPage::registerPages(std::move(h));
     }
 
+    // What a case's cashier is handed differently (a device it looks at); called before the registration.
+    virtual void swapPorts(CashierHooks &) {}
+
     // The cashier's screens: the page's own and the phone's, with the dialogs that have tests of
-    // their own recorded. A test of the whole cashier takes the real dialogs too.
+    // their own recorded or left out. A test of the whole cashier takes the real dialogs too.
     virtual CashierHooks screenPorts()
     {
-        CashierHooks h;
-        HDTabCashierPage::addScreenPorts(h);
-        addMobileCashierPorts(h);
-        h.openCollectView = [this](std::function<void()>) { ++collectViews; };
-        h.openDiscountView = [this] { ++discountViews; };
+        CashierHooks h = cashierScreenPorts();
+        h.inputRemark = {};
+        h.showSuccessView = {};
+        h.showScanPayWaitPopup = {};
+        h.openWebPage = {};
+        h.openCollectView = [this](CollectMoneyLogic *, std::function<void()>) { ++collectViews; };
+        h.openDiscountView = [this](DiscountLogic *) { ++discountViews; };
         h.inputAmount = [this](BillInputType t, double v, std::function<void(double)> done) {
             amountsAsked.append(t);
             if (amountAnswer)

@@ -8,8 +8,8 @@
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/component/key_event/i_key_event_handler.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
+#include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 
 #include <QApplication>
@@ -26,16 +26,18 @@ protected:
     Navigator *main = nullptr;
     QDateTime now;
     qint64 keyMs = 1'000'000;
+    CashierHooks dialogs; // the program's dialogs, for the controllers a case makes
 
     void SetUp() override
     {
-        // The collect controller is made with the dialogs as the program makes them; so are the
-        // controllers the dialogs make through the registration, whose alerts go nowhere here.
+        // The collect controller is made with the cashier's screens as the program makes them, but
+        // its alerts: a question without one falls back to a toast, which the collect cases read.
+        // The other cashier controllers a case makes get the same, their alerts going nowhere.
         HDCashierDialogs::install();
-        ports = HDCashierDialogs::ports();
-        CashierHooks registered = ports;
-        registered.showAlert = [](const CashierAlert &) {};
-        CashierRegistrar::install(registered);
+        ports = cashierScreenPorts();
+        ports.showAlert = {};
+        dialogs = ports;
+        dialogs.showAlert = [](const CashierAlert &) {};
         collecttest::CollectFixture::SetUp();
         if (HasFatalFailure())
             return;

@@ -25,7 +25,7 @@ protected:
     void openView(const Sale &sale, double balance = 0.0)
     {
         open(sale, balance);
-        HDCollectMoneyView::show([this] {
+        HDCollectMoneyView::show(logic, [this] {
             ++closedCount;
             logic->collectViewClosed();
         });
@@ -204,7 +204,7 @@ TEST_F(CollectView, SettlingASavedSaleOffersNoCredit)
     logic->isSettle = true;
     open(demoSale(100, 101));
     logic->isSettle = true;
-    HDCollectMoneyView::show();
+    HDCollectMoneyView::show(logic);
     settle();
     view = top<HDCollectMoneyView>();
     ASSERT_NE(view, nullptr);

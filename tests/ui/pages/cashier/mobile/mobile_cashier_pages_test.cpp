@@ -10,7 +10,6 @@
 #include "ui/component/refresh/pull_refresh_view.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/textfield/i_remark_text_field.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/newer_guide/newer_guide_popup.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
@@ -392,10 +391,10 @@ TEST_F(MobileCashierPages, CollectPageOpenedAloneAnswersThroughTheChecks)
 // The cashier guide runs for one test and stops again whatever the test's outcome.
 struct MobileCashierGuideRun {
     GuideType saved = AppPopupCenter::instance().guideHelper.guideType;
-    MobileCashierGuideRun()
+    explicit MobileCashierGuideRun(std::function<void(int)> &showGuide)
     {
         AppPopupCenter::instance().guideHelper.guideType = GuideType::cashier;
-        CashierRegistrar::portsForTest().showGuide = showMobileCashierGuide;
+        showGuide = showMobileCashierGuide;
     }
     ~MobileCashierGuideRun() { AppPopupCenter::instance().guideHelper.guideType = saved; }
 };
@@ -403,10 +402,10 @@ struct MobileCashierGuideRun {
 TEST_F(MobileCashierPages, GuideBubblesPointAtTheSwitchAndTheFirstLine)
 {
     BillStorage::saveCashierChooseProductWay(QString());
-    // The fixture records the guide; the cashier is made with the real one.
-    CashierRegistrar::portsForTest().showGuide = showMobileCashierGuide;
+    // The fixture's guide shows nothing; the cashier's shows the real one.
+    showGuide = showMobileCashierGuide;
     openPhone();
-    MobileCashierGuideRun guide;
+    MobileCashierGuideRun guide(showGuide);
     ASSERT_EQ(logic->guideScanAnchor.data(), phone->wayControl());
     logic->showNewerGuidePopup();
     settle();
@@ -442,9 +441,9 @@ TEST_F(MobileCashierPages, GuideBubblesPointAtTheSwitchAndTheFirstLine)
 
 TEST_F(MobileCashierPages, GuideShowsNothingWithoutItsAnchor)
 {
-    MobileCashierGuideRun guide;
+    MobileCashierGuideRun guide(showGuide);
     // No phone page: neither the switch nor a first line is there to point at.
-    CashierLogic *bare = DI::put(CashierRegistrar::makeCashier());
+    CashierLogic *bare = DI::put(new CashierLogic(registered));
     ASSERT_NE(bare, nullptr);
     for (int step : {0, 1}) {
         SCOPED_TRACE(step);

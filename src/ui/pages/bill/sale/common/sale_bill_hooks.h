@@ -1,7 +1,7 @@
 #pragma once
 // What the sale-bill controllers ask of dialogs, pages and devices they do not own. The start-up
-// hands the real ones (saleScreenPorts) to registerSaleOrderPages, which makes every sale-bill
-// controller with them; tests hand recorders. An unset port does nothing, but collectMoney, which
+// hands the real ones (saleScreenPorts) to registerSaleOrderPages, whose routes and tab entry make
+// every sale-bill controller with them; tests hand recorders. An unset port does nothing, but collectMoney, which
 // the list and detail controller cannot work without.
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/bill/sale.h"
@@ -17,8 +17,8 @@ enum class FilterType;
 struct SaleBillHooks {
     // The standard alert with "取消" and "确定"; onConfirm runs on "确定".
     std::function<void(const QString &message, std::function<void()> onConfirm)> confirm;
-    // The collect view as a dialog a tap outside dismisses; closed runs however it goes.
-    std::function<void(std::function<void()> closed)> openCollectView;
+    // The collect view over the collection as a dialog a tap outside dismisses; closed runs however it goes.
+    std::function<void(CollectMoneyLogic *logic, std::function<void()> closed)> openCollectView;
     std::function<void()> closeCollectView;
     std::function<void(const QString &text)> showSuccessView;
     std::function<void(const QString &text)> speak;
@@ -37,13 +37,3 @@ struct SaleBillHooks {
     // Required: the cashier's collect controller, which settles a sale bill (the cashier hands it).
     std::function<CollectMoneyLogic *()> collectMoney;
 };
-
-// Where the sale-bill controllers are made: the registration installs the start-up's ports once;
-// every sale-bill controller is made with them.
-namespace SaleBillRegistrar {
-void install(SaleBillHooks ports);
-const SaleBillHooks &ports();
-// Test seam: a case answers one port differently before the controller using it is made (a
-// flow records the devices; a page case opens the real view).
-SaleBillHooks &portsForTest();
-} // namespace SaleBillRegistrar

@@ -304,7 +304,7 @@ void SaleListDetailLogic::_showCollectView()
     };
     c->collectViewOpened();
     if (_ports.openCollectView)
-        _ports.openCollectView([self] {
+        _ports.openCollectView(c, [self] {
             if (self)
                 self->collectMoneyLogic->collectViewClosed();
         });

@@ -77,6 +77,9 @@ public:
     // The filter's operator options again from the cached staff list (after the loader refreshed it).
     void _fillOperators();
 
+    // The ports it was made with: its detail opens the origin bill's with them.
+    const SaleBillHooks &ports() const { return _ports; }
+
 protected:
     QString _typedText(const QString &text) const override { return text.trimmed(); }
 

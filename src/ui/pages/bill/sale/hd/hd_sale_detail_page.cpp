@@ -575,7 +575,7 @@ void HDSaleDetailPage::tapLink()
         target = sale.base.bind_sale_id;
     else if (!sale.refund_records.isEmpty())
         target = sale.refund_records.first().sale_id;
-    IDebounce::debounce([target] { showView(target, QStringLiteral("return_origin_sale"), true); },
+    IDebounce::debounce([ports = _logic->ports(), target] { showView(ports, target, QStringLiteral("return_origin_sale"), true); },
                         QStringLiteral("saleDetailLink"));
 }
 
@@ -896,13 +896,14 @@ void HDSaleDetailPage::_showOperateDetail(QWidget *anchor)
     detailShowPanel(anchor, payDetailPanel(_logic->currentSale().base));
 }
 
-void HDSaleDetailPage::showView(int64_t id, const QString &tag, bool isReturnCheckOrigin, std::function<void()> closed)
+void HDSaleDetailPage::showView(const SaleBillHooks &ports, int64_t id, const QString &tag, bool isReturnCheckOrigin,
+                                std::function<void()> closed)
 {
     SaleListDetailLogic *logic = nullptr;
     if (DI::isRegistered<SaleListDetailLogic>(tag)) {
         logic = DI::find<SaleListDetailLogic>(tag);
     } else {
-        logic = DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports(), int(id), true), tag);
+        logic = DI::put(new SaleListDetailLogic(ports, int(id), true), tag);
     }
     if (!logic)
         return;

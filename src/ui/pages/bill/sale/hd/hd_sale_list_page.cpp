@@ -294,8 +294,8 @@ QList<CommonListItem> HDSaleListHeader::columns(bool isExpand)
 
 // ---- list page ----
 
-HDSaleListPage::HDSaleListPage(QWidget *parent)
-    : BaseStateful(parent), _logic(TabSalePage::saleLogic()), _searchController(std::make_unique<ISearchBarController>())
+HDSaleListPage::HDSaleListPage(SaleListDetailLogic *controller, QWidget *parent)
+    : BaseStateful(parent), _logic(controller), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("HDSaleListPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -638,26 +638,26 @@ void HDSaleListPage::_showMoreAction(const SaleTransItem &item, const QPoint &gl
 
 // ---- the tab ----
 
-SaleListDetailLogic *TabSalePage::saleLogic()
+SaleListDetailLogic *TabSalePage::saleLogic(const SaleBillHooks &ports)
 {
     if (DI::isRegistered<SaleListDetailLogic>())
         return DI::find<SaleListDetailLogic>();
-    return DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports()));
+    return DI::put(new SaleListDetailLogic(ports));
 }
 
-void TabSalePage::registerPage()
+void TabSalePage::registerPage(const SaleBillHooks &ports)
 {
-    IBuildPage::registerPage(QStringLiteral("/tab_sale"), [](const SendArguments &) { return new TabSalePage(); });
-    TabControllers::add(MenuMark::sale, {[]() -> BaseController * { return saleLogic(); }});
+    IBuildPage::registerPage(QStringLiteral("/tab_sale"), [ports](const SendArguments &) { return new TabSalePage(saleLogic(ports)); });
+    TabControllers::add(MenuMark::sale, {[ports]() -> BaseController * { return saleLogic(ports); }});
 }
 
-TabSalePage::TabSalePage(QWidget *parent) : BaseStateful(parent), _logic(saleLogic())
+TabSalePage::TabSalePage(SaleListDetailLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("TabSalePage"));
     _row = new QHBoxLayout(this);
     _row->setContentsMargins(0, 0, 0, 0);
     _row->setSpacing(0);
-    _list = new HDSaleListPage(this);
+    _list = new HDSaleListPage(_logic, this);
     _row->addWidget(_list, 1);
     rebuild();
     connect(&_logic->isFullList, &RxBase::changed, this, [this] { rebuild(); });

@@ -67,7 +67,7 @@ public:
 class HDSaleListPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDSaleListPage(QWidget *parent = nullptr);
+    explicit HDSaleListPage(SaleListDetailLogic *logic, QWidget *parent = nullptr);
     ~HDSaleListPage() override;
 
     SaleListDetailLogic *logic() const;
@@ -113,10 +113,11 @@ private:
 class TabSalePage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit TabSalePage(QWidget *parent = nullptr);
-    static void registerPage();
-    // The untagged sale controller, registered on first use.
-    static SaleListDetailLogic *saleLogic();
+    explicit TabSalePage(SaleListDetailLogic *logic, QWidget *parent = nullptr);
+    // "/tab_sale" and the frame's sales tab, their controller made with ports.
+    static void registerPage(const SaleBillHooks &ports);
+    // The untagged sale controller; made with ports and registered when there is none.
+    static SaleListDetailLogic *saleLogic(const SaleBillHooks &ports);
 
     HDSaleListPage *listPage() const { return _list; }
     HDSaleDetailPage *detailPage() const { return _detail; }

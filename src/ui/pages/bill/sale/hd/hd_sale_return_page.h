@@ -117,4 +117,4 @@ private:
 // The real dialogs, pages and devices of the sale-bill controllers.
 SaleBillHooks saleScreenPorts();
 // The sale-order routes; every sale-bill controller is made with these ports.
-void registerSaleOrderPages(SaleBillHooks ports);
+std::function<void(int64_t saleId)> registerSaleOrderPages(SaleBillHooks ports);

@@ -5,6 +5,8 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
+#include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/bill/sale/mobile/mobile_sale_pages.h"
 #include "ui/pages/cashier/common/view/cashier_success_view.h"
@@ -22,7 +24,7 @@ SaleBillHooks saleScreenPorts()
     h.confirm = [](const QString &message, std::function<void()> onConfirm) {
         ICommonAlertView::show({.message = message, .rightOnTap = std::move(onConfirm)});
     };
-    h.openCollectView = [](std::function<void()> closed) { HDCollectMoneyView::show(std::move(closed)); };
+    h.openCollectView = [](CollectMoneyLogic *logic, std::function<void()> closed) { HDCollectMoneyView::show(logic, std::move(closed)); };
     h.closeCollectView = [] { IRouter::pop(); };
     h.showSuccessView = [](const QString &text) { CashierSuccessView::show(text); };
     h.speak = [](const QString &text) { TtsSpeak::speak(text); };
@@ -44,13 +46,14 @@ SaleBillHooks saleScreenPorts()
     return h;
 }
 
-void registerSaleOrderPages(SaleBillHooks ports)
+std::function<void(int64_t saleId)> registerSaleOrderPages(SaleBillHooks ports)
 {
-    SaleBillRegistrar::install(std::move(ports));
-    IBuildPage::registerPage(QStringLiteral("/sale_return"), [](const SendArguments &) {
+    IBuildPage::registerPage(QStringLiteral("/sale_return"), [ports](const SendArguments &) {
         if (!DI::isRegistered<SaleReturnLogic>())
-            DI::put(new SaleReturnLogic(SaleBillRegistrar::ports()));
+            DI::put(new SaleReturnLogic(ports));
         return new HDSaleReturnPage();
     });
-    registerMobileSalePages();
+    registerMobileSalePages(ports);
+    TabSalePage::registerPage(ports);
+    return [ports](int64_t saleId) { HDSaleDetailPage::showView(ports, saleId); };
 }

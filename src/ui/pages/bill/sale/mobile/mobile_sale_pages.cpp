@@ -241,11 +241,11 @@ QString MobileSaleListCell::amountText(const SaleTransItem &item)
 
 // ---- the phone list ----
 
-MobileSaleListPage::MobileSaleListPage(QWidget *parent)
+MobileSaleListPage::MobileSaleListPage(SaleListDetailLogic *controller, QWidget *parent)
     : BaseStateful(parent), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("MobileSaleListPage"));
-    _logic = DI::isRegistered<SaleListDetailLogic>() ? DI::find<SaleListDetailLogic>() : DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports()));
+    _logic = controller;
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *content = new QWidget(this);
     auto *v = new QVBoxLayout(content);
@@ -403,14 +403,15 @@ int MobileSaleDetailPage::linesQtyDigits(const Sale &sale)
     return 0;
 }
 
-MobileSaleDetailPage::MobileSaleDetailPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+MobileSaleDetailPage::MobileSaleDetailPage(const SaleBillHooks &ports, const SendArguments &arguments, QWidget *parent)
+    : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileSaleDetailPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    initConstant(arguments);
+    initConstant(ports, arguments);
     _frame = new QWidget(this);
     v->addWidget(_frame, 1);
     if (_logic) {
@@ -421,7 +422,7 @@ MobileSaleDetailPage::MobileSaleDetailPage(const SendArguments &arguments, QWidg
     _rebuild();
 }
 
-void MobileSaleDetailPage::initConstant(const SendArguments &arguments)
+void MobileSaleDetailPage::initConstant(const SaleBillHooks &ports, const SendArguments &arguments)
 {
     int64_t billId = 0;
     if (auto pop = std::dynamic_pointer_cast<const BillSendPop>(arguments.params)) {
@@ -433,7 +434,7 @@ void MobileSaleDetailPage::initConstant(const SendArguments &arguments)
         _logic = DI::find<SaleListDetailLogic>(_tag);
         return;
     }
-    _logic = DI::put(new SaleListDetailLogic(SaleBillRegistrar::ports(), int(billId), true), _tag);
+    _logic = DI::put(new SaleListDetailLogic(ports, int(billId), true), _tag);
 }
 
 void MobileSaleDetailPage::_gotoOriginBillDetail(int64_t billId)
@@ -798,9 +799,13 @@ void MobileSaleDetailPage::tapPayRecords()
         mobileDetailPanel(_payRow, HDSaleDetailPage::payDetailPanel(_logic->currentSale().base));
 }
 
-void registerMobileSalePages()
+void registerMobileSalePages(const SaleBillHooks &ports)
 {
-    IBuildPage::registerPage(QStringLiteral("/mobile_sale_list"), [](const SendArguments &) { return new MobileSaleListPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_sale_list"), [ports](const SendArguments &) {
+        SaleListDetailLogic *logic =
+            DI::isRegistered<SaleListDetailLogic>() ? DI::find<SaleListDetailLogic>() : DI::put(new SaleListDetailLogic(ports));
+        return new MobileSaleListPage(logic);
+    });
     IBuildPage::registerPage(QStringLiteral("/mobile_sale_detail"),
-                             [](const SendArguments &arguments) { return new MobileSaleDetailPage(arguments); });
+                             [ports](const SendArguments &arguments) { return new MobileSaleDetailPage(ports, arguments); });
 }

@@ -46,7 +46,7 @@ struct MobileSaleListCell {
 class MobileSaleListPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileSaleListPage(QWidget *parent = nullptr);
+    explicit MobileSaleListPage(SaleListDetailLogic *logic, QWidget *parent = nullptr);
     ~MobileSaleListPage() override;
     SaleListDetailLogic *controller() const { return _logic; }
     ICommonRefresher *refresher() const;
@@ -71,7 +71,7 @@ private:
 class MobileSaleDetailPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileSaleDetailPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    MobileSaleDetailPage(const SaleBillHooks &ports, const SendArguments &arguments, QWidget *parent = nullptr);
     // The quantity decimals of the lines view: the bill's own.
     static int linesQtyDigits(const Sale &sale);
     SaleListDetailLogic *controller() const { return _logic; }
@@ -92,7 +92,7 @@ public:
     void _gotoOriginBillDetail(int64_t billId);
 
 private:
-    void initConstant(const SendArguments &arguments);
+    void initConstant(const SaleBillHooks &ports, const SendArguments &arguments);
     void _rebuild();
     QPointer<SaleListDetailLogic> _logic;
     QString _tag;
@@ -106,4 +106,4 @@ private:
     QPointer<QWidget> _discountRow;
 };
 
-void registerMobileSalePages();
+void registerMobileSalePages(const SaleBillHooks &ports);

@@ -106,7 +106,7 @@ void CashierLogic::_showCollectView()
     collectMoneyLogic->collectViewOpened();
     auto closed = CallContext::guard(this, [this] { collectMoneyLogic->collectViewClosed(); });
     if (_ports.openCollectView)
-        _ports.openCollectView(std::move(closed));
+        _ports.openCollectView(collectMoneyLogic, std::move(closed));
 }
 
 void CashierLogic::_handleCollectMoneyResult()

@@ -1,8 +1,8 @@
 #pragma once
 // What the cashier's controllers ask of screens, dialogs and devices they do not own: their ports.
 // The start-up hands the real ones (the cashier's own screens, the choosers, the member's recharge,
-// the devices) to the cashier's registration; each controller is made with a copy of them
-// (CashierRegistrar) and keeps that copy, and a test makes the controller with ports of its own.
+// the devices) to the cashier's registration, whose routes make each controller with a copy of
+// them (CashierControllers); a test makes the controller with ports of its own.
 // The ports marked required are checked when a controller is made (CashierLogic: all four;
 // DiscountLogic: the amount dialog and the close; CollectMoneyLogic: the web page, when it is
 // first asked for); every other one is optional and does nothing
@@ -17,6 +17,7 @@
 #include <functional>
 
 class CollectMoneyLogic;
+class DiscountLogic;
 
 // What the amount dialog asks for.
 enum class BillInputType { expressAmt, disc, preferentialAmt, purPreferentialAmt };
@@ -42,9 +43,10 @@ struct CashierHooks {
     std::function<void(const QString &remark, std::function<void(const QString &)> done)> inputRemark;
     // The amount dialog; it refuses zero and negative values itself. Required.
     std::function<void(BillInputType type, double current, std::function<void(double)> done)> inputAmount;
-    std::function<void()> openDiscountView;
-    // The collect view as a dismissible dialog; closed runs when it goes. Required.
-    std::function<void(std::function<void()> closed)> openCollectView;
+    // The discount dialog over the cashier's discount controller.
+    std::function<void(DiscountLogic *logic)> openDiscountView;
+    // The collect view over the collection as a dismissible dialog; closed runs when it goes. Required.
+    std::function<void(CollectMoneyLogic *logic, std::function<void()> closed)> openCollectView;
     std::function<void()> openWaitFinishSaleList;
     std::function<void()> openCashierSurePage;
     std::function<void(const QString &text)> showSuccessView;

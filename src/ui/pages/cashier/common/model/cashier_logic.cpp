@@ -530,7 +530,7 @@ void CashierLogic::gotoSetDiscount()
     });
     discountLogic->loadBillSetting();
     if (_ports.openDiscountView)
-        _ports.openDiscountView();
+        _ports.openDiscountView(discountLogic);
 }
 
 void CashierLogic::removeDiscount()

@@ -2,7 +2,7 @@
 // The cashier: the sale being rung up, its member, its amounts (activities, whole-bill discount,
 // other cost, cash rounding), its collection and the suspended sales. One instance serves every
 // cashier screen; the screens and devices are reached through the ports it is made with
-// (CashierRegistrar hands it the start-up's).
+// (the cashier's registration hands it the start-up's).
 #include "api_center/api/api_call.h"
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/company/company.h"

@@ -1,40 +1,31 @@
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
 
 #include "ui/base/di.h"
-#include "ui/base/feature_ports.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/cashier/common/model/discount_logic.h"
 
-namespace CashierRegistrar {
+namespace CashierControllers {
 
-void install(CashierHooks ports) { FeaturePorts<CashierHooks>::of("CashierRegistrar").install(std::move(ports)); }
-const CashierHooks &ports() { return FeaturePorts<CashierHooks>::of("CashierRegistrar").ports(); }
-CashierHooks &portsForTest() { return FeaturePorts<CashierHooks>::of("CashierRegistrar").portsForTest(); }
-
-CashierLogic *makeCashier() { return new CashierLogic(ports()); }
-CollectMoneyLogic *makeCollectMoney() { return new CollectMoneyLogic(ports()); }
-DiscountLogic *makeDiscount() { return new DiscountLogic(ports()); }
-
-CashierLogic *cashier()
+CashierLogic *cashier(const CashierHooks &ports)
 {
     if (CashierLogic *c = DI::find<CashierLogic>())
         return c;
-    return DI::put(makeCashier());
+    return DI::put(new CashierLogic(ports));
 }
 
-CollectMoneyLogic *collectMoney()
+CollectMoneyLogic *collectMoney(const CashierHooks &ports)
 {
     if (CollectMoneyLogic *c = DI::find<CollectMoneyLogic>())
         return c;
-    return DI::put(makeCollectMoney());
+    return DI::put(new CollectMoneyLogic(ports));
 }
 
-DiscountLogic *discount()
+DiscountLogic *discount(const CashierHooks &ports)
 {
     if (DiscountLogic *d = DI::find<DiscountLogic>())
         return d;
-    return DI::put(makeDiscount());
+    return DI::put(new DiscountLogic(ports));
 }
 
-} // namespace CashierRegistrar
+} // namespace CashierControllers

@@ -3,14 +3,13 @@
 #include "common/style/i_colors.h"
 #include "ui/base/di.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-ActivityDetailView::ActivityDetailView(QWidget *parent) : BaseStateless(QString(), parent)
+ActivityDetailView::ActivityDetailView(CashierLogic *logic, QWidget *parent) : BaseStateless(QString(), parent), _logic(logic)
 {
     setObjectName(QStringLiteral("ActivityDetailView"));
     setAttribute(Qt::WA_StyledBackground);
@@ -18,7 +17,6 @@ ActivityDetailView::ActivityDetailView(QWidget *parent) : BaseStateless(QString(
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(12, 6, 12, 6);
     _col->setSpacing(4);
-    _logic = CashierRegistrar::cashier();
     if (_logic)
         connect(_logic, &BaseController::rebuild, this, &ActivityDetailView::refresh);
     refresh();

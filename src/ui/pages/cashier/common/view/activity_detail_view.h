@@ -13,7 +13,7 @@ class QVBoxLayout;
 class ActivityDetailView : public BaseStateless<CashierLogic> {
     Q_OBJECT
 public:
-    explicit ActivityDetailView(QWidget *parent = nullptr);
+    explicit ActivityDetailView(CashierLogic *logic, QWidget *parent = nullptr);
 
     // (lead, rule) of each shown row.
     QList<QPair<QString, QString>> rows() const { return _rows; }

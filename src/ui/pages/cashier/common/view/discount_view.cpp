@@ -9,7 +9,6 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
 #include "ui/view/base/rebuild_later.h"
@@ -130,14 +129,13 @@ QList<DiscountChip *> DiscountView::presetChips(DiscountType kind) const
     return kind == DiscountType::disc ? _discChips : _prefChips;
 }
 
-DiscountView::DiscountView(QWidget *parent) : QWidget(parent)
+DiscountView::DiscountView(DiscountLogic *controller, QWidget *parent) : QWidget(parent), _logic(controller)
 {
     setObjectName(QStringLiteral("DiscountView"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#DiscountView { background: %1; }").arg(IColors::c_background().name()));
     setMinimumHeight(dialogWindowSize().height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    _logic = CashierRegistrar::discount();
     const int panelWidth = int(dialogWindowSize().width() * 0.618);
     _columns = std::max(1, (panelWidth - 64) / (DiscountChip::kWidth + 16));
 
@@ -330,10 +328,10 @@ void DiscountView::close()
     _closed = CashierViewKit::closeOwnRoute(this);
 }
 
-Route *DiscountView::show()
+Route *DiscountView::show(DiscountLogic *logic)
 {
     CommonAlertArgs a;
     a.isGoldenScreen = true;
     a.barrierDismissible = true;
-    return iShowCommonAlert(new DiscountView(), a);
+    return iShowCommonAlert(new DiscountView(logic), a);
 }

@@ -59,10 +59,10 @@ private:
 class DiscountView : public QWidget {
     Q_OBJECT
 public:
-    explicit DiscountView(QWidget *parent = nullptr);
+    explicit DiscountView(DiscountLogic *logic, QWidget *parent = nullptr);
 
     // Opens the pop-up as the right-hand panel; a tap outside closes it.
-    static Route *show();
+    static Route *show(DiscountLogic *logic);
 
     // The label number of a preset: 折 at one decimal for a ratio, 元 at two for a reduction.
     static QString chipNumber(double value, DiscountType kind);

@@ -410,8 +410,8 @@ MobileDidChooseProductView::MobileDidChooseProductView(BillType billType, QWidge
     rc->refreshCompleted();
     _list = new ICommonRefresher(rc, false, lineCount(), std::move(ra), this);
     col->addWidget(_list, 1);
-    if (billType == BillType::sale && DI::find<CashierLogic>()) {
-        _activity = new ActivityDetailView(this);
+    if (CashierLogic *k = billType == BillType::sale ? DI::find<CashierLogic>() : nullptr) {
+        _activity = new ActivityDetailView(k, this);
         col->addWidget(_activity);
     }
     MobileCommonBottomActionBarArgs ba;

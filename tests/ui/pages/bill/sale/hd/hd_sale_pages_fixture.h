@@ -18,6 +18,7 @@ class HDSalePagesFixture : public choosertest::ChooserFixture {
 protected:
     SaleListDetailLogic *logic = nullptr;
     QList<int64_t> printed; // the reprints asked for, by sale id
+    SaleBillHooks salePorts; // what the sale bills' registration was handed
 
     void SetUp() override
     {
@@ -26,12 +27,13 @@ protected:
             return;
         // The reprint is recorded (no printer here); the rest of the sale bills' screen stays out.
         CommonTabHelper::install(); // as the start-up does: the list's staff load goes through it
-        SaleBillHooks ports;
+        SaleBillHooks &ports = salePorts;
         ports.ticketPrint = [this](const Sale &s) { printed << s.base.id; };
-        ports.collectMoney = &CashierRegistrar::collectMoney; // as the start-up hands it
+        // The cashier's collection as its registration lends it; its screens are not looked at here.
+        ports.collectMoney = [] { return CashierControllers::collectMoney(CashierHooks()); };
         ports.exportSaleList = saleScreenPorts().exportSaleList; // the real export, to the sandbox
-        SaleBillRegistrar::install(ports);
-        logic = TabSalePage::saleLogic();
+        registerSaleOrderPages(ports);
+        logic = TabSalePage::saleLogic(ports);
         TimeItem wide;
         wide.begin = QStringLiteral("20000101");
         wide.end = QStringLiteral("20991231");
@@ -41,7 +43,7 @@ protected:
     // The sales tab in the window, its first page loaded.
     TabSalePage *openTab()
     {
-        auto *tab = new TabSalePage(window.get());
+        auto *tab = new TabSalePage(TabSalePage::saleLogic(salePorts), window.get());
         tab->setGeometry(QRect(QPoint(0, 0), kWindow));
         tab->show();
         EXPECT_TRUE(testkit::waitUntil([&] { return !logic->items().isEmpty(); })) << toast().toStdString();

@@ -794,7 +794,7 @@ TEST_F(HDSaleDetailTest, PopUpUsesItsOwnControllerAndRemovesItOnClose)
     openTab();
     const int64_t id = logic->items().first().id;
     bool closed = false;
-    HDSaleDetailPage::showView(id, tag, false, [&closed] { closed = true; });
+    HDSaleDetailPage::showView(salePorts, id, tag, false, [&closed] { closed = true; });
     ASSERT_TRUE(DI::isRegistered<SaleListDetailLogic>(tag));
     SaleListDetailLogic *popup = DI::find<SaleListDetailLogic>(tag);
     EXPECT_NE(popup, logic);
@@ -894,7 +894,7 @@ TEST_F(HDSaleTabTest, ExportOffersItsRecordsThroughTheDropDown)
 
     // Without the export right there is no entry at all.
     clerkWith({AuthNumber::saleSee});
-    auto *clerkTab = new TabSalePage(window.get());
+    auto *clerkTab = new TabSalePage(TabSalePage::saleLogic(salePorts), window.get());
     clerkTab->show();
     settle();
     EXPECT_EQ(clerkTab->listPage()->findChild<HdExportEntry *>(), nullptr);

@@ -35,7 +35,7 @@ TEST_P(HDSalePictures, FullListSplitViewAndCreditSale)
 {
     window->resize(size());
     main->setGeometry(QRect(QPoint(0, 0), size()));
-    auto *tab = new TabSalePage(window.get());
+    auto *tab = new TabSalePage(TabSalePage::saleLogic(salePorts), window.get());
     tab->setGeometry(QRect(QPoint(0, 0), size()));
     tab->show();
     ASSERT_TRUE(testkit::waitUntil([&] { return !logic->items().isEmpty(); }));

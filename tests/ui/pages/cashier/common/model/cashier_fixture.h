@@ -199,7 +199,7 @@ protected:
         h.ticketPrint = [this](const Sale &s) { printed.append(s); };
         h.isAutoPrint = [this] { return autoPrint; };
         h.showSuccessView = [this](const QString &t) { successViews.append(t); };
-        h.openCollectView = [this](std::function<void()>) { ++collectViewsOpened; };
+        h.openCollectView = [this](CollectMoneyLogic *, std::function<void()>) { ++collectViewsOpened; };
         h.openWaitFinishSaleList = [this] { ++listsOpened; };
         h.closeTopPage = [this] { ++pagesClosed; };
         h.sendDataToSecondScreen = [this](bool welcome) { ++(welcome ? secondScreenWelcome : secondScreenCart); };
@@ -207,9 +207,6 @@ protected:
             if (amountAnswer)
                 amountAnswer(t, v, std::move(done));
         };
-        // The registration holds the same recorders: controllers that other controllers and pages
-        // make through CashierRegistrar (the collect step of the orders, say) get them.
-        CashierRegistrar::install(ports);
     }
 
     // The cashier as the tab frame makes it, ready and with the walk-in customer loaded.

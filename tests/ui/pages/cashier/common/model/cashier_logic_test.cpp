@@ -253,21 +253,21 @@ TEST_F(CashierFixture, EnterOpensTheCollectViewOnTheDefaultTab)
     EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
 }
 
-// The cashier keeps the ports it was made with, and so does the discount step it makes: the
-// registration's ports, changed to other screens afterwards, are never asked.
+// The cashier keeps the ports it was made with, and so does the discount step it makes: its
+// maker's ports, changed to other screens afterwards, are never asked.
 TEST_F(CashierFixture, TheCashierAndItsDiscountStepAskOnlyThePortsTheyWereMadeWith)
 {
     QStringList startUp;
-    CashierHooks &table = CashierRegistrar::portsForTest();
-    table.inputAmount = [&startUp](BillInputType, double, std::function<void(double)>) { startUp << QStringLiteral("amount"); };
-    table.openWaitFinishSaleList = [&startUp] { startUp << QStringLiteral("list"); };
-    table.closeTopPage = [&startUp] { startUp << QStringLiteral("close"); };
     QList<BillInputType> asked;
     amountAnswer = [&asked](BillInputType t, double, std::function<void(double)> done) {
         asked << t;
         done(9);
     };
     makeCashier();
+    CashierHooks &table = ports;
+    table.inputAmount = [&startUp](BillInputType, double, std::function<void(double)>) { startUp << QStringLiteral("amount"); };
+    table.openWaitFinishSaleList = [&startUp] { startUp << QStringLiteral("list"); };
+    table.closeTopPage = [&startUp] { startUp << QStringLiteral("close"); };
     ASSERT_NE(logic->discountLogic, nullptr);
     double chosen = 0;
     logic->discountLogic->onChoose = [&chosen](double value, DiscountType) { chosen = value; };

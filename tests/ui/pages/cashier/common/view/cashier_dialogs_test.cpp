@@ -9,7 +9,6 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
-#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/view/activity_detail_view.h"
 #include "ui/pages/cashier/common/view/bill_input_view.h"
 #include "ui/pages/cashier/common/view/cashier_success_view.h"
@@ -301,14 +300,14 @@ protected:
         SettingStorage::saveBillSetting(Json{{"bill_discount_values", {0.95, 0.9}}, {"bill_preferential_values", {5, 12.5}}});
         disc = DI::find<DiscountLogic>();
         if (!disc)
-            disc = DI::put(CashierRegistrar::makeDiscount());
+            disc = DI::put(new DiscountLogic(dialogs));
         disc->isEditing = false;
         disc->currentDisc = currentDisc;
         disc->currentPreferentialAmt = currentPref;
         disc->discountType = kind;
         disc->onChoose = [this](double v, DiscountType k) { chosen.append({v, k}); };
         disc->loadBillSetting();
-        CashierRegistrar::ports().openDiscountView();
+        dialogs.openDiscountView(disc);
         settle();
         layout();
         view = top<DiscountView>();
@@ -448,7 +447,7 @@ TEST_F(CashierDialogs, SuccessViewClosesItselfAndIgnoresTaps)
     };
     const Row rows[] = {{QString(), "收款成功"}, {"保存成功", "保存成功"}};
     for (const Row &row : rows) {
-        CashierRegistrar::ports().showSuccessView(row.given);
+        dialogs.showSuccessView(row.given);
         settle();
         // It closes itself on a real timer: guarded, so a machine slow enough to let it go first
         // fails the check instead of tapping a deleted view. The taps come first, the picture last.
@@ -491,9 +490,9 @@ TEST_F(CashierDialogs, ActivityStripRows)
         {{}, {}},
         {{"满50减5"}, {{"满50减5", "满50减5"}}},
     };
-    auto *cashier = CashierRegistrar::makeCashier();
+    auto *cashier = new CashierLogic(dialogs);
     DI::put(cashier);
-    ActivityDetailView strip;
+    ActivityDetailView strip(cashier);
     for (const Row &row : rows) {
         cashier->activityTips = row.tips;
         emit cashier->rebuild();
