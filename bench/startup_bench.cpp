@@ -1,6 +1,7 @@
 // Process start to the first painted frame, offscreen, whole process, four ways:
-//  - first run: a machine where the client never ran, which opens the privacy consent page;
-//  - returning user: the consent stored, which opens the sign-in page;
+//  - first run: a machine where the client never ran (the store cleared, the marker written),
+//    which opens the sign-in page;
+//  - returning user: the marker and the consent stored, which opens the sign-in page;
 //  - a bare Qt Widgets window of the same size (startup_bare_window, built beside this bench),
 //    the floor any Qt program pays, and the same window with one line of Chinese text, the floor
 //    of any window that paints Chinese.
@@ -123,7 +124,7 @@ void startupStatistics(benchmark::internal::Benchmark *b)
     b->ComputeStatistics("worst", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 }
 
-BENCHMARK_CAPTURE(BM_StartToFirstFrame, first_run_consent_page, StartCase{StartKind::firstRun, "FirstPrivacyPage"})
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, first_run_sign_in_page, StartCase{StartKind::firstRun, "LoginRegisterPage"})
     ->Apply(startupStatistics);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, returning_user_sign_in_page, StartCase{StartKind::returningUser, "LoginRegisterPage"})
     ->Apply(startupStatistics);

@@ -463,10 +463,7 @@ Route *MyApp::_onGenerateRoute(const RouteSettings &settings, QString *error)
 
 QString MyApp::_firstRouterName()
 {
-    // Until the terms are accepted nothing that needs the consent runs, the device information included.
-    const QString route = !FirstPrivacyPage::isAccepted() ? QStringLiteral("/first_privacy")
-                          : isLoginStored()               ? QStringLiteral("/common_tab")
-                                                          : QStringLiteral("/login_register");
+    const QString route = isLoginStored() ? QStringLiteral("/common_tab") : QStringLiteral("/login_register");
     MineLogUtil::log(QStringLiteral("firstRouterName firstRouterName: ") + route);
     return route;
 }
@@ -494,8 +491,6 @@ void MyApp::build()
     if (!_navigator->start(QStringLiteral("/"), &error))
         MineLogUtil::log(QStringLiteral("root route: ") + error, QString(), true);
     const QString first = _firstRouterName();
-    if (first != QLatin1String("/first_privacy"))
-        LoginCenter::instance().setAgreePrivacyPolicyAfterInit();
     if (!_navigator->pushNamed(first, {}, {}, &error))
         MineLogUtil::log(QStringLiteral("first route: ") + error, QString(), true);
     if (qEnvironmentVariableIsSet("ORVANE_EXIT_AFTER_FIRST_FRAME"))
@@ -563,10 +558,6 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
             Deskbridge::isTouchScreenSupported([done](bool supported) {
                 Global::instance().isTouchScreen = supported;
                 WindowsCfgHelper::initCfg([] { Storage::removeAll(); });
-                // The demo and scripts choose the environment by name (e.g. "dev" for the sandbox).
-                const QString envName = qEnvironmentVariable("ORVANE_ENV").trimmed();
-                if (const auto env = enumFromName<EnvType>(envName))
-                    IEnvironment::setCurrentEnvironment(*env);
                 MyApp *app = _openRootView();
                 catchExceptionHandler();
                 IDevice::setSystemUIOverlayStyle();

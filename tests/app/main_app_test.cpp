@@ -162,9 +162,9 @@ TEST_F(StoreFixture, FirstRoute)
         {true, false, false, true, "/login_register"},
         {false, true, false, true, "/login_register"},
         {false, false, false, true, "/login_register"},
-        {true, true, true, true, "/first_privacy"},   // a first run clears the stored login and the consent
-        {true, true, false, false, "/first_privacy"},  // the terms come before everything else
-        {false, false, false, false, "/first_privacy"},
+        {true, true, true, true, "/login_register"}, // a first run clears the stored login
+        {true, true, false, false, "/common_tab"},   // the consent does not choose the route
+        {false, false, false, false, "/login_register"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.route.toStdString() + (r.firstRun ? " first run" : "") + (r.consented ? "" : " no consent"));
@@ -197,6 +197,18 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
         QWidget *topWidget = app.navigator()->topRoute()->widget();
         if (loggedIn) {
             EXPECT_NE(qobject_cast<CommonTabPage *>(topWidget), nullptr);
+            // The tab frame refuses a back request: its route stays and the refusal is logged.
+            app.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+            QStringList lines;
+            const bool was = MineLogUtil::consoleEnabled();
+            MineLogUtil::setConsoleEnabled(true);
+            MineLogUtil::setConsoleSink([&](const QString &l) { lines << l; });
+            QTest::keyClick(topWidget, Qt::Key_Back);
+            MineLogUtil::setConsoleSink({});
+            MineLogUtil::setConsoleEnabled(was);
+            EXPECT_FALSE(lines.filter(QStringLiteral("DoubleTapBackExitApp didPop didPop: false")).isEmpty());
+            EXPECT_EQ(app.navigator()->routeNames(), QStringList({"/", first}));
         } else {
             EXPECT_NE(qobject_cast<LoginRegisterPage *>(topWidget), nullptr);
         }
@@ -205,13 +217,14 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
     }
 }
 
-TEST_F(StoreFixture, WithoutConsentTheRootOpensTheTermsAndReadsNoDeviceInformation)
+// The device information is read only in the run whose user accepts the terms, never by a start.
+TEST_F(StoreFixture, AStartReadsNoDeviceInformationWhateverTheConsent)
 {
     for (const bool consented : {false, true}) {
         SCOPED_TRACE(consented);
         testkit::spin(20); // readings an earlier case started land first
         Storage::removeAll();
-        signIn(true, true);
+        signIn(!consented, !consented);
         if (consented)
             OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
         Global::instance().windowsDeviceInfo.reset();
@@ -221,10 +234,10 @@ TEST_F(StoreFixture, WithoutConsentTheRootOpensTheTermsAndReadsNoDeviceInformati
         app.resize(1366, 768);
         app.build();
         EXPECT_EQ(app.navigator()->routeNames(),
-                  QStringList({"/", consented ? QStringLiteral("/common_tab") : QStringLiteral("/first_privacy")}));
+                  QStringList({"/", consented ? QStringLiteral("/login_register") : QStringLiteral("/common_tab")}));
         testkit::spin(30);
-        EXPECT_EQ(Global::instance().windowsDeviceInfo.has_value(), consented);
-        EXPECT_EQ(LoginCenter::instance().isAgreePrivacyPolicy, consented);
+        EXPECT_FALSE(Global::instance().windowsDeviceInfo.has_value());
+        EXPECT_FALSE(LoginCenter::instance().isAgreePrivacyPolicy);
         DI::reset();
     }
 }

@@ -479,6 +479,26 @@ TEST_F(StorageProcessTest, CompletedWriteSurvivesANormalExit)
     EXPECT_FALSE(fileBytes().contains("SECRET"));
 }
 
+// Why a second program may not open a folder that a running one holds: each writes the file
+// from its own view, so the later write undoes the other's.
+TEST_F(StorageProcessTest, TwoProgramsOnOneFolderUndoEachOthersWrites)
+{
+    Storage::init();
+    Storage::setString("mine", "before");
+    ASSERT_TRUE(Storage::flush());
+    QProcess other;
+    startChild(other, "exit");
+    ASSERT_TRUE(other.waitForFinished(20000));
+    ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(fileBytes().contains("written-before-exit")) << "the other program's write reached the file";
+
+    Storage::setString("mine", "after");
+    ASSERT_TRUE(Storage::flush());
+    restart();
+    EXPECT_EQ(Storage::getString("mine"), QString("after"));
+    EXPECT_FALSE(Storage::getString("exitKey").has_value()) << "the other program's write is gone";
+}
+
 TEST_F(StorageProcessTest, FailedWriteAtExitIsLoggedMasked)
 {
     QProcess p;

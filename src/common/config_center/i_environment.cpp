@@ -112,8 +112,12 @@ QString IEnvironment::envZhName(EnvType env)
 
 EnvType IEnvironment::getCurrentEnvironment()
 {
-    const QString stored = CommonStore::readString(QLatin1String(kEnvKey)).value_or(QString());
-    EnvType env = enumFromName<EnvType>(stored).value_or(EnvType::distribution);
+    // With nothing stored, the sandbox demo and the scripts name the environment in ORVANE_ENV
+    // (e.g. "dev"); it is never stored, so only the hidden page writes one.
+    static const std::optional<EnvType> unstored = enumFromName<EnvType>(qEnvironmentVariable("ORVANE_ENV").trimmed());
+    const std::optional<QString> stored = CommonStore::readString(QLatin1String(kEnvKey));
+    EnvType env = stored ? enumFromName<EnvType>(*stored).value_or(EnvType::distribution)
+                         : unstored.value_or(EnvType::distribution);
     // Read for every request: the line is console-only, so it is not built without the console.
     if (MineLogUtil::consoleEnabled())
         MineLogUtil::log(QStringLiteral("当前选择的环境：") + enumText(env));

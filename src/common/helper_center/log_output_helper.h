@@ -13,11 +13,8 @@ public:
     // record), and every message still reaches the handler that was there before (stderr).
     static void initLogOutput();
     static QString getConfigPath();
-    // One record is one line: the message's line breaks and control characters are written as
-    // escapes (\n, \r, \u2028, \x1b ...), so no outside text (a scanned code, a cloud answer)
-    // can start a record of its own.
+    // "[" + time + "] : " + the message as given + "\n".
     static QString entryText(const QDateTime &time, qint64 micros, const QString &message);
-    static QString oneLine(const QString &message);
     static QString timeText(const QDateTime &time, qint64 micros);
 
     // Blocks until queued entries are on disk; for the end of the process and for tests.

@@ -131,22 +131,21 @@ WindowsCfgHelper::ConfigRead WindowsCfgHelper::readConfigFile()
         return result;
     }
     const std::optional<QString> text = utf8Trimmed(f.readAll());
-    // What a cut or garbled write leaves: the file is there, its content says nothing.
-    const auto damaged = [&result](const QString &why) {
+    const auto failed = [&result](const QString &why) {
         MineLogUtil::log(QStringLiteral("Error reading config: ") + why, QString(), true);
         result.state = ConfigRead::damaged;
         return result;
     };
     if (!text)
-        return damaged(QStringLiteral("the configuration is not UTF-8 text"));
+        return failed(QStringLiteral("FormatException: the configuration is not UTF-8 text"));
     MineLogUtil::log(QStringLiteral("content:-------- ") + *text + QStringLiteral("   ") + path, QString(), true);
     if (text->isEmpty())
-        return damaged(QStringLiteral("the configuration is empty"));
+        return result;
     const std::optional<Json> parsed = parseJson(*text);
     if (!parsed)
-        return damaged(QStringLiteral("FormatException: invalid JSON"));
+        return failed(QStringLiteral("FormatException: invalid JSON"));
     if (!parsed->is_object())
-        return damaged(QStringLiteral("the configuration is not a JSON object"));
+        return failed(QStringLiteral("the configuration is not a JSON object"));
     result.map = *parsed;
     return result;
 }
@@ -174,16 +173,6 @@ bool WindowsCfgHelper::initCfg(const std::function<void()> &removeAll)
     }
     const ConfigRead config = readConfigFile();
     const Json marker{{"notFirstRunApp", true}};
-    if (config.state == ConfigRead::unreadable || config.state == ConfigRead::damaged) {
-        // A marker that is there says the program ran here before, whatever a cut write left in it.
-        const bool rewritten = writeConfig(marker);
-        MineLogUtil::log(QStringLiteral("initCfg: config.json ") +
-                             (config.state == ConfigRead::damaged ? QStringLiteral("is damaged") : QStringLiteral("cannot be read")) +
-                             QStringLiteral(", the store is kept") +
-                             (rewritten ? QStringLiteral(", the marker is written again whole") : QString()),
-                         QString(), true);
-        return false;
-    }
     // The marker a start before left whole: nothing to write (and no disk sync before the first frame).
     if (config.state == ConfigRead::read && config.map == marker)
         return false;

@@ -18,8 +18,9 @@ public:
     static QString getFilesDirectory();
     static QString getConfigPath();
     static Json readConfig();
-    // The configuration with what became of the file: missing, read (a JSON object), damaged (there
-    // but empty, not UTF-8, not JSON or not an object: the map is empty) or there but unreadable.
+    // The configuration with what became of the file: missing, read (a JSON object, or only blanks:
+    // the map is empty), damaged (not UTF-8, not JSON or not an object: the map is empty, the error
+    // is logged) or there but unreadable.
     struct ConfigRead {
         enum State { missing, read, damaged, unreadable } state = read;
         Json map = Json::object();
@@ -29,9 +30,8 @@ public:
     // failure is logged.
     static bool writeConfig(const Json &map);
     // First-run check: writes the marker, then clears the store through removeAll on a first run.
-    // Gives true on a first run. Only a marker that reads as a first run and could be rewritten
-    // counts: an unknown or read-only folder, or a marker that is damaged or cannot be read, clears
-    // nothing (a damaged one is written again whole).
+    // Gives true on a first run. A marker that is missing, unreadable or damaged is a first run; an
+    // unknown folder, or one where the marker cannot be rewritten, clears nothing.
     static bool initCfg(const std::function<void()> &removeAll);
     static QString readChannel();
     static void gotoInstallWebview2();

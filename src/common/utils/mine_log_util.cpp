@@ -1,4 +1,5 @@
 #include "common/utils/mine_log_util.h"
+#include "common/utils/i_json_format.h"
 
 #include "common/utils/json_display.h"
 
@@ -302,10 +303,7 @@ void MineLogUtil::logToJson(const QString &title, const Json &value, const Where
 {
     if (!consoleFlag() || !categoryFor(where.file_name()).isDebugEnabled())
         return; // console-only: skip building the text
-    // Indenting multiplies the size by the depth; only a small value is worth it.
-    const QString compact = jsonText(value);
-    log(title + QStringLiteral(" : ") + clipped(compact.size() <= maxDumpChars / 4 ? jsonText(value, 2) : compact), QString(),
-        false, where);
+    log(title + QStringLiteral(" : ") + IJsonFormat::convert(value, 0, true), QString(), false, where);
 }
 
 QString MineLogUtil::clipped(const QString &text, int maxChars)

@@ -36,7 +36,7 @@ public:
     static const QLoggingCategory &categoryFor(const char *sourceFile);
     static QString categoryNameFor(const QString &sourceFile);
 
-    // Pretty-printed when small, compact otherwise; cut with clipped().
+    // title + " : " + the value indented (IJsonFormat); console only.
     static void logToJson(const QString &title, const Json &value, const Where &where = Where::current());
     // Dumps of outside data (answers, bodies) keep their head only: a huge answer must not hold the
     // UI thread while it is printed.

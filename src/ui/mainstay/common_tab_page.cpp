@@ -1,4 +1,5 @@
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/view/other/double_tap_back_exit_app.h"
 
 #include "common/helper_center/global.h"
 #include "common/style/i_colors.h"
@@ -220,11 +221,16 @@ CommonTabPage::CommonTabPage(CommonTabLogic *logic, QWidget *parent) : BaseState
     setObjectName(QStringLiteral("CommonTabPage"));
     IWidgetUtil::fillBackground(this, QColor(0xF4F7F9));
 
-    _row = new QHBoxLayout(this);
+    // The frame's route is never left by a back request.
+    auto *body = new QWidget;
+    auto *guardLay = new QVBoxLayout(this);
+    guardLay->setContentsMargins(0, 0, 0, 0);
+    guardLay->addWidget(new DoubleTapBackExitApp(body, this));
+    _row = new QHBoxLayout(body);
     _row->setContentsMargins(0, 0, 0, 0);
     _row->setSpacing(0);
 
-    _work = new QWidget(this);
+    _work = new QWidget(body);
     auto *col = new QVBoxLayout(_work);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

@@ -70,58 +70,20 @@ TEST_F(LogOutputTest, RecordsDuringAWriteGoOutTogether)
     EXPECT_TRUE(text.endsWith(QStringLiteral("] : third\n")));
 }
 
-// What a reader takes for a line break: every break of Unicode's and the C0/C1 separators.
-QStringList readerLines(const QString &text)
+TEST_F(LogOutputTest, EntryHoldsTheMessageAsGiven)
 {
-    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x1c\\x1d\\x1e\\x{85}\\x{2028}\\x{2029}]"));
-    // The empty lines between the entries of one flush are no records.
-    return text.split(breaks, Qt::SkipEmptyParts);
-}
-
-TEST_F(LogOutputTest, OutsideTextCannotStartARecord)
-{
-    const struct {
-        const char *kind;
-        QString brk;
-        QString written;
-    } cases[] = {
-        {"LF", QStringLiteral("\n"), QStringLiteral("\\n")},
-        {"CR", QStringLiteral("\r"), QStringLiteral("\\r")},
-        {"CRLF", QStringLiteral("\r\n"), QStringLiteral("\\r\\n")},
-        {"LFCR", QStringLiteral("\n\r"), QStringLiteral("\\n\\r")},
-        {"VT", QStringLiteral("\v"), QStringLiteral("\\x0b")},
-        {"FF", QStringLiteral("\f"), QStringLiteral("\\x0c")},
-        {"FS", QString(QChar(0x1c)), QStringLiteral("\\x1c")},
-        {"RS", QString(QChar(0x1e)), QStringLiteral("\\x1e")},
-        {"NUL", QString(QChar(0)), QStringLiteral("\\x00")},
-        {"ESC", QString(QChar(0x1b)), QStringLiteral("\\x1b")},
-        {"DEL", QString(QChar(0x7f)), QStringLiteral("\\x7f")},
-        {"NEL", QString(QChar(0x85)), QStringLiteral("\\x85")},
-        {"LS", QString(QChar(0x2028)), QStringLiteral("\\u2028")},
-        {"PS", QString(QChar(0x2029)), QStringLiteral("\\u2029")},
-    };
+    const QString messages[] = {QStringLiteral("扫码 https://x/a\n第二行"), QStringLiteral("收款 12.50 \t tab\r\nend"),
+                                QStringLiteral("emoji 😀 and \u00a0 nbsp")};
     LogOutputHelper::initLogOutput();
     LogOutputHelper::flushNow();
-    const qsizetype before = readerLines(QString::fromUtf8(dir.read(QStringLiteral("log.txt")))).size();
-    const QString forged = QStringLiteral("[2020-01-01 03:00:00.000] : 伪造");
-    for (const auto &c : cases)
-        MineLogUtil::log(QStringLiteral("扫码 https://x/a") + c.brk + forged, QString(), true);
+    for (const QString &m : messages)
+        MineLogUtil::log(m, QString(), true);
     LogOutputHelper::flushNow();
-    const QStringList lines = readerLines(QString::fromUtf8(dir.read(QStringLiteral("log.txt"))));
-    ASSERT_EQ(lines.size(), before + qsizetype(std::size(cases)));
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const QString &line = lines.at(before + qsizetype(i));
-        EXPECT_TRUE(line.startsWith(QLatin1Char('[')) && !line.startsWith(QStringLiteral("[2020-01-01"))) << cases[i].kind;
-        EXPECT_TRUE(line.endsWith(QStringLiteral("] : 扫码 https://x/a") + cases[i].written + forged))
-            << cases[i].kind << ": " << line.toStdString();
-    }
-}
-
-TEST(LogOutputFormat, PlainTextStaysAsItIs)
-{
-    const QString texts[] = {QString(), QStringLiteral("收款 12.50 \t tab \\n as typed"), QStringLiteral("emoji 😀 and \u00a0 nbsp")};
-    for (const QString &t : texts)
-        EXPECT_EQ(LogOutputHelper::oneLine(t), t) << t.toStdString();
+    const QString text = QString::fromUtf8(dir.read(QStringLiteral("log.txt")));
+    for (const QString &m : messages)
+        EXPECT_TRUE(text.contains(QStringLiteral("] : ") + m + QLatin1Char('\n'))) << m.toStdString() << "\n" << text.toStdString();
+    const QDateTime at(QDate(2024, 5, 1), QTime(14, 3, 7, 123));
+    EXPECT_EQ(LogOutputHelper::entryText(at, 0, QStringLiteral("a\nb")), QStringLiteral("[2024-05-01 14:03:07.123] : a\nb\n"));
 }
 
 Q_LOGGING_CATEGORY(lcLogTest, "qt.logtest")

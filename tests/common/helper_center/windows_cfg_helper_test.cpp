@@ -17,32 +17,43 @@ struct ConfigCase {
     const char *name;
     std::optional<QByteArray> content; // nullopt: no file
     bool cleared;
+    bool readError; // "Error reading config: " logged to the file
 };
 
 TEST(WindowsCfgHelper, FirstRunCheck)
 {
     const ConfigCase cases[] = {
-        {"missing", std::nullopt, true},
-        {"false with other keys", R"({"notFirstRunApp":false,"x":1})", true},
-        {"true", R"({"notFirstRunApp":true})", false},
-        {"text yes", R"({"notFirstRunApp":"yes"})", false},
-        {"number", R"({"notFirstRunApp":0})", false},
-        {"null", R"({"notFirstRunApp":null})", true},
-        // A marker that is there but says nothing readable: the program ran here before.
-        {"array", "[]", false},
-        {"not json", "{not json", false},
-        {"blanks", "  \n\r\n ", false},
+        {"missing", std::nullopt, true, false},
+        {"false with other keys", R"({"notFirstRunApp":false,"x":1})", true, false},
+        {"true", R"({"notFirstRunApp":true})", false, false},
+        {"text yes", R"({"notFirstRunApp":"yes"})", false, false},
+        {"number", R"({"notFirstRunApp":0})", false, false},
+        {"null", R"({"notFirstRunApp":null})", true, false},
+        {"array", "[]", true, true},
+        {"not json", "{not json", true, true},
+        {"cut in the middle", R"({"notFirstRunApp":tr)", true, true},
+        {"zero-filled", QByteArray(64, '\0'), true, true},
+        {"not UTF-8", QByteArray("{\"notFirstRunApp\":\xff\xfe true}"), true, true},
+        {"blanks", "  \n\r\n ", true, false},
+        {"empty", QByteArray(), true, false},
     };
+    QStringList records;
+    MineLogUtil::setRecordSink([&records](const QDateTime &, qint64, const QString &m) { records << m; });
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         testkit::ExeDirScope dir;
         if (c.content)
             dir.write(QStringLiteral("config.json"), *c.content);
+        records.clear();
         int removed = 0;
         const bool first = WindowsCfgHelper::initCfg([&] { ++removed; });
-        EXPECT_EQ(first, c.cleared) << c.name;
-        EXPECT_EQ(removed, c.cleared ? 1 : 0) << c.name;
-        EXPECT_EQ(dir.read(QStringLiteral("config.json")), QByteArray(R"({"notFirstRunApp":true})")) << c.name;
+        EXPECT_EQ(first, c.cleared);
+        EXPECT_EQ(removed, c.cleared ? 1 : 0);
+        EXPECT_EQ(dir.read(QStringLiteral("config.json")), QByteArray(R"({"notFirstRunApp":true})"));
+        EXPECT_EQ(!records.filter(QStringLiteral("Error reading config: ")).isEmpty(), c.readError)
+            << records.join('\n').toStdString();
     }
+    MineLogUtil::setRecordSink({});
 }
 
 // A returning start finds the marker whole and leaves the file as it is: no write, so nothing
@@ -56,50 +67,6 @@ TEST(WindowsCfgHelper, WholeMarkerIsNotWrittenAgain)
     EXPECT_FALSE(WindowsCfgHelper::initCfg([&] { ++removed; }));
     EXPECT_EQ(removed, 0);
     EXPECT_EQ(dir.read(QStringLiteral("config.json")), spaced) << "written again";
-}
-
-// What a power cut or a bad disk leaves of the marker: the shop's store stays, the marker is
-// written again whole and the log says why.
-TEST(WindowsCfgHelper, DamagedMarkerKeepsTheStore)
-{
-    QTemporaryDir store;
-    ASSERT_TRUE(store.isValid());
-    Storage::resetForTest();
-    Storage::setFolderForTest(store.path());
-    Storage::init();
-    QStringList records;
-    MineLogUtil::setRecordSink([&records](const QDateTime &, qint64, const QString &m) { records << m; });
-    const struct {
-        const char *name;
-        QByteArray content;
-    } cases[] = {
-        {"empty", QByteArray()},
-        {"zero-filled", QByteArray(4096, '\0')},
-        {"cut in the middle", R"({"notFirstRunApp":tr)"},
-        {"not UTF-8", QByteArray("{\"notFirstRunApp\":\xff\xfe true}")},
-        {"not UTF-8 but valid Latin-1 JSON", QByteArray("{\"notFirstRunApp\":\"\xe9\"}")},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_FALSE(Storage::setString(QStringLiteral("user"), QStringLiteral("signed-in")).isNull());
-        ASSERT_TRUE(Storage::flush());
-        testkit::ExeDirScope dir;
-        dir.write(QStringLiteral("config.json"), c.content);
-        records.clear();
-        EXPECT_FALSE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
-        EXPECT_EQ(Storage::getString(QStringLiteral("user")), QStringLiteral("signed-in"));
-        EXPECT_EQ(dir.read(QStringLiteral("config.json")), QByteArray(R"({"notFirstRunApp":true})"));
-        EXPECT_TRUE(records.join('\n').contains(
-            QStringLiteral("initCfg: config.json is damaged, the store is kept, the marker is written again whole")))
-            << records.join('\n').toStdString();
-        // The rewritten marker reads whole: the next start is an ordinary one.
-        EXPECT_EQ(WindowsCfgHelper::readConfigFile().state, WindowsCfgHelper::ConfigRead::read);
-        EXPECT_FALSE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
-        EXPECT_EQ(Storage::getString(QStringLiteral("user")), QStringLiteral("signed-in"));
-    }
-    MineLogUtil::setRecordSink({});
-    Storage::resetForTest();
-    Storage::setFolderForTest(QString());
 }
 
 TEST(WindowsCfgHelper, UnknownFolderIsNotAFirstRun)

@@ -106,6 +106,27 @@ TEST(MineLogConsole, MarksAndValuesAndMasking)
     EXPECT_EQ(printed, (QStringList{"## msg ##", " 42 ", " {a: 1} ", " token=*** "}));
 }
 
+TEST(MineLogConsole, JsonDumpIsIndentedWhole)
+{
+    QString printed;
+    MineLogUtil::setConsoleSink([&](const QString &line) { printed += line; });
+    const bool wasOn = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::logToJson(QStringLiteral("购物车"), Json{{"a", 1}, {"b", Json::array({2, "x"})}});
+    EXPECT_EQ(printed, QStringLiteral(" 购物车 : {\t\"a\":1,\n\t\"b\":[2,\n\"x\"\n\t]\n} "));
+    // A big value is neither compacted nor cut.
+    printed.clear();
+    Json big = Json::object();
+    for (int i = 0; i < 3000; ++i)
+        big["key" + std::to_string(i)] = std::string(8, 'v');
+    MineLogUtil::logToJson(QStringLiteral("big"), big);
+    MineLogUtil::setConsoleEnabled(wasOn);
+    MineLogUtil::setConsoleSink({});
+    for (const char *key : {"key0", "key1500", "key2999"})
+        EXPECT_TRUE(printed.contains(QStringLiteral("\t\"%1\":\"vvvvvvvv\"").arg(QLatin1String(key)))) << key;
+    EXPECT_FALSE(printed.contains(QStringLiteral("其余略")));
+}
+
 TEST(MineLogCategories, EachLayerAndFeatureHasItsOwn)
 {
     const struct {

@@ -1,5 +1,5 @@
 #pragma once
-// The widget side of WebViewRuntime: its alert as a plain message box over the active window.
+// The widget side of WebViewRuntime: its alert as the standard alert over the main navigator.
 class WebViewRuntimeView {
 public:
     static void install();

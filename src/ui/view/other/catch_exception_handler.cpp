@@ -2,6 +2,7 @@
 
 #include "common/utils/mine_log_util.h"
 
+#include <cstdio>
 #include <exception>
 
 #if defined(__GLIBC__)
@@ -40,7 +41,10 @@ bool guardedNotify(QObject *receiver, QEvent *event)
 void _reportError(const QString &error, const QStringList &stack)
 {
     MineLogUtil::log("error error error error error error error error");
-    MineLogUtil::log(QStringLiteral("error: ") + error + QLatin1Char('\n') + stack.join(QLatin1Char('\n')));
+    // Printed whatever the console switch says: a delivered build still tells what broke.
+    const QString text = QStringLiteral("error: ") + error + QLatin1Char('\n') + stack.join(QLatin1Char('\n'));
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
 }
 
 QStringList currentStackTrace(int maxFrames)

@@ -1,6 +1,7 @@
 #include "ui/view/other/double_tap_back_exit_app.h"
 
 #include "common/utils/mine_log_util.h"
+#include "router/navigator.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -32,6 +33,9 @@ bool DoubleTapBackExitApp::onBackRequest()
 bool DoubleTapBackExitApp::eventFilter(QObject *watched, QEvent *event)
 {
     if (!isVisible())
+        return false;
+    // A page pushed over the wrapped route has its own back.
+    if (const Route *route = Route::of(this); route && !route->isCurrent())
         return false;
     const auto *target = qobject_cast<QWidget *>(watched);
     if (!target || target->window() != window())

@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +41,39 @@ private:
     bool _was = false;
 };
 
+// What the process writes to stderr for the life of the object.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        _file = std::tmpfile();
+        _saved = dup(fileno(stderr));
+        dup2(fileno(_file), fileno(stderr));
+    }
+    ~StderrCapture()
+    {
+        std::fflush(stderr);
+        dup2(_saved, fileno(stderr));
+        close(_saved);
+        std::fclose(_file);
+    }
+    QString text()
+    {
+        std::fflush(stderr);
+        std::rewind(_file);
+        QByteArray all;
+        char buf[4096];
+        while (size_t n = std::fread(buf, 1, sizeof buf, _file))
+            all.append(buf, qsizetype(n));
+        return QString::fromUtf8(all);
+    }
+
+private:
+    std::FILE *_file = nullptr;
+    int _saved = -1;
+};
+
 // A click as the window delivers it: press and release through the application's dispatch.
 void click(QWidget *w)
 {
@@ -67,17 +102,26 @@ TEST(CatchExceptionHandler, ButtonHandlerThatThrowsIsLoggedAndThePageStaysUsable
     QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
     page.show();
 
+    {
+        // The error's text and its stack reach the console even with console logging off.
+        const bool was = MineLogUtil::consoleEnabled();
+        MineLogUtil::setConsoleEnabled(false);
+        StderrCapture err;
+        click(failing);
+        MineLogUtil::setConsoleEnabled(was);
+        const QString printed = err.text();
+        EXPECT_TRUE(printed.contains(QStringLiteral("error: handler broke\n#0 "))) << printed.toStdString();
+    }
     LogCapture log;
     click(failing);
-    EXPECT_EQ(failingClicks, 1);
+    EXPECT_EQ(failingClicks, 2);
     EXPECT_TRUE(log.contains(QStringLiteral("error error error error error error error error")));
-    EXPECT_TRUE(log.contains(QStringLiteral("handler broke")));
 
     // The button is not left pressed and both buttons still work.
     EXPECT_FALSE(failing->isDown());
     click(failing);
     click(other);
-    EXPECT_EQ(failingClicks, 2);
+    EXPECT_EQ(failingClicks, 3);
     EXPECT_EQ(otherClicks, 1);
 }
 

@@ -62,8 +62,6 @@ void CustomConfigLogic::save(const std::function<void()> &closed)
 {
     IKeyboard::hide();
     const ProxyIP chosenProxy = ProxyIP::fromJson(proxy.toJson());
-    if (!_saving.tryTake())
-        return; // the first tap is still being saved
     QPointer<CustomConfigLogic> self(this);
     IEnvironment::setCurrentEnvironment(curEnvType.value(), [self, chosenProxy, closed](bool) {
         OtherStorage::saveProxyIpPort(chosenProxy);
@@ -74,7 +72,6 @@ void CustomConfigLogic::save(const std::function<void()> &closed)
                 // Popping after the user has left would pop the page below.
                 if (!self || self->isClosed())
                     return;
-                self->_saving.release();
                 IRouter::pop(PopArguments::emptyResult());
                 if (closed)
                     closed();

@@ -36,9 +36,8 @@ public:
 
     // Stores the environment and the proxy; 0.2 s later rebuilds the token URL lists and closes
     // the page. closed runs after the page is closed.
-    // One save in flight: a second tap while the first is pending does nothing.
+    // Each tap saves again; the page is closed once, by the first close that finds it open.
     void save(const std::function<void()> &closed = {});
-    bool isSaving() const { return _saving.isPending(); }
 
 signals:
     // A switch's write failed and the store took back its kept value: the page shows it again.
@@ -46,7 +45,6 @@ signals:
 
 private:
     void _keepOnFailure(const StoreWrite &w);
-    SaveSlot _saving;
 };
 
 // The way into the hidden page from the sign-in page: from the tenth tap on, each tap asks for

@@ -7,6 +7,7 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/component/cell/i_input_cells.h"
 #include "ui/component/cell/i_switcher_cell.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/text/text_set.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -111,6 +113,11 @@ CustomConfigPage::CustomConfigPage(const SendArguments &arguments, QWidget *pare
     scroll->setObjectName(QStringLiteral("customConfigList"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Dragging the list, by its content or its slider, hides the keyboard.
+    connect(QScroller::scroller(scroll->viewport()), &QScroller::stateChanged, this, [](QScroller::State state) {
+        if (state == QScroller::Dragging)
+            IKeyboard::hide();
+    });
     connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] { IKeyboard::hide(); });
     auto *body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("customConfigBody"));
@@ -194,8 +201,9 @@ QWidget *CustomConfigPage::environmentCard()
         rl->setContentsMargins(0, 0, 0, 0);
         auto *text = new QLabel(env.envZhName + QStringLiteral(": ") + env.url, row);
         text->setObjectName(QStringLiteral("envText"));
-        auto *mark = new QLabel(QStringLiteral("✓"), row);
-        mark->setStyleSheet(QStringLiteral("color: %1;").arg(css(IColors::c_main_default())));
+        auto *mark = new QLabel(row);
+        mark->setObjectName(QStringLiteral("envCheck"));
+        mark->setPixmap(IImage::renderedSvg(QStringLiteral("icon_check"), QSize(20, 20), IColors::c_main_default()));
         rl->addWidget(text, 1);
         rl->addWidget(mark);
         const EnvType type = env.envType;
@@ -258,21 +266,17 @@ QWidget *CustomConfigPage::proxyCard()
         if (CustomConfigLogic *l = self ? self->controller() : nullptr)
             l->setProxyPort(t);
     };
-    // Whole numbers typed as they are: the number row would empty the port on focus and show its
-    // last value instead of the hint.
-    INormalInputCellArgs portArgs;
+    INumberInputCellArgs portArgs;
     portArgs.title = QStringLiteral("端口");
     portArgs.radius = 0;
-    portArgs.keyboardType = Qt::ImhDigitsOnly;
-    portArgs.inputFormatters = {std::shared_ptr<const TextInputFormatter>(&InputFormatter::onlyNumber(), [](const TextInputFormatter *) {})};
-    portArgs.hintText = QStringLiteral("请设置端口");
-    portArgs.text = proxy.port;
-    portArgs.textDidChange = setPort;
-    portArgs.textSubmitted = setPort;
-    auto *port = new INormalInputCell(portArgs, c);
+    portArgs.field.inputFormatter = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0});
+    portArgs.field.hintText = QStringLiteral("请设置端口");
+    portArgs.field.text = proxy.port;
+    portArgs.field.textDidChange = setPort;
+    portArgs.field.textSubmitted = setPort;
+    auto *port = new INumberInputCell(portArgs, c);
     port->setObjectName(QStringLiteral("proxyPortCell"));
-    if (QWidget *editor = port->field()->editor())
-        editor->setObjectName(QStringLiteral("proxyPort"));
+    port->field()->textController->setObjectName(QStringLiteral("proxyPort"));
     c->layout()->addWidget(port);
     return c;
 }

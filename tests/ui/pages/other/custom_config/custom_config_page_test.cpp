@@ -14,10 +14,18 @@
 #include "common/style/i_colors.h"
 #include "ui/component/text/i_common_text_view.h"
 
+#include "ui/component/cell/i_input_cells.h"
 #include "ui/component/cell/i_switcher_cell.h"
+#include "common/utils/mine_log_util.h"
+#include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScroller>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,8 +89,13 @@ TEST_F(CustomConfigPageTest, OpensWithNothingStored)
     EXPECT_EQ(logic->curEnvType.value(), EnvType::distribution);
     EXPECT_FALSE(child<ISwitcherCell>(page, "proxyOpen")->shownValue());
     EXPECT_TRUE(child<QPlainTextEdit>(page, "proxyIp")->toPlainText().isEmpty());
-    EXPECT_TRUE(child<QPlainTextEdit>(page, "proxyPort")->toPlainText().isEmpty());
-    EXPECT_EQ(child<QPlainTextEdit>(page, "proxyPort")->placeholderText(), QStringLiteral("请设置端口"));
+    EXPECT_TRUE(child<QLineEdit>(page, "proxyPort")->text().isEmpty());
+    // The port is the number row: its field hints the value an empty port falls back to.
+    auto *port = child<INumberInputCell>(page, "proxyPortCell");
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->titleView()->plainText(), QStringLiteral("端口"));
+    EXPECT_EQ(port->field()->effectiveFormatter().decimalLimit(), 0);
+    EXPECT_EQ(child<QLineEdit>(page, "proxyPort")->placeholderText(), QStringLiteral("0"));
     EXPECT_EQ(child<QPlainTextEdit>(page, "proxyIp")->placeholderText(), QStringLiteral("请设置代理IP"));
 }
 
@@ -98,7 +111,10 @@ TEST_F(CustomConfigPageTest, RowsAndCardsTakeThePaletteColours)
         return text->palette().color(QPalette::WindowText);
     };
     const auto markShown = [&](const char *row) {
-        return child<QWidget>(page, row)->findChildren<QLabel *>().last()->isVisibleTo(page);
+        auto *mark = child<QWidget>(page, row)->findChild<QLabel *>(QStringLiteral("envCheck"));
+        EXPECT_FALSE(mark->pixmap().isNull()) << "the check icon, not a glyph";
+        EXPECT_TRUE(mark->text().isEmpty());
+        return mark->isVisibleTo(page);
     };
     const struct {
         const char *tapped;
@@ -120,7 +136,14 @@ TEST_F(CustomConfigPageTest, RowsAndCardsTakeThePaletteColours)
     ASSERT_EQ(titles.size(), 4);
     EXPECT_EQ(titles[0]->plainText(), QStringLiteral("选择环境（未生效时，需杀死进程重启App）"));
     testkit::waitUntil([&] { return page->mapTo(page->window(), QPoint(0, 0)).y() == 0; }); // the present transition ends
-    page->window()->grab().save(QCoreApplication::applicationDirPath() + "/custom_config.png"); // for a person to look at
+    // For a person to look at, at both window sizes.
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        _nav->resize(size);
+        testkit::spin(20);
+        EXPECT_TRUE(page->window()->grab().save(dir + QStringLiteral("/custom_config_%1.png").arg(size.width())));
+    }
 }
 
 TEST_F(CustomConfigPageTest, LeavingWithoutSaveKeepsTheStoredEnvironment)
@@ -150,8 +173,11 @@ TEST_F(CustomConfigPageTest, SaveStoresEnvironmentAndProxyRebuildsTokenUrlsThenC
     EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.ip, QStringLiteral("192.168.1.6"));
     QTest::keyClicks(child<QPlainTextEdit>(page, "proxyIp"), QStringLiteral("1"));
     EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.ip, QStringLiteral("192.168.1.51"));
-    QTest::keyClicks(child<QPlainTextEdit>(page, "proxyPort"), QStringLiteral("8888"));
-    QTest::keyClicks(child<QPlainTextEdit>(page, "proxyPort"), QStringLiteral("a.")); // refused: whole numbers only
+    auto *port = child<QLineEdit>(page, "proxyPort");
+    port->setFocus();
+    QTest::keyClicks(port, QStringLiteral("8888"));
+    QTest::keyClicks(port, QStringLiteral("a.")); // refused: whole numbers only
+    EXPECT_EQ(port->text(), QStringLiteral("8888"));
     flip(page, "screenData");
     EXPECT_TRUE(CustomConfigLogic::screenData());
 
@@ -175,6 +201,52 @@ TEST_F(CustomConfigPageTest, SaveStoresEnvironmentAndProxyRebuildsTokenUrlsThenC
     ASSERT_FALSE(urls.noNeedTokenUrls.isEmpty());
     EXPECT_TRUE(urls.noNeedTokenUrls.value(0).startsWith(IEnvironment::domain(DomainCfgKey::retail, EnvType::mock)));
     EXPECT_NE(urls.noNeedTokenUrls.value(0), before);
+}
+
+// Each 保存 stores what is chosen then; the page closes once and the page below it stays.
+TEST_F(CustomConfigPageTest, SavingTwiceStoresTheLastChoiceAndClosesOnlyThePage)
+{
+    // A plain white page under the hidden page.
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/")));
+    testkit::spin(10);
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    const QStringList below = {QStringLiteral("/"), QStringLiteral("/")};
+    ASSERT_EQ(_nav->routeNames(), below + QStringList{QStringLiteral("/custom_config")});
+    tap(child<QWidget>(page, "env_mock"));
+    child<QPushButton>(page, "save")->click();
+    EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::mock);
+    tap(child<QWidget>(page, "env_dev"));
+    child<QPushButton>(page, "save")->click();
+    EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::dev);
+    ASSERT_TRUE(testkit::waitUntil([&] { return _nav->routeNames() == below; }, 2000));
+    testkit::spin(400); // both closes are due by now
+    EXPECT_EQ(_nav->routeNames(), below);
+    EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::dev);
+}
+
+// Dragging the list hides the keyboard.
+TEST_F(CustomConfigPageTest, DraggingTheListHidesTheKeyboard)
+{
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    int hides = 0;
+    const bool was = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&hides](const QString &l) { hides += l.contains(QStringLiteral("IKeyboard ------ hide")); });
+    auto *list = child<QScrollArea>(page, "customConfigList");
+    QScroller *scroller = QScroller::scroller(list->viewport());
+    const qint64 t = 1000;
+    scroller->handleInput(QScroller::InputPress, QPointF(100, 400), t);
+    EXPECT_EQ(hides, 0) << "a press alone is no drag";
+    scroller->handleInput(QScroller::InputMove, QPointF(100, 300), t + 50);
+    scroller->handleInput(QScroller::InputMove, QPointF(100, 200), t + 100);
+    EXPECT_EQ(scroller->state(), QScroller::Dragging);
+    EXPECT_GE(hides, 1);
+    scroller->handleInput(QScroller::InputRelease, QPointF(100, 200), t + 120);
+    scroller->stop();
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(was);
 }
 
 TEST_F(CustomConfigPageTest, ProxyOnWithEmptyAddressIsStoredAsIs)

@@ -417,8 +417,6 @@ void CollectMoneyLogic::hotkeyCallBack(Hotkey key)
 {
     switch (key) {
     case Hotkey::esc:
-        if (isScanPayWaiting()) // the wait must end first
-            return;
         emit closeCollectViewRequested();
         return;
     case Hotkey::arrowLeft:

@@ -185,6 +185,22 @@ TEST_F(CollectChecks, EachWayWritesItsPayment)
     }
 }
 
+// The combined parts add up in binary: 0.1 + 0.2 would post bill_pay_amt 0.30000000000000004,
+// a paid amount that is not the bill's 0.30.
+TEST_F(CollectChecks, CombinedPartsArePostedInCents)
+{
+    open(demoSale(0.3));
+    for (CollectMoneyType t : {CollectMoneyType::cash, CollectMoneyType::wechat})
+        for (const ComposePayWay &w : logic->composePayWays())
+            if (w.collectMoneyType == t)
+                logic->updateComposePayWayStatus(w);
+    logic->updateComposePayAmt(CollectMoneyType::cash, {}, 0.1);
+    logic->doComposePay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    ASSERT_EQ(count(kCreate), 1u);
+    EXPECT_EQ(lastBody(kCreate)["base"]["bill_pay_amt"].dump(), "0.3");
+}
+
 // A zero sale goes through as cash with nothing to collect.
 TEST_F(CollectChecks, ZeroTotalCollectedAsCash)
 {
@@ -299,9 +315,9 @@ TEST_F(CollectChecks, ArrowKeysAndEsc)
     QObject::connect(logic, &CollectMoneyLogic::closeCollectViewRequested, logic, [&closes] { ++closes; });
     logic->hotkeyCallBack(Hotkey::esc);
     EXPECT_EQ(closes, 1);
-    logic->isScanPayWaiting = true; // the wait must end first
+    logic->isScanPayWaiting = true; // asked during the wait too: the view decides whether it may go
     logic->hotkeyCallBack(Hotkey::esc);
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(closes, 2);
 }
 
 // A goods barcode read in the collect step is no payment code and changes nothing.
