@@ -1,6 +1,5 @@
 // The benchmarks that build pages fill the navigation's tables from the container and the
-// framework as the program's start does. (A file of each such benchmark's own, so it is always
-// linked.)
+// framework as the program's start does.
 #include "ui/base/route_hooks_setup.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Every benchmark runs with the console log off, as the delivered program does: printing the log
 // would be most of what some of them time. The store hands itself to the lowest layer, as the
-// program's start does. (A file of each benchmark's own, so it is always linked.)
+// program's start does.
 #include "common/utils/mine_log_util.h"
 #include "storage/store_setup.h"
 
