@@ -8,6 +8,7 @@
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST_F(CashierNumberFlow, GoodsOfAnAnswerThatIsNoJsonNeverReachTheCart)
 {
     openCashier();
     // A bare 1e400 is beyond any double, so the answer itself is no JSON the reader takes.
-    const QString answerUnreadable = QStringLiteral("数据解析错误 应答不是有效的数据");
+    // The toast is the reader's own words behind this prefix.
+    const QString answerUnreadable = QStringLiteral("数据解析错误 ");
     const struct {
         const char *form;
         std::string price;
@@ -59,7 +61,11 @@ TEST_F(CashierNumberFlow, GoodsOfAnAnswerThatIsNoJsonNeverReachTheCart)
         const qsizetype seen = toasts.size();
         scan(kNumberFlowWater);
         ASSERT_TRUE(waitCount(kNumberFlowByCode, ++scans));
-        ASSERT_TRUE(testkit::waitUntil([&] { return toasts.mid(seen).contains(f.toast); }))
+        ASSERT_TRUE(testkit::waitUntil([&] {
+            const QStringList shown = toasts.mid(seen);
+            return std::any_of(shown.begin(), shown.end(),
+                               [&](const QString &t) { return t.startsWith(f.toast) && t.size() > f.toast.size(); });
+        }))
             << toasts.mid(seen).join(QStringLiteral(" | ")).toStdString();
         if (scans == 1)
             savePicture(QStringLiteral("cashier_goods_price_no_number.png"));

@@ -108,18 +108,24 @@ void ApiCall::route(const ResponseData &r, const ApiErrorCallBack &errorCallBack
     }
     if (!successCallBack)
         return;
-    QString failure;
+    // An answer that does not read (a record, or a JSON value of another type) throws while it is
+    // read, before the page acted on it: the page hears of it as a failure, so that its loading
+    // ends. Any other throw may come after it acted (a toast, a page opened): it is logged, and
+    // the page is told nothing a second time.
     try {
         successCallBack(r.code, r.msg, r.result);
         return;
     } catch (const RecordReadError &e) {
-        failure = QStringLiteral("记录读取失败: ") + what(e);
+        MineLogUtil::log(QStringLiteral("记录读取失败: ") + what(e));
+    } catch (const Json::exception &e) {
+        MineLogUtil::log(QStringLiteral("记录读取失败: ") + what(e));
     } catch (const std::exception &e) {
-        failure = QStringLiteral("处理应答失败: ") + what(e);
+        MineLogUtil::log(QStringLiteral("处理应答失败: ") + what(e));
+        return;
     } catch (...) {
-        failure = QStringLiteral("处理应答失败: unknown exception");
+        MineLogUtil::log(QStringLiteral("处理应答失败: unknown exception"));
+        return;
     }
-    MineLogUtil::log(failure);
     if (errorCallBack)
         errorCallBack(BackCode::fail, kReadErrorText);
 }

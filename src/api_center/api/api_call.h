@@ -10,8 +10,9 @@
 //   owns. The callbacks run only while that owner lives; when a controller closes its requests
 //   are cancelled and their answers call nothing. Code that belongs to no page (start-up, stores)
 //   passes ApiContext::none().
-// - A record read never throws out of a request: a callback that throws (RecordReadError from a
-//   fromJson, or anything else) ends in the error callback with "数据解析错误" and a log line.
+// - A record read never throws out of a request: a callback whose answer does not read
+//   (RecordReadError from a fromJson, a JSON type error) ends in the error callback with
+//   "数据解析错误" and a log line; anything else it throws is logged only.
 // - Saving actions ("保存", "确定", "收款"...) go through a SaveSlot member of the controller:
 //     SaleApi::createSaleBill(context, {this, _saving}, onError, sale, onSaved);
 //   a second tap while the first request is pending sends nothing; the slot frees itself on every
@@ -94,8 +95,9 @@ public:
     static void post(const ApiContext &context, const QString &path, Json body, ResponseCallback handler,
                      ResponseCallback whenGone = nullptr);
 
-    // Standard routing of an answer to the two callbacks. A success callback that throws reaches
-    // errorCallBack as (fail, kReadErrorText).
+    // Standard routing of an answer to the two callbacks. A success callback whose answer does not
+    // read (RecordReadError, a JSON type error) reaches errorCallBack as (fail, kReadErrorText);
+    // another throw is only logged.
     static void route(const ResponseData &r, const ApiErrorCallBack &errorCallBack,
                       const ApiSuccessCallBack &successCallBack);
 

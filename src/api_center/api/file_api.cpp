@@ -104,7 +104,7 @@ void FileApi::uploadPicture(const ApiContext &context, const QString &file, Wher
 
 void FileApi::downloadFile(const ApiContext &context, const QString &url, const QString &localPath, ProgressCallback progressCallback,
                            ErrorCallBack errorCallBack, std::function<void(const QString &localPath)> finished,
-                           const QString &sha256)
+                           const QString &sha256, bool runsAsCode)
 {
     // The client writes the file under its name only when the download has ended, after its last
     // progress report; the completing report is held back until then, so that a caller acting on
@@ -137,5 +137,5 @@ void FileApi::downloadFile(const ApiContext &context, const QString &url, const 
         }
         if (progressCallback && owner.isAlive())
             progressCallback(received, total);
-    }, sha256.toLatin1());
+    }, sha256.toLatin1(), runsAsCode);
 }

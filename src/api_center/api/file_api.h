@@ -24,12 +24,12 @@ public:
 
     // Downloads url to localPath. Failures go to errorCallBack; success calls nothing: the report
     // with received equal to total is the completion, and it comes only once the file is in place.
-    // finished (optional) runs once with localPath when the whole file is in place, whether or not
-    // the server sent a length.
+    // finished (optional) runs once with localPath when the whole file is in place.
     // sha256 (optional, hex): the digest the file must have; a file of other bytes is not kept.
+    // runsAsCode: the file is code the program runs (see Http::download).
     static void downloadFile(const ApiContext &context, const QString &url, const QString &localPath, ProgressCallback progressCallback,
                              ErrorCallBack errorCallBack, std::function<void(const QString &localPath)> finished = nullptr,
-                             const QString &sha256 = {});
+                             const QString &sha256 = {}, bool runsAsCode = false);
 
     // The request body of a signed address for a local path.
     static Json _signedUpUrlBody(const QString &path, int type);

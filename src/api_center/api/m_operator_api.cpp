@@ -24,7 +24,7 @@ void MOperatorApi::fetchOperatorDetail(const ApiContext &context, ApiErrorCallBa
 {
     const int64_t id = operatorId.value_or(storedUid());
     if (id == 0) {
-        refuse(errorCallBack, iTr(QStringLiteral("用户不存在")));
+        ApiHooks::toast(iTr(QStringLiteral("用户不存在")));
         return;
     }
     ApiCall::post(context, QStringLiteral("/v1/corporation/operator/get"), Json{{"operator_id", id}},

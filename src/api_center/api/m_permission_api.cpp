@@ -20,6 +20,15 @@ bool refusedRole(int64_t roleId, const ApiErrorCallBack &errorCallBack)
     return true;
 }
 
+// Saving a role with no id: the toast says it, and the request ends there.
+bool roleWithoutId(int64_t roleId)
+{
+    if (roleId > 0)
+        return false;
+    ApiHooks::toast(QStringLiteral("角色ID不能为0"));
+    return true;
+}
+
 } // namespace
 
 void MPermissionApi::queryRoles(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, int64_t page_num,
@@ -44,13 +53,12 @@ Json MPermissionApi::permissionMap(const Json &list)
 void MPermissionApi::queryOneUserPermission(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (UserStorage::getBaseCorp().is_owner == 1) {
-        MineLogUtil::log(QStringLiteral("管理员没有权限这个说法"));
-        refuse(errorCallBack, QStringLiteral("管理员没有权限这个说法"), false);
+        MineLogUtil::log(QStringLiteral("管理员没有权限这个说法")); // the owner holds every right
         return;
     }
     const int64_t uid = storedUid();
     if (uid == 0) {
-        refuse(errorCallBack, iTr(QStringLiteral("用户id不能为0")));
+        ApiHooks::toast(iTr(QStringLiteral("用户id不能为0")));
         return;
     }
     ApiCall::post(context, QStringLiteral("/v1/corporation/role/permission/get"), Json{{"operator_id", uid}},
@@ -83,7 +91,7 @@ void MPermissionApi::insertRole(const ApiContext &context, const Role &role, Api
 
 void MPermissionApi::updateRole(const ApiContext &context, const Role &role, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    if (refusedRole(role.id, errorCallBack))
+    if (roleWithoutId(role.id))
         return;
     ApiCall::post(context, QStringLiteral("/v1/corporation/role/update"),
                   Json{{"name", toStd(role.name)}, {"remark", toStd(role.remark)}, {"id", role.id}},
@@ -93,7 +101,7 @@ void MPermissionApi::updateRole(const ApiContext &context, const Role &role, Api
 void MPermissionApi::setRoleSettingPermission(const ApiContext &context, const QList<int64_t> &permissionIds, int64_t roleId,
                                               ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    if (refusedRole(roleId, errorCallBack))
+    if (roleWithoutId(roleId))
         return;
     Json ids = Json::array();
     for (const int64_t id : permissionIds)

@@ -14,10 +14,7 @@ void SaleApi::createSaleBill(const ApiContext &context, ApiErrorCallBack errorCa
 void SaleApi::fetchSaleDetail(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (billId <= 0) {
-        const QString text = iTr(QStringLiteral("单据id不能为0"));
-        ApiHooks::toast(text);
-        if (errorCallBack)
-            errorCallBack(BackCode::fail, text);
+        ApiHooks::toast(iTr(QStringLiteral("单据id不能为0")));
         return;
     }
     const Json body = {{"id", billId}, {"need_all_attachment", 1}, {"need_spec_list", 1}};
@@ -52,8 +49,4 @@ void SaleApi::saleChangeUpdateOther()
     ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic"));
     ApiHooks::mark(QStringLiteral("StoreRecordLogic"));
     ApiHooks::mark(QStringLiteral("MemberHomeLogic"));
-    // A sale, return or void moves stock as a purchase does: the goods list and the goods
-    // choosers reload the next time they are shown.
-    ApiHooks::mark(QStringLiteral("ProductListLogic"));
-    ApiHooks::mark(QStringLiteral("ChooseProductLogic"));
 }

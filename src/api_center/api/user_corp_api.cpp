@@ -60,7 +60,7 @@ void UserCorpApi::loginCorporation(const ApiContext &context, int64_t corpId, in
                                    ApiSuccessCallBack successCallBack)
 {
     if (corpId == 0) {
-        refuse(errorCallBack, iTr(QStringLiteral("商户id不能为0")));
+        ApiHooks::toast(iTr(QStringLiteral("商户id不能为0")));
         return;
     }
     const bool kefu = isKeFuLogin();

@@ -1,14 +1,16 @@
 #include "api_center/api/v_code_api.h"
 
 #include "api_center/model/user/login_helper.h"
+#include "storage/user_storage.h"
 
 using namespace accountapi;
 
 void VCodeApi::checkVerificationCode(const ApiContext &context, const UserAcct &acct, const QString &vcode, UserEnterWay way,
                                      ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
+    // The country code stored with the user, not the form's.
     Json body = {
-        {"ccode", toStd(acct.ccode)},
+        {"ccode", toStd(UserStorage::getCCode())},
         {"phone", toStd(acct.phone)},
         {"type", LoginHelper::fetchType(way)},
         {"vcode", toStd(vcode)},

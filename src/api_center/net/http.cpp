@@ -3,7 +3,6 @@
 #include "api_center/net/api_request_interceptor.h"
 #include "api_center/net/curl_download.h"
 #include "api_center/net/tls_refusal.h"
-#include "common/config_center/app_settings.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 #include "common/utils/json_reader.h"
@@ -46,7 +45,6 @@ const QString kUnavailable = QStringLiteral("服务不可用，请稍后再试")
 const QString kDownloadIncomplete = QStringLiteral("文件下载不完整，请重试");
 const QString kNoLength = QStringLiteral("文件不存在"); // a download whose length the server does not give
 const QString kDigestMismatch = QStringLiteral("文件校验失败，请重试");
-const QString kAnswerTooLarge = QStringLiteral("返回的数据过大，请缩小查询范围后重试");
 // Answers from this size on are read as JSON on a worker thread, not on the UI thread.
 constexpr qsizetype kParseOffThreadBytes = 512 * 1024;
 
@@ -240,15 +238,6 @@ HttpParsedBody *&httpPreParsed()
     return current;
 }
 
-// The largest answer read into memory (a setting; downloads go to their file and are not bound).
-constexpr qint64 kDefaultMaxAnswerBytes = 16 * 1024 * 1024;
-qint64 maxAnswerBytesSetting()
-{
-    const Json v = AppSettings::value("max_answer_bytes");
-    const qint64 n = v.is_number_integer() ? v.get<qint64>() : 0;
-    return n > 0 ? n : kDefaultMaxAnswerBytes;
-}
-
 // Whether a failed request may still have been carried out: it left, and what came back (a
 // dropped connection, a gateway that lost the cloud's answer) does not say. Nothing left when
 // the host could not be reached; another error status is the server's own refusal.
@@ -411,6 +400,11 @@ struct DownloadPart {
     std::unique_ptr<DownloadInflater> inflater;
     QCryptographicHash digest{QCryptographicHash::Sha256};
     QByteArray expectedSha256; // lower-case hex; empty when the caller knows none
+    // Code the program runs (an installer): followed to https, taken only whole and checked.
+    // Any other file is read as it comes, redirects not followed and a length required.
+    bool runsAsCode = false;
+    // What the clerk is told of a body that came but cannot be taken whole.
+    const QString &incompleteText() const { return runsAsCode ? kDownloadIncomplete : kUnavailable; }
     std::unique_ptr<QSaveFile> file;
     QString savePath;
 };
@@ -453,7 +447,6 @@ public:
     QElapsedTimer elapsed;
     bool done = false;
     bool cancelled = false;
-    qint64 maxAnswerBytes = kDefaultMaxAnswerBytes;
     std::unique_ptr<DownloadPart> dl; // downloads only
     // Its host's turn (see kCallsPerHost): waiting for one, or holding one while it is sent.
     QString host;
@@ -509,8 +502,7 @@ public:
                 MineLogUtil::log(QStringLiteral("接口(") + c->url + QStringLiteral(")等待连接 ") + QString::number(c->elapsed.elapsed())
                                      + QStringLiteral(" 毫秒，主机在一个超时内没有应答，未发出"),
                                  QString(), true);
-                // Never sent, so surely not carried out: a failure, not an unknown outcome.
-                c->finishWith(Http::_handleResponseData(syntheticReply(409, kTimeout, c->url)));
+                c->finishWith(Http::_handleResponseData(syntheticReply(408, kTimeout, c->url)));
             }
     }
 
@@ -730,20 +722,10 @@ public:
         }));
     }
 
-    // Answers are read into memory: one beyond the bound is dropped as soon as it shows.
-    void onAnswerProgress(qint64 received, qint64 total)
+    void onAnswerProgress(qint64 received)
     {
         if (received > 0)
             heardFromHost();
-        if (done || !reply || (received <= maxAnswerBytes && total <= maxAnswerBytes))
-            return;
-        reply->disconnect(this);
-        reply->abort();
-        MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的应答超过上限 ") + QString::number(maxAnswerBytes)
-                             + QStringLiteral(" 字节（已收 ") + QString::number(received) + QStringLiteral("，共 ")
-                             + QString::number(total) + QStringLiteral("），不再读取"),
-                         QString(), true);
-        finishWith(ResponseData(BackCode::fail, kAnswerTooLarge));
     }
 
     // One GET of the download, to the first address or to where a redirect points, through
@@ -800,7 +782,15 @@ public:
         dl->reason = h.reason;
         dl->answerHeaders = h.headers;
         if (dl->status >= 300 && dl->status <= 399) {
-            followRedirect();
+            if (dl->runsAsCode) {
+                followRedirect();
+                return;
+            }
+            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(dl->status)
+                                 + QStringLiteral(" -> ") + QString::fromUtf8(downloadHeader(dl->answerHeaders, "Location")),
+                             QString(), true);
+            failDownload(errorKind(statusError(dl->status)), QStringLiteral("server replied: ") + QString::fromLatin1(dl->reason),
+                         dl->status);
             return;
         }
         if (dl->status < 200 || dl->status > 299) {
@@ -869,13 +859,13 @@ public:
             return;
         dl->wireReceived += bytes.size();
         if (dl->wireTotal >= 0 && dl->wireReceived > dl->wireTotal) {
-            refuseDownload(kDownloadIncomplete, QStringLiteral("的应答体超过了它的长度，文件不保存"));
+            refuseDownload(dl->incompleteText(), QStringLiteral("的应答体超过了它的长度，文件不保存"));
             return;
         }
         QByteArray plain;
         if (dl->inflater) {
             if (!dl->inflater->feed(bytes, plain)) {
-                refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体无法解开，文件不保存"));
+                refuseDownload(dl->incompleteText(), QStringLiteral("的压缩应答体无法解开，文件不保存"));
                 return;
             }
         } else {
@@ -912,6 +902,10 @@ public:
             refuseDownload(kNoLength, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
+        if (!dl->runsAsCode && dl->wireTotal < 0 && r.status == 200) {
+            refuseDownload(kNoLength, QStringLiteral("的应答没有长度，文件不保存"));
+            return;
+        }
         const bool whole = dl->wireTotal < 0 || dl->wireReceived >= dl->wireTotal;
         MineLogUtil::log(QStringLiteral("下载完成222：") + (whole ? QStringLiteral("true") : QStringLiteral("false")));
         logElapsed(QStringLiteral("下载"), url, elapsed.elapsed());
@@ -921,12 +915,12 @@ public:
             return;
         }
         if (dl->wireTotal >= 0 && dl->wireReceived != dl->wireTotal) {
-            refuseDownload(kDownloadIncomplete, QStringLiteral("只收到 ") + QString::number(dl->wireReceived) + QStringLiteral(" / ")
+            refuseDownload(dl->incompleteText(), QStringLiteral("只收到 ") + QString::number(dl->wireReceived) + QStringLiteral(" / ")
                                                     + QString::number(dl->wireTotal) + QStringLiteral(" 字节，文件不保存"));
             return;
         }
         if (dl->inflater && !dl->inflater->ended()) {
-            refuseDownload(kDownloadIncomplete, QStringLiteral("的压缩应答体没有结尾，文件不保存"));
+            refuseDownload(dl->incompleteText(), QStringLiteral("的压缩应答体没有结尾，文件不保存"));
             return;
         }
         const QByteArray actual = dl->digest.result().toHex();
@@ -1049,8 +1043,8 @@ Http::Core &Http::_internal()
         const std::optional<QNetworkProxy> proxy = _proxyFor(HttpContext::current().proxySetting());
         if (proxy) {
             MineLogUtil::log(QStringLiteral("启用了代理模式"));
-            MineLogUtil::log(QStringLiteral("setProxyIpPort setProxyIpPort proxyValue: PROXY ") + proxy->hostName()
-                             + QLatin1Char(':') + QString::number(proxy->port()));
+            const HttpProxySetting s = HttpContext::current().proxySetting();
+            MineLogUtil::log(QStringLiteral("setProxyIpPort setProxyIpPort proxyValue: PROXY ") + s.ip + QLatin1Char(':') + s.port);
         } else {
             MineLogUtil::log(QStringLiteral("不启用代理模式"));
         }
@@ -1085,13 +1079,12 @@ QNetworkAccessManager *Http::manager() { return _core.nam; }
 
 std::optional<QNetworkProxy> Http::_proxyFor(const HttpProxySetting &s)
 {
-    if (s.open == 0 || s.ip.trimmed().isEmpty() || s.port.trimmed().isEmpty())
+    if (s.open == 0 || s.ip.isEmpty() || s.port.isEmpty())
         return std::nullopt;
+    // A port that is no port number leaves port 0, through which no connection goes.
     bool ok = false;
     const uint port = s.port.trimmed().toUInt(&ok);
-    if (!ok || port == 0 || port > 65535)
-        return std::nullopt;
-    return QNetworkProxy(QNetworkProxy::HttpProxy, s.ip.trimmed(), quint16(port));
+    return QNetworkProxy(QNetworkProxy::HttpProxy, s.ip.trimmed(), ok && port <= 65535 ? quint16(port) : quint16(0));
 }
 
 int Http::_receiveTimeoutInSeconds(std::optional<int> optionsReceiveTimeoutMs)
@@ -1209,11 +1202,9 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
         QNetworkReply *reply = send(req);
         call->reply = reply;
         call->sentAt = netClockMs();
-        if (call->kind != CallKind::download) {
-            call->maxAnswerBytes = maxAnswerBytesSetting();
+        if (call->kind != CallKind::download)
             QObject::connect(reply, &QNetworkReply::downloadProgress, call,
-                             [call](qint64 received, qint64 total) { call->onAnswerProgress(received, total); });
-        }
+                             [call](qint64 received, qint64) { call->onAnswerProgress(received); });
         QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
         if (overallMs > 0)
             call->startOverallTimer(overallMs);
@@ -1257,7 +1248,7 @@ void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOp
 }
 
 void Http::download(const QString &url, const QString &savePath, ResponseCallback callback,
-                    ProgressCallback progressCallback, const QByteArray &sha256)
+                    ProgressCallback progressCallback, const QByteArray &sha256, bool runsAsCode)
 {
     auto *call = new HttpCall(CallKind::download, url, std::move(callback), *_core.interceptor);
     call->dl = std::make_unique<DownloadPart>();
@@ -1285,6 +1276,7 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
     const HttpClientOptions &o = _core.options;
     dl.receiveMs = o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs);
     dl.expectedSha256 = sha256.trimmed().toLower();
+    dl.runsAsCode = runsAsCode;
     call->sendDownload();
 }
 
@@ -1439,17 +1431,6 @@ QString Http::_needSpecialDealErrorMessage(BackCode code, const QString &msg)
     }
 }
 
-namespace {
-
-// An answer that cannot be read: what the page shows (Chinese) and what the log keeps.
-class AnswerUnreadable : public std::runtime_error {
-public:
-    AnswerUnreadable(const QString &shown, const std::string &detail) : std::runtime_error(detail), shown(shown) {}
-    QString shown;
-};
-
-} // namespace
-
 Json Http::_decodeResponse(const HttpReply &reply)
 {
     // A view: trimming the body itself would copy all of it whenever it ends in a line break.
@@ -1463,13 +1444,10 @@ Json Http::_decodeResponse(const HttpReply &reply)
     } else {
         j = readJson(reply.body.constBegin(), reply.body.constEnd(), &why);
     }
-    if (!j) {
-        const bool deep = why.rfind("JSON nested deeper", 0) == 0;
-        throw AnswerUnreadable(deep ? QStringLiteral("数据层级过深") : QStringLiteral("应答不是有效的数据"), why);
-    }
+    if (!j)
+        throw std::runtime_error(why.empty() ? std::string("invalid JSON") : why);
     if (!j->is_object())
-        throw AnswerUnreadable(QStringLiteral("应答不是有效的数据"),
-                               std::string("JSON value is not an object but ") + j->type_name());
+        throw std::runtime_error(std::string("JSON value is not an object but ") + j->type_name());
     return std::move(*j);
 }
 
@@ -1563,12 +1541,9 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         }
         return ResponseData(BackCode::success, msg, std::move(result));
     } catch (const std::exception &e) {
-        // The page gets a Chinese description; the internals go to the log.
-        const auto *unreadable = dynamic_cast<const AnswerUnreadable *>(&e);
         MineLogUtil::log(QStringLiteral("接口(") + reply.url + QStringLiteral(")应答无法读取：") + QString::fromUtf8(e.what()),
                          QString(), true);
-        return ResponseData(BackCode::fail, QStringLiteral("数据解析错误 ")
-                                                + (unreadable ? unreadable->shown : QStringLiteral("应答数据格式不对")));
+        return ResponseData(BackCode::fail, QStringLiteral("数据解析错误 ") + QString::fromUtf8(e.what()));
     }
 }
 

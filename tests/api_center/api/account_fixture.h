@@ -112,6 +112,20 @@ protected:
         EXPECT_TRUE(o.successes.empty());
         EXPECT_EQ(toasts, toast ? QStringList{text} : QStringList{});
     }
+
+    // A guard that ends the call: nothing is sent and neither callback runs; toastText, when
+    // given, is the one toast shown.
+    void expectDropped(const std::function<void(Outcome &)> &call, const QString &toastText)
+    {
+        cloud.clearRequests();
+        toasts.clear();
+        Outcome o;
+        call(o);
+        testkit::spin(30);
+        EXPECT_EQ(cloud.requestCount(), 0u);
+        EXPECT_EQ(o.calls(), 0);
+        EXPECT_EQ(toasts, toastText.isEmpty() ? QStringList{} : QStringList{toastText});
+    }
 };
 
 } // namespace apitest

@@ -1,4 +1,7 @@
 #include "api_fixture.h"
+#include "api_center/model/record_fields.h"
+
+#include <stdexcept>
 
 using namespace apitest;
 
@@ -30,6 +33,40 @@ TEST_F(ApiCallTest, SuccessThenFollowUpFailureOnlyError)
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0].second, QStringLiteral("参数错误"));
     EXPECT_FALSE(after);
+}
+
+// A success callback that throws is never followed by a second outcome, except a record that
+// does not read: that throws before the page acted, and the page hears of it as a failure.
+TEST_F(ApiCallTest, ThrowingSuccessCallbackIsHeardOnce)
+{
+    cloud.setData("/v1/demo/rows", Json{{"list", Json::array({1})}});
+    const struct {
+        const char *name;
+        std::function<void()> raise;
+        bool failureTold;
+    } cases[] = {
+        {"a record that does not read", [] { throw RecordReadError("list entry is not an object"); }, true},
+        {"a value of another type", [] { (void)Json(1).get<std::string>(); }, true},
+        {"anything else, after the page acted", [] { throw std::runtime_error("after the toast"); }, false},
+        {"not an exception", [] { throw 7; }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int successes = 0;
+        Outcome o;
+        ApiCall::post(ApiContext::none(), QStringLiteral("/v1/demo/rows"), Json::object(), o.onError(),
+                      [&](BackCode, const QString &, const Json &) {
+                          ++successes;
+                          c.raise();
+                      });
+        ASSERT_TRUE(testkit::waitUntil([&] { return successes > 0; }));
+        testkit::spin(50);
+        EXPECT_EQ(successes, 1);
+        ASSERT_EQ(o.errors.size(), c.failureTold ? 1u : 0u);
+        if (c.failureTold) {
+            EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, ApiCall::kReadErrorText));
+        }
+    }
 }
 
 TEST(ApiCallNulls, DropsOnlyTopLevelNulls)

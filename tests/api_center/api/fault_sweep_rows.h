@@ -159,7 +159,7 @@ inline std::vector<SweepRow> sweepRows()
         {"MPermissionApi::queryOneUserPermission", Answers::both, [](SweepOutcome &o) { MPermissionApi::queryOneUserPermission(ApiContext::none(), o.onError(), o.onSuccess()); }},
         {"MPermissionApi::queryRoleSettingPermission", Answers::both, [](SweepOutcome &o) { MPermissionApi::queryRoleSettingPermission(ApiContext::none(), 1, o.onError(), o.onSuccess()); }},
         {"MPermissionApi::insertRole", Answers::both, [](SweepOutcome &o) { MPermissionApi::insertRole(ApiContext::none(), Role{}, o.onError(), o.onSuccess()); }},
-        {"MPermissionApi::updateRole", Answers::both, [](SweepOutcome &o) { MPermissionApi::updateRole(ApiContext::none(), Role{}, o.onError(), o.onSuccess()); }},
+        {"MPermissionApi::updateRole", Answers::both, [](SweepOutcome &o) { MPermissionApi::updateRole(ApiContext::none(), Role::fromJson(Json{{"id", 1}, {"name", "收银员"}}), o.onError(), o.onSuccess()); }},
         {"MPermissionApi::setRoleSettingPermission", Answers::both, [](SweepOutcome &o) { MPermissionApi::setRoleSettingPermission(ApiContext::none(), {1}, 1, o.onError(), o.onSuccess()); }},
         {"MPermissionApi::deleteRole", Answers::both, [](SweepOutcome &o) { MPermissionApi::deleteRole(ApiContext::none(), o.onError(), Role{}, o.onSuccess()); }},
         {"MarketingApi::createMarketing", Answers::both, [](SweepOutcome &o) { MarketingApi::createMarketing(ApiContext::none(), Marketing{}, o.onError(), o.onSuccess()); }},

@@ -7,6 +7,7 @@
 #include "answers.h"
 #include "api_fixture.h"
 #include "fault_sweep_rows.h"
+#include "storage/user_storage.h"
 #include "sandbox_faults.h"
 #include "ui/base/maybe_saved_guard.h"
 
@@ -116,6 +117,8 @@ protected:
         // The store file exists from the start with the machine's device code (made once, on first
         // use by a request body), so what a fault leaves behind is all that differs.
         (void)IDevice::getDeviceCode();
+        // A clerk is signed in: the calls about "me" go out instead of ending at their guards.
+        UserStorage::saveUserInfo(Json{{"uid", 10001}});
         Storage::flush();
     }
     void TearDown() override

@@ -149,7 +149,7 @@ protected:
         bool done() const { return !errors.empty() || (!progress.empty() && progress.back().first == progress.back().second); }
     };
 
-    Got download(const std::string &path, const QString &target, const QByteArray &expected = {})
+    Got download(const std::string &path, const QString &target, const QByteArray &expected = {}, bool runsAsCode = false)
     {
         auto g = std::make_shared<Got>();
         FileApi::downloadFile(ApiContext::none(), 
@@ -161,7 +161,7 @@ protected:
                     g->fileWholeAtCompletion = f.open(QIODevice::ReadOnly) && f.readAll() == expected;
                 }
             },
-            [g](BackCode c, const QString &m) { g->errors.emplace_back(c, m); });
+            [g](BackCode c, const QString &m) { g->errors.emplace_back(c, m); }, nullptr, QString(), runsAsCode);
         testkit::waitUntil([g] { return g->done(); });
         testkit::spin(30);
         return *g;
@@ -173,12 +173,16 @@ TEST_F(FileApiDownload, CompletionReportedOnceTheFileIsInPlace)
     QByteArray bytes(300 * 1024, Qt::Uninitialized);
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 13);
-    cloud.setFile("/files/setup.exe", bytes.toStdString(), false);
-    cloud.setFile("/files/chunked.xlsx", bytes.toStdString(), true);
-    for (const char *name : {"setup.exe", "chunked.xlsx"}) {
+    cloud.setFile("/files/report.xlsx", bytes.toStdString(), false);
+    cloud.setFile("/files/setup.exe", bytes.toStdString(), true);
+    const struct {
+        const char *name;
+        bool runsAsCode;
+    } files[] = {{"report.xlsx", false}, {"setup.exe", true}}; // an installer may come in chunks
+    for (const auto &[name, runsAsCode] : files) {
         SCOPED_TRACE(name);
         const QString target = dir.filePath(QStringLiteral("upgrade/") + name);
-        const Got g = download(std::string("/files/") + name, target, bytes);
+        const Got g = download(std::string("/files/") + name, target, bytes, runsAsCode);
         EXPECT_TRUE(g.errors.empty());
         ASSERT_FALSE(g.progress.empty());
         EXPECT_EQ(g.progress.back(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));

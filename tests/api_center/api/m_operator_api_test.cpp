@@ -80,15 +80,15 @@ TEST_F(MOperatorApiTest, OperatorGuards)
          [&](Outcome &o) { MOperatorApi::updateOperatorBaseInfo(ApiContext::none(), clerk(-3), o.onError(), o.onSuccess()); }},
         {"updateOperatorStatus", [](Outcome &o) { MOperatorApi::updateOperatorStatus(ApiContext::none(), 0, "1", o.onError(), o.onSuccess()); }},
         {"sendSmsOperator", [](Outcome &o) { MOperatorApi::sendSmsOperator(ApiContext::none(), 0, o.onError(), o.onSuccess()); }},
-        {"fetchOperatorDetail", [](Outcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess(), 0); }},
     };
     for (const auto &[name, call] : rows) {
         SCOPED_TRACE(name);
         expectRefused(call, text);
     }
-    // No stored user: the detail of "me" is refused too.
+    // The detail of no one only shows the toast; no stored user counts as no one.
+    expectDropped([](Outcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess(), 0); }, text);
     UserStorage::clearUserInfo();
-    expectRefused([](Outcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess()); }, text);
+    expectDropped([](Outcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess()); }, text);
     // A new member has no id yet.
     Outcome o;
     MOperatorApi::addOperator(ApiContext::none(), clerk(0), o.onError(), o.onSuccess());

@@ -67,26 +67,20 @@ TEST_F(MPermissionApiTest, TheOwnerIsNotAskedForPermissions)
 {
     storeLogin(10001, 2001, 1);
     AuthStorage::savePermissionInfo(Json{{"5", 5}});
-    expectRefused([](Outcome &o) { MPermissionApi::queryOneUserPermission(ApiContext::none(), o.onError(), o.onSuccess()); },
-                  QStringLiteral("管理员没有权限这个说法"), false);
+    expectDropped([](Outcome &o) { MPermissionApi::queryOneUserPermission(ApiContext::none(), o.onError(), o.onSuccess()); },
+                  QString());
     EXPECT_EQ(AuthStorage::getPermissionInfo(), (Json{{"5", 5}}));
-    // Without an error callback nothing at all is heard.
-    Outcome quiet;
-    MPermissionApi::queryOneUserPermission(ApiContext::none(), nullptr, quiet.onSuccess());
-    testkit::spin(30);
-    EXPECT_EQ(quiet.calls(), 0);
-    EXPECT_EQ(cloud.requestCount(), 0u);
 }
 
 TEST_F(MPermissionApiTest, Guards)
 {
-    expectRefused([](Outcome &o) { MPermissionApi::updateRole(ApiContext::none(), role(0), o.onError(), o.onSuccess()); },
+    expectDropped([](Outcome &o) { MPermissionApi::updateRole(ApiContext::none(), role(0), o.onError(), o.onSuccess()); },
                   QStringLiteral("角色ID不能为0"));
-    expectRefused([](Outcome &o) { MPermissionApi::setRoleSettingPermission(ApiContext::none(), {1}, -1, o.onError(), o.onSuccess()); },
+    expectDropped([](Outcome &o) { MPermissionApi::setRoleSettingPermission(ApiContext::none(), {1}, -1, o.onError(), o.onSuccess()); },
                   QStringLiteral("角色ID不能为0"));
     expectRefused([](Outcome &o) { MPermissionApi::deleteRole(ApiContext::none(), o.onError(), role(0), o.onSuccess()); },
                   QStringLiteral("角色ID不能为0"));
     UserStorage::clearUserInfo();
-    expectRefused([](Outcome &o) { MPermissionApi::queryOneUserPermission(ApiContext::none(), o.onError(), o.onSuccess()); },
+    expectDropped([](Outcome &o) { MPermissionApi::queryOneUserPermission(ApiContext::none(), o.onError(), o.onSuccess()); },
                   QStringLiteral("用户id不能为0"));
 }

@@ -28,8 +28,7 @@ Sale sampleSale()
 }
 
 const QStringList kSaleMarks = {"SaleAnalysisLogic",      "ProductAnalysisLogic", "StockAnalysisLogic",
-                                "FinancialAnalysisLogic", "StoreRecordLogic",     "MemberHomeLogic",
-                                "ProductListLogic",       "ChooseProductLogic"};
+                                "FinancialAnalysisLogic", "StoreRecordLogic",     "MemberHomeLogic"};
 
 } // namespace
 
@@ -109,7 +108,7 @@ TEST_F(SaleApiTest, ChangesMarkReportsAndMembersAfterTheCallerHeardOfSuccess)
     EXPECT_EQ(created.successes[0]["pay_code"], "P202612151021360001");
 }
 
-TEST_F(SaleApiTest, DetailOfNoBillShowsTheToastAndEndsInTheErrorCallback)
+TEST_F(SaleApiTest, DetailOfNoBillShowsTheToastAndCallsNothing)
 {
     I18nText::registerTable(QStringLiteral("zh_CN"), {{QStringLiteral("单据id不能为0"), QStringLiteral("[单据id不能为0]")}});
     for (int64_t id : {int64_t(0), int64_t(-3)}) {
@@ -117,12 +116,10 @@ TEST_F(SaleApiTest, DetailOfNoBillShowsTheToastAndEndsInTheErrorCallback)
         toasts.clear();
         Outcome o;
         SaleApi::fetchSaleDetail(ApiContext::none(), id, o.onError(), o.onSuccess());
-        ASSERT_EQ(o.errors.size(), 1u); // at once, nothing to wait for
-        EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("[单据id不能为0]")));
-        EXPECT_TRUE(o.successes.empty());
+        testkit::spin(20);
+        EXPECT_EQ(o.calls(), 0);
         EXPECT_EQ(toasts, QStringList{"[单据id不能为0]"});
     }
-    testkit::spin(20);
     EXPECT_EQ(cloud.requestCount(), 0u);
 }
 

@@ -91,8 +91,9 @@ TEST_F(UserCorpApiTest, MerchantLoginStoresTheIdAskedFor)
 
 TEST_F(UserCorpApiTest, MerchantIdZeroIsRefused)
 {
-    expectRefused([](Outcome &o) { UserCorpApi::loginCorporation(ApiContext::none(), 0, 10001, o.onError(), o.onSuccess()); },
-                  QStringLiteral("商户id不能为0"));
+    I18nText::registerTable(QStringLiteral("zh_CN"), {{QStringLiteral("商户id不能为0"), QStringLiteral("[商户id不能为0]")}});
+    expectDropped([](Outcome &o) { UserCorpApi::loginCorporation(ApiContext::none(), 0, 10001, o.onError(), o.onSuccess()); },
+                  QStringLiteral("[商户id不能为0]"));
 }
 
 TEST_F(UserCorpApiTest, CustomerServiceMerchantLogin)

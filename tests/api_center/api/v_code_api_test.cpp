@@ -11,14 +11,14 @@ protected:
 
 TEST_F(VCodeApiTest, PathsAndBodies)
 {
-    UserStorage::saveCCode("86"); // the form's code goes, not the stored one
+    UserStorage::saveCCode("886"); // the check sends the stored code, the others the form's
     nc.captcha_id = "cap-1";
     runRows({
         {"checkVerificationCode",
          [&](Outcome &o) {
              VCodeApi::checkVerificationCode(ApiContext::none(), acct, kSmsCode, UserEnterWay::exForgetPassword, o.onError(), o.onSuccess());
          },
-         "/v1/user/sms/vcode/check", R"({"ccode":"852","phone":"13812345678","type":2,"vcode":"802614"})", Token::none},
+         "/v1/user/sms/vcode/check", R"({"ccode":"886","phone":"13812345678","type":2,"vcode":"802614"})", Token::none},
         {"sendVerificationCode",
          [&](Outcome &o) {
              VCodeApi::sendVerificationCode(ApiContext::none(), o.onError(), nc, o.onSuccess(), acct, UserEnterWay::registerOfPhone);

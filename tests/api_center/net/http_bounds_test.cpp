@@ -1,6 +1,5 @@
-// What an answer may not do: send the client (and its tokens) to another host, or be so large
-// that reading it holds the UI thread and the memory.
-#include "common/config_center/app_settings.h"
+// What an answer may not do: send the client (and its tokens) to another host; and a large one
+// is read whole.
 #include "net_fixture.h"
 
 #include <QTemporaryDir>
@@ -39,20 +38,17 @@ TEST_F(HttpBounds, RedirectsAreNotFollowedAndCarryNoCredentials)
     }
     EXPECT_EQ(cloud.requestCount("/v1/shop/list"), 0u);
 
-    // A form upload the same way. A download follows a move (to https; loopback stands in for it
-    // here), but takes no credentials along to the other host.
+    // A download and a form upload the same way. (Code the program runs follows a move to https,
+    // without our credentials: the download route's tests.)
     QTemporaryDir dir;
     cloud.setRedirect("/files/report.xlsx", otherUrl("/files/report.xlsx"));
     other.setFile("/files/report.xlsx", "moved bytes");
     std::vector<ResponseData> got;
     Http().download(base + "/files/report.xlsx", dir.filePath("report.xlsx"), [&](const ResponseData &r) { got.push_back(r); });
     ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
-    EXPECT_EQ(got[0].code, BackCode::success);
-    const auto moved = other.lastRequest("/files/report.xlsx");
-    ASSERT_TRUE(moved);
-    EXPECT_FALSE(moved->hasHeader("Authorization"));
-    EXPECT_FALSE(moved->hasHeader("X-Device-Code"));
-    other.clearRequests();
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_FALSE(QFile::exists(dir.filePath("report.xlsx")));
+    EXPECT_EQ(other.requestCount(), 0u);
     const QString upload = dir.filePath("a.txt");
     {
         QFile f(upload);
@@ -78,48 +74,23 @@ std::string boundsEnvelope(size_t bytes)
     return big;
 }
 
-TEST_F(HttpBounds, AnswerBeyondTheBoundFailsClearly)
+TEST_F(HttpBounds, AnswerOfAnySizeReadsWhole)
 {
-    const auto refused = [this](const std::string &body) {
-        for (const bool chunked : {false, true}) {
-            SCOPED_TRACE(chunked ? "chunked" : "with a length");
-            sandbox::Behaviour b;
-            b.rawBody = body;
-            b.chunked = chunked;
-            cloud.setBehaviour(kBoundsPath, b);
-            const auto got = post(base + kBoundsPath, Json::object(), 20000);
-            ASSERT_EQ(got.size(), 1u);
-            EXPECT_EQ(got[0].code, BackCode::fail);
-            EXPECT_EQ(got[0].msg, QStringLiteral("返回的数据过大，请缩小查询范围后重试"));
-            EXPECT_EQ(got[0].result, Json::object());
-        }
-    };
-    {
-        SCOPED_TRACE("the default bound, 16 MB");
-        refused(boundsEnvelope(17u * 1024 * 1024));
+    const std::string body = boundsEnvelope(17u * 1024 * 1024);
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with a length");
+        sandbox::Behaviour b;
+        b.rawBody = body;
+        b.chunked = chunked;
+        cloud.setBehaviour(kBoundsPath, b);
+        const auto got = post(base + kBoundsPath, Json::object(), 20000);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].code, BackCode::success) << got[0].msg.toStdString();
+        EXPECT_EQ(got[0].result["rows"].back()["name"], "end");
     }
-    // The bound is a setting: lowered, a smaller answer fails; raised above it, the same reads.
-    Json settings = AppSettings::all();
-    settings["max_answer_bytes"] = 1024 * 1024;
-    AppSettings::overrideForTest(settings);
-    const std::string body = boundsEnvelope(2u * 1024 * 1024);
-    {
-        SCOPED_TRACE("a bound of 1 MB");
-        refused(body);
-    }
-    settings["max_answer_bytes"] = 4 * 1024 * 1024;
-    AppSettings::overrideForTest(settings);
-    sandbox::Behaviour b;
-    b.rawBody = body;
-    cloud.setBehaviour(kBoundsPath, b);
-    const auto got = post(base + kBoundsPath, Json::object(), 20000);
-    AppSettings::overrideForTest(std::nullopt);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].code, BackCode::success) << got[0].msg.toStdString();
-    EXPECT_EQ(got[0].result["rows"].back()["name"], "end");
 }
 
-TEST_F(HttpBounds, LargeAnswerInsideTheBoundReads)
+TEST_F(HttpBounds, LargeAnswerReadsOffTheUiThread)
 {
     // Over the size read on a worker thread, brackets inside a text that are only text.
     std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";

@@ -260,14 +260,16 @@ protected:
         QString log;
     };
 
-    Outcome download(const QString &url, const QString &target, const QByteArray &sha256 = {})
+    // By default the download of code the program runs (an installer), whose road these tests
+    // follow; runsAsCode false is any other file.
+    Outcome download(const QString &url, const QString &target, const QByteArray &sha256 = {}, bool runsAsCode = true)
     {
         // Held by the callbacks too: a download that outlives a failed wait ends into it, not
         // into a returned frame.
         const auto o = std::make_shared<Outcome>();
         const qsizetype logsFrom = capturedLogs().size();
         Http().download(url, target, [o](const ResponseData &r) { o->got.push_back(r); },
-                        [o](qint64 a, qint64 b) { o->progress.emplace_back(a, b); }, sha256);
+                        [o](qint64 a, qint64 b) { o->progress.emplace_back(a, b); }, sha256, runsAsCode);
         EXPECT_TRUE(testkit::waitUntil([&] { return !o->got.empty(); }));
         testkit::spin(20);
         o->log = capturedLogs().mid(logsFrom).join('\n');
@@ -544,6 +546,57 @@ TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
             ASSERT_TRUE(req);
             EXPECT_EQ(req->header("Accept-Encoding"), "identity");
         }
+    }
+}
+
+// Any other file (a sheet, a picture) is taken as it comes: with a length, unpacked when sent
+// compressed; without a length it is not there; a redirect is not followed. Over plain http and TLS.
+TEST_F(DownloadRoute, AFileThatIsNoCodeNeedsItsLengthAndStaysWhereItIs)
+{
+    using Coding = sandbox::SandboxCloud::Coding;
+    sandbox::SandboxCloud secure;
+    ASSERT_TRUE(startTls(secure, "trusted"));
+    const QByteArray bytes = routetest::bytesOf(200000);
+    for (sandbox::SandboxCloud *server : {&cloud, &secure}) {
+        const std::string b = bytes.toStdString();
+        server->setFile("/files/sized.xlsx", b);
+        server->setFile("/files/chunked.xlsx", b, true);
+        server->setEncodedFile("/files/gzip.xlsx", b, Coding::gzip);
+        server->setEncodedFile("/files/cut-gzip.xlsx", b, Coding::gzip, 300);
+        server->setFile("/cdn/moved.xlsx", b);
+        server->setRedirect("/files/moved.xlsx", server->baseUrl() + "/cdn/moved.xlsx", 302);
+    }
+    const struct {
+        const char *path;
+        bool kept;
+        const char *message; // of a file not kept
+    } rows[] = {
+        {"/files/sized.xlsx", true, ""},
+        {"/files/gzip.xlsx", true, ""},
+        {"/files/chunked.xlsx", false, "文件不存在"},
+        {"/files/cut-gzip.xlsx", false, "服务不可用，请稍后再试"},
+        {"/files/moved.xlsx", false, "服务不可用，请稍后再试"},
+    };
+    for (sandbox::SandboxCloud *server : {&cloud, &secure}) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(server->baseUrl() + row.path);
+            const QString target = dir.filePath(QStringLiteral("out/file.xlsx"));
+            const Outcome o = download(QString::fromStdString(server->baseUrl()) + row.path, target, {}, false);
+            ASSERT_EQ(o.got.size(), 1u);
+            if (row.kept) {
+                EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
+                routetest::expectLandedWholeAndRemove(target, bytes);
+                if (testing::Test::HasFatalFailure())
+                    return;
+                continue;
+            }
+            EXPECT_EQ(o.got[0].code, BackCode::fail);
+            EXPECT_EQ(o.got[0].msg, QString::fromUtf8(row.message));
+            EXPECT_EQ(leftInOut(), QStringList{});
+            EXPECT_TRUE(std::none_of(o.progress.begin(), o.progress.end(), [](auto p) { return p.first == p.second; }))
+                << "a progress report announced the whole file";
+        }
+        EXPECT_EQ(server->requestCount("/cdn/moved.xlsx"), 0u) << "a redirect was followed";
     }
 }
 

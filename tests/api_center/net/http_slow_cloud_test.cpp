@@ -103,7 +103,7 @@ TEST_F(SlowCloud, EveryCallAnsweredInTimeIsTakenAndACreateIsSentOnce)
 
 // A cloud slower than the time-out still times out, each sent call a time-out after it was sent
 // (its outcome unknown). Having answered nothing meanwhile, the host counts as silent: the calls
-// waiting for it end with the same time-out, unsent and so failed (the post among them never
+// waiting for it end with the same time-out, told as every time-out is (the post among them never
 // reaches the cloud), instead of each waiting out another time-out behind the calls before it.
 TEST_F(SlowCloud, ASilentHostTimesOutItsWaitingCallsWithTheSentOnes)
 {
@@ -126,8 +126,7 @@ TEST_F(SlowCloud, ASilentHostTimesOutItsWaitingCallsWithTheSentOnes)
         const auto asked = askAtOnce(20, read, create, timeout + testkit::stretched(10000));
         for (size_t i = 0; i < asked.size(); ++i) {
             ASSERT_EQ(asked[i]->got.size(), 1u) << "call " << i;
-            const bool sent = i < 6; // one host's connections
-            EXPECT_EQ(asked[i]->got[0].code, sent ? BackCode::timeout : BackCode::fail) << "call " << i;
+            EXPECT_EQ(asked[i]->got[0].code, BackCode::timeout) << "call " << i;
             EXPECT_EQ(asked[i]->got[0].msg, kSlowTimeout) << "call " << i;
             EXPECT_GE(asked[i]->answeredAfterMs, timeout - 50) << "call " << i;
             EXPECT_LT(asked[i]->answeredAfterMs, 2 * timeout) << "call " << i;

@@ -156,28 +156,46 @@ TEST_F(Transfer, SignedPut)
     }
 }
 
+// A file is taken with its length; without one (chunks) it is not there, and no progress is told,
+// except for code the program runs, which may come in chunks.
 TEST_F(Transfer, DownloadWithAndWithoutLength)
 {
     const QByteArray bytes = pattern(256 * 1024);
     cloud.setFile("/files/sized.bin", bytes.toStdString(), false);
     cloud.setFile("/files/chunked.bin", bytes.toStdString(), true);
-    for (const char *name : {"sized.bin", "chunked.bin"}) {
-        SCOPED_TRACE(name);
-        const QString target = dir.filePath(QStringLiteral("out/") + name);
+    const struct {
+        const char *name;
+        bool runsAsCode;
+        bool kept;
+    } rows[] = {{"sized.bin", false, true}, {"chunked.bin", false, false}, {"chunked.bin", true, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.name) + (row.runsAsCode ? " as code" : ""));
+        const QString target = dir.filePath(QStringLiteral("out/") + row.name);
         std::vector<ResponseData> got;
         std::vector<std::pair<qint64, qint64>> progress;
         const qsizetype logsFrom = capturedLogs().size();
-        Http().download(base + "/files/" + name, target, [&](const ResponseData &r) { got.push_back(r); },
-                        [&](qint64 a, qint64 b) { progress.emplace_back(a, b); });
+        Http().download(base + "/files/" + row.name, target, [&](const ResponseData &r) { got.push_back(r); },
+                        [&](qint64 a, qint64 b) { progress.emplace_back(a, b); }, {}, row.runsAsCode);
         ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+        testkit::spin(20);
+        ASSERT_EQ(got.size(), 1u);
+        if (!row.kept) {
+            EXPECT_EQ(got[0].code, BackCode::fail);
+            EXPECT_EQ(got[0].msg, QStringLiteral("文件不存在"));
+            EXPECT_TRUE(progress.empty());
+            EXPECT_FALSE(QFile::exists(target));
+            continue;
+        }
         EXPECT_EQ(got[0].code, BackCode::success);
         EXPECT_FALSE(got[0].msg.isEmpty());
         const QString logs = capturedLogs().mid(logsFrom).join('\n');
         EXPECT_TRUE(logs.contains(QStringLiteral("下载完成222：true"))) << logs.toStdString();
-        EXPECT_TRUE(logs.contains(QStringLiteral("下载接口(") + base + "/files/" + name + QStringLiteral(")网络请求耗时：(")));
+        EXPECT_TRUE(logs.contains(QStringLiteral("下载接口(") + base + "/files/" + row.name + QStringLiteral(")网络请求耗时：(")));
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), bytes);
+        f.close();
+        QFile::remove(target);
         // Callers learn of the end from the last progress report.
         ASSERT_FALSE(progress.empty());
         EXPECT_EQ(progress.back(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
@@ -203,7 +221,7 @@ TEST_F(Transfer, DownloadsAtOnceEachArriveWhole)
     std::vector<std::vector<ResponseData>> got(std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i)
         Http().download(base + "/files/together/" + rows[i].name, dir.filePath(QStringLiteral("together/") + rows[i].name),
-                        [&got, i](const ResponseData &r) { got[i].push_back(r); });
+                        [&got, i](const ResponseData &r) { got[i].push_back(r); }, {}, {}, rows[i].chunked);
     ASSERT_TRUE(testkit::waitUntil([&] { return std::all_of(got.begin(), got.end(), [](auto &g) { return !g.empty(); }); }));
     testkit::spin(20);
     for (size_t i = 0; i < std::size(rows); ++i) {

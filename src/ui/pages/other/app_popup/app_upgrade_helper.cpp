@@ -267,7 +267,7 @@ void AppUpgradeHelper::_downloadExe(const QString &url)
                 return;
             IToast::showToast(QStringLiteral("升级包下载失败，请稍后重试"));
         },
-        [this, expected](const QString &file) { _onDownloaded(file, expected); }, expected);
+        [this, expected](const QString &file) { _onDownloaded(file, expected); }, expected, true);
 }
 
 void AppUpgradeHelper::_onDownloaded(const QString &path, const QString &expected)
