@@ -157,7 +157,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    installStartup([](StartupPorts &p) { reportPorts = p.reports; });
+    installStartup([](StartupPorts &p) {
+        reportPorts = p.reports;
+        // The sale bills hand the reports their detail only as they register; no benchmark opens it.
+        reportPorts.openSaleDetail = [](int64_t) {};
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -153,7 +153,7 @@ QString AIProductListV2Logic::qtyText(const AIProductModel &row)
 {
     if (row.qty == double(qint64(row.qty)))
         return QString::number(row.qty, 'f', 1);
-    return QString::number(row.qty, 'g', QLocale::FloatingPointShortest);
+    return QString::number(row.qty, 'f', QLocale::FloatingPointShortest);
 }
 
 QString AIProductListV2Logic::prcText(const AIProductModel &row)

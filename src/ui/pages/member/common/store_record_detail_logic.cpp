@@ -51,8 +51,9 @@ QString memberRealText(double value)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    // Fixed notation: the shortest 'g' form writes 100000 as "1e+05".
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
 }

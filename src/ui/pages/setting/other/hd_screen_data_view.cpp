@@ -55,8 +55,9 @@ HdScreenDataView::HdScreenDataView(QWidget *parent) : BaseStateful(parent)
 
 QString HdScreenDataView::numberText(double v)
 {
-    QString s = QString::number(v, 'g', QLocale::FloatingPointShortest);
-    if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e')) && !s.contains(QLatin1String("inf")) &&
+    // Fixed notation: the shortest 'g' form writes 100000 as "1e+05".
+    QString s = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1String("inf")) &&
         !s.contains(QLatin1String("nan")))
         s += QStringLiteral(".0");
     return s;

@@ -57,8 +57,10 @@ TEST_F(MemberRecords, StoredRecordTypesSearchAndSums)
     EXPECT_EQ(records->sumGift(), 30);
     records->onRefresh();
     ASSERT_TRUE(testkit::waitUntil([records] { return records->sumRecharge() == 0; }));
-    EXPECT_EQ(memberRealText(1234.5), QStringLiteral("1234.5"));
-    EXPECT_EQ(memberRealText(0), QStringLiteral("0.0"));
+    // Large round sums stay in plain digits (the shortest 'g' form would write "1e+05").
+    for (const auto &[v, text] : {std::pair{1234.5, "1234.5"}, std::pair{0.0, "0.0"}, std::pair{100000.0, "100000.0"},
+                                  std::pair{1000000.0, "1000000.0"}, std::pair{123456.78, "123456.78"}, std::pair{0.1, "0.1"}})
+        EXPECT_EQ(memberRealText(v), QString::fromLatin1(text)) << v;
     EXPECT_EQ(StoreRecordLogic::typeText(8), QString());
     EXPECT_EQ(StoreRecordLogic::typeText(9), QStringLiteral("销售退款"));
 }

@@ -170,7 +170,8 @@ TEST_F(CustomerService, ScreenDataRows)
         double v;
         const char *text;
     };
-    for (const Row &r : {Row{1366, "1366.0"}, Row{0.1, "0.1"}, Row{1.25, "1.25"}, Row{1.0 / 3, "0.3333333333333333"}})
+    for (const Row &r : {Row{1366, "1366.0"}, Row{0.1, "0.1"}, Row{1.25, "1.25"}, Row{1.0 / 3, "0.3333333333333333"},
+                         Row{100000, "100000.0"}, Row{2560000, "2560000.0"}})
         EXPECT_EQ(HdScreenDataView::numberText(r.v), QString::fromLatin1(r.text));
 }
 
