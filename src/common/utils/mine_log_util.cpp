@@ -1,5 +1,4 @@
 #include "common/utils/mine_log_util.h"
-#include "common/utils/i_json_format.h"
 
 #include "common/utils/json_display.h"
 
@@ -297,13 +296,6 @@ void MineLogUtil::log(const QString &message, const QString &mark, bool needOutp
     if (console)
         for (const QString &line : consoleLines(mark + QLatin1Char(' ') + safe + QLatin1Char(' ') + mark))
             printLine(line);
-}
-
-void MineLogUtil::logToJson(const QString &title, const Json &value, const Where &where)
-{
-    if (!consoleFlag() || !categoryFor(where.file_name()).isDebugEnabled())
-        return; // console-only: skip building the text
-    log(title + QStringLiteral(" : ") + IJsonFormat::convert(value, 0, true), QString(), false, where);
 }
 
 QString MineLogUtil::clipped(const QString &text, int maxChars)
