@@ -11,6 +11,7 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -18,6 +19,23 @@
 namespace {
 
 const char *const kAboutRows[] = {"服务协议", "隐私政策", "个人信息收集清单", "第三方信息共享清单", "版本更新"};
+
+// The round upgrade mark; a radius past half the side draws a circle.
+class UpgradeDot : public QWidget {
+public:
+    using QWidget::QWidget;
+    QColor color = Qt::white;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+};
 
 } // namespace
 
@@ -63,19 +81,27 @@ AboutPage::AboutPage(QWidget *parent) : BaseStateful(parent)
     col->addSpacing(30);
     for (const char *t : kAboutRows) {
         const QString title = QString::fromUtf8(t);
-        QWidget *mark = nullptr;
+        QWidget *leading = nullptr;
         if (title == QStringLiteral("版本更新")) {
-            auto *holder = new QWidget;
-            auto *hl = new QHBoxLayout(holder);
-            hl->setContentsMargins(5, 0, 0, 0);
-            _dot = new QWidget(holder);
+            // The dot follows the title itself, not the row's right end.
+            leading = new QWidget;
+            auto *hl = new QHBoxLayout(leading);
+            hl->setContentsMargins(0, 0, 0, 0);
+            hl->setSpacing(0);
+            auto *text = new ICommonText(TextSet::normal(title), {.overflow = TextOverflow::ellipsis, .maxLines = 2}, leading);
+            text->setObjectName(QStringLiteral("cellTitle"));
+            text->setAttribute(Qt::WA_TransparentForMouseEvents);
+            hl->addWidget(text, 0, Qt::AlignVCenter);
+            hl->addSpacing(5);
+            _dot = new UpgradeDot(leading);
             _dot->setObjectName(QStringLiteral("AboutUpgradeDot"));
             _dot->setFixedSize(5, 5);
-            hl->addWidget(_dot);
-            mark = holder;
+            _dot->setAttribute(Qt::WA_TransparentForMouseEvents);
+            hl->addWidget(_dot, 0, Qt::AlignVCenter);
+            leading->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
         auto *row = new IArrowChooseCell({.title = title,
-                                          .mark = mark,
+                                          .leading = leading,
                                           .onTap =
                                               [title] {
                                                   if (title == QStringLiteral("版本更新")) {
@@ -120,6 +146,8 @@ QColor AboutPage::upgradeDotColor() const { return IUpgradeHelper().hasUpgrade()
 
 void AboutPage::refreshDot()
 {
-    if (_dot)
-        _dot->setStyleSheet(QStringLiteral("#AboutUpgradeDot { background: %1; border-radius: 2px; }").arg(upgradeDotColor().name()));
+    if (auto *dot = static_cast<UpgradeDot *>(_dot)) {
+        dot->color = upgradeDotColor();
+        dot->update();
+    }
 }

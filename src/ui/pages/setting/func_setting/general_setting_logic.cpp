@@ -31,11 +31,7 @@ QList<FilterChecker> GeneralSettingLogic::curFactors(int digit) const
     for (const FilterChecker &f : _factors)
         if (f.id == digit)
             return {f};
-    FilterChecker own;
-    own.text = digitText(digit);
-    own.id = digit;
-    own.tag = QStringLiteral("other-") + QString::number(digit); // matches no option
-    return {own};
+    return {_factors.first()};
 }
 
 Chooser GeneralSettingLogic::curChooser(int digit) const
@@ -43,7 +39,7 @@ Chooser GeneralSettingLogic::curChooser(int digit) const
     for (const Chooser &c : _choosers)
         if (c.id.toInt() == digit)
             return c;
-    return Chooser{QString::number(digit), digitText(digit), QStringLiteral("other-") + QString::number(digit), -1};
+    return _choosers.first();
 }
 
 void GeneralSettingLogic::viewWillAppear()

@@ -99,9 +99,13 @@ HDViceScreenSettingView::HDViceScreenSettingView(IPhotosController *photosContro
             IToast::showToast(QStringLiteral("已有自定义图片，不支持展示默认图片"));
     };
     col->addWidget(_default);
-    col->addWidget(new ICommonText({TextSet::normal(QStringLiteral("自定义图片")),
-                                    TextSet::hint(QStringLiteral("（建议尺寸：1366x768像素）"))},
-                                   {}, body));
+    // Two runs need the rich form; the plain one draws only the first.
+    auto *customLabel = new ICommonText({TextSet::normal(QStringLiteral("自定义图片")),
+                                         TextSet::hint(QStringLiteral("（建议尺寸：1366x768像素）"))},
+                                        {.whatText = WhatText::rich}, body);
+    customLabel->setObjectName(QStringLiteral("ViceCustomPicturesLabel"));
+    customLabel->unsetCursor(); // nothing to tap
+    col->addWidget(customLabel);
     _pictureSources = IPhotosDispatcher::transferToPhotos(_logic->pictureSet().customizeList());
     _photos = new IPhotosCell(photosArgs(), body);
     col->addWidget(_photos);

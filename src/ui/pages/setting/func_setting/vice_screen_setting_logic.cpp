@@ -33,7 +33,8 @@ void ViceScreenSettingLogic::_loadViceShowImages()
             if (it == result.end() || !it->is_string())
                 return; // nothing stored in the cloud: the local pictures stay
             const QString value = Check::checkStringValue(*it);
-            // The cloud's value is the merchant's pictures: "" means it has none left.
+            if (value.isEmpty())
+                return; // an empty value leaves this machine's pictures as they are
             pictureSet.update([&](ViceImageSet &s) { s.customize = value; });
             updateData();
             emit reloadPictures(pictureSet().customizeList());

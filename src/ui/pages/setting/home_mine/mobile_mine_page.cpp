@@ -11,6 +11,7 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/setting/corp/corp_info_logic.h"
 #include "ui/pages/setting/corp/corp_info_views.h"
@@ -229,13 +230,7 @@ void MobileMinePage::rebuild()
              {"通用设置", general, [] { mineJump(QStringLiteral("/mobile_general_setting")); }}});
     section(QStringLiteral("帮助与支持"), true,
             {{"帮助中心", true,
-              [] {
-                  const KeFuInfo help = IAdCenter::instance().getHelpCenterInfo();
-                  SendArguments args(QStringLiteral("/common_web"));
-                  args.remark = help.url;
-                  args.tag = help.title;
-                  IRouter::jumpToNextPage(args);
-              }},
+              [] { CommonWebUrl::jumpToWebView(WebEntrance::helperCenter); }},
              {"关于我们", true, [] { mineJump(QStringLiteral("/about")); }}});
     _list->addStretch(1);
 }

@@ -26,6 +26,23 @@ TEST_F(AboutPageTest, VersionMarkAndRows)
     for (const char *t : {"服务协议", "隐私政策", "个人信息收集清单", "第三方信息共享清单", "版本更新"})
         EXPECT_NE(page->row(QString::fromUtf8(t)), nullptr) << t;
     EXPECT_EQ(page->upgradeDotColor(), IUpgradeHelper().hasUpgrade() ? IColors::c_text_red() : QColor(Qt::white));
+
+    // The dot stands 5 after the title's text, not at the far end by the arrow.
+    IArrowChooseCell *upgrade = page->row(QStringLiteral("版本更新"));
+    auto *dot = upgrade->findChild<QWidget *>(QStringLiteral("AboutUpgradeDot"));
+    auto *title = upgrade->findChild<ICommonText *>(QStringLiteral("cellTitle"));
+    ASSERT_NE(dot, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->plainText(), QStringLiteral("版本更新"));
+    EXPECT_EQ(dot->size(), QSize(5, 5));
+    const QRect titleBox(title->mapTo(upgrade, QPoint(0, 0)), title->size());
+    const QRect dotBox(dot->mapTo(upgrade, QPoint(0, 0)), dot->size());
+    EXPECT_EQ(dotBox.left() - titleBox.right() - 1, 5);
+    EXPECT_EQ(titleBox.width(), title->sizeHint().width());
+    EXPECT_LT(dotBox.right(), upgrade->arrow()->mapTo(upgrade, QPoint(0, 0)).x() - 100);
+    // Its middle shows the colour of the upgrade state.
+    const QImage img = dot->grab().toImage();
+    EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() / 2).rgb(), page->upgradeDotColor().rgb());
 }
 
 TEST_F(AboutPageTest, AgreementRowsOpenTheirWebEntries)

@@ -66,18 +66,19 @@ TEST_F(GeneralSetting, ShiftAndDecimalsSaveTheCommonGroup)
     EXPECT_EQ(count(kCommonUpdate), 4u);
 }
 
-TEST_F(GeneralSetting, DecimalsOutsideTheOptionsShowAsTheirOwnText)
+TEST_F(GeneralSetting, DecimalsOutsideTheOptionsShowTheFirstOption)
 {
-    for (int digit : {5, 1}) {
+    for (int digit : {5, 1, 0}) {
         SCOPED_TRACE(digit);
         GeneralSettingLogic l;
         l.qtyDigit = digit;
-        const FilterChecker shown = l.qtyCurFactors().first();
-        EXPECT_EQ(shown.text, QString::number(digit) + QStringLiteral(" 位"));
-        for (const FilterChecker &o : l.digitFactors())
-            EXPECT_FALSE(ISelectiveCell::sameOption(shown, o));
-        EXPECT_EQ(l.qtyCurChooser().name, QString::number(digit) + QStringLiteral(" 位"));
-        EXPECT_FALSE(l.digitChoosers().contains(l.qtyCurChooser()));
+        l.prcDigit = digit;
+        for (const FilterChecker &shown : {l.qtyCurFactors().first(), l.prcCurFactors().first()}) {
+            EXPECT_EQ(shown.text, QStringLiteral("2 位"));
+            EXPECT_TRUE(ISelectiveCell::sameOption(shown, l.digitFactors().first()));
+        }
+        EXPECT_EQ(l.qtyCurChooser(), l.digitChoosers().first());
+        EXPECT_EQ(l.prcCurChooser(), l.digitChoosers().first());
     }
 }
 

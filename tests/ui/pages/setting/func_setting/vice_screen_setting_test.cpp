@@ -1,5 +1,6 @@
 // The second-screen settings page offscreen with its controller against the sandbox cloud.
 #include "../../../component/picker/picker_fixture.h"
+#include "answers.h"
 #include "common/helper_center/win_screen_helper.h"
 #include "storage/bill_storage.h"
 #include "storage/setting_storage.h"
@@ -8,6 +9,7 @@
 #include "unwritable_folder.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_switcher_cell.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/func_setting/hd_vice_screen_setting_view.h"
 #include "ui/pages/setting/func_setting/vice_screen_setting_logic.h"
 
@@ -69,7 +71,8 @@ protected:
         view->setGeometry(0, 0, 900, 760);
         view->show();
         connect();
-        ASSERT_TRUE(testkit::waitUntil([&] { return replies > 0 || !toastText().isEmpty(); }, 5000));
+        // An empty cloud value changes nothing, so wait for the answer itself rather than a change.
+        ASSERT_TRUE(testkit::waitRequests(cloud, kViceQuery, 1, 5000, 0));
         testkit::spin(150);
         layout();
     }
@@ -124,7 +127,7 @@ TEST_F(ViceSettingTest, OpeningReadsTheMerchantsPictures)
     const Row rows[] = {
         {"cloud pictures replace the local ones", "http://p/old.png", "http://p/1.png,http://p/2.png", "",
          "http://p/1.png,http://p/2.png"},
-        {"an empty cloud value clears them", "http://p/old.png", "", "", ""},
+        {"an empty cloud value keeps them", "http://p/old.png", "", "", "http://p/old.png"},
         {"a failed read keeps them", "http://p/old.png", "http://p/1.png", "查询失败", "http://p/old.png"},
     };
     for (const Row &r : rows) {
@@ -144,6 +147,10 @@ TEST_F(ViceSettingTest, OpeningReadsTheMerchantsPictures)
             EXPECT_EQ(toastText(), QString::fromUtf8(r.fails));
         }
     }
+    // The label carries its size hint as a second run.
+    auto *label = view->findChild<ICommonText *>(QStringLiteral("ViceCustomPicturesLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->plainText(), QStringLiteral("自定义图片（建议尺寸：1366x768像素）"));
 }
 
 TEST_F(ViceSettingTest, GridChangesAreStoredAndFailuresKeepTheLastStoredSet)

@@ -18,6 +18,7 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/corp/corp_info_logic.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/func_module/web/common_web_send.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -125,6 +126,12 @@ TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
         EXPECT_EQ(logic->curMenu().title, page->tabBar()->titles().at(i));
         settle(60);
         shoot(page, QStringLiteral("hub_") + names.at(i) + QStringLiteral(".png"));
+        if (names.at(i) == QStringLiteral("vice_screen") || names.at(i) == QStringLiteral("about") ||
+            names.at(i) == QStringLiteral("general")) {
+            shoot(page, QStringLiteral("hub_") + names.at(i) + QStringLiteral("_1920x1080.png"), QSize(1920, 1080));
+            page->resize(kWindow);
+            settle(60);
+        }
     }
     // The last pane, the screen data, in the larger window too.
     shoot(page, QStringLiteral("hub_screen_data_1920x1080.png"), QSize(1920, 1080));
@@ -204,6 +211,29 @@ TEST_F(HomeSetting, MineRowsOpenTheirRoutes)
         main->pop();
         settle(400);
     }
+}
+
+// With no help entry configured the help centre still opens the default help page, not a blank one.
+TEST_F(HomeSetting, MineHelpCentreOpensTheHelpPage)
+{
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_mine"))));
+    settle(400);
+    auto *page = window->findChild<MobileMinePage *>();
+    ASSERT_NE(page, nullptr);
+    auto *cell = qobject_cast<IArrowChooseCell *>(page->item(QStringLiteral("帮助中心")));
+    ASSERT_NE(cell, nullptr);
+    click(cell->box());
+    settle(400);
+    ASSERT_NE(main->topRoute(), nullptr);
+    ASSERT_EQ(main->topRoute()->name(), QStringLiteral("/common_web"));
+    const auto *args = std::any_cast<SendArguments>(&main->topRoute()->settings().arguments);
+    ASSERT_NE(args, nullptr);
+    const auto *send = args->paramsAs<CommonWebSend>();
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->entrance, WebEntrance::helperCenter);
+    EXPECT_TRUE(send->url.endsWith(QStringLiteral("/help/doc/3079"))) << send->url.toStdString();
+    main->pop();
+    settle(400);
 }
 
 TEST_F(HomeSetting, MineShowsTheMerchantNameOfTheMerchantInformation)
