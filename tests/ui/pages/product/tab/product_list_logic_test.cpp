@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace producttabtest;
@@ -308,6 +310,37 @@ TEST_F(ProductTabFixture, DeleteWithFailuresOpensTheResultAndPrunesTheSelection)
     cloud.setEnvelope(kTabDelete, tabFail("商品不存在"));
     l->deleteProduct();
     EXPECT_TRUE(waitToast(QStringLiteral("商品不存在")));
+    EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
+}
+
+TEST_F(ProductTabFixture, DeletedGoodsLeaveTheSelectionWhenANewerReloadOvertakes)
+{
+    ProductListLogic *l = listLogic();
+    const int64_t a = l->products()[0].id;
+    l->toggleProductSelection(a);
+    l->selectedIds.update([](QList<int64_t> &ids) { ids << 999999; }); // gone from the page after the delete
+    // The reload the delete asks for answers late; a refresh started meanwhile answers first and wins.
+    // The sandbox counts a request once answered: the handler itself says when the late one has come in.
+    auto slowNext = std::make_shared<std::atomic<bool>>(false);
+    auto lateIn = std::make_shared<std::atomic<bool>>(false);
+    cloud.setHandler(kTabGoodsList, [this, slowNext, lateIn](const sandbox::RecordedRequest &r) {
+        if (slowNext->exchange(false)) {
+            *lateIn = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return demo.answer(kTabGoodsList, r.json());
+    });
+    cloud.setData(kTabDelete, sandbox::Json{{"success_count", 2}, {"failed_count", 0}});
+    *slowNext = true;
+    const size_t before = count(kTabGoodsList);
+    l->deleteProduct();
+    ASSERT_TRUE(waitCount(kTabDelete, 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return lateIn->load(); }));
+    l->onRefresh();
+    ASSERT_TRUE(waitCount(kTabGoodsList, before + 2));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !l->selectedIds().contains(999999); }));
+    EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
+    testkit::spin(700); // the late answer is dropped and runs nothing twice
     EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
 }
 

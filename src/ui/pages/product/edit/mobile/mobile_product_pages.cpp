@@ -382,7 +382,8 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
     _col->setContentsMargins(12, 12, 12, 12);
     scroll->setWidget(content);
     // Dragging the form puts the keyboard away.
-    connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] { IKeyboard::hide(); });
+    // actionTriggered comes from the user only (slider, track, wheel), never from scrolling a field into view.
+    connect(scroll->verticalScrollBar(), &QScrollBar::actionTriggered, this, [] { IKeyboard::hide(); });
     // The same key scope as the desktop form: a scanned code is looked up for the barcode.
     IKeyEventHandlerArgs keys;
     keys.handlerType = KeyEventHandlerType::productEdit;
@@ -406,6 +407,15 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
     connect(logic, &BaseController::rebuild, this, later);
     connect(&logic->product, &RxBase::changed, this, later);
     connect(&logic->barcode, &RxBase::changed, this, later);
+    // The single stock row follows its figure (the multi-unit sheet's total); a figure being typed already matches.
+    connect(logic, &ProductAddEditLogic::rebuildKey, this, [this](const QString &key) {
+        auto *e = qobject_cast<QLineEdit *>(_stock.data());
+        if (key != QStringLiteral("product_stock_builder_id") || !e || !_logic || _logic->goods().stock_list.isEmpty())
+            return;
+        const double v = _logic->goods().stock_list.first().init_stock;
+        if (mobileNumber(e->text()) != v)
+            e->setText(mobileQty(v));
+    });
 }
 
 MobileProductAddEditView::~MobileProductAddEditView()

@@ -103,7 +103,7 @@ private:
     QLineEdit *_name = nullptr;
     ProductBarcodeCell *_barcode = nullptr;
     QList<QWidget *> _skuRows;
-    QWidget *_stock = nullptr;
+    QPointer<QWidget> _stock;
     QWidget *_stockEdit = nullptr;
     QWidget *_unit = nullptr;
     QWidget *_category = nullptr;

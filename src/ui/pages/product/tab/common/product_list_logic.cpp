@@ -20,7 +20,9 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -119,13 +121,16 @@ void ProductListLogic::reloadData(const QList<ProductTransItem> &rows)
 void ProductListLogic::load(bool isRefresh, bool showLoading, std::function<void()> finishCallback)
 {
     const quint64 serial = ++_querySerial;
+    // Kept past a newer query: whichever answer is shown, what was asked to follow a reload still runs.
+    if (finishCallback)
+        _afterLoad.append(std::move(finishCallback));
     if (isRefresh) {
         pageNum = 1;
         _refreshing = true;
         _refreshController->resetNoData();
     }
     QPointer<ProductListLogic> self(this);
-    auto send = [self, serial, isRefresh, showLoading, finishCallback] {
+    auto send = [self, serial, isRefresh, showLoading] {
         if (!self || serial != self->_querySerial)
             return;
         if (showLoading)
@@ -140,7 +145,7 @@ void ProductListLogic::load(bool isRefresh, bool showLoading, std::function<void
                     self->_refreshing = false;
                 self->refreshComplete(isRefresh);
             },
-            [self, serial, isRefresh, finishCallback](BackCode, const QString &, const Json &result) {
+            [self, serial, isRefresh](BackCode, const QString &, const Json &result) {
                 // The overlay only: the toast of the action that asked for the reload stays.
                 FrameworkHooks::callDismissLoadingOnly();
                 // An older answer arriving after a newer query would put back rows of conditions no
@@ -161,8 +166,9 @@ void ProductListLogic::load(bool isRefresh, bool showLoading, std::function<void
                 }
                 self->refreshComplete(isRefresh);
                 self->reloadData(self->productTrans.list);
-                if (finishCallback)
-                    finishCallback();
+                const QList<std::function<void()>> after = std::exchange(self->_afterLoad, {});
+                for (const std::function<void()> &f : after)
+                    f();
             });
     };
     if (!isRefresh) {

@@ -151,5 +151,6 @@ private:
     std::shared_ptr<IRefreshController> _refreshController;
     ScrollController _scrollController;
     quint64 _querySerial = 0;
+    QList<std::function<void()>> _afterLoad;
     bool _refreshing = false;
 };

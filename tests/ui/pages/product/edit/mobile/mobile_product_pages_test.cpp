@@ -15,12 +15,16 @@
 
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/pages/shared/auth_number.h"
+#include "ui/pages/shared/hd_product_stock_input_view.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace productedittest;
 
@@ -106,6 +110,67 @@ TEST_F(MobileProductEditPages, TheAddFormTakesACameraCodeAsReadAndTypedCodesByTh
     page->logic()->pictureList.set(five);
     ASSERT_TRUE(testkit::waitUntil([page] { return page->form()->photos() && page->form()->photos()->photos().size() == 5; }, 2000));
     EXPECT_FALSE(page->form()->photos()->showsAddTile());
+}
+
+TEST_F(MobileProductEditPages, TheMultiUnitStockSheetTotalShowsInTheStockRow)
+{
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    Unit bottle, box;
+    bottle.id = 1;
+    bottle.name = QStringLiteral("瓶");
+    box.id = 6;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 24;
+    l->chooseUnit({bottle, box});
+    settle();
+    auto *edit = qobject_cast<QPushButton *>(page->form()->stockEditIcon());
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    settle();
+    auto *sheet = page->window()->findChild<HdProductStockInputView *>();
+    if (!sheet)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if ((sheet = w->findChild<HdProductStockInputView *>()))
+                break;
+    ASSERT_NE(sheet, nullptr);
+    sheet->updateInputMap(box, 2);
+    sheet->updateInputMap(bottle, 3);
+    QTest::mouseClick(sheet->sureButton(), Qt::LeftButton);
+    settle();
+    EXPECT_DOUBLE_EQ(l->goods().stock_list.first().init_stock, 51.0);
+    auto *row = qobject_cast<QLineEdit *>(page->form()->stockRow());
+    ASSERT_NE(row, nullptr);
+    EXPECT_DOUBLE_EQ(row->text().toDouble(), 51.0);
+    page->form()->findChild<QScrollArea *>()->ensureWidgetVisible(row);
+    shootSizes(QStringLiteral("product_edit_mobile_stock_sheet_total"));
+
+    // A figure typed in stays as typed while the record follows it.
+    row->setFocus();
+    row->selectAll();
+    QTest::keyClicks(row, QStringLiteral("7."));
+    EXPECT_EQ(row->text(), QStringLiteral("7."));
+    EXPECT_DOUBLE_EQ(l->goods().stock_list.first().init_stock, 7.0);
+}
+
+TEST_F(MobileProductEditPages, ScrollingTheFormPutsTheKeyboardAway)
+{
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    auto *scroll = page->form()->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QLineEdit *input = page->form()->barcodeCell()->input();
+    input->setFocus();
+    settle();
+    ASSERT_TRUE(input->hasFocus());
+    const QPoint at = scroll->viewport()->rect().center();
+    QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroll->viewport(), &wheel);
+    settle();
+    EXPECT_FALSE(input->hasFocus());
 }
 
 TEST_F(MobileProductEditPages, SkuBarcodesAreEditedOnACopyUntilSaved)
