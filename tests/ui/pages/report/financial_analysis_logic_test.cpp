@@ -129,14 +129,14 @@ TEST_F(FundReport, RefundMarksAndAmounts)
     EXPECT_EQ(FinancialAnalysisLogic::amountText(pur), QStringLiteral("***"));
 }
 
-TEST_F(FundReport, PurchaseCostRightHidesPurchaseAndTotalExpense)
+TEST_F(FundReport, PurchaseCostRightHidesThePurchaseAmountButNotTheTotalExpense)
 {
     FinancialAnalysisLogic logic{ports};
     logic.fundOverview = FundOverview::fromJson(Json{{"pur_net_amt", 800}, {"refund_amt", 50}, {"total_expense", 850}});
     EXPECT_EQ(logic.totalExpenseText(), QStringLiteral("850.00"));
     EXPECT_EQ(FinancialAnalysisLogic::legendAmountText(logic.expenseParts()[0]), QStringLiteral("800.00"));
     asClerk({437});
-    EXPECT_EQ(logic.totalExpenseText(), QStringLiteral("***"));
+    EXPECT_EQ(logic.totalExpenseText(), QStringLiteral("850.00"));
     EXPECT_EQ(FinancialAnalysisLogic::legendAmountText(logic.expenseParts()[0]), QStringLiteral("***"));
     EXPECT_EQ(FinancialAnalysisLogic::legendAmountText(logic.expenseParts()[1]), QStringLiteral("50.00"));
 }

@@ -266,6 +266,36 @@ TEST_F(ReportPages, CostPanelCutsALongNameOnOneLine)
     EXPECT_EQ(count(kPageCostAdjust), 0u);
 }
 
+// The flow page's header keeps a long goods name on one line, cut with an ellipsis, at both
+// window sizes.
+TEST_F(ReportPages, StockFlowCutsALongNameOnOneLine)
+{
+    StockStatistic row;
+    row.id = 3001;
+    row.product_sku_id = 30010;
+    row.name = QStringLiteral("特别长的商品名称").repeated(30);
+    row.main_unit_name = QStringLiteral("瓶");
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_stock_statistics_list"), ITransition::push, FromWhere::none, QString(),
+                                              QString(), std::make_shared<HDStockStatisticListSend>(row)));
+        letLand();
+        auto *flow = top<HDStockStatisticListPage>();
+        ASSERT_NE(flow, nullptr);
+        auto *name = flow->findChild<ICommonText *>(QStringLiteral("StockFlowName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->plainText(), row.name);
+        EXPECT_LE(name->mapTo(flow, QPoint(name->width(), 0)).x(), flow->width());
+        EXPECT_LT(name->height(), 2 * 16); // one line where the whole name needs several
+        picture(QStringLiteral("report_stock_flow_long_name_%1x%2").arg(size.width()).arg(size.height()));
+        IRouter::pop();
+        letLand();
+        EXPECT_EQ(top<HDStockStatisticListPage>(), nullptr);
+    }
+}
+
 // The real field: its focus empties it, its leaving refills it; "保存" takes what it then reports.
 TEST_F(ReportPages, CostPanelSavesWhatTheFieldReports)
 {
@@ -357,6 +387,18 @@ TEST_F(ReportPages, FundPageRingsLegendAndHover)
     EXPECT_EQ(logic->showingSections(logic->incomeParts())[0].radius, 14);
     EXPECT_FALSE(logic->fundAccounts().isEmpty());
     picture(QStringLiteral("report_fund_hovered"));
+    // Into the hole and beside the ring the chart reports no section, and the enlarged one goes back.
+    for (const QPointF off : {c, QPointF(c.x() + 17.5 * unit, c.y() - 17.5 * unit)}) {
+        QCoreApplication::sendEvent(ring, &move);
+        settle();
+        ASSERT_EQ(logic->showingSections(logic->expenseParts())[0].radius, 16);
+        ASSERT_EQ(ring->sectionAt(off), -1);
+        QMouseEvent away(QEvent::MouseMove, off, ring->mapToGlobal(off), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ring, &away);
+        settle();
+        EXPECT_EQ(logic->touchedIndex(), -1);
+        EXPECT_EQ(logic->showingSections(logic->expenseParts())[0].radius, 14);
+    }
     QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
     picture(QStringLiteral("report_fund_folded"));
 }
@@ -489,7 +531,10 @@ TEST_F(ReportPages, FundPageWithoutPurchaseCostRight)
     auto *page = place(new HDFinancialAnalysisPage(ports));
     ASSERT_TRUE(waitCount(kPageFundFlow, 1));
     letLand();
-    EXPECT_EQ(page->overviewTexts().last(), QStringLiteral("***"));
+    page->logic()->fundOverview = FundOverview::fromJson(Json{{"pur_net_amt", 800}, {"refund_amt", 50}, {"total_expense", 850}});
+    emit page->logic()->rebuild();
+    settle();
+    EXPECT_EQ(page->overviewTexts().last(), QStringLiteral("850.00"));
     EXPECT_EQ(page->legendTexts()[3], QStringLiteral("进货金额:***"));
     EXPECT_EQ(page->exportEntry(), nullptr);
 }

@@ -237,9 +237,6 @@ QString FinancialAnalysisLogic::dateText(const FundFlowDetail &row)
 
 QString FinancialAnalysisLogic::totalExpenseText() const
 {
-    // With the refunds beside it, the expense total would give the hidden purchase amount away.
-    if (!AuthOther::pricePurCost())
-        return QStringLiteral("***");
     return INumber::formatCurrency(fundOverview.total_expense);
 }
 

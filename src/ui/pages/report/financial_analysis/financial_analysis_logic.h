@@ -73,7 +73,7 @@ public:
     static QString amountText(const FundFlowDetail &row);
     static QString refundMark(const FundFlowDetail &row);
     static QString dateText(const FundFlowDetail &row);
-    // Texts of the overview: "***" for what the purchase-cost right hides.
+    // Texts of the overview; the purchase legend line reads "***" without the purchase-cost right.
     QString totalExpenseText() const;
     static QString legendAmountText(const FundChartPart &part);
 

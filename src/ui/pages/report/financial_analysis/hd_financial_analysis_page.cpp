@@ -176,9 +176,9 @@ int FundRingChart::sectionAt(QPointF pos) const
 
 void FundRingChart::touch(QPointF pos)
 {
-    const int i = sectionAt(pos);
-    if (i >= 0 && _logic)
-        _logic->touchSection(parts(), i);
+    // Off the ring the chart reports -1, which lets the enlarged section go.
+    if (_logic)
+        _logic->touchSection(parts(), sectionAt(pos));
 }
 
 void FundRingChart::mouseMoveEvent(QMouseEvent *e) { touch(e->position()); }

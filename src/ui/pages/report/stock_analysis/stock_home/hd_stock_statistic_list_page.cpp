@@ -13,6 +13,7 @@
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,9 @@ HDStockStatisticListPage::HDStockStatisticListPage(const ReportHooks &ports, QWi
     pic->setObjectName(QStringLiteral("StockFlowPicture"));
     head->addWidget(pic);
     auto *lines = new QVBoxLayout();
-    QLabel *name = reportLabel(s.name, 16, IColors::c_text_title(), true, body);
+    auto *name = new ICommonText(TextSet::set(s.name, {.color = IColors::c_text_title(), .fontSize = IFontSize::s16,
+                                                       .fontWeight = WhatFontWeight::medium}),
+                                 {.overflow = TextOverflow::ellipsis, .maxLines = 1}, body);
     name->setObjectName(QStringLiteral("StockFlowName"));
     lines->addWidget(name);
     if (!s.spec_detail_names.isEmpty())
