@@ -1,4 +1,5 @@
 #include "ui/pages/ai/recognition/v2/ai_choose_product_spec_view.h"
+#include "ui/component/i_widgets/i_tap_area.h"
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_keyboard.h"
@@ -31,21 +32,6 @@ QFont specViewFont(int pixelSize, bool bold = false)
     return f;
 }
 
-// The area above the sheet: a tap there closes the view.
-class SpecViewTapArea : public QWidget {
-public:
-    SpecViewTapArea(std::function<void()> onTap, QWidget *parent) : QWidget(parent), _onTap(std::move(onTap)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
 
 // The sheet: white with rounded top corners; a tap on it only hides the keyboard.
 class SpecViewSheet : public QWidget {
@@ -135,7 +121,7 @@ AIChooseProductSpecView::AIChooseProductSpecView(Completion completion, const Js
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    _top = new SpecViewTapArea([self] {
+    _top = new ITapArea([self] {
         if (self)
             self->close();
     }, this);

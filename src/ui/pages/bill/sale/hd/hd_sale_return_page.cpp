@@ -1,4 +1,5 @@
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
+#include "ui/component/i_widgets/i_tap_area.h"
 
 #include "common/i18n/i18n_text.h"
 #include "ui/component/photos/i_browser_photos.h"
@@ -61,21 +62,6 @@ void returnWhite(QWidget *w, int radius = 0)
     w->setStyleSheet(QStringLiteral("background:#FFFFFF;border-radius:%1px;").arg(radius));
 }
 
-// A row that answers a tap anywhere on it.
-class ReturnTapRow : public QWidget {
-public:
-    ReturnTapRow(std::function<void()> onTap, QWidget *parent) : QWidget(parent), _onTap(std::move(onTap)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap)
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
 
 // What a line's cell is made from once: its goods texts and picture.
 QStringList returnLinesKey(const Sale &s)
@@ -393,7 +379,7 @@ void HDSaleReturnPage::rebuildView()
                 guard->checkOtherAmt();
         };
         // The whole row answers a tap, the box too.
-        auto *otherRow = new ReturnTapRow(toggle, card);
+        auto *otherRow = new ITapArea(toggle, card);
         otherRow->setObjectName(QStringLiteral("saleReturnOtherRow"));
         auto *oh = new QHBoxLayout(otherRow);
         oh->setContentsMargins(16, 0, 16, 10);
