@@ -1,11 +1,14 @@
 #include "ui/pages/filter/common_filter_logic.h"
 
 #include "common/helper_center/global.h"
+#include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/di.h"
 #include "ui/base/filter_date_dispatcher.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -86,19 +89,34 @@ CommonFilterLogic::CommonFilterLogic(QObject *parent)
     recordType = recordTypeOptions.first();
 }
 
-CommonFilterLogic *CommonFilterLogic::obtain(const QString &tag, FilterLogicTagType tagType)
+CommonFilterLogic *CommonFilterLogic::obtain(const QString &tag, FilterLogicTagType tagType, QObject *owner)
 {
-    if (CommonFilterLogic *kept = DI::find<CommonFilterLogic>(tag))
-        return kept;
-    auto *made = new CommonFilterLogic;
-    made->tagType = tagType;
-    if (tagType == FilterLogicTagType::saleFilter)
-        made->timeRange = FilterDateDispatcher().installTodayItem();
-    else if (tagType == FilterLogicTagType::stockAnalysisFilter)
-        made->hideStopProduct = false;
-    CommonFilterLogic *got = DI::put<CommonFilterLogic>(made, tag, true);
-    if (got != made)
-        delete made;
+    if (!owner)
+        ProcessState::fault(QStringLiteral("CommonFilterLogic::obtain without the list controller that keeps it"));
+    CommonFilterLogic *got = DI::find<CommonFilterLogic>(tag);
+    if (!got) {
+        auto *made = new CommonFilterLogic;
+        made->tagType = tagType;
+        if (tagType == FilterLogicTagType::saleFilter)
+            made->timeRange = FilterDateDispatcher().installTodayItem();
+        else if (tagType == FilterLogicTagType::stockAnalysisFilter)
+            made->hideStopProduct = false;
+        // Kept apart from the routes: the entry goes with the last controller that holds it.
+        got = DI::put<CommonFilterLogic>(made, tag, true);
+        if (got != made)
+            delete made;
+    }
+    if (owner && !got->_keepers.contains(owner)) {
+        got->_keepers.append(owner);
+        QPointer<CommonFilterLogic> kept(got);
+        QObject::connect(owner, &QObject::destroyed, got, [kept, owner, tag] {
+            if (!kept)
+                return;
+            kept->_keepers.removeAll(owner);
+            if (kept->_keepers.isEmpty() && DI::find<CommonFilterLogic>(tag) == kept)
+                DI::remove<CommonFilterLogic>(tag, true);
+        });
+    }
     return got;
 }
 
@@ -144,6 +162,7 @@ void CommonFilterLogic::reset()
     MineLogUtil::log(QStringLiteral("重置   ") + enumText(tagType));
     Company cleared = allCompany();
     cleared.name.clear(); // a cleared filter shows no name; id 0 still means all
+    cleared.disc = 0;
     selectedCompany = cleared;
     const bool dayList = tagType == FilterLogicTagType::saleFilter || tagType == FilterLogicTagType::storeRecordFilter ||
                          tagType == FilterLogicTagType::pointsFilter;

@@ -62,9 +62,10 @@ public:
 
     explicit CommonFilterLogic(QObject *parent = nullptr);
 
-    // The filter kept under tag, registered now (for good, so it outlives the list page) when there
-    // is none. A new instance takes tagType; a new sale filter starts with today.
-    static CommonFilterLogic *obtain(const QString &tag, FilterLogicTagType tagType);
+    // The filter kept under tag, registered now when there is none. It stays registered while a list
+    // controller that obtained it (owner) lives, whatever routes come and go. A new instance takes
+    // tagType; a new sale filter starts with today.
+    static CommonFilterLogic *obtain(const QString &tag, FilterLogicTagType tagType, QObject *owner);
 
     FilterLogicTagType tagType = FilterLogicTagType::purFilter;
     Rx<Company> selectedCompany;
@@ -106,4 +107,7 @@ public:
     static Company allCompany();
     static Operator allOperator();
     static QString tagTypeText(FilterLogicTagType type) { return enumText(type); }
+
+private:
+    QList<QObject *> _keepers; // the list controllers that obtained this filter
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/filter/common_filter_view.h"
 
+#include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 
 #include "common/helper_center/global.h"
@@ -35,21 +36,6 @@ constexpr int kSelectiveWidth = 265;
 constexpr int kSectionPadding = 16;
 
 QColor filterChipFill() { return QColor(0, 201, 221, IColors::alphaOf(0.08)); }
-
-// A company read from a chooser's result: the payload holds it under "company", or is one itself.
-std::optional<Company> filterCompanyOf(const PopArguments &result)
-{
-    if (result.isEmpty || !result.params)
-        return std::nullopt;
-    const Json j = result.params->toJson();
-    if (!j.is_object())
-        return std::nullopt;
-    if (j.contains("company") && j["company"].is_object())
-        return Company::fromJson(j["company"]);
-    if (j.contains("id") && j.contains("name"))
-        return Company::fromJson(j);
-    return std::nullopt;
-}
 
 QWidget *filterSeparator(QWidget *parent)
 {
@@ -410,14 +396,12 @@ QWidget *CommonFilterView::buildSection(FilterType type, QWidget *parent)
 void CommonFilterView::openSupplier()
 {
     QPointer<CommonFilterView> self(this);
-    SendArguments args(QStringLiteral("/supplier_list"), ITransition::push, FromWhere::filterPur,
-                       QString::number(_working->selectedCompany().id), QStringLiteral("filter_pur"));
-    IRouter::jumpToNextPage(args, NestNavID::appMain, [self](const PopArguments &result) {
-        if (!self)
-            return;
-        if (const auto company = filterCompanyOf(result))
-            self->_working->changeCompany(*company);
-    });
+    HDSupplierListView::show({.companyId = _working->selectedCompany().id,
+                              .tag = QStringLiteral("filter_pur"),
+                              .onSelectItem = [self](const Company &company) {
+                                  if (self)
+                                      self->_working->changeCompany(company);
+                              }});
 }
 
 void CommonFilterView::openMember()

@@ -6,9 +6,12 @@
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 #include "ui/pages/choose/member/mobile_choose_member_page.h"
 #include "ui/pages/shared/common_list_view.h"
+#include "ui/pages/shared/member_edit_send.h"
+#include "router/i_build_page.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <set>
 
 namespace {
@@ -130,6 +133,28 @@ TEST_F(MemberChooser, PickHighlightsCallsBackAndCloses)
     EXPECT_EQ(top<HDChooseMemberPage>(), nullptr);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(DI::isRegistered<ChooseMemberLogic>());
+}
+
+TEST_F(MemberChooser, AddOpensTheMemberEditorForANewMember)
+{
+    // The member editor belongs to a feature above the choosers: a stand-in holds its route.
+    std::optional<SendArguments> opened;
+    IBuildPage::registerPage(QStringLiteral("/hd_member_edit"), [&opened](const SendArguments &a) {
+        opened = a;
+        return new QWidget;
+    });
+    HDChooseMemberPage *page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitCount(kMemberList, 1));
+    ASSERT_NE(page->addButton(), nullptr);
+    QTest::mouseClick(page->addButton(), Qt::LeftButton, {}, page->addButton()->rect().center());
+    settle();
+    ASSERT_TRUE(opened.has_value());
+    const auto *send = opened->paramsAs<MemberEditSendPop>();
+    ASSERT_NE(send, nullptr); // the editor reads its own argument type
+    EXPECT_EQ(send->companyType, CompanyType::customer);
+    EXPECT_EQ(send->operation, Operation::add);
+    EXPECT_EQ(send->id, 0);
 }
 
 TEST_F(MemberChooser, WithoutACurrentMemberNothingIsHighlightedAndAllOnlyAtZero)

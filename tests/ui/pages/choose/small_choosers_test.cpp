@@ -164,14 +164,14 @@ TEST_F(SmallChoosers, OperatorChooserHandsTheTappedOneAndCloses)
     EXPECT_EQ(top<HDChooseOperatorView>(), nullptr);
 }
 
-TEST_F(SmallChoosers, DefaultShopRulesAndBillShopsOnly)
+TEST_F(SmallChoosers, DefaultShopRulesAmongAllShops)
 {
     auto shop = [](int64_t id, int64_t status) {
         return Json{{"id", id}, {"name", "店" + std::to_string(id)}, {"status", status},
                     {"houses", Json::array({Json{{"id", id * 10}, {"name", "仓"}, {"shop_id", id}, {"status", 1}}})}};
     };
     const struct {
-        Json bill;
+        Json all;
         int64_t expect;
         const char *name;
     } cases[] = {
@@ -182,11 +182,11 @@ TEST_F(SmallChoosers, DefaultShopRulesAndBillShopsOnly)
     };
     SingleShopHouseHelper helper;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.bill.dump());
+        SCOPED_TRACE(c.all.dump());
         Global::instance().basicJsonCache = Json::object();
-        // All shops hold a shop the operator may not use on bills: it is never the default.
-        Global::instance().cacheBasicJson(WhatJson::shop, Json::array({shop(0, 1), shop(99, 1)}));
-        Global::instance().cacheBasicJson(WhatJson::makeBillShopHouse, c.bill);
+        // The bill shops the recharge sheet loaded first play no part in the choice.
+        Global::instance().cacheBasicJson(WhatJson::shop, c.all);
+        Global::instance().cacheBasicJson(WhatJson::makeBillShopHouse, Json::array({shop(99, 1), shop(98, 1)}));
         const SingleChooseShop d = helper.findDefaultSingleShopForNormal();
         EXPECT_EQ(d.id, c.expect);
         EXPECT_EQ(d.name, QString::fromUtf8(c.name));

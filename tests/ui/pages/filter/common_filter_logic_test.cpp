@@ -4,6 +4,7 @@
 #include "common/utils/i_date_time.h"
 #include "ui/base/di.h"
 #include "ui/base/filter_date_dispatcher.h"
+#include "test_support.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -203,7 +204,7 @@ TEST_F(CommonFilterState, OperatorOptionsLeaveOutNotActivated)
     EXPECT_EQ(shown, (QStringList{"全部/0/0", "店长/11/11", "停用的/12/12", "收银员/14/14"}));
 }
 
-TEST_F(CommonFilterState, KeptUnderItsTagBeyondThePage)
+TEST_F(CommonFilterState, KeptWhileAListControllerHoldsIt)
 {
     const QString monthStart = FilterDateDispatcher().installThisMonthItem().begin;
     const QString today = FilterDateDispatcher().installTodayItem().begin;
@@ -220,30 +221,43 @@ TEST_F(CommonFilterState, KeptUnderItsTagBeyondThePage)
     };
     quint64 route = 9000;
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        const QString tag = QString::fromLatin1(c.tag);
+        auto *controller = new QObject; // the list's controller, which outlives its page
         CommonFilterLogic *first = nullptr;
         {
             DI::RouteScope scope(++route); // the list page's route
-            first = CommonFilterLogic::obtain(QString::fromLatin1(c.tag), c.type);
+            first = CommonFilterLogic::obtain(tag, c.type, controller);
         }
-        ASSERT_NE(first, nullptr) << c.tag;
-        EXPECT_EQ(first->tagType, c.type) << c.tag;
-        EXPECT_EQ(first->timeRange().begin, c.begin) << c.tag;
-        EXPECT_EQ(first->hideStopProduct(), c.hideStop) << c.tag;
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->tagType, c.type);
+        EXPECT_EQ(first->timeRange().begin, c.begin);
+        EXPECT_EQ(first->hideStopProduct(), c.hideStop);
         first->changeTime(FilterDateDispatcher().installYesterdayItem());
         first->changeHideInvalid(false);
-        first->saleType = first->saleTypeOptions[1];
-        DI::removeRoute(route); // the page is gone
-        CommonFilterLogic *again = nullptr;
-        {
-            DI::RouteScope scope(++route);
-            again = CommonFilterLogic::obtain(QString::fromLatin1(c.tag), c.type);
-        }
-        EXPECT_EQ(again, first) << c.tag;
-        EXPECT_EQ(again->timeRange(), FilterDateDispatcher().installYesterdayItem()) << c.tag;
-        EXPECT_FALSE(again->hideInvalid()) << c.tag;
-        EXPECT_EQ(again->saleType().tag, QStringLiteral("SALE")) << c.tag;
+        DI::removeRoute(route); // the page is gone, its controller is not
+
+        // A second controller made while the first still lives takes the same filter over.
+        auto *second = new QObject;
+        EXPECT_EQ(CommonFilterLogic::obtain(tag, c.type, second), first);
+        delete controller;
+        ASSERT_EQ(DI::find<CommonFilterLogic>(tag), first);
+        EXPECT_EQ(first->timeRange(), FilterDateDispatcher().installYesterdayItem());
+        EXPECT_FALSE(first->hideInvalid());
+
+        // With the last controller the filter goes; the next list starts from the initial values.
+        delete second;
+        EXPECT_EQ(DI::find<CommonFilterLogic>(tag), nullptr);
+        QObject third;
+        CommonFilterLogic *fresh = CommonFilterLogic::obtain(tag, c.type, &third);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->timeRange().begin, c.begin);
+        EXPECT_TRUE(fresh->hideInvalid());
+        testkit::spin(0); // the old filter's deferred delete
     }
-    EXPECT_NE(DI::find<CommonFilterLogic>(QStringLiteral("purFilter")), DI::find<CommonFilterLogic>(QStringLiteral("pddFilter")));
+    QObject pur, pdd;
+    EXPECT_NE(CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter, &pur),
+              CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter, &pdd));
 }
 
 TEST_F(CommonFilterState, RecordTypeCodesAndGoodsFilterJson)

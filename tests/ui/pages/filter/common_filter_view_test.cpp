@@ -8,6 +8,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/pages/basic_material/supplier/hd_supplier_list_view.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 
 #include <QCoreApplication>
@@ -18,20 +19,6 @@ namespace {
 const QList<FilterType> kPurSections{FilterType::supplier, FilterType::time, FilterType::purStatus, FilterType::hideInvalid};
 const QList<FilterType> kSaleSections{FilterType::saleType, FilterType::operator_, FilterType::salePayStatus, FilterType::time,
                                       FilterType::hideInvalid};
-
-// The payload a chooser pops with: the picked company under "company".
-class FilterSheetPickedCompany : public IParams {
-public:
-    Company company;
-    Json toJson() const override { return Json{{"name", ""}, {"id", ""}, {"company", company.toJson()}}; }
-};
-
-// A stand-in chooser page: shows nothing, remembers what it was opened with.
-class FilterSheetChooserStandIn : public QWidget {
-public:
-    explicit FilterSheetChooserStandIn(const SendArguments &a) : arguments(a) {}
-    SendArguments arguments;
-};
 
 class FilterSheet : public UnitChooserFixture {
 protected:
@@ -195,10 +182,11 @@ TEST_F(FilterSheet, SaleChoicesSurviveLeavingAndReopeningTheList)
         {"operator_id": 21, "operator_name": "店长小林", "user_status": 1},
         {"operator_id": 22, "operator_name": "新来的", "user_status": 4},
         {"operator_id": 23, "operator_name": "店员小王", "user_status": 2}])"));
+    QObject saleList; // the sale list's controller, kept by the frame while its page comes and goes
     CommonFilterLogic *f = nullptr;
     {
         DI::RouteScope listPage(7001);
-        f = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter);
+        f = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter, &saleList);
     }
     EXPECT_EQ(f->timeRange(), FilterDateDispatcher().installTodayItem());
     CommonFilterView *v = open(f, kSaleSections);
@@ -225,7 +213,7 @@ TEST_F(FilterSheet, SaleChoicesSurviveLeavingAndReopeningTheList)
     CommonFilterLogic *again = nullptr;
     {
         DI::RouteScope listPage(7002);
-        again = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter);
+        again = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter, &saleList);
     }
     ASSERT_EQ(again, f);
     EXPECT_EQ(again->selectedOperator().operator_id, 23);
@@ -239,17 +227,12 @@ TEST_F(FilterSheet, SaleChoicesSurviveLeavingAndReopeningTheList)
     savePicture(QStringLiteral("common_filter_sheet_sale.png"));
 }
 
-TEST_F(FilterSheet, SupplierComesBackFromItsChooserAndTheLeftSideIsInert)
+TEST_F(FilterSheet, SupplierComesFromTheSupplierPanelAndTheLeftSideIsInert)
 {
-    std::optional<SendArguments> opened;
-    IBuildPage::registerPage(QStringLiteral("/supplier_list"), [&opened](const SendArguments &a) {
-        opened = a;
-        return new FilterSheetChooserStandIn(a);
-    });
     CommonFilterLogic f;
     Company current;
-    current.id = 31;
-    current.name = QStringLiteral("老供应商");
+    current.id = 202;
+    current.name = QStringLiteral("鲜丰果蔬配送");
     f.changeCompany(current);
     CommonFilterView *v = open(&f, kPurSections);
     ASSERT_NE(v, nullptr);
@@ -261,26 +244,35 @@ TEST_F(FilterSheet, SupplierComesBackFromItsChooserAndTheLeftSideIsInert)
     EXPECT_TRUE(sheetOpen());
 
     auto *cell = in<ISelectiveCell>(v, FilterType::supplier);
-    EXPECT_EQ(cell->shownText(), QStringLiteral("老供应商"));
+    EXPECT_EQ(cell->shownText(), QStringLiteral("鲜丰果蔬配送"));
     tap(cell->valueBox());
     settle();
-    ASSERT_TRUE(opened.has_value());
-    EXPECT_EQ(opened->where, FromWhere::filterPur);
-    EXPECT_EQ(opened->remark, QStringLiteral("31"));
-    auto picked = std::make_shared<FilterSheetPickedCompany>();
-    picked->company.id = 32;
-    picked->company.name = QStringLiteral("鲜果供应");
-    IRouter::pop(PopArguments::make(picked));
+    // The desktop supplier panel in its filter mode, over the sheet, with the current supplier.
+    auto *panel = qobject_cast<HDSupplierListView *>(topWidget());
+    if (!panel && topWidget())
+        panel = topWidget()->findChild<HDSupplierListView *>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->logic()->companyId, 202);
+    EXPECT_TRUE(panel->logic()->isWithAll);
+    ASSERT_TRUE(waitCount("/v1/baseinfo/supplier/query/list", 1));
+    ASSERT_TRUE(testkit::waitUntil([panel] { return panel->shownRows().size() > 2; }));
+    int other = -1;
+    for (int i = 1; i < panel->shownRows().size() && other < 0; ++i)
+        if (panel->shownRows()[i].id != 202)
+            other = i;
+    ASSERT_GT(other, 0);
+    const Company picked = panel->shownRows()[other];
+    panel->tapRow(other);
     settle();
     redraw();
     ASSERT_TRUE(sheetOpen());
-    EXPECT_EQ(in<ISelectiveCell>(v, FilterType::supplier)->shownText(), QStringLiteral("鲜果供应"));
-    EXPECT_EQ(f.selectedCompany().id, 31); // not before "确定"
+    EXPECT_EQ(in<ISelectiveCell>(v, FilterType::supplier)->shownText(), picked.name);
+    EXPECT_EQ(f.selectedCompany().id, 202); // not before "确定"
     savePicture(QStringLiteral("common_filter_sheet.png"));
     tap(v->toolBar()->sureButton());
     settle();
-    EXPECT_EQ(f.selectedCompany().id, 32);
-    EXPECT_EQ(f.selectedCompany().name, QStringLiteral("鲜果供应"));
+    EXPECT_EQ(f.selectedCompany().id, picked.id);
+    EXPECT_EQ(f.selectedCompany().name, picked.name);
 }
 
 TEST_F(FilterSheet, PhonePageWorksOnTheGivenFilter)

@@ -7,6 +7,7 @@
 #include "api_center/api/api_hooks.h"
 #include "api_center/api/company_api.h"
 #include "ui/base/base_helper.h"
+#include "ui/pages/choose/shops_houses/choose_shop_house_center.h"
 #include "scan_payer.h"
 #include "storage/bill_storage.h"
 #include "ui/pages/member/common/member_edit_logic.h"
@@ -162,6 +163,9 @@ protected:
     // The sheet's controller for a member, as the sheet registers it, its loads landed.
     MemberOtherEditLogic *makeSheet(const Company &member, MemberOperation operation, std::function<void(const Company &)> done = {})
     {
+        // The frame loads the merchant's shops after sign-in; the sheet's default shop is one of them.
+        ChooseShopHouseCenter().loadShopList(false);
+        EXPECT_TRUE(testkit::waitUntil([] { return !SingleShopHouseHelper().transferToSingleShopAndHouseFromJson().isEmpty(); }));
         auto *sheet = new MemberOtherEditLogic(ports);
         sheet->setScheduler([this](double s, std::function<void()> step) { clock.add(s, std::move(step)); });
         EXPECT_EQ(DI::put<MemberOtherEditLogic>(sheet), sheet);

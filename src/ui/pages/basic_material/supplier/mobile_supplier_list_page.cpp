@@ -57,7 +57,9 @@ MobileSupplierListPage::MobileSupplierListPage(const SendArguments &arguments, Q
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#MobileSupplierListPage { background: white; }"));
     _tag = tagFor(arguments.where);
-    _logic = DI::put(new SupplierListLogic(supplierAlertPorts()), _tag);
+    _logic = DI::find<SupplierListLogic>(_tag); // one the tag already holds is reused
+    if (!_logic)
+        _logic = DI::put(new SupplierListLogic(supplierAlertPorts()), _tag);
     _logic->mayManage = true;
     _logic->applyOrigin(arguments.where);
     _logic->companyId = 0;

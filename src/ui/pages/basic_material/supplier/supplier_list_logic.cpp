@@ -246,9 +246,6 @@ void SupplierListLogic::submitEdit(const Company &company, const QString &nameTe
 
 void SupplierListLogic::deleteSupplier(const Company &company)
 {
-    // The list offers no deletion of the 全部 entry or a system supplier; neither is ever sent.
-    if (company.id == 0 || company.is_sys == 1)
-        return;
     auto &hooks = _ports;
     QPointer<SupplierListLogic> self(this);
     QString message = iTr(QStringLiteral("确定删除%s吗"));

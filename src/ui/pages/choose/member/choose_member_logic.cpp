@@ -6,19 +6,9 @@
 #include "common/utils/i_debounce.h"
 #include "router/i_router.h"
 #include "ui/pages/shared/auth_checks.h"
+#include "ui/pages/shared/member_edit_send.h"
 
 #include <QPointer>
-
-namespace {
-
-// The member editor's argument {companyType, operation, id}.
-class MemberAddSendPop : public IParams {
-public:
-    Json toJson() const override { return Json{{"companyType", "customer"}, {"operation", "add"}, {"id", 0}}; }
-    QString typeName() const override { return QStringLiteral("MemberEditSendPop"); }
-};
-
-} // namespace
 
 void ChooseMemberLogic::initConstant() { onRefresh(); }
 
@@ -85,7 +75,7 @@ void ChooseMemberLogic::jumperAddPage()
 {
     QPointer<ChooseMemberLogic> self(this);
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_member_edit"), ITransition::push, FromWhere::none, QString(),
-                                          QString(), std::make_shared<MemberAddSendPop>()),
+                                          QString(), MemberEditSendPop::addNew()),
                             NestNavID::appMain, [self](const PopArguments &) {
                                 if (self && !self->isClosed())
                                     self->onRefresh();

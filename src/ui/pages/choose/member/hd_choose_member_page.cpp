@@ -106,9 +106,8 @@ HDChooseMemberPage::HDChooseMemberPage(ChooseMemberLogic *logic, QWidget *parent
     }
     col->addLayout(top);
     QPointer<HDChooseMemberPage> self(this);
-    // A long name or phone goes on more lines: its row grows rather than cutting it.
-    _table = CommonListView::forList(logic, columns(), [self](int i) { return self ? self->row(i) : HDCommonListCell(); },
-                                     {.rowsFitTexts = true}, content);
+    _table = CommonListView::forList(logic, columns(), [self](int i) { return self ? self->row(i) : HDCommonListCell(); }, {},
+                                     content);
     col->addWidget(_table, 1);
 
     auto *outer = new QVBoxLayout(this);

@@ -78,8 +78,8 @@ SingleChooseShop SingleShopHouseHelper::pickDefault(const QList<SingleChooseShop
 SingleChooseShop SingleShopHouseHelper::findDefaultSingleShopForNormal() const
 {
     MineLogUtil::log(QStringLiteral("Normal查找到的店铺的shopId: 0"));
-    // Only a shop the operator may use on bills can be the default of a bill.
-    const SingleChooseShop shop = pickDefault(transferBillShopsFromJson());
+    // Among all the merchant's shops, whatever the bill-shop load cached.
+    const SingleChooseShop shop = pickDefault(transferToSingleShopAndHouseFromJson());
     MineLogUtil::log(QStringLiteral("Normal查找到的店铺: ") + shop.name);
     return shop;
 }

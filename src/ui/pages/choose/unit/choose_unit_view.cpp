@@ -175,9 +175,6 @@ bool UnitListView::isGreyed(const Unit &unit) const
 
 bool UnitListView::isTinted(const Unit &unit) const
 {
-    // The main chooser tints the unit marked for 确定; a nested one the slot's current unit.
-    if (!_nested && _logic && !_logic->isMultiUnit())
-        return _logic->mainUnitId != 0 && _logic->mainUnitId == unit.id;
     return !_currentUnit.isEmpty() && _currentUnit.first().id == unit.id;
 }
 
@@ -301,7 +298,7 @@ ChooseUnitView::ChooseUnitView(const ChooseUnitSend &send, QWidget *parent)
     auto *made = new ChooseUnitViewLogic;
     made->takeSend(send);
     made->openNestedChooser = [](std::shared_ptr<ChooseUnitSend> nested) { ChooseUnitView::show(*nested); };
-    made->closeChooser = [this](const QList<Unit> *result) { close(result); };
+    made->closeChooser = [this](const QList<Unit> *) { close(); }; // the choice went to onTap
     _logic = DI::put<ChooseUnitViewLogic>(made, _tag);
     if (_logic != made)
         delete made;
@@ -388,18 +385,12 @@ QWidget *ChooseUnitView::assistDeleteButton(int slot) const
     return slot >= 0 && slot < _assistRows.size() ? _assistRows[slot]->findChild<QWidget *>(QStringLiteral("slotDelete")) : nullptr;
 }
 
-void ChooseUnitView::close(const QList<Unit> *result)
+void ChooseUnitView::close()
 {
     if (_closing)
         return;
     _closing = true;
-    if (result) {
-        auto pop = std::make_shared<ChooseUnitPop>();
-        pop->units = *result;
-        IRouter::pop(PopArguments::make(pop));
-    } else {
-        IRouter::pop();
-    }
+    IRouter::pop();
 }
 
 void ChooseUnitView::rebuild()
@@ -417,7 +408,7 @@ void ChooseUnitView::rebuild()
     _action.clear();
     _title = multi || !editing ? QStringLiteral("选择单位") : QStringLiteral("管理单位");
     auto *title = new ICommonText(TextSet::navigationTitle(_title), {.textAlign = Qt::AlignCenter});
-    _back = IAppBar::layoutLeadTailButton(BarItemType::lead, IImage::mineBack(), [this] { close(nullptr); }, true);
+    _back = IAppBar::layoutLeadTailButton(BarItemType::lead, IImage::mineBack(), [this] { close(); }, true);
     _back->setObjectName(QStringLiteral("unitBack"));
     QWidget *right = new QWidget;
     if (!nested && !multi) {
@@ -469,7 +460,7 @@ void ChooseUnitView::rebuild()
                                      .borderColor = IColors::c_black(Opa::p10),
                                      .width = 120,
                                      .height = 44,
-                                     .onTap = [this] { close(nullptr); }},
+                                     .onTap = [this] { close(); }},
                                     _footer);
         _sure = new ICustomButton({.text = QStringLiteral("确定"),
                                    .textStyleSet = TextSet::normal(QString(), {.color = IColors::c_text_white()}),
@@ -592,14 +583,6 @@ MobileChooseUnitPage::MobileChooseUnitPage(const SendArguments &arguments, QWidg
     ChooseUnitSend send;
     if (const auto *given = arguments.paramsAs<ChooseUnitSend>())
         send = *given;
-    // As a page the choice is also the route's result, so a caller without a callback gets it too.
-    if (send.isSelect || send.onTap) {
-        auto original = send.onTap;
-        send.onTap = [original](const QList<Unit> &units) {
-            if (original)
-                original(units);
-        };
-    }
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     _view = new ChooseUnitView(send, this);

@@ -93,7 +93,7 @@ private:
     void rebuild();
     void scheduleRebuild();
     QWidget *buildMultiPanel();
-    void close(const QList<Unit> *result);
+    void close();
 
     ChooseUnitSend _send;
     QString _tag;
@@ -117,7 +117,7 @@ private:
     bool _closing = false;
 };
 
-// "/unit_manage": the chooser as a page; a choice pops it with a ChooseUnitPop.
+// "/unit_manage": the chooser as a page; a choice reaches the caller through onTap only.
 class MobileChooseUnitPage : public QWidget {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "common/i18n/i18n_text.h"
 #include "common/utils/check.h"
 #include "router/i_router.h"
+#include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
 
@@ -13,8 +14,10 @@
 BulkEditProductLogic::BulkEditProductLogic(QObject *parent)
     : BaseListController<ProductBatchItem>(parent), currentCategory(ICategory::create(0, QStringLiteral("全部类别"), 1))
 {
-    _filter = CommonFilterLogic::obtain(QStringLiteral("productFilter"), FilterLogicTagType::productFilter);
+    _filter = DI::find<CommonFilterLogic>(QStringLiteral("productFilter")); // the goods list's
 }
+
+CommonFilterLogic *BulkEditProductLogic::filterLogic() const { return _filter.data(); }
 
 void BulkEditProductLogic::initConstant() { onRefresh(); }
 

@@ -6,6 +6,7 @@
 #include "ui/base/base_list_controller.h"
 #include "ui/pages/shared/i_category.h"
 
+#include <QPointer>
 #include <QHash>
 #include <QStringList>
 
@@ -22,7 +23,7 @@ public:
 
     explicit BulkEditProductLogic(QObject *parent = nullptr);
 
-    CommonFilterLogic *filterLogic() const { return _filter; }
+    CommonFilterLogic *filterLogic() const;
     Rx<QList<ProductBatchOpt>> rowKeys;
     Rx<ICategoryPtr> currentCategory;
     Rx<QString> match;
@@ -58,7 +59,7 @@ private:
     void limitToast() const;
     void operate(bool stop);
 
-    CommonFilterLogic *_filter = nullptr;
+    QPointer<CommonFilterLogic> _filter; // kept by the goods list, which may go first
     QStringList _order;
     QHash<QString, ProductBatchOpt> _selection;
 };

@@ -20,7 +20,7 @@ Json printResultValue(const Json &result, const char *key)
 BulkPrintProductLogic::BulkPrintProductLogic(QObject *parent)
     : BaseListController<PrintProductItem>(parent), currentCategory(wholeOfCategory())
 {
-    _filter = CommonFilterLogic::obtain(QString::fromLatin1(kFilterTag), FilterLogicTagType::productFilter);
+    _filter = CommonFilterLogic::obtain(QString::fromLatin1(kFilterTag), FilterLogicTagType::productFilter, this);
 }
 
 ICategoryPtr BulkPrintProductLogic::wholeOfCategory() { return ICategory::create(0, QStringLiteral("全部类别"), 1); }

@@ -40,6 +40,8 @@ struct OpenedPage {
 
 class StockBillFixture : public cashiertest::CashierFixture {
 protected:
+    // Holds the list filters the tests set before the list pages make their controllers.
+    QObject filterKeeper;
     QStringList confirms; // "title|message"
     bool answerConfirm = true;
     QList<StockBillAlert> stockAlerts;
@@ -141,7 +143,7 @@ protected:
     // The untagged purchase list over the last weeks, its first page loaded.
     PurLogic *makePurList()
     {
-        CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter)->timeRange = stockWideRange();
+        CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter, &filterKeeper)->timeRange = stockWideRange();
         auto *list = DI::put(new PurLogic(ports));
         list->setScheduler([this](int, std::function<void()> step) { listSteps.push_back(std::move(step)); });
         list->splitScrollController.attach(1000);
@@ -152,7 +154,7 @@ protected:
 
     PddLogic *makePddList()
     {
-        CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter)->timeRange = stockWideRange();
+        CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter, &filterKeeper)->timeRange = stockWideRange();
         auto *list = DI::put(new PddLogic(ports));
         list->setScheduler([this](int, std::function<void()> step) { listSteps.push_back(std::move(step)); });
         list->splitScrollController.attach(1000);

@@ -243,27 +243,42 @@ TEST_F(UnitChooserScreen, FailedLoadSaysNothingAndStopsSpinning)
     EXPECT_EQ(cloud.requestCount(kUnitListPath), before);
 }
 
-TEST_F(UnitChooserScreen, PageHandsTheChoiceBackThroughItsResult)
+TEST_F(UnitChooserScreen, PageHandsTheChoiceOnlyToItsCallback)
 {
     ChooseUnitView::registerPage();
-    std::optional<PopArguments> result;
-    auto send = std::make_shared<ChooseUnitSend>(selectSend());
-    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/unit_manage"), ITransition::push, FromWhere::none, QString(),
-                                                      QString(), send),
-                                        NestNavID::appMain, [&result](const PopArguments &r) { result = r; }));
-    ASSERT_TRUE(waitCount(kUnitListPath, 1));
-    settle();
-    layout();
-    auto *page = qobject_cast<MobileChooseUnitPage *>(topWidget());
-    ASSERT_NE(page, nullptr);
-    tapRow(page->view(), 2);
-    settle();
-    ASSERT_TRUE(result.has_value());
-    ASSERT_FALSE(result->isEmpty);
-    const auto *units = result->paramsAs<ChooseUnitPop>();
-    ASSERT_NE(units, nullptr);
-    ASSERT_EQ(units->units.size(), 1);
-    EXPECT_EQ(units->units[0].name, QStringLiteral("个"));
+    for (bool withCallback : {true, false}) {
+        SCOPED_TRACE(withCallback);
+        picked.reset();
+        std::optional<PopArguments> result;
+        auto send = std::make_shared<ChooseUnitSend>(selectSend());
+        if (withCallback) // as the phone goods form opens it
+            send->onTap = [this](const QList<Unit> &u) { picked = u; };
+        const size_t before = cloud.requestCount(kUnitListPath);
+        ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/unit_manage"), ITransition::push, FromWhere::none,
+                                                          QString(), QString(), send),
+                                            NestNavID::appMain, [&result](const PopArguments &r) { result = r; }));
+        ASSERT_TRUE(waitCount(kUnitListPath, before + 1));
+        settle();
+        layout();
+        auto *page = qobject_cast<MobileChooseUnitPage *>(topWidget());
+        ASSERT_NE(page, nullptr);
+        tapRow(page->view(), 2);
+        settle();
+        if (withCallback) {
+            ASSERT_TRUE(picked.has_value());
+            ASSERT_EQ(picked->size(), 1);
+            EXPECT_EQ(picked->first().name, QStringLiteral("个"));
+            ASSERT_TRUE(result.has_value()); // the page closed, with no payload of its own
+            EXPECT_TRUE(result->isEmpty);
+        } else {
+            // Without a callback a row selects nothing and the page stays.
+            EXPECT_FALSE(picked.has_value());
+            EXPECT_FALSE(result.has_value());
+            EXPECT_EQ(qobject_cast<MobileChooseUnitPage *>(topWidget()), page);
+            IRouter::pop();
+            settle();
+        }
+    }
 }
 
 TEST_F(UnitChooserScreen, ManagesUnits)

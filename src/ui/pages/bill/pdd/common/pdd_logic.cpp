@@ -21,7 +21,7 @@ PddLogic::PddLogic(StockBillHooks ports, int id, bool isDetailMode, QObject *par
 void PddLogic::initConstant()
 {
     billType = BillType::pdd;
-    filter = CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter);
+    filter = CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter, this);
     filterLogic = filter;
 }
 

@@ -27,7 +27,7 @@ PurLogic::PurLogic(StockBillHooks ports, int id, bool isDetailMode, QObject *par
 void PurLogic::initConstant()
 {
     billType = BillType::pur;
-    filter = CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter);
+    filter = CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter, this);
     filterLogic = filter;
 }
 

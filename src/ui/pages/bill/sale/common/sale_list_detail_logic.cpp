@@ -56,7 +56,7 @@ SaleListDetailLogic::~SaleListDetailLogic() = default;
 void SaleListDetailLogic::initConstant()
 {
     billType = BillType::sale;
-    saleFilter = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter);
+    saleFilter = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter, this);
     filterLogic = saleFilter;
 }
 

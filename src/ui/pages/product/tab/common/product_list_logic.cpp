@@ -44,7 +44,7 @@ ProductListLogic::ProductListLogic(QObject *parent)
       targetCategory(ICategory::create()), currentCategory(ICategory::create()),
       startStopStatus(productListChecker("启用", 1)), _refreshController(RefreshController::make())
 {
-    filterLogic = CommonFilterLogic::obtain(QStringLiteral("productFilter"), FilterLogicTagType::productFilter);
+    filterLogic = CommonFilterLogic::obtain(QStringLiteral("productFilter"), FilterLogicTagType::productFilter, this);
 }
 
 ProductListLogic::~ProductListLogic() = default;

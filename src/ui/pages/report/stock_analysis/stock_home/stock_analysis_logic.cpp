@@ -14,7 +14,7 @@ StockAnalysisLogic::StockAnalysisLogic(ReportHooks ports)
 void StockAnalysisLogic::initConstant()
 {
     // The page offers no filter sheet; the filter state is kept for the list base only.
-    CommonFilterLogic *filter = CommonFilterLogic::obtain(QStringLiteral("stockAnalysisFilter"), FilterLogicTagType::stockAnalysisFilter);
+    CommonFilterLogic *filter = CommonFilterLogic::obtain(QStringLiteral("stockAnalysisFilter"), FilterLogicTagType::stockAnalysisFilter, this);
     if (filter) {
         filter->tagType = FilterLogicTagType::stockAnalysisFilter;
         filter->hideStopProduct = false;

@@ -87,8 +87,8 @@ protected:
             w->setObjectName(QStringLiteral("aiStandIn"));
             return w;
         });
-        CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter)->timeRange = stockWideRange();
-        CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter)->timeRange = stockWideRange();
+        CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter, &filterKeeper)->timeRange = stockWideRange();
+        CommonFilterLogic::obtain(QStringLiteral("pddFilter"), FilterLogicTagType::purFilter, &filterKeeper)->timeRange = stockWideRange();
     }
     void TearDown() override
     {
