@@ -3,12 +3,14 @@
 #include "media_speech.h"
 #include "platform/devices/media_api.h"
 
+#include <QAudioOutput>
 #include <QCamera>
 #include <QCameraDevice>
 #include <QCoreApplication>
 #include <QHash>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -67,12 +69,24 @@ public:
 
     void playSound(const QUrl &source) override
     {
-        QSoundEffect *&effect = _sounds[source.toString()];
-        if (!effect) {
-            effect = new QSoundEffect(QCoreApplication::instance());
-            effect->setSource(source);
+        // WAV through the low-latency effect; other formats (mp3) through the media player.
+        if (source.path().endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
+            QSoundEffect *&effect = _sounds[source.toString()];
+            if (!effect) {
+                effect = new QSoundEffect(QCoreApplication::instance());
+                effect->setSource(source);
+            }
+            effect->play();
+            return;
         }
-        effect->play();
+        QMediaPlayer *&player = _players[source.toString()];
+        if (!player) {
+            player = new QMediaPlayer(QCoreApplication::instance());
+            player->setAudioOutput(new QAudioOutput(player));
+            player->setSource(source);
+        }
+        player->setPosition(0);
+        player->play();
     }
 
     void speak(const QString &text, const QString &engineName, int lifeMs,
@@ -83,6 +97,7 @@ public:
 
 private:
     QHash<QString, QSoundEffect *> _sounds;
+    QHash<QString, QMediaPlayer *> _players;
 };
 
 } // namespace

@@ -183,7 +183,6 @@ int refuseSecondInstance(const QString &holder)
 QWidget *runSecondScreen(const QStringList &args)
 {
     Global::instance().setWinPackageChannel();
-    MineLogUtil::log(QStringLiteral("副屏功能----- ") + args.join(QLatin1Char(',')));
     const StartArguments start = StartArguments::parse(args);
     if (!start.mountsSecondScreen)
         return nullptr;
@@ -603,7 +602,7 @@ int orvaneMain(int argc, char **argv)
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     Global::instance().isTouchScreen = true;
-    Global::instance().isSecondScreen = StartArguments::parse(args).isSecondScreen;
+    Global::instance().isSecondScreen = SecondScreenHelper::isSecondScreen(args);
 
     std::unique_ptr<QWidget> window;
     if (Global::instance().isSecondScreen) {

@@ -254,7 +254,7 @@ TEST_P(DemoDeskFlow, AnExportAppearsInItsRecordsAndSavesAsAFileOfItsType)
     watch->start();
     QListView *lv = records->list()->listView();
     const QRect first = lv->visualRect(records->list()->model()->index(0, 0));
-    const QRect button = HDExportTaskListCell::downloadRect(QRect(0, 0, lv->viewport()->width(), HDExportTaskListCell::kHeight), task);
+    const QRect button = HDExportTaskListCell::downloadRect(QRect(0, 0, lv->viewport()->width(), HDExportTaskListCell::rowHeight()), task);
     ASSERT_FALSE(button.isEmpty());
     tap(lv->viewport(), first.topLeft() + button.center());
     ASSERT_TRUE(testkit::waitUntil([&] { return seen.listed; }, 8000)) << "no save dialog listing the folder";

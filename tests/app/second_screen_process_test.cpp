@@ -1,5 +1,5 @@
 // The customer-facing window as a real second process of the program: the main window's
-// messages reach it, nothing else does, and it can always be opened again.
+// messages reach it, nothing else does, and it opens again after a close.
 #include "common/helper_center/win_screen_helper.h"
 #include "platform/second_window/second_window_launcher.h"
 #include "storage/setting_storage.h"
@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -110,8 +112,15 @@ TEST_F(SecondScreenProcess, MainWindowMessagesReachThePage)
     ASSERT_TRUE(open());
     Json s = state();
     EXPECT_EQ(s.value("title", ""), "QTXSecondScreen");
-    // Placed at its offset, not centred.
-    EXPECT_EQ(s["geometry"], Json::array({40, 30, 1024, 600}));
+    // Given its frame at the offset, then centred on the display it is on.
+    const Json g = s["geometry"];
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_EQ(g[2], 1024);
+    EXPECT_EQ(g[3], 600);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // The window frame is centred; its contents sit inside the frame by its margins.
+    EXPECT_NEAR(g[0].get<int>() + 512, centre.x(), 8);
+    EXPECT_NEAR(g[1].get<int>() + 300, centre.y(), 8);
     EXPECT_EQ(s.value("slides", Json::array()), Json::array({"img_vice_def"}));
 
     SecondScreenHelper &helper = SecondScreenHelper::instance();
@@ -194,17 +203,36 @@ TEST_F(SecondScreenProcess, ClosedWindowOpensAgain)
     ASSERT_TRUE(open());
     EXPECT_NE(helper.winSecondScreen().getWindowId(), first);
 
-    // Gone by other means (closed by the user, ended): the next show makes a new one at once.
-    for (int sig : {SIGTERM, SIGKILL}) {
-        SCOPED_TRACE(sig);
-        const int id = helper.winSecondScreen().getWindowId();
-        ASSERT_NE(id, 0);
-        ::kill(pid_t(SecondWindowLauncher::instance().processId(id)), sig);
-        ASSERT_TRUE(testkit::waitUntil([&] { return helper.winSecondScreen().getWindowId() == 0; }, 5000));
-        QFile::remove(probe);
-        ASSERT_TRUE(open());
-        EXPECT_TRUE(helper.isShown);
-    }
+    // Gone by other means (closed by the user): the next show notices it and, the window's
+    // handle still held, is refused as while closing; a close lets it open again 3 s later.
+    const int id = helper.winSecondScreen().getWindowId();
+    ASSERT_NE(id, 0);
+    ::kill(pid_t(SecondWindowLauncher::instance().processId(id)), SIGTERM);
+    ASSERT_TRUE(testkit::waitUntil([&] { return helper.winSecondScreen().getWindowId() == 0; }, 5000));
+    LoadingManager::dismiss();
+    EXPECT_FALSE(showAnswer());
+    EXPECT_FALSE(helper.isShown);
+    ASSERT_TRUE(LoadingManager::currentBox().has_value());
+    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("副屏还未关闭，请稍后再试"));
+    helper.closeSecondScreen();
+    ASSERT_TRUE(testkit::waitUntil([&] { return helper.winSecondScreen().canCreateWindow; }, 5000));
+    QFile::remove(probe);
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(helper.isShown);
+}
+
+// A show while the window is still starting makes no second window: the first would be left
+// running with nothing to close it.
+TEST_F(SecondScreenProcess, AShowWhileStartingMakesNoSecondWindow)
+{
+    SecondScreenHelper &helper = SecondScreenHelper::instance();
+    std::optional<bool> first, second;
+    helper.showSecondScreen([&](bool ok) { first = ok; });
+    helper.showSecondScreen([&](bool ok) { second = ok; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return first.has_value() && second.has_value(); }, 30000));
+    EXPECT_TRUE(*first);
+    EXPECT_FALSE(*second);
+    EXPECT_EQ(SecondWindowLauncher::instance().subWindowIds().size(), 1);
 }
 
 } // namespace

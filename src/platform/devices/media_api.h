@@ -26,7 +26,7 @@ public:
     // Null when the machine has no camera. The callbacks run on the UI thread while it lives.
     virtual MediaCamera *createCamera(std::function<void(const QImage &frame)> onFrame,
                                       std::function<void(const QString &message)> onFailed) = 0;
-    // Plays a short sound (WAV); one player per source, kept for the process.
+    // Plays a short sound (WAV or mp3); one player per source, kept for the process.
     virtual void playSound(const QUrl &source) = 0;
     // Says text with a new engine of that name ("" the platform's default), kept at most lifeMs.
     // done runs once: spoken true when the engine took the text; error, when not empty, says why not.

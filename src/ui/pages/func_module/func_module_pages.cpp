@@ -4,6 +4,8 @@
 #include "bridge/common_bridge_center.h"
 #include "common/utils/system_permission.h"
 #include "ui/component/picker/address/address.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_photos.h"
 #include "ui/component/picker/pickers.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
@@ -34,9 +36,14 @@ void addDesktopWebPorts(CommonWebHooks &h)
     };
     h.openAppLink = [](const QString &link) { return QDesktopServices::openUrl(QUrl(link)); };
     h.requestPermission = [](const std::function<void(bool)> &done) { SystemPermission::requestPermission(done); };
-    h.pickPhoto = [](bool) {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                            QStringLiteral("(*.png *.jpg *.jpeg)"));
+    h.pickPhoto = [](bool camera, std::function<void(const QString &)> done) {
+        IPhotoPicker::picker(camera ? PickerType::camera : PickerType::photo, [done](std::optional<QString> file) {
+            if (!file || file->isEmpty()) {
+                done(QString());
+                return;
+            }
+            IImage::compressAndGetFile(*file, [done](std::optional<QString> wrapped) { done(wrapped.value_or(QString())); });
+        });
     };
 }
 

@@ -8,7 +8,9 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
-#include <cmath>
+#include "common/utils/check.h"
+
+#include <algorithm>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -25,6 +27,34 @@ QString balanceKeepOnly(const QString &text, const QString &allowed)
 }
 
 bool isBalanceSeparator(unsigned char b) { return b == 1 || b == 2 || b == 20 || b == 3 || b == 4 || b == 10 || b == 13; }
+
+// An error of the serial-port binding ends the whole operation a caller asked for, however deep it
+// was raised; the outermost operation logs it as an uncaught error and answers the fallback, so no
+// exception leaves for the event loop.
+template <typename R, typename F>
+R balanceGuard(int &depth, R fallback, F &&body)
+{
+    ++depth;
+    try {
+        R result = body();
+        --depth;
+        return result;
+    } catch (const SerialPortError &e) {
+        if (--depth > 0)
+            throw;
+        MineLogUtil::log(QStringLiteral("error: ") + QString::fromStdString(e.what()));
+        return fallback;
+    }
+}
+
+template <typename F>
+void balanceGuardVoid(int &depth, F &&body)
+{
+    balanceGuard(depth, false, [&] {
+        body();
+        return true;
+    });
+}
 } // namespace
 
 IElectronicBalance *IElectronicBalance::_instance = nullptr;
@@ -87,34 +117,27 @@ void IElectronicBalance::setRawText(const QString &text)
 
 void IElectronicBalance::init(const IElectronicBalanceInitArgs &args)
 {
-    const quint64 run = ++_initRun;
     if (!args.isSilent) {
         IToast::showLoading({.enable = false, .message = QStringLiteral("正在初始化电子秤..."), .seconds = 12});
     }
-    // Only the overlay this start showed is ended by its check: a silent start must not end a
-    // payment's overlay that happens to be up ten seconds later.
-    const std::optional<quint64> myLoading =
-        args.isSilent ? std::nullopt : std::optional<quint64>(LoadingManager::shownSerial());
     portList = getPorts();
     const bool silent = args.isSilent;
     auto callback = args.initCallBack;
     Helper::delayed(
         this,
-        [this, run, silent, callback, myLoading] {
-            if (myLoading)
-                LoadingManager::dismissIfShown(*myLoading);
-            setOpen(checkOpened());
-            MineLogUtil::log(QStringLiteral("isOpen %1   isSilent %2").arg(isOpen ? "true" : "false", silent ? "true" : "false"));
-            // A later start owns the alert and the callback.
-            if (run != _initRun)
-                return;
-            if (!isOpen && !silent)
-                showNoScaleAlert();
-            if (callback)
-                callback();
+        [this, silent, callback] {
+            balanceGuardVoid(_guardDepth, [&] {
+                LoadingManager::dismiss();
+                setOpen(checkOpened());
+                MineLogUtil::log(QStringLiteral("isOpen %1   isSilent %2").arg(isOpen ? "true" : "false", silent ? "true" : "false"));
+                if (!isOpen && !silent)
+                    showNoScaleAlert();
+                if (callback)
+                    callback();
+            });
         },
         startupCheckSeconds);
-    _initWinBalance();
+    balanceGuard(_guardDepth, false, [this] { return _initWinBalance(); });
 }
 
 void IElectronicBalance::showNoScaleAlert()
@@ -152,6 +175,11 @@ bool IElectronicBalance::_initWinBalance()
 
 bool IElectronicBalance::openWinBalance(const QString &name)
 {
+    return balanceGuard(_guardDepth, false, [&] { return _openWinBalance(name); });
+}
+
+bool IElectronicBalance::_openWinBalance(const QString &name)
+{
     if (checkOpened())
         close();
     if (name.isEmpty())
@@ -175,27 +203,31 @@ bool IElectronicBalance::openWinBalance(const QString &name)
     balanceLogToFile(QStringLiteral("连接成功  ") + name + QStringLiteral("  ") + rawText);
     BillStorage::saveElectronicBalancePort(name);
     portName = name;
-    if (!portList.contains(name))
-        portList.append(name);
-    setOpen(true);
     return true;
 }
 
 bool IElectronicBalance::checkOpened()
 {
-    if (!serialPort)
-        return false;
-    const bool opened = serialPort->isOpened();
-    if (opened && portList.isEmpty()) {
-        close();
-        return false;
-    }
-    return opened;
+    return balanceGuard(_guardDepth, false, [this] {
+        if (!serialPort)
+            return false;
+        const bool opened = serialPort->isOpened();
+        if (opened && portList.isEmpty()) {
+            close();
+            return false;
+        }
+        return opened;
+    });
 }
 
 bool IElectronicBalance::checkPortStatus() { return checkOpened(); }
 
 void IElectronicBalance::close()
+{
+    balanceGuardVoid(_guardDepth, [this] { _close(); });
+}
+
+void IElectronicBalance::_close()
 {
     stopped = true;
     setOpen(false);
@@ -205,11 +237,10 @@ void IElectronicBalance::close()
         readTimer = nullptr;
     }
     _callback = nullptr;
-    if (serialPort)
+    if (serialPort) {
         serialPort->closePort();
-    if (serialPort && serialPort->isOpened()) {
-        // The library kept the port: report what it says.
-        setOpen(true);
+        // The state once more, as the library sees it (not checkOpened: it would close again).
+        serialPort->isOpened();
     }
 }
 
@@ -236,9 +267,11 @@ QByteArray IElectronicBalance::_winReadPortData()
 
 void IElectronicBalance::readWeight(ReadCallback callback, const QString &productUnit, const CallContext &context)
 {
-    balanceLogToFile(QStringLiteral("开始读取重量   商品单位 ") + productUnit);
-    setOpen(checkPortStatus());
-    winReadWeight(std::move(callback), productUnit, context);
+    balanceGuardVoid(_guardDepth, [&] {
+        balanceLogToFile(QStringLiteral("开始读取重量   商品单位 ") + productUnit);
+        setOpen(checkPortStatus());
+        winReadWeight(std::move(callback), productUnit, context);
+    });
 }
 
 void IElectronicBalance::winReadWeight(ReadCallback callback, const QString &productUnit, const CallContext &context)
@@ -270,6 +303,11 @@ void IElectronicBalance::stopRead()
 }
 
 void IElectronicBalance::tick()
+{
+    balanceGuardVoid(_guardDepth, [this] { _tick(); });
+}
+
+void IElectronicBalance::_tick()
 {
     if (stopped)
         return;
@@ -375,15 +413,8 @@ std::optional<Weight> IElectronicBalance::parseWeight(const QString &frame)
         number.prepend(QLatin1Char('-'));
     if (number.isEmpty())
         return std::nullopt;
-    // A number text that is not one number (two points, a lone sign) is a broken frame.
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    // The port's bytes are outside input: a reading no shop scale can show is a broken frame.
-    if (!std::isfinite(value) || std::abs(value) > kMaxReading)
-        return std::nullopt;
-    w.value = value;
+    // Read leniently: a number text that is not one number (two points, a lone sign) gives 0.0.
+    w.value = Check::checkDoubleValue(Json(number.toStdString()));
     w.unit = unit.isEmpty() ? QStringLiteral("KG") : unit;
     return w;
 }

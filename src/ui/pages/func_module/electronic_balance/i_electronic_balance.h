@@ -56,10 +56,9 @@ public:
     void sendCommand();
 
     static double transformWeightByUnit(const QString &productUnit, const Weight &weight);
-    // None for a frame that does not read as a weight: it is dropped, never taken for 0. So is a
-    // reading beyond ±kMaxReading (in the frame's unit) or one that is not finite.
+    // None for a frame that does not read as a weight; a number text that is not one number reads
+    // as 0.0.
     static std::optional<Weight> parseWeight(const QString &frame);
-    static constexpr double kMaxReading = 100000.0;
     // The text of the last frame of bytes ("" when none).
     static QString dealWithData(const QByteArray &bytes);
     static QList<QByteArray> splitUint8ListBySeparators(const QByteArray &bytes);
@@ -84,6 +83,9 @@ private:
     ~IElectronicBalance() override;
 
     bool _initWinBalance();
+    bool _openWinBalance(const QString &name);
+    void _close();
+    void _tick();
     void winReadWeight(ReadCallback callback, const QString &productUnit, const CallContext &context);
     void tick();
     QByteArray _winReadPortData();
@@ -94,5 +96,5 @@ private:
     ReadCallback _callback;
     CallContext _readContext = CallContext::none();
     QString _readUnit;
-    quint64 _initRun = 0;
+    int _guardDepth = 0;
 };

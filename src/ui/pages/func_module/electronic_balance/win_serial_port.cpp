@@ -95,10 +95,6 @@ bool WinSerialPort::getOpenedDll()
 {
     if (_library)
         return true;
-    if (_loadFailed) {
-        _lastError = QStringLiteral("no serial-port library");
-        return false;
-    }
     if (serialFactory()) {
         _library = serialFactory()();
         return _library != nullptr;
@@ -106,9 +102,6 @@ bool WinSerialPort::getOpenedDll()
     auto lib = std::make_shared<LoadedSerialLibrary>(libraryPath());
     QString error;
     if (!lib->load(error)) {
-        // Once per binding: the poll asks every 100 ms.
-        _loadFailed = true;
-        _lastError = error;
         serialLogLine(QStringLiteral("open dll error ") + error);
         IToast::showToast(QStringLiteral("getOpenedDll  ") + error);
         return false;
@@ -117,50 +110,57 @@ bool WinSerialPort::getOpenedDll()
     return true;
 }
 
-bool WinSerialPort::openPort(int number)
+SerialPortLibrary &WinSerialPort::library()
 {
     if (!getOpenedDll())
-        return false;
+        throw SerialPortError(QStringLiteral("no serial-port library"));
+    return *_library;
+}
+
+namespace {
+void requireFunction(bool ok, const char *name)
+{
+    if (!ok)
+        throw SerialPortError(QStringLiteral("%1 missing from the serial-port library").arg(QLatin1String(name)));
+}
+} // namespace
+
+bool WinSerialPort::openPort(int number)
+{
     bool ok = false;
-    const int result = _library->openPort(number, ok);
-    _lastError = ok ? QString() : QStringLiteral("OpenPort missing");
-    return ok && result == 1;
+    const int result = library().openPort(number, ok);
+    requireFunction(ok, "OpenPort");
+    return result == 1;
 }
 
 bool WinSerialPort::closePort()
 {
-    if (!getOpenedDll())
-        return false;
     bool ok = false;
-    const int result = _library->closePort(0, ok);
-    _lastError = ok ? QString() : QStringLiteral("ClosePort missing");
+    const int result = library().closePort(0, ok);
+    requireFunction(ok, "ClosePort");
     serialLogLine(QStringLiteral("ClosePort  ") + QString::number(result));
-    return ok && result == 1;
+    return result == 1;
 }
 
 bool WinSerialPort::isOpened()
 {
-    if (!getOpenedDll())
-        return false;
     bool ok = false;
-    const int result = _library->isOpened(ok);
-    _lastError = ok ? QString() : QStringLiteral("IsOpened missing");
-    return ok && result == 1;
+    const int result = library().isOpened(ok);
+    requireFunction(ok, "IsOpened");
+    return result == 1;
 }
 
 QStringList WinSerialPort::getPortsList()
 {
     QStringList names;
-    if (getOpenedDll()) {
+    try {
         bool ok = false;
-        const char *text = _library->getPorts(ok);
-        if (ok) {
-            names = splitPortsText(text);
-            _lastError.clear();
-        } else {
-            _lastError = QStringLiteral("GetPorts missing");
-            serialLogLine(QStringLiteral("getPortsList  ") + _lastError);
-        }
+        const char *text = library().getPorts(ok);
+        requireFunction(ok, "GetPorts");
+        names = splitPortsText(text);
+    } catch (const SerialPortError &e) {
+        serialLogLine(QStringLiteral("getPortsList  ") + QString::fromStdString(e.what()));
+        names.clear();
     }
     serialLogLine(QStringLiteral("getPortsList  ") + names.join(QLatin1Char(',')));
     return names;
@@ -168,12 +168,10 @@ QStringList WinSerialPort::getPortsList()
 
 QByteArray WinSerialPort::readPortData()
 {
-    if (!getOpenedDll())
-        return {};
     bool ok = false;
-    const char *text = _library->readPortData(ok);
-    _lastError = ok ? QString() : QStringLiteral("ReadPortData missing");
-    return ok ? bytesFromText(text) : QByteArray();
+    const char *text = library().readPortData(ok);
+    requireFunction(ok, "ReadPortData");
+    return bytesFromText(text);
 }
 
 QStringList WinSerialPort::splitPortsText(const char *text)

@@ -9,9 +9,16 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+
+// The library could not be loaded or lacks a function: the operation that needed it fails.
+class SerialPortError : public std::runtime_error {
+public:
+    explicit SerialPortError(const QString &what) : std::runtime_error(what.toStdString()) {}
+};
 
 // The five functions of the library as the binding calls them. ok is cleared when the function
-// could not be called (no library, function missing).
+// is missing from the library.
 class SerialPortLibrary {
 public:
     virtual ~SerialPortLibrary() = default;
@@ -28,16 +35,17 @@ public:
     WinSerialPort(const WinSerialPort &) = delete;
     WinSerialPort &operator=(const WinSerialPort &) = delete;
 
+    // Each throws SerialPortError when the library is missing or lacks the function; only
+    // getPortsList answers an empty list instead.
     bool openPort(int number);
     bool closePort();
     bool isOpened();
     QStringList getPortsList();
     QByteArray readPortData();
 
-    // Loads the library on first use; false (logged and toasted) when it cannot be loaded.
+    // Loads the library when none is loaded yet; false (logged and toasted) when it cannot be
+    // loaded, and the next use tries again.
     bool getOpenedDll();
-    // Why the last operation could not reach the library ("" when it did).
-    QString lastError() const { return _lastError; }
 
     // The library's full path: beside the executable unless set (tests load the built one).
     // Never a bare name, so no other folder on the search path can supply it.
@@ -54,7 +62,7 @@ public:
     static QByteArray bytesFromText(const char *text);
 
 private:
+    SerialPortLibrary &library();
+
     std::shared_ptr<SerialPortLibrary> _library;
-    bool _loadFailed = false;
-    QString _lastError;
 };

@@ -1,6 +1,5 @@
 #include "ui/pages/func_module/export/file_task_platform.h"
 
-#include "common/helper_center/helper.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
 
@@ -10,26 +9,6 @@
 std::function<QString(const QString &, const QString &)> FileTaskPlatform::saveDialogForTest;
 std::function<QString(const QStringList &)> FileTaskPlatform::openDialogForTest;
 std::function<void(const QString &)> FileTaskPlatform::fileOpenerForTest;
-
-void FileTaskPoll::schedule(BaseController *owner, std::function<void()> run)
-{
-    if (_scheduled)
-        return;
-    _scheduled = true;
-    const quint64 generation = _generation;
-    Helper::delayed(owner, [this, generation, run = std::move(run)] {
-        if (generation != _generation)
-            return;
-        _scheduled = false;
-        run();
-    }, FileTaskPlatform::delays().pollSeconds);
-}
-
-void FileTaskPoll::stop()
-{
-    _scheduled = false;
-    ++_generation;
-}
 
 FileTaskPlatform::Dialogs &FileTaskPlatform::dialogs()
 {
@@ -65,15 +44,14 @@ QString fileTaskNameOfUrl(const QString &url)
 
 QString fileTaskExtensionOf(const QString &fileName)
 {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    // A name without a dot has no type: taken whole it made a filter that matches no file.
-    return dot < 0 ? QString() : fileName.mid(dot + 1);
+    return fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1); // the whole name without a "."
 }
 
 QString fileTaskSaveName(const QString &fileName, const QString &fileUrl, const QString &recordedExtension)
 {
     // The cloud names an export without its type ("销售单据_20261214"); the file it made has one.
-    QString extension = fileTaskExtensionOf(fileTaskNameOfUrl(fileUrl));
+    const QString fileOfUrl = fileTaskNameOfUrl(fileUrl);
+    QString extension = fileOfUrl.contains(QLatin1Char('.')) ? fileTaskExtensionOf(fileOfUrl) : QString();
     if (extension.isEmpty())
         extension = recordedExtension.trimmed();
     while (extension.startsWith(QLatin1Char('.')))
@@ -89,7 +67,7 @@ QString FileTaskPlatform::chooseSavePath(const QString &fileName, const QString 
     const QString proposed = fileName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
     if (saveDialogForTest)
         return saveDialogForTest(proposed, extension);
-    const QString filter = extension.isEmpty() ? QStringLiteral("(*)") : QStringLiteral("(*.") + extension + QLatin1Char(')');
+    const QString filter = QStringLiteral("(*.") + extension + QLatin1Char(')');
     const auto &save = dialogs().saveFile;
     return save ? save(QStringLiteral("下载模板"), proposed, filter) : QString();
 }

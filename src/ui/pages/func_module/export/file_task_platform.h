@@ -17,7 +17,6 @@ struct FileTaskDelays {
     double pollSeconds = 3;          // export status queries and import list refreshes
     double dismissSeconds = 2;       // the overlay that the save dialog replaces
     double templateSeconds = 2;      // the goods template look-ups
-    int templateLookups = 30;        // look-ups before the template search gives up
 };
 
 class FileTaskPlatform {
@@ -53,27 +52,11 @@ public:
 
 // The file name a download proposes: the last segment of the address's path, decoded, without query.
 QString fileTaskNameOfUrl(const QString &url);
-// The text after the last "." of a name; "" when it has none.
+// The text after the last "." of a name; the whole name when it has none.
 QString fileTaskExtensionOf(const QString &fileName);
 // The name a download proposes for a file the cloud made: its name, ending in the type of the file
 // itself (the extension of its address, else the one the cloud recorded).
 QString fileTaskSaveName(const QString &fileName, const QString &fileUrl, const QString &recordedExtension);
-
-// The following of a sheet's tasks: one cycle per controller at a time (a further page joins the
-// cycle that runs); stopping drops a cycle already scheduled.
-class FileTaskPoll {
-public:
-    // Runs run on owner after the poll delay, unless a cycle is already scheduled.
-    void schedule(BaseController *owner, std::function<void()> run);
-    void stop();
-    bool isScheduled() const { return _scheduled; }
-    // Changes with every stop: an answer to a query sent before a stop is dropped.
-    quint64 generation() const { return _generation; }
-
-private:
-    bool _scheduled = false;
-    quint64 _generation = 0;
-};
 
 // A page of a file-task list arrived: its rows are read into tasks (emptied first on a refresh)
 // and each is shown to onRow; the refresh state learns the outcome.

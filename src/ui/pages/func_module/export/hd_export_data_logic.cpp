@@ -40,25 +40,18 @@ void HDExportDataLogic::loadExportRecords(bool isRefresh)
 
 void HDExportDataLogic::schedulePoll()
 {
-    _poll.schedule(this, [this] { refreshTaskStatus(); });
+    Helper::delayed(this, [this] { refreshTaskStatus(); }, FileTaskPlatform::delays().pollSeconds);
 }
 
-void HDExportDataLogic::stopPolling()
-{
-    pollingIds.clear();
-    _poll.stop();
-}
+void HDExportDataLogic::stopPolling() { pollingIds.clear(); }
 
 void HDExportDataLogic::refreshTaskStatus()
 {
     if (pollingIds.isEmpty())
         return;
-    const quint64 generation = _poll.generation();
     ExportApi::queryFileCenterByIds(
         this, pollingIds, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [this, generation](BackCode, const QString &, const Json &result) {
-            if (generation != _poll.generation())
-                return; // the sheet closed meanwhile
+        [this](BackCode, const QString &, const Json &result) {
             // The cloud answers a bare list; a {list} map reads the same.
             const Json list = result.is_array() ? result
                               : result.is_object() && result.contains("list") ? Check::checkListValue(result["list"])
@@ -86,7 +79,7 @@ void HDExportDataLogic::refreshTaskStatus()
 
 void HDExportDataLogic::gotoDownloadFailedFile(const ExportTask &task)
 {
-    IToast::showLoading({.message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
+    IToast::showLoading({.enable = false, .message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
     doDownload(task);
 }
 
@@ -99,15 +92,12 @@ void HDExportDataLogic::openFile(const QString &path) { FileTaskPlatform::askOpe
 
 void HDExportDataLogic::doDownload(const ExportTask &task)
 {
-    // Ends by then the overlay before the dialog, or the download's own; never the toast of a
-    // failure that came sooner.
-    const auto shown = std::make_shared<quint64>(LoadingManager::shownSerial());
-    Helper::delayed(this, [shown] { LoadingManager::dismissIfShown(*shown); }, FileTaskPlatform::delays().dismissSeconds);
+    // Whatever overlay is up by then ends: the one before the dialog, or the download's own.
+    Helper::delayed(this, [] { LoadingManager::dismiss(); }, FileTaskPlatform::delays().dismissSeconds);
     const QString path = gotoChooseSavePath(fileTaskSaveName(task.file_name, task.file_path, task.file_extension));
     if (path.isEmpty())
         return;
-    IToast::showLoading({.message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
-    *shown = LoadingManager::shownSerial();
+    IToast::showLoading({.enable = false, .message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
     FileApi::downloadFile(
         this, task.file_path, path,
         [path](qint64 received, qint64 total) {

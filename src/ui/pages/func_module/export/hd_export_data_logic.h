@@ -25,9 +25,8 @@ public:
     void loadMore();
     void loadExportRecords(bool isRefresh = false);
     void refreshTaskStatus();
-    // Ends the following of tasks (the sheet closes).
+    // Empties pollingIds: every running cycle ends at its next turn (the sheet's close button).
     void stopPolling();
-    bool isPolling() const { return _poll.isScheduled(); }
 
     void gotoDownloadFailedFile(const ExportTask &task);
     void doDownload(const ExportTask &task);
@@ -41,5 +40,4 @@ public:
 
 private:
     void schedulePoll();
-    FileTaskPoll _poll;
 };

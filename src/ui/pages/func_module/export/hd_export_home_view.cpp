@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QApplication>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 QList<QRect> fileTaskColumns(const QRect &row, const QList<int> &ratios, int paddingH)
@@ -40,6 +42,36 @@ QList<QRect> fileTaskColumns(const QRect &row, const QList<int> &ratios, int pad
     }
     return out;
 }
+
+void fileTaskDrawLines(QPainter &p, const QRect &rect, Qt::Alignment align, const QString &text, int maxLines)
+{
+    const QFontMetricsF fm(p.font());
+    QTextLayout layout(text, p.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        if (lines.size() == maxLines - 1) {
+            // The last line allowed takes the rest, cut to the width.
+            lines << fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, rect.width());
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    const qreal height = fm.lineSpacing() * lines.size();
+    qreal y = rect.top() + (rect.height() - height) / 2;
+    const Qt::Alignment h = align & Qt::AlignHorizontal_Mask;
+    for (const QString &line : lines) {
+        p.drawText(QRectF(rect.left(), y, rect.width(), fm.lineSpacing()), int(h | Qt::AlignVCenter), line);
+        y += fm.lineSpacing();
+    }
+}
+
+int fileTaskRowHeight() { return 4 * QFontMetrics(QApplication::font()).lineSpacing() + 16; }
 
 namespace {
 
@@ -210,15 +242,13 @@ void HDExportTaskListCell::paint(QPainter &p, const QRect &rect, const ExportTas
     const QList<QRect> cols = fileTaskColumns(rect, HDExportTaskListHeader::ratios());
     const QStringList texts = shownTexts(task);
     p.setPen(IColors::c_text_black());
-    const QFontMetrics fm(p.font());
-    p.drawText(cols[0].adjusted(0, 4, -8, -4), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-               fm.elidedText(task.file_name, Qt::ElideRight, cols[0].width() * 4 - 40));
-    p.drawText(cols[1].adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, task.create_at);
+    fileTaskDrawLines(p, cols[0].adjusted(0, 4, -8, -4), Qt::AlignLeft, task.file_name, 4);
+    fileTaskDrawLines(p, cols[1].adjusted(4, 4, -4, -4), Qt::AlignHCenter, task.create_at, 2);
     const QRect status = cols[2].adjusted(4, 4, -4, -4);
     switch (HDExportDataLogic::rowState(task)) {
     case HDExportDataLogic::RowState::failed:
         p.setPen(IColors::c_text_red());
-        p.drawText(status, Qt::AlignCenter | Qt::TextWordWrap, texts[2]);
+        fileTaskDrawLines(p, status, Qt::AlignHCenter, texts[2], 4);
         break;
     case HDExportDataLogic::RowState::inProgress: {
         const int barW = std::max(20, status.width() - 48);
@@ -236,7 +266,7 @@ void HDExportTaskListCell::paint(QPainter &p, const QRect &rect, const ExportTas
     }
     case HDExportDataLogic::RowState::done:
         p.setPen(IColors::c_main_default());
-        p.drawText(status, Qt::AlignCenter, texts[2]);
+        p.drawText(status, Qt::AlignCenter, QFontMetrics(p.font()).elidedText(texts[2], Qt::ElideRight, status.width()));
         break;
     }
     const QRect button = downloadRect(rect, task);
@@ -314,12 +344,6 @@ Route *HDExportHomeView::show(ExportType kind)
     auto *view = new HDExportHomeView(kind);
     CommonAlertArgs args;
     args.isGoldenScreen = true;
-    args.barrierDismissible = true;
-    // However the sheet closes, its following of tasks ends with it.
-    QPointer<HDExportDataLogic> lp(logic);
-    args.onClosed = [lp] {
-        if (lp)
-            lp->stopPolling();
-    };
+    args.barrierDismissible = true; // a tap outside closes it and leaves the following running
     return iShowCommonAlert(view, args);
 }

@@ -13,6 +13,13 @@ struct StockStatisticRequest;
 struct FundFlowRequest;
 class ICommonRefresher;
 class Route;
+class QPainter;
+
+// Draws text wrapped in rect on at most maxLines lines, the last cut with an ellipsis when more
+// remains; the lines are centred vertically and aligned horizontally as align says.
+void fileTaskDrawLines(QPainter &p, const QRect &rect, Qt::Alignment align, const QString &text, int maxLines);
+// The height of a task row whose texts take at most 4 lines.
+int fileTaskRowHeight();
 
 class ExportHelper {
 public:
@@ -56,7 +63,7 @@ protected:
 
 class HDExportTaskListCell {
 public:
-    static constexpr int kHeight = 64;
+    static int rowHeight() { return fileTaskRowHeight(); } // four lines of text
     static void paint(QPainter &p, const QRect &rect, const ExportTask &task);
     // The "下载" button of a row, empty when the row has none.
     static QRect downloadRect(const QRect &rect, const ExportTask &task);

@@ -17,7 +17,7 @@ ICommonRefresher *hdFileTaskList(Logic *logic, QWidget *parent, Download downloa
     auto shown = std::make_shared<QPointer<ICommonRefresher>>();
     ICommonRefresherArgs la;
     la.enablePullUp = true;
-    la.itemExtent = Cell::kHeight;
+    la.itemExtent = Cell::rowHeight();
     la.onRefresh = [lp] {
         if (lp)
             lp->onRefresh();
@@ -34,7 +34,7 @@ ICommonRefresher *hdFileTaskList(Logic *logic, QWidget *parent, Download downloa
         if (!lp || !*shown || index < 0 || index >= lp->tasks.size())
             return;
         const auto task = lp->tasks[index];
-        const QRect row(0, 0, (*shown)->listView()->viewport()->width(), Cell::kHeight);
+        const QRect row(0, 0, (*shown)->listView()->viewport()->width(), Cell::rowHeight());
         if (Cell::downloadRect(row, task).contains(pos))
             download(*lp, task);
     };

@@ -11,7 +11,6 @@
 #include "ui/pages/func_module/export/hd_export_data_logic.h"
 #include "ui/pages/func_module/import/import_alerts.h"
 
-#include <QFileInfo>
 
 void HDImportDataLogic::initConstant() { MineLogUtil::log(QStringLiteral("HDImportDataLogic initConstant")); }
 
@@ -48,7 +47,8 @@ void HDImportDataLogic::loadImportRecords(bool isRefresh)
 
 void HDImportDataLogic::schedulePoll()
 {
-    _poll.schedule(this, [this] { refreshTaskStatus(); });
+    // Every page load has a cycle of its own; each ends with a refresh that finds all done.
+    Helper::delayed(this, [this] { refreshTaskStatus(); }, FileTaskPlatform::delays().pollSeconds);
 }
 
 void HDImportDataLogic::refreshTaskStatus()
@@ -57,32 +57,11 @@ void HDImportDataLogic::refreshTaskStatus()
         onRefresh();
 }
 
-void HDImportDataLogic::stopPolling()
-{
-    _poll.stop();
-    ++_templateSearch;
-}
-
-QString HDImportDataLogic::refusalOf(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().toLower();
-    if (suffix != QLatin1String("xls") && suffix != QLatin1String("xlsx"))
-        return QStringLiteral("仅支持xls、xlsx格式的文件");
-    if (info.size() > kMaxFileBytes)
-        return QStringLiteral("最多支持10MB的文件");
-    return QString();
-}
-
 void HDImportDataLogic::gotoChooseFile()
 {
     const QString path = FileTaskPlatform::chooseOpenFile({QStringLiteral("xls"), QStringLiteral("xlsx")});
     if (path.isEmpty())
         return;
-    if (const QString refusal = refusalOf(path); !refusal.isEmpty()) {
-        IToast::showToast(refusal);
-        return;
-    }
     chosenFile = path;
     emit chosenFileChanged();
 }
@@ -93,12 +72,7 @@ void HDImportDataLogic::confirmImport()
         IToast::showToast(QStringLiteral("请选择文件"));
         return;
     }
-    // The file may have changed since it was picked.
-    if (const QString refusal = refusalOf(chosenFile); !refusal.isEmpty()) {
-        IToast::showToast(refusal);
-        return;
-    }
-    IToast::showLoading({.message = QStringLiteral("正在导入，请稍候..."), .seconds = 60});
+    IToast::showLoading({.enable = false, .message = QStringLiteral("正在导入，请稍候..."), .seconds = 60});
     const ImportType kind = importType;
     ImportApi::importData(
         this, kind, {chosenFile}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
@@ -125,7 +99,7 @@ void HDImportDataLogic::gotoDownloadTemplate()
         downloadProductTemplate();
         return;
     }
-    IToast::showLoading({.message = QStringLiteral("正在获取模板，请稍候..."), .seconds = 60});
+    IToast::showLoading({.enable = false, .message = QStringLiteral("正在获取模板，请稍候..."), .seconds = 60});
     ImportApi::fetchImportTemplate(
         this, importType, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
@@ -140,27 +114,21 @@ void HDImportDataLogic::gotoDownloadTemplate()
 
 void HDImportDataLogic::downloadProductTemplate()
 {
-    IToast::showLoading({.message = QStringLiteral("正在生成模板，请稍候..."), .seconds = 60});
+    IToast::showLoading({.enable = false, .message = QStringLiteral("正在生成模板，请稍候..."), .seconds = 60});
     ExportApi::exportProductTemplate(
         this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
             templateTask = ExportTask();
             templateTask.id = result.is_object() && result.contains("id") ? Check::checkIntValue(result["id"]) : 0;
-            _templateLookups = 0;
-            ++_templateSearch;
             queryProductTemplate();
         });
 }
 
 void HDImportDataLogic::queryProductTemplate()
 {
-    const quint64 search = _templateSearch;
-    ++_templateLookups;
     ExportApi::queryFileCenter(
         this, ExportType::productTemplate, [](BackCode, const QString &msg) { IToast::showToast(msg); }, 1,
-        [this, search](BackCode, const QString &, const Json &result) {
-            if (search != _templateSearch)
-                return; // a newer search or a closed sheet
+        [this](BackCode, const QString &, const Json &result) {
             const Json list = result.is_object() && result.contains("list") ? Check::checkListValue(result["list"]) : Json::array();
             for (const Json &item : list)
                 if (item.is_object() && item.contains("id") && Check::checkIntValue(item["id"]) == templateTask.id) {
@@ -172,24 +140,13 @@ void HDImportDataLogic::queryProductTemplate()
                 doDownload(templateTask.file_path);
                 return;
             }
-            if (templateTask.processing_status == 3) {
-                IToast::showToast(HDExportDataLogic::failedText(templateTask));
-                return;
-            }
-            if (_templateLookups >= FileTaskPlatform::delays().templateLookups) {
-                IToast::showToast(QStringLiteral("模板生成超时，请稍后重试"));
-                return;
-            }
-            Helper::delayed(this, [this, search] {
-                if (search == _templateSearch)
-                    queryProductTemplate();
-            }, FileTaskPlatform::delays().templateSeconds);
+            Helper::delayed(this, [this] { queryProductTemplate(); }, FileTaskPlatform::delays().templateSeconds);
         });
 }
 
 void HDImportDataLogic::gotoDownloadFailedFile(const QString &url)
 {
-    IToast::showLoading({.message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
+    IToast::showLoading({.enable = false, .message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
     doDownload(url);
 }
 
@@ -200,16 +157,14 @@ void HDImportDataLogic::openFile(const QString &path) { HDExportDataLogic::openF
 void HDImportDataLogic::doDownload(const QString &url)
 {
     const QString fileName = fileTaskNameOfUrl(url);
-    // Ends by then the overlay before the dialog, or the download's own; never the toast of a
-    // failure that came sooner.
-    const auto shown = std::make_shared<quint64>(LoadingManager::shownSerial());
-    Helper::delayed(this, [shown] { LoadingManager::dismissIfShown(*shown); }, FileTaskPlatform::delays().dismissSeconds);
+    // Whatever overlay is up by then ends: the template's, the one before the dialog, or the
+    // download's own.
+    Helper::delayed(this, [] { LoadingManager::dismiss(); }, FileTaskPlatform::delays().dismissSeconds);
     const QString path = gotoChooseSavePath(fileName);
     MineLogUtil::log(QStringLiteral("savePath savePath   ") + path);
     if (path.isEmpty())
         return;
-    IToast::showLoading({.message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
-    *shown = LoadingManager::shownSerial();
+    IToast::showLoading({.enable = false, .message = QStringLiteral("正在下载，请稍候..."), .seconds = 60});
     FileApi::downloadFile(
         this, url, path,
         [path](qint64 received, qint64 total) {

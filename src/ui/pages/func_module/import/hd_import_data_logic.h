@@ -14,7 +14,6 @@ class HDImportDataLogic : public BaseController {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 30;
-    static constexpr qint64 kMaxFileBytes = 10 * 1024 * 1024;
 
     QString chosenFile;
     ImportType importType = ImportType::none;
@@ -31,8 +30,6 @@ public:
     void loadMore();
     void loadImportRecords(bool isRefresh = false);
     void refreshTaskStatus();
-    void stopPolling();
-    bool isPolling() const { return _poll.isScheduled(); }
 
     void gotoChooseFile();
     void confirmImport();
@@ -45,15 +42,9 @@ public:
     static void openFile(const QString &path);
     static void _alertMessageWhenImportApiFinish(ImportType kind);
 
-    // Why a file cannot be imported ("" when it can).
-    static QString refusalOf(const QString &path);
-
 signals:
     void chosenFileChanged();
 
 private:
     void schedulePoll();
-    FileTaskPoll _poll;
-    int _templateLookups = 0;
-    quint64 _templateSearch = 0;
 };

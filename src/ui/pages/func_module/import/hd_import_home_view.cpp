@@ -89,13 +89,12 @@ void HDImportTaskListCell::paint(QPainter &p, const QRect &rect, const ImportTas
     const QStringList texts = shownTexts(task);
     const QFontMetrics fm(p.font());
     p.setPen(IColors::c_text_black());
-    p.drawText(cols[0].adjusted(0, 4, -8, -4), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-               fm.elidedText(texts[0], Qt::ElideRight, cols[0].width() * 4 - 40));
-    p.drawText(cols[1].adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, texts[1]);
+    fileTaskDrawLines(p, cols[0].adjusted(0, 4, -8, -4), Qt::AlignLeft, texts[0], 4);
+    fileTaskDrawLines(p, cols[1].adjusted(4, 4, -4, -4), Qt::AlignHCenter, texts[1], 2);
     p.setPen(IColors::c_main_default());
-    p.drawText(cols[2], Qt::AlignCenter, texts[2]);
+    p.drawText(cols[2], Qt::AlignCenter, fm.elidedText(texts[2], Qt::ElideRight, cols[2].width()));
     p.setPen(IColors::c_text_black());
-    p.drawText(cols[3], Qt::AlignCenter, texts[3]);
+    p.drawText(cols[3], Qt::AlignCenter, fm.elidedText(texts[3], Qt::ElideRight, cols[3].width()));
     p.drawText(cols[4], Qt::AlignCenter, texts[4]);
     const QRect button = downloadRect(rect, task);
     if (button.isNull()) {
@@ -202,8 +201,6 @@ HDImportDataLogic *HDImportHomeView::controller() const { return DI::find<HDImpo
 
 void HDImportHomeView::close()
 {
-    if (HDImportDataLogic *logic = controller())
-        logic->stopPolling();
     IRouter::pop();
 }
 
@@ -221,10 +218,5 @@ Route *HDImportHomeView::show(ImportType kind)
     CommonAlertArgs args;
     args.isGoldenScreen = true;
     args.barrierDismissible = true;
-    QPointer<HDImportDataLogic> lp(logic);
-    args.onClosed = [lp] {
-        if (lp)
-            lp->stopPolling();
-    };
     return iShowCommonAlert(new HDImportHomeView(kind), args);
 }

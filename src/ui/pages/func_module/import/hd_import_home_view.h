@@ -1,5 +1,6 @@
 #pragma once
 // The import sheet: template link, file choice, "确定" and the kind's import tasks.
+#include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/func_module/import/hd_import_data_logic.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ protected:
 
 class HDImportTaskListCell {
 public:
-    static constexpr int kHeight = 64;
+    static int rowHeight() { return fileTaskRowHeight(); } // four lines of text
     static void paint(QPainter &p, const QRect &rect, const ImportTask &task);
     static QRect downloadRect(const QRect &rect, const ImportTask &task);
     static QStringList shownTexts(const ImportTask &task);

@@ -5,6 +5,7 @@
 #include "router/i_router.h"
 #include "router/i_router_observer.h"
 #include "ui/base/di.h"
+#include "ui/component/file_image/i_file.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/scan/scan_camera.h"
@@ -203,11 +204,12 @@ void IScanCodeView::feedback()
 {
     _animationController->stop();
     _animationController->start();
-    if (scanTestFeedback())
+    if (scanTestFeedback()) {
         scanTestFeedback()();
-    else
-        ScanBeep::play();
-    // No vibration motor on this kind of machine: the vibration is left out.
+        return;
+    }
+    ScanBeep::play(IFile::getProjectFilePath(QStringLiteral("sound_scan_di"), IProject1stFolder::data, IFileFormat::mp3));
+    ScanVibration::vibrate(200);
 }
 
 IScanCodePage::IScanCodePage(QWidget *parent) : QWidget(parent)

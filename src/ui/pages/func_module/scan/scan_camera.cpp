@@ -1,5 +1,6 @@
 #include "ui/pages/func_module/scan/scan_camera.h"
 
+#include "common/utils/mine_log_util.h"
 #include "platform/devices/device_plugin.h"
 #include "platform/devices/media_api.h"
 
@@ -69,9 +70,13 @@ void ScanCamera::toggleTorch()
 
 void ScanCamera::release() { _impl->camera.reset(); }
 
-void ScanBeep::play()
+void ScanBeep::play(const QString &projectFilePath)
 {
-    // Our own short beep, built in (WAV: the sound player's one format everywhere).
     if (MediaApi *media = scanMedia())
-        media->playSound(QUrl(QStringLiteral("qrc:/assets/data/sound_scan_di.wav")));
+        media->playSound(QUrl(QStringLiteral("qrc:/") + projectFilePath));
+}
+
+void ScanVibration::vibrate(int milliseconds)
+{
+    MineLogUtil::log(QStringLiteral("vibrate %1 ms: no vibration motor").arg(milliseconds));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 // The device camera for the scanner: frames of the default camera as images, the torch and the
 // scan beep. Only this file's source sees the multimedia module.
 #include "router/i_router_observer.h"
@@ -32,6 +33,14 @@ private:
 
 class ScanBeep {
 public:
-    // Plays the short scan sound; a machine without sound output stays silent.
-    static void play();
+    // Plays a shipped sound (a path from IFile::getProjectFilePath); a machine without sound
+    // output stays silent.
+    static void play(const QString &projectFilePath);
+};
+
+// The device's vibration. Desktops have no vibration motor: the request is taken and nothing
+// happens, as on any device without one.
+class ScanVibration {
+public:
+    static void vibrate(int milliseconds);
 };

@@ -130,24 +130,7 @@ Json SendDataController::installSendData(SecondScreenType type)
     SecondScreenData &d = sendData();
     d.imageSet = SettingStorage::getViceImageSet<ViceImageSet>();
     d.secondScreenType = enumName(type);
-    // Of each line only what the second window draws goes over (it reads a line record with the
-    // other keys missing as their defaults): the message is written, sent and read at every
-    // change of the cart, and a whole line record is ten times larger.
-    SecondScreenData head = d;
-    head.sale.items.clear();
-    Json out = head.toJson();
-    Json lines = Json::array();
-    lines.get_ref<Json::array_t &>().reserve(size_t(d.sale.items.size()));
-    for (const SaleItem &l : std::as_const(d.sale.items))
-        lines.push_back(Json{{"product_name", toStd(l.product_name)},
-                             {"spec_detail_names", toStd(l.spec_detail_names)},
-                             {"picture1", toStd(l.picture1)},
-                             {"unit_name", toStd(l.unit_name)},
-                             {"prc", l.prc},
-                             {"qty", l.qty},
-                             {"amt", l.amt}});
-    out["sale"]["items"] = std::move(lines);
-    return out;
+    return d.toJson();
 }
 
 void SendDataController::reset() { sendData() = SecondScreenData::fromJson(Json::object()); }

@@ -2,7 +2,6 @@
 
 #include "common/helper_center/win_screen_helper.h"
 #include "common/helper_center/process_state.h"
-#include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/second_window/second_window_launcher.h"
 #include "storage/setting_storage.h"
@@ -55,8 +54,8 @@ void WinSecondScreen::createWindow(std::function<void(bool)> done)
             return;
         }
         launcher.setTitle(id, argsText);
-        // Placed on the second display at its offset; centring would pull it onto the main one.
         launcher.setFrame(id, QRect(WinScreenHelper::secondWindowOffset, WinScreenHelper::secondWindowSize));
+        launcher.center(id);
         launcher.show(id);
         done(true);
     });
@@ -82,21 +81,12 @@ void WinSecondScreen::closeWindow()
         _closeAfterCreate = true;
         return;
     }
+    // A second close while closing would leave a timer that closes the next window.
     if (!_window || _closing)
         return;
     SecondWindowLauncher::instance().hide(*_window);
     _closing = true;
     _closeTimer->start(closeDelayMs);
-}
-
-void WinSecondScreen::forgetVanishedWindow()
-{
-    if (_closing || _creating || !_window)
-        return;
-    if (SecondWindowLauncher::instance().subWindowIds().contains(*_window))
-        return;
-    _window.reset();
-    canCreateWindow = true;
 }
 
 SecondScreenHelper &SecondScreenHelper::instance()
@@ -123,10 +113,8 @@ bool SecondScreenHelper::isSecondScreen(const QStringList &args)
 
 void SecondScreenHelper::_handleWindowsSecondScreenStatus()
 {
-    if (_win->getWindowId() == 0) {
+    if (_win->getWindowId() == 0)
         isShown = false;
-        _win->forgetVanishedWindow();
-    }
 }
 
 void SecondScreenHelper::showSecondScreen(std::function<void(bool)> done)
@@ -140,6 +128,8 @@ void SecondScreenHelper::showSecondScreen(std::function<void(bool)> done)
         return;
     }
     _handleWindowsSecondScreenStatus();
+    // One window at a time: a second show while the first is starting would leave that one
+    // running with no handle to close it.
     if (isShown || _win->isCreating()) {
         answer(false);
         return;
@@ -163,12 +153,7 @@ void SecondScreenHelper::sendDataToSecondScreen(SecondScreenType type)
     if (!isShown)
         return;
     const Json map = SendDataController::installSendData(type);
-    // One short line: the cart as text costs more than sending it, on every change.
-    const SecondScreenData &sent = SendDataController::sendData();
-    MineLogUtil::log(QStringLiteral("发送数据到副屏, %1: %2 行, 合计 %3")
-                         .arg(sent.secondScreenType)
-                         .arg(sent.sale.items.size())
-                         .arg(INumber::formatCurrency(sent.sale.base.total_amt)));
+    MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + jsonText(map) + QStringLiteral("  "));
     _win->sendData(map);
 }
 

@@ -31,9 +31,6 @@ public:
     std::optional<int> windowHandle() const { return _window; }
     bool isClosing() const { return _closing; }
     bool isCreating() const { return _creating; }
-    // A window that went away by other means (closed by the user, ended): forget it, so a new
-    // one can be made.
-    void forgetVanishedWindow();
 
 private:
     std::optional<int> _window;

@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QTimer>
@@ -24,15 +23,10 @@
 
 namespace {
 
-// In the second window: each "broadcast" of the main window as a map (anything else is ignored).
+// In the second window: the arguments of every call as a map, whatever its method.
 void readDataFromMainScreen(std::function<void(const Json &map)> callback)
 {
-    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &method, const Json &arguments, int fromId) {
-        // Only the main window's own broadcasts count.
-        if (method != QLatin1String("broadcast") || fromId != 0) {
-            MineLogUtil::log(QStringLiteral("副屏忽略了调用 ") + method);
-            return;
-        }
+    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &, const Json &arguments, int) {
         callback(Check::checkMapValue(arguments));
     });
 }
@@ -53,20 +47,15 @@ double probeCpuMs()
 
 bool SecondScreenPictures::isHttp(const QString &text) { return text.trimmed().startsWith(QLatin1String("http")); }
 
-bool SecondScreenPictures::isAssetName(const QString &text)
-{
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return name.match(text).hasMatch();
-}
-
 ImageSource SecondScreenPictures::sourceOf(const QString &text)
 {
     const QString t = text.trimmed();
+    if (t.isEmpty())
+        return ImageSource{}; // the placeholder
     if (isHttp(t))
         return ImageSource{ImageSource::Kind::network, t};
-    if (isAssetName(t))
-        return ImageSource{ImageSource::Kind::raster, QStringLiteral(":/assets/image/other/") + t + QStringLiteral(".png")};
-    return ImageSource{}; // anything else is never looked up: the placeholder shows
+    // A built-in picture's name: a name that is none of them shows the placeholder.
+    return ImageSource{ImageSource::Kind::raster, QStringLiteral(":/assets/image/other/") + t + QStringLiteral(".png")};
 }
 
 QStringList SecondScreenPictures::playList(const ViceImageSet &set)
@@ -123,8 +112,7 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
 {
     setObjectName(QStringLiteral("SecondScreenPage"));
     setWindowTitle(QStringLiteral("VelmoraAI零售"));
-    if (MineLogUtil::consoleEnabled())
-        MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + MineLogUtil::clipped(jsonText(data)));
+    MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + jsonText(data));
     _data = data;
     _screenData = SecondScreenData::fromJson(_data);
     _imageSet = ViceImageSet();
@@ -144,9 +132,7 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
 
 void SecondScreenPage::receive(const Json &map)
 {
-    // Printing the whole cart would cost more than showing it.
-    if (MineLogUtil::consoleEnabled())
-        MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + MineLogUtil::clipped(jsonText(map)));
+    MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(map));
     _pending = map;
     if (!_read->isActive())
         _read->start(readDelayMs);

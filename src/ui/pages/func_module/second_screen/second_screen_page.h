@@ -18,9 +18,7 @@ class QTimer;
 class SecondScreenPictures {
 public:
     static bool isHttp(const QString &text);
-    // A shipped picture's name: letters, digits and "_" only, so no path is ever made of it.
-    static bool isAssetName(const QString &text);
-    // A web address, a shipped picture, or the placeholder for anything else.
+    // A web address (or "" for the placeholder), else the shipped picture of that name.
     static ImageSource sourceOf(const QString &text);
     // The pictures a setting plays: its custom ones, else the shipped default.
     static QStringList playList(const ViceImageSet &set);

@@ -1,12 +1,10 @@
 #include "ui/pages/func_module/tts/tts_speak.h"
 
 #include "common/helper_center/process_state.h"
-#include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/devices/device_plugin.h"
 #include "platform/devices/media_api.h"
 
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -49,30 +47,10 @@ void TtsSpeak::setSpokenObserver(std::function<void(const QString &)> o)
     ttsObserver() = std::move(o);
 }
 
-QString TtsSpeak::amountText(double amount)
-{
-    const QString text = INumber::formatDoubleInvalidDigits(2, amount);
-    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
-}
-
-QString TtsSpeak::spokenText(const QString &text)
-{
-    static const QRegularExpression decimal(QStringLiteral("\\d+\\.\\d+"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = decimal.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        out += text.mid(from, m.capturedStart() - from);
-        out += INumber::formatStringInvalidDigits(m.captured(), 2).value_or(m.captured());
-        from = m.capturedEnd();
-    }
-    out += text.mid(from);
-    return out;
-}
-
 void TtsSpeak::speak(const QString &text, std::function<void(bool)> done)
 {
-    const QString said = spokenText(text);
+    // The words are the callers' business: the text goes to the engine as given.
+    const QString &said = text;
     auto finish = std::make_shared<std::function<void(bool)>>(std::move(done));
     auto answer = [finish](bool spoken) {
         if (*finish) {
@@ -81,10 +59,6 @@ void TtsSpeak::speak(const QString &text, std::function<void(bool)> done)
             f(spoken);
         }
     };
-    if (said.trimmed().isEmpty()) {
-        answer(false);
-        return;
-    }
     if (ttsObserver())
         ttsObserver()(said);
     MediaApi *media = static_cast<MediaApi *>(DevicePlugin::open(QStringLiteral("media"), kMediaEntryName, kMediaApiVersion));

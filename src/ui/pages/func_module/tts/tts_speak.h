@@ -6,15 +6,9 @@
 
 class TtsSpeak {
 public:
-    // Makes its own engine for this call, with the platform's voice and rate. Amounts in the text
-    // are spoken with at most two decimals and no trailing zeros ("0.30000000000000004" -> "0.3").
-    // done, when given, runs once the engine has answered (true: it took the text).
+    // Makes its own engine for this call, with the platform's voice and rate, and hands it the
+    // text as given. done, when given, runs once the engine has answered (true: it took the text).
     static void speak(const QString &text, std::function<void(bool spoken)> done = {});
-
-    // An amount as it is spoken: at most two decimals, trailing zeros dropped.
-    static QString amountText(double amount);
-    // The text as it goes to the engine.
-    static QString spokenText(const QString &text);
 
     // The engine plug-in to use ("" for the platform's default); tests name one that is missing.
     static void setEngine(const QString &engine);

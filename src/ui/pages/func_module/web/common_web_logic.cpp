@@ -352,7 +352,7 @@ void CommonWebLogic::_aiChat(const RecH5Parameter &call)
         _nativeRunH5JavaScript(H5Function::aiChat, Json{{"action", "aiSendMessage"}, {"txt", defMessage.toStdString()},
                                                         {"where", recSendWhereText(recSendWhereOf(entrance)).toStdString()}});
     } else if (action == QLatin1String("aiGotoPoster")) {
-        emit closeRequested();
+        emit closeRequested(); // the page pops itself off the router
         if (_ports.gotoPoster)
             _ports.gotoPoster();
     } else if (action == QLatin1String("aiSpeechRecognize")) {
@@ -383,8 +383,8 @@ void CommonWebLogic::_activityHandOff(const RecH5Parameter &call, bool add)
 void CommonWebLogic::_download(const RecH5Parameter &call)
 {
     const QString link = webText(call.parameter, "url");
-    // Only the maker's own https hosts: a download carries the account's headers.
-    if (!link.startsWith(QLatin1String("http")) || !CommonWebUrl::isWhiteDomains(link)) {
+    // Any host: the client sends the account's headers to the cloud's own hosts only.
+    if (!link.startsWith(QLatin1String("http"))) {
         IToast::showToast(QStringLiteral("url协议格式错误"));
         return;
     }
@@ -401,9 +401,8 @@ void CommonWebLogic::_download(const RecH5Parameter &call)
                 LoadingManager::dismiss();
         },
         [](BackCode, const QString &msg) {
-            // The page is told nothing; the log keeps why the file did not come.
+            // The page is told nothing; the overlay ends at its own 2 s.
             MineLogUtil::log(QStringLiteral("下载失败：") + msg);
-            LoadingManager::dismiss();
         });
 }
 
@@ -412,10 +411,9 @@ void CommonWebLogic::_photoUpload(const RecH5Parameter &call)
     const bool camera = webText(call.parameter, "where") == QLatin1String("camera");
     const CommonWebHooks &hooks = _ports;
     QPointer<CommonWebLogic> self(this);
-    auto pick = [self, camera](bool granted) {
-        if (!self || !granted)
+    auto upload = [self](const QString &file) {
+        if (!self)
             return;
-        const QString file = self->_ports.pickPhoto ? self->_ports.pickPhoto(camera) : QString();
         if (file.isEmpty()) {
             MineLogUtil::log(QStringLiteral("选择图片无效/或放弃选择"));
             return;
@@ -427,6 +425,14 @@ void CommonWebLogic::_photoUpload(const RecH5Parameter &call)
             [](BackCode, const QString &, const Json &result) {
                 MineLogUtil::log(QStringLiteral("*********** result ") + webText(result, "value"));
             });
+    };
+    auto pick = [self, camera, upload](bool granted) {
+        if (!self || !granted)
+            return;
+        if (self->_ports.pickPhoto)
+            self->_ports.pickPhoto(camera, upload);
+        else
+            upload(QString());
     };
     if (hooks.requestPermission)
         hooks.requestPermission(pick);

@@ -30,8 +30,9 @@ struct CommonWebHooks {
     // Opens an app link (its scheme is one the page may use) with the system.
     std::function<bool(const QString &link)> openAppLink;
     std::function<void(const std::function<void(bool)> &done)> requestPermission;
-    // A photo file: from the camera or the library; "" when nothing was chosen.
-    std::function<QString(bool camera)> pickPhoto;
+    // A photo from the camera or the library, then wrapped for upload; done("") when nothing was
+    // chosen.
+    std::function<void(bool camera, std::function<void(const QString &file)> done)> pickPhoto;
     std::function<void()> gotoPoster;
     // Required for a page's "login" and "register": the login's sign-out.
     std::function<void()> signOut;

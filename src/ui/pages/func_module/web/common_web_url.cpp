@@ -71,11 +71,10 @@ bool CommonWebUrl::isWhiteDomains(const QString &address)
 
 bool CommonWebUrl::isNotebook(const QString &address)
 {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        return false;
-    return hostMatches(url.host().toLower(), settingTexts("notebook_hosts"));
+    for (const QString &host : settingTexts("notebook_hosts"))
+        if (!host.isEmpty() && address.contains(host))
+            return true;
+    return false;
 }
 
 std::optional<CommonWebSendBase> CommonWebUrl::_jsonHttpStandardUrlParameters(const QString &title, const QString &address,

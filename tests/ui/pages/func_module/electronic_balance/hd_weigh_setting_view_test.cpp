@@ -3,6 +3,7 @@
 #include "../../../component/dialog/dialog_fixture.h"
 #include "scale_fixture.h"
 
+#include "common/utils/check.h"
 #include "storage/bill_storage.h"
 #include "storage/storage.h"
 #include "ui/component/cell/i_selective_cell.h"
@@ -43,6 +44,13 @@ protected:
         view->QWidget::show(); // show() alone is the dialog opener
         layout();
     }
+    // The scale open as a start leaves it: the ports listed, one of them open, its state read.
+    void openScale(const QString &port)
+    {
+        scale->portList = fake.library->ports;
+        ASSERT_TRUE(scale->openWinBalance(port));
+        scale->sendCommand();
+    }
     void choose(int option)
     {
         tap(view->portCell()->valueBox());
@@ -77,8 +85,11 @@ TEST_F(WeighSettingViewTest, WithoutAPortNothingOpensAndNoScaleIsReported)
 
 TEST_F(WeighSettingViewTest, ConnectShowsTheLiveWeightAndStoresThePort)
 {
+    // The cashier's silent start found the ports and no scale on them.
     fake.library->ports = {"COM1", "COM3"};
-    scale->portList = {"COM3", "COM1"};
+    fake.library->refused = {1, 3};
+    scale->init();
+    fake.library->refused.clear();
     makeView();
     choose(0);
     EXPECT_EQ(view->chosenPort.text, "COM3");
@@ -103,16 +114,16 @@ TEST_F(WeighSettingViewTest, ConnectShowsTheLiveWeightAndStoresThePort)
     EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在收款"));
     LoadingManager::dismiss();
 
-    // Garbage keeps the last weight; it is never shown as 0.
+    // A frame whose number does not read as one weighs 0.
     fake.library->feed("\x02ST,GS,+001.250kg\r");
-    testkit::spin(250);
-    EXPECT_EQ(view->weightText(), "1.25");
+    const QString zero = Check::doubleToString(0.0);
+    EXPECT_TRUE(testkit::waitUntil([&] { return view->weightText() == zero; }, 2000)) << view->weightText().toStdString();
 }
 
 TEST_F(WeighSettingViewTest, DisconnectKeepsTheLastWeightAndReportsNoScale)
 {
     fake.library->ports = {"COM3"};
-    ASSERT_TRUE(scale->openWinBalance("COM3"));
+    openScale("COM3");
     makeView();
     EXPECT_TRUE(view->isOpen());
     EXPECT_EQ(view->chosenPort.text, "COM3");
@@ -132,7 +143,7 @@ TEST_F(WeighSettingViewTest, ConnectingToAPortThatFailsLeavesTheScaleDisconnecte
 {
     fake.library->ports = {"COM1", "COM3"};
     fake.library->refused = {1};
-    ASSERT_TRUE(scale->openWinBalance("COM3"));
+    openScale("COM3");
     scale->portList = {"COM3", "COM1"};
     makeView();
     choose(1);
@@ -161,7 +172,7 @@ TEST_F(WeighSettingViewTest, APortPluggedInWhileOpenIsOfferedOnTheNextTap)
 TEST_F(WeighSettingViewTest, AsADialogItClosesByItsIconAndStopsItsReading)
 {
     fake.library->ports = {"COM3"};
-    ASSERT_TRUE(scale->openWinBalance("COM3"));
+    openScale("COM3");
     fake.library->feedFrame("ST GS +002.345kg");
     int closed = 0;
     HDWeighSettingView::show([&closed] { ++closed; });

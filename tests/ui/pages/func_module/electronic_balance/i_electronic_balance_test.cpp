@@ -39,24 +39,14 @@ TEST(IElectronicBalanceParse, FramesReadAsWeightsOrAreDropped)
         {"", std::nullopt, ""},
         {"125 0 0", std::nullopt, ""},
         {"001250 0", std::nullopt, ""},
-        // Number texts that are not one number: dropped rather than read as 0.
-        {"ST,GS,+001.250kg", std::nullopt, ""},
-        {"1.250 0 0", std::nullopt, ""},
-        {"ST GS -kg", std::nullopt, ""},
+        // Number texts that are not one number read leniently, as 0.0.
+        {"ST,GS,+001.250kg", 0.0, "GKG"},
+        {"1.250 0 0", 0.0, "KG"},
+        {"ST GS -kg", 0.0, "GKG"},
         {"ABCDE", std::nullopt, ""},
         {"\xEF\xBF\xBD\xEF\xBF\xBD kg", std::nullopt, ""},
-        // Readings no shop scale shows: dropped, never handed to the cart.
-        {"ST GS +99999.999kg", 99999.999, "GKG"},
-        {"ST GS -100000.000kg", -100000.0, "GKG"},
-        {"ST GS +100000.001kg", std::nullopt, ""},
-        {"100000001 0 0", std::nullopt, ""},
+        {"ST GS +100000.001kg", 100000.001, "GKG"},
     };
-    // A 310-digit frame reads as about 1e307 kg; 400 digits as infinity.
-    for (int digits : {310, 400}) {
-        SCOPED_TRACE(digits);
-        EXPECT_FALSE(IElectronicBalance::parseWeight(QStringLiteral("ST GS +") + QString(digits, QLatin1Char('9')) + QStringLiteral("kg")));
-        EXPECT_FALSE(IElectronicBalance::parseWeight(QString(digits, QLatin1Char('9')) + QStringLiteral(" 0 0")));
-    }
     for (const BalanceFrameRow &r : rows) {
         SCOPED_TRACE(r.frame);
         const auto w = IElectronicBalance::parseWeight(QString::fromUtf8(r.frame));
@@ -121,6 +111,50 @@ TEST(WinSerialPortText, LibraryTextsBecomeNamesAndBytes)
     EXPECT_EQ(WinSerialPort::bytesFromText("ab"), QByteArray(1, '\0'));
     EXPECT_EQ(WinSerialPort::bytesFromText(""), QByteArray(1, '\0'));
     EXPECT_EQ(WinSerialPort::bytesFromText(nullptr), QByteArray());
+}
+
+// A library that is not there: every use tries to load it again and tells the clerk, and the
+// operation that needed it fails as a whole.
+TEST(WinSerialPortLibrary, AMissingLibraryIsToastedAtEveryUseAndFailsTheOperation)
+{
+    QTemporaryDir dir;
+    WinSerialPort::setLibraryPath(dir.filePath(QStringLiteral("serial_port.so")));
+    auto toast = [] {
+        const auto &box = LoadingManager::currentBox();
+        return box ? box->text : QString();
+    };
+    WinSerialPort port;
+    const std::function<void()> uses[] = {
+        [&] { port.openPort(3); }, [&] { port.closePort(); }, [&] { port.isOpened(); },
+        [&] { port.readPortData(); }};
+    for (const auto &use : uses) {
+        LoadingManager::dismiss();
+        EXPECT_THROW(use(), SerialPortError);
+        EXPECT_TRUE(toast().startsWith(QStringLiteral("getOpenedDll  "))) << toast().toStdString();
+    }
+    // The port list is guarded: empty, still told.
+    LoadingManager::dismiss();
+    EXPECT_TRUE(port.getPortsList().isEmpty());
+    EXPECT_TRUE(toast().startsWith(QStringLiteral("getOpenedDll  ")));
+    LoadingManager::dismiss();
+
+    // The scale's start: the search ends at the failing close, and the check that finds no
+    // library ends before its callback.
+    IElectronicBalance::resetInstance();
+    IElectronicBalance *scale = IElectronicBalance::instance();
+    scale->startupCheckSeconds = 0.05;
+    scale->serialPort = std::make_unique<WinSerialPort>();
+    bool called = false;
+    scale->init({.initCallBack = [&called] { called = true; }});
+    EXPECT_TRUE(scale->portList.isEmpty());
+    testkit::spin(200);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(scale->readTimer);
+    scale->readWeight([&called](double) { called = true; }, QString());
+    EXPECT_EQ(scale->readTimer, nullptr);
+    IElectronicBalance::resetInstance();
+    WinSerialPort::setLibraryPath(QString());
+    LoadingManager::dismiss();
 }
 
 // The service over the library in memory --------------------------------------------------------
@@ -219,31 +253,34 @@ TEST_F(BalanceServiceTest, ReadingDeliversParsedWeightsOnlyAndStops)
     testkit::spin(150);
     EXPECT_TRUE(got.isEmpty());
 
+    scale->portList = fake.library->ports; // as a start lists them
     ASSERT_TRUE(scale->openWinBalance("COM3"));
     scale->readWeight([&got](double w) { got.append(w); }, QStringLiteral("斤"), &reader);
     fake.library->feedFrame("ST GS +001.250kg");
     fake.library->feed("\x02garbage\xff\xfe\r\x02" "12\r");
     fake.library->feedFrame("ST,GS,+001.250kg");
     fake.library->feedFrame("US GS +000.500kg");
-    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() >= 2; }, 3000));
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() >= 3; }, 3000));
     testkit::spin(250);
-    EXPECT_EQ(got, (QList<double>{2.5, 1.0}));
+    EXPECT_EQ(got, (QList<double>{2.5, 0.0, 1.0})); // the broken number reads as 0
 
     scale->stopRead();
     fake.library->feedFrame("ST GS +002.000kg");
     testkit::spin(250);
-    EXPECT_EQ(got.size(), 2);
+    EXPECT_EQ(got.size(), 3);
 
     // A closed port gives 0.0 each tick, never the last weight again.
     scale->readWeight([&got](double w) { got.append(w); }, QStringLiteral("斤"), &reader);
     fake.library->unplug();
-    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() >= 3; }, 3000));
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() >= 4; }, 3000));
     EXPECT_EQ(got.last(), 0.0);
     EXPECT_FALSE(scale->isOpen);
 }
 
+// A reader that has gone (its dialog closed) is never called again.
 TEST_F(BalanceServiceTest, TheCallbackEndsWithItsReader)
 {
+    scale->portList = fake.library->ports;
     ASSERT_TRUE(scale->openWinBalance("COM3"));
     int calls = 0;
     auto reader = std::make_unique<QObject>();
@@ -270,7 +307,7 @@ TEST_F(BalanceServiceTest, TheProgramsExitClosesThePortFirst)
     EXPECT_FALSE(scale->isOpen);
 }
 
-TEST_F(BalanceServiceTest, ANoisyStartEndsItsOwnOverlayAndAlertsWhenNoScaleOpens)
+TEST_F(BalanceServiceTest, TheStartUpCheckEndsTheLoadingOverlayOfAnyStart)
 {
     fake.library->ports = {};
     int callbacks = 0;
@@ -281,14 +318,13 @@ TEST_F(BalanceServiceTest, ANoisyStartEndsItsOwnOverlayAndAlertsWhenNoScaleOpens
     ASSERT_TRUE(testkit::waitUntil([&] { return callbacks == 1; }, 3000));
     EXPECT_FALSE(LoadingManager::currentBox().has_value());
 
-    // A silent start leaves another's overlay alone.
-    LoadingManager::showLoading(true, 20, {.text = QStringLiteral("正在收款")});
+    // A silent start shows none, and its check still ends whatever overlay is up then.
     callbacks = 0;
     scale->init({.initCallBack = [&callbacks] { ++callbacks; }});
+    EXPECT_FALSE(LoadingManager::currentBox().has_value());
+    LoadingManager::showLoading(true, 20, {.text = QStringLiteral("正在收款")});
     ASSERT_TRUE(testkit::waitUntil([&] { return callbacks == 1; }, 3000));
-    ASSERT_TRUE(LoadingManager::currentBox().has_value());
-    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在收款"));
-    LoadingManager::dismiss();
+    EXPECT_FALSE(LoadingManager::currentBox().has_value());
 }
 
 // The alert of a start that found no scale, in a window.

@@ -2,6 +2,8 @@
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/report/fund_flow_request.h"
 #include "ui/component/button/i_custom_button.h"
+#include "api_center/net/open_calls.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -103,35 +105,66 @@ TEST_F(FileTaskTest, TheSheetFollowsUnfinishedTasksUntilTheyAreDone)
     EXPECT_EQ(HDExportTaskListCell::shownTexts(logic->tasks[0]).mid(2), (QStringList{QStringLiteral("导出成功"), QStringLiteral("下载")}));
     testkit::spin(200);
     EXPECT_EQ(queries->load(), 2); // no query once every task is done or failed
-    EXPECT_FALSE(logic->isPolling());
 }
 
-TEST_F(FileTaskTest, ClosingTheSheetStopsThePollingAndAShowReusesTheController)
+// A tap outside closes the sheet and leaves its tasks followed; the sheet's close button ends the
+// following; a show again reuses the kind's controller.
+TEST_F(FileTaskTest, OnlyTheCloseButtonEndsTheFollowingAndAShowReusesTheController)
 {
     cloud.setData(kListPath, Json{{"list", Json::array({fileTaskRow(1, "", 10, 1)})}, {"total", 1}});
     cloud.setData(kByIdsPath, Json::array({fileTaskRow(1, "", 20, 1)}));
     ASSERT_TRUE(HDExportHomeView::show(ExportType::saleReport));
-    ASSERT_TRUE(waitCount(kByIdsPath, 2));
-    HDExportHomeView *view = find<HDExportHomeView>();
-    ASSERT_TRUE(view);
-    HDExportDataLogic *logic = view->controller();
-    view->close();
-    settle();
-    const size_t after = cloud.requestCount(kByIdsPath);
-    testkit::spin(300);
-    EXPECT_LE(cloud.requestCount(kByIdsPath), after + 1); // at most the query already in flight
-    EXPECT_TRUE(logic->pollingIds.isEmpty());
+    ASSERT_TRUE(waitCount(kByIdsPath, 1));
+    HDExportDataLogic *logic = find<HDExportHomeView>()->controller();
+    auto *layer = find<ICommonAlertLayer>();
+    ASSERT_TRUE(layer);
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(20, layer->height() / 2));
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDExportHomeView>() == nullptr; }, 3000));
+    const size_t outside = cloud.requestCount(kByIdsPath);
+    EXPECT_TRUE(waitCount(kByIdsPath, outside + 2)) << "the tasks are still followed";
+    EXPECT_EQ(logic->pollingIds, QList<int64_t>{1});
 
     ASSERT_TRUE(HDExportHomeView::show(ExportType::saleReport));
     ASSERT_TRUE(waitCount(kListPath, 2));
     EXPECT_EQ(DI::find<HDExportDataLogic>(QStringLiteral("ExportType.saleReport")), logic);
     EXPECT_EQ(logic->tasks.size(), 1);
-    // One cycle per controller, however many pages loaded.
-    logic->loadExportRecords();
-    ASSERT_TRUE(waitCount(kListPath, 3));
-    const size_t base = cloud.requestCount(kByIdsPath);
-    testkit::spin(260);
-    EXPECT_LE(cloud.requestCount(kByIdsPath) - base, 6u);
+    find<HDExportHomeView>()->close();
+    settle();
+    EXPECT_TRUE(logic->pollingIds.isEmpty());
+    // The queries already sent are answered; no cycle asks again after its next turn.
+    ASSERT_TRUE(testkit::waitUntil([] { return HttpCalls::open() == 0; }, 3000));
+    const size_t closed = cloud.requestCount(kByIdsPath);
+    testkit::spin(300);
+    EXPECT_EQ(cloud.requestCount(kByIdsPath), closed);
+}
+
+// Every page that loads starts a cycle of its own: after a refresh and a further page, two status
+// queries are out at once.
+TEST_F(FileTaskTest, EachPageLoadFollowsTheTasksInACycleOfItsOwn)
+{
+    cloud.setData(kListPath, Json{{"list", Json::array({fileTaskRow(1, "", 10, 1)})}, {"total", 2}});
+    auto inFlight = std::make_shared<std::atomic<int>>(0);
+    auto most = std::make_shared<std::atomic<int>>(0);
+    std::promise<void> open;
+    const std::shared_future<void> gate = open.get_future().share();
+    cloud.setHandler(kByIdsPath, [inFlight, most, gate](const sandbox::RecordedRequest &) {
+        const int now = ++*inFlight;
+        int seen = most->load();
+        while (now > seen && !most->compare_exchange_weak(seen, now)) {
+        }
+        gate.wait_for(std::chrono::seconds(10));
+        --*inFlight;
+        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json::array({fileTaskRow(1, "", 20, 1)})}};
+    });
+    ASSERT_TRUE(HDExportHomeView::show(ExportType::sale));
+    ASSERT_TRUE(waitCount(kListPath, 1));
+    HDExportDataLogic *logic = find<HDExportHomeView>()->controller();
+    logic->loadMore();
+    ASSERT_TRUE(waitCount(kListPath, 2));
+    EXPECT_TRUE(testkit::waitUntil([most] { return most->load() >= 2; }, 5000)) << "one cycle only";
+    open.set_value();
+    find<HDExportHomeView>()->close();
+    ASSERT_TRUE(testkit::waitUntil([] { return HttpCalls::open() == 0; }, 5000));
 }
 
 TEST_F(FileTaskTest, ExportStartsOpenTheSheetAndFailuresToastTheMessage)
@@ -160,6 +193,8 @@ TEST_F(FileTaskTest, AFinishedFileDownloadsAndOffersToOpen)
     task.file_path = QString::fromStdString(cloud.baseUrl() + "/files/report.xlsx");
     auto *logic = DI::put<HDExportDataLogic>(new HDExportDataLogic(), QStringLiteral("ExportType.sale"));
     logic->gotoDownloadFailedFile(task);
+    ASSERT_TRUE(LoadingManager::currentBox().has_value());
+    EXPECT_FALSE(LoadingManager::currentBox()->passThrough) << "the download's overlay blocks touches";
     ASSERT_TRUE(testkit::waitUntil([this] { return alert() != nullptr; }, 5000));
     EXPECT_EQ(proposedNames, QStringList{QStringLiteral("销售单据_9.xlsx")});
     QFile saved(savedTo);
@@ -187,8 +222,8 @@ TEST_F(FileTaskTest, AFinishedFileDownloadsAndOffersToOpen)
         EXPECT_FALSE(QFile::exists(savedTo));
     }
     MineLogUtil::setRecordSink({});
+    // A signed address's query is no part of a file name (no Windows name holds "?").
     EXPECT_TRUE(fileTaskNameOfUrl(QStringLiteral("https://f.example/a/%E6%A8%A1%E6%9D%BF.xlsx?sig=1")) == QStringLiteral("模板.xlsx"));
-    EXPECT_EQ(fileTaskExtensionOf(QStringLiteral("report")), QString());
 }
 
 // The cloud names an export without its type; the proposed name takes it from the file itself.
@@ -203,13 +238,14 @@ TEST(FileTaskSaveName, TheNameCarriesTheTypeOfTheFileTheCloudMade)
         {"销售单据_20261214", "", ".csv", "销售单据_20261214.csv"},
         {"报表.XLSX", "https://f.example/a/b.xlsx", "", "报表.XLSX"},
         {"销售单据_20261214", "", "", "销售单据_20261214"},
+        {"销售单据_20261214", "https://f.example/export/9/file", "", "销售单据_20261214"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url);
         const QString name = fileTaskSaveName(QString::fromUtf8(c.name), QString::fromUtf8(c.url), QString::fromUtf8(c.recorded));
         EXPECT_EQ(name, QString::fromUtf8(c.expected));
     }
-    // A type offered only as itself, and no filter that matches nothing for a name without one.
+    // The type is offered as the only one; a name without a "." is its own type.
     QStringList asked;
     FileTaskPlatform::saveDialogForTest = {};
     FileTaskPlatform::dialogs().saveFile = [&asked](const QString &, const QString &, const QString &filter) {
@@ -218,12 +254,14 @@ TEST(FileTaskSaveName, TheNameCarriesTheTypeOfTheFileTheCloudMade)
     };
     FileTaskPlatform::chooseSavePath(QStringLiteral("销售单据_1.xlsx"), fileTaskExtensionOf(QStringLiteral("销售单据_1.xlsx")));
     FileTaskPlatform::chooseSavePath(QStringLiteral("销售单据_1"), fileTaskExtensionOf(QStringLiteral("销售单据_1")));
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("(*.xlsx)"), QStringLiteral("(*)")}));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("(*.xlsx)"), QStringLiteral("(*.销售单据_1)")}));
     FileTaskPlatform::dialogs() = FileTaskPlatform::Dialogs();
 }
 
-TEST_F(FileTaskTest, RefusedFilesNeverReachTheCloud)
+// "确定" without a file asks for one; any file the picker gives is uploaded as it is.
+TEST_F(FileTaskTest, AnImportNeedsAChosenFileOnly)
 {
+    cloud.setData(kMemberImportPath, Json::object());
     ASSERT_TRUE(HDImportHomeView::show(ImportType::member));
     ASSERT_TRUE(waitCount(kImportListPath, 1));
     HDImportHomeView *view = find<HDImportHomeView>();
@@ -231,34 +269,21 @@ TEST_F(FileTaskTest, RefusedFilesNeverReachTheCloud)
     HDImportDataLogic *logic = view->controller();
     EXPECT_EQ(cloud.lastRequest(kImportListPath)->json(), (Json{{"type", "member"}, {"page_num", 1}, {"page_size", 30}}));
 
-    QTest::mouseClick(view->confirmButton(), Qt::LeftButton);
+    logic->confirmImport();
     EXPECT_TRUE(waitBox(QStringLiteral("请选择文件")));
-
-    const struct {
-        QString name;
-        qint64 size;
-        QString toast;
-    } rows[] = {
-        {QStringLiteral("members.csv"), 100, QStringLiteral("仅支持xls、xlsx格式的文件")},
-        {QStringLiteral("members.xlsx.exe"), 100, QStringLiteral("仅支持xls、xlsx格式的文件")},
-        {QStringLiteral("big.xlsx"), 10 * 1024 * 1024 + 1, QStringLiteral("最多支持10MB的文件")},
-    };
-    for (const auto &r : rows) {
-        const QString path = writeFile(r.name, r.size);
-        FileTaskPlatform::openDialogForTest = [path](const QStringList &) { return path; };
-        LoadingManager::dismiss();
-        QTest::mouseClick(view->fileCell(), Qt::LeftButton);
-        EXPECT_TRUE(waitBox(r.toast)) << r.name.toStdString();
-        EXPECT_TRUE(logic->chosenFile.isEmpty());
-        // A file that grew after it was picked is refused on "确定" as well.
-        logic->chosenFile = path;
-        LoadingManager::dismiss();
-        logic->confirmImport();
-        EXPECT_TRUE(waitBox(r.toast)) << r.name.toStdString();
-        logic->chosenFile.clear();
-    }
-    testkit::spin(50);
     EXPECT_EQ(cloud.requestCount(kMemberImportPath), 0u);
+
+    const QString path = writeFile(QStringLiteral("members.csv"), 100);
+    FileTaskPlatform::openDialogForTest = [path](const QStringList &) { return path; };
+    LoadingManager::dismiss();
+    QTest::mouseClick(view->fileCell(), Qt::LeftButton);
+    EXPECT_EQ(logic->chosenFile, path);
+    QTest::mouseClick(view->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(LoadingManager::currentBox().has_value());
+    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在导入，请稍候..."));
+    EXPECT_FALSE(LoadingManager::currentBox()->passThrough) << "the import's overlay blocks touches";
+    ASSERT_TRUE(waitCount(kMemberImportPath, 1));
+    EXPECT_EQ(cloud.lastRequest(kMemberImportPath)->parts.at(0).filename, "members.csv");
 }
 
 TEST_F(FileTaskTest, AMemberImportUploadsTheBaseNameAndRefreshesUntilDone)
@@ -280,6 +305,14 @@ TEST_F(FileTaskTest, AMemberImportUploadsTheBaseNameAndRefreshesUntilDone)
     ASSERT_TRUE(testkit::waitUntil([lists] { return *lists >= 3; }, 4000));
     testkit::spin(250);
     EXPECT_EQ(lists->load(), 3); // the refreshes end with every task at 100
+    // Closing the sheet leaves a running cycle alone: it ends when the tasks are done.
+    *lists = 0;
+    logic->onRefresh();
+    IRouter::pop();
+    EXPECT_TRUE(testkit::waitUntil([lists] { return *lists >= 3; }, 4000));
+    ASSERT_TRUE(HDImportHomeView::show(ImportType::member));
+    view = find<HDImportHomeView>();
+    ASSERT_TRUE(view);
     EXPECT_EQ(HDImportTaskListCell::shownTexts(logic->tasks[0]).last(), QStringLiteral("--"));
 
     const QString path = writeFile(QStringLiteral("会员名单.xlsx"), 2048);
@@ -309,55 +342,49 @@ TEST_F(FileTaskTest, AMemberImportUploadsTheBaseNameAndRefreshesUntilDone)
 }
 
 
-TEST_F(FileTaskTest, TemplatesAreSearchedUntilReadyFailedOrTimedOut)
+// The goods template is looked up every 2 s until its file is there, however long that takes and
+// whatever the task's status; only a failed look-up ends the search.
+TEST_F(FileTaskTest, TemplatesAreSearchedUntilReadyOrTheLookUpFails)
 {
     cloud.setFile("/files/tpl/%E5%95%86%E5%93%81%E6%A8%A1%E6%9D%BF.xlsx", std::string(900, 't'));
     cloud.setFile("/files/tpl/商品模板.xlsx", std::string(900, 't'));
-    int lookups = 0;
-    int readyAt = 3;
-    int failAt = 0;
+    auto lookups = std::make_shared<std::atomic<int>>(0);
     // The handler below plays the file centre, so the template's start names its task.
     cloud.setData(kProductTemplatePath, Json{{"id", 90020}});
-    cloud.setHandler(kListPath, [&, this](const sandbox::RecordedRequest &r) {
-        ++lookups;
+    const std::string base = cloud.baseUrl();
+    cloud.setHandler(kListPath, [lookups, base](const sandbox::RecordedRequest &r) {
+        const int n = ++*lookups;
         EXPECT_EQ(r.json()["model_type"], 33);
         EXPECT_EQ(r.json()["content_type"], 5);
-        Json row = fileTaskRow(90020, "", 50, 1);
-        if (readyAt && lookups >= readyAt)
-            row = fileTaskRow(90020, cloud.baseUrl() + "/files/tpl/%E5%95%86%E5%93%81%E6%A8%A1%E6%9D%BF.xlsx?sig=9", 100, 2);
-        if (failAt && lookups >= failAt)
-            row = fileTaskRow(90020, "", 0, 3, "模板生成失败");
+        // Failed at first, then in progress for a long while, then ready.
+        Json row = n < 3 ? fileTaskRow(90020, "", 0, 3, "模板生成失败") : fileTaskRow(90020, "", 50, 1);
+        if (n >= 40)
+            row = fileTaskRow(90020, base + "/files/tpl/%E5%95%86%E5%93%81%E6%A8%A1%E6%9D%BF.xlsx?sig=9", 100, 2);
         return Json{{"code", "00000"}, {"msg", "成功"},
                     {"data", {{"list", Json::array({fileTaskRow(1, "", 0, 1), row})}, {"total", 2}}}};
     });
     auto *logic = DI::put<HDImportDataLogic>(new HDImportDataLogic(), QStringLiteral("ImportType.product"));
     logic->importType = ImportType::product;
     logic->gotoDownloadTemplate();
-    ASSERT_TRUE(testkit::waitUntil([this] { return alert() != nullptr; }, 5000));
-    EXPECT_EQ(lookups, 3);
+    ASSERT_TRUE(LoadingManager::currentBox().has_value());
+    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在生成模板，请稍候..."));
+    EXPECT_FALSE(LoadingManager::currentBox()->passThrough);
+    ASSERT_TRUE(testkit::waitUntil([this] { return alert() != nullptr; }, 15000));
+    EXPECT_EQ(lookups->load(), 40);
     EXPECT_EQ(cloud.lastRequest(kProductTemplatePath)->json(), (Json{{"type", 5}}));
+    // The text after the address's last "/", as a file name.
     EXPECT_EQ(proposedNames, QStringList{QStringLiteral("商品模板.xlsx")});
     IRouter::pop();
     settle();
 
-    const struct {
-        int readyAt;
-        int failAt;
-        int lookups;
-        QString toast;
-    } rows[] = {
-        {0, 2, 2, QStringLiteral("模板生成失败")},
-        {0, 0, 30, QStringLiteral("模板生成超时，请稍后重试")},
-    };
-    for (const auto &r : rows) {
-        lookups = 0;
-        readyAt = r.readyAt;
-        failAt = r.failAt;
-        logic->gotoDownloadTemplate();
-        EXPECT_TRUE(waitBox(r.toast, 8000)) << r.toast.toStdString();
-        testkit::spin(100);
-        EXPECT_EQ(lookups, r.lookups);
-    }
+    cloud.setEnvelope(kListPath, Json{{"code", "B0001"}, {"msg", "文件中心繁忙"}, {"data", nullptr}});
+    *lookups = 0;
+    LoadingManager::dismiss();
+    logic->gotoDownloadTemplate();
+    EXPECT_TRUE(waitBox(QStringLiteral("文件中心繁忙")));
+    const size_t failed = cloud.requestCount(kListPath);
+    testkit::spin(200);
+    EXPECT_EQ(cloud.requestCount(kListPath), failed);
 
     cloud.setData(kTemplatePath, Json::object());
     logic->importType = ImportType::member;
@@ -366,27 +393,45 @@ TEST_F(FileTaskTest, TemplatesAreSearchedUntilReadyFailedOrTimedOut)
     EXPECT_EQ(cloud.lastRequest(kTemplatePath)->json(), (Json{{"type", "member"}}));
 }
 
-
 TEST_F(FileTaskTest, PicturesOfBothSheets)
 {
+    Json longRow = fileTaskRow(4, "", 0, 3, std::string(6, 'x') + "导出失败，数据量超过上限，请缩小时间范围后重新导出，或分多次导出，每次不超过十万条记录，谢谢");
+    longRow["file_name"] = "销售单据_按门店按日期按收银员汇总的销售明细与支付方式统计以及会员消费记录_2026年12月全月_第一批次.xlsx";
+    longRow["create_at"] = "2026-12-15 09:00:00 星期二 上午";
     cloud.setData(kListPath, Json{{"list", Json::array({fileTaskRow(1, "", 40, 1), fileTaskRow(2, "", 0, 3, "数据过多，导出失败"),
-                                                        fileTaskRow(3, cloud.baseUrl() + "/files/a.xlsx", 100, 2)})},
-                                  {"total", 3}});
+                                                        fileTaskRow(3, cloud.baseUrl() + "/files/a.xlsx", 100, 2), longRow})},
+                                  {"total", 4}});
     cloud.setData(kByIdsPath, Json::array({fileTaskRow(1, "", 40, 1)}));
+    Json importRow{{"id", 7}, {"import_file_name", "会员名单_二零二六年十二月_门店甲乙丙丁戊己庚辛壬癸全部会员资料汇总表格最终版本.xlsx"},
+                   {"start_at", "2026-12-15 09:00:00"}, {"success_count", 120}, {"failed_count", 3},
+                   {"operator_name", "店长"}, {"task_progress", 100}, {"fail_file_path", cloud.baseUrl() + "/files/f.xlsx"}};
+    cloud.setData(kImportListPath, Json{{"list", Json::array({importRow})}, {"total", 1}});
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(pictures);
-    ASSERT_TRUE(HDExportHomeView::show(ExportType::sale));
-    ASSERT_TRUE(waitCount(kListPath, 1));
-    testkit::spin(400);
-    EXPECT_TRUE(window->grab().save(pictures + QStringLiteral("/export_sheet.png")));
-    find<HDExportHomeView>()->close();
-    settle();
-    testkit::spin(300);
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        const QString suffix = size.width() == 1366 ? QString() : QStringLiteral("_1920");
+        const size_t lists = cloud.requestCount(kListPath);
+        ASSERT_TRUE(HDExportHomeView::show(ExportType::sale));
+        ASSERT_TRUE(waitCount(kListPath, lists + 1));
+        testkit::spin(400);
+        EXPECT_TRUE(window->grab().save(pictures + QStringLiteral("/export_sheet") + suffix + QStringLiteral(".png")));
+        find<HDExportHomeView>()->close();
+        settle();
+        testkit::spin(300);
 
-    ASSERT_TRUE(HDImportHomeView::show(ImportType::member));
-    ASSERT_TRUE(waitCount(kImportListPath, 1));
-    testkit::spin(400);
-    EXPECT_TRUE(window->grab().save(pictures + QStringLiteral("/import_sheet.png")));
+        const size_t imports = cloud.requestCount(kImportListPath);
+        ASSERT_TRUE(HDImportHomeView::show(ImportType::member));
+        ASSERT_TRUE(waitCount(kImportListPath, imports + 1));
+        testkit::spin(400);
+        EXPECT_TRUE(window->grab().save(pictures + QStringLiteral("/import_sheet") + suffix + QStringLiteral(".png")));
+        find<HDImportHomeView>()->close();
+        settle();
+        testkit::spin(300);
+    }
 }
 
 } // namespace

@@ -68,14 +68,19 @@ protected:
         testkit::spin(1);
     }
 
+    // One picture at each window size: name.png at 1366 x 768, name_1920.png at 1920 x 1080.
     static void savePicture(SecondScreenPage &page, const QString &name)
     {
-        page.resize(1366, 768);
-        page.show();
-        testkit::spin(20);
         const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
         QDir().mkpath(dir);
-        EXPECT_TRUE(page.grab().save(dir + "/" + name));
+        const QString stem = name.chopped(4);
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            page.resize(size);
+            page.show();
+            testkit::spin(20);
+            const QString file = size.width() == 1366 ? name : stem + QStringLiteral("_1920.png");
+            EXPECT_TRUE(page.grab().save(dir + "/" + file));
+        }
     }
 };
 
@@ -103,11 +108,10 @@ TEST_F(SecondScreenPageTest, PictureTextsNameOnlyWebAddressesOrShippedPictures)
         {"img_vice_def", ImageSource::Kind::raster, ":/assets/image/other/img_vice_def.png"},
         {"https://cdn.example.com/a.png", ImageSource::Kind::network, "https://cdn.example.com/a.png"},
         {"shop_1", ImageSource::Kind::raster, ":/assets/image/other/shop_1.png"},
-        // Never a path: anything but a plain name shows the placeholder.
-        {"shop.png", ImageSource::Kind::empty, ""},
-        {"../../etc/passwd", ImageSource::Kind::empty, ""},
-        {"/tmp/x", ImageSource::Kind::empty, ""},
-        {"C:\\Windows\\x", ImageSource::Kind::empty, ""},
+        // ".png" is appended to any other name, one that has it already too; only the built-in
+        // pictures are named so, never a file on the disk.
+        {"shop.png", ImageSource::Kind::raster, ":/assets/image/other/shop.png.png"},
+        {"../x", ImageSource::Kind::raster, ":/assets/image/other/../x.png"},
         {"", ImageSource::Kind::empty, ""},
     };
     for (const Row &r : rows) {
@@ -424,35 +428,29 @@ TEST(SecondScreenDataTest, ReadingBesideTheShownMessageReadsAsReadingAlone)
     }
 }
 
-// The cashier sends of each line only what the window draws: it shows as the whole record would.
-TEST_F(SecondScreenPageTest, SentCartShowsAsTheWholeRecordWould)
+// The cashier's message carries its sale as the sale record writes it, every key of every line.
+TEST_F(SecondScreenPageTest, TheSentSaleIsTheWholeRecord)
 {
     QTemporaryDir storeDir;
     Storage::setFolderForTest(storeDir.path());
     Storage::resetForTest();
     Storage::init();
-    Sale sale = screenSale(6);
-    sale.items[1].picture1 = QStringLiteral("icon_place_holder");
-    sale.items[2].qty = -2;
-    sale.items[2].amt = -10;
+    Sale sale = screenSale(3);
     sale.items[2].flag = QStringLiteral("f");
-    sale.items[3].spec_detail_names = QStringLiteral("红色/XL");
-    sale.items[3].remark = QStringLiteral("不显示的备注");
+    sale.items[1].remark = QStringLiteral("不显示的备注");
     SendDataController::updateCashierHomeData(sale, {QStringLiteral("再加5元，可享/满50减5")}, 2);
     SendDataController::updateCashierCollectViewData(80, 3);
     const Json sent = SendDataController::installSendData(SecondScreenType::cashier);
-    const Json whole = SendDataController::sendData().toJson();
-    EXPECT_LT(jsonText(sent).size() * 3, jsonText(whole).size());
+    EXPECT_EQ(sent, SendDataController::sendData().toJson());
+    EXPECT_EQ(sent["sale"], sale.toJson());
+    EXPECT_EQ(sent["sale"]["items"][1]["remark"], "不显示的备注");
+    EXPECT_EQ(sent["sale"]["items"][2]["flag"], "f");
 
-    SecondScreenPage viaSent(Json::object()), viaWhole(Json::object());
-    for (SecondScreenPage *page : {&viaSent, &viaWhole}) {
-        page->resize(1024, 720);
-        page->show();
-    }
-    deliver(viaSent, sent);
-    deliver(viaWhole, whole);
-    EXPECT_EQ(viaSent.shownTexts(), viaWhole.shownTexts());
-    EXPECT_TRUE(testkit::waitUntil([&] { return viaSent.grab().toImage() == viaWhole.grab().toImage(); }));
+    SecondScreenPage page(Json::object());
+    page.resize(1024, 720);
+    page.show();
+    deliver(page, sent);
+    EXPECT_TRUE(page.shownTexts().contains(sale.items[0].product_name));
     SendDataController::reset();
     Storage::resetForTest();
     Storage::setFolderForTest(QString());

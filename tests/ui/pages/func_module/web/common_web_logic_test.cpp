@@ -1,5 +1,6 @@
 #include "../func_module_fixture.h"
 #include <QDesktopServices>
+#include <QImage>
 #include "../../../../bridge/work/native_stub.h"
 #include "api_center/net/open_calls.h"
 #include "bridge/channel/standard_codec.h"
@@ -126,6 +127,8 @@ protected:
     int closes = 0;
     // The speech work a case gives the page (none: the page's speech calls answer nothing).
     SpeechRecognizeWork *speechWork = nullptr;
+    // The desktop's photo picker, as a case plays it (none: nothing is chosen).
+    std::function<void(bool camera, std::function<void(const QString &)> done)> pickPhoto;
 
     void SetUp() override
     {
@@ -135,6 +138,12 @@ protected:
         // stay out of these cases.
         CommonWebHooks ports;
         ports.speechWork = [this] { return speechWork; };
+        ports.pickPhoto = [this](bool camera, std::function<void(const QString &)> done) {
+            if (pickPhoto)
+                pickPhoto(camera, std::move(done));
+            else
+                done(QString());
+        };
         logic = DI::put<CommonWebLogic>(new CommonWebLogic(ports));
         QObject::connect(logic, &CommonWebLogic::runJavaScript, logic, [this](const QString &s) { scripts << s; });
         QObject::connect(logic, &CommonWebLogic::closeRequested, logic, [this] { ++closes; });
@@ -419,30 +428,83 @@ TEST_F(CommonWebLogicTest, SpeechIsRelayedToThePage)
     EXPECT_TRUE(logic->speechTexts.isEmpty());
 }
 
-TEST_F(CommonWebLogicTest, PageDownloadsOnlyFromAllowedHosts)
+// A page may hand over a file on any web host; only the cloud's own hosts hear the account's
+// headers. Addresses that are not web addresses are refused.
+TEST_F(CommonWebLogicTest, PageDownloadsFromAnyWebHostWithTheAccountsHeadersOnlyAtHome)
 {
     cloud.setFile("/files/plan.pdf", std::string(3000, 'p'));
     QStringList proposed;
-    const QString saved = files.filePath(QStringLiteral("plan.pdf"));
-    FileTaskPlatform::saveDialogForTest = [&proposed, saved](const QString &name, const QString &ext) {
+    QString saved;
+    FileTaskPlatform::saveDialogForTest = [&proposed, &saved](const QString &name, const QString &ext) {
         proposed << name + QLatin1Char('|') + ext;
         return saved;
     };
-    logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSwapFile&where=download&url=") +
-                               QString::fromLatin1(QUrl::toPercentEncoding(url("/files/plan.pdf?sig=1"))));
-    ASSERT_TRUE(testkit::waitUntil([&] { return QFileInfo(saved).size() == 3000; }, 5000));
-    EXPECT_EQ(proposed, QStringList{QStringLiteral("plan.pdf|pdf")});
+    struct Row {
+        QString address;
+        bool home;
+    } rows[] = {
+        {url("/files/plan.pdf?sig=1"), true},
+        // Another host name of the same machine: foreign to the client.
+        {QString::fromStdString("http://localhost:" + std::to_string(cloud.port()) + "/files/plan.pdf"), false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.address.toStdString());
+        proposed.clear();
+        saved = files.filePath(r.home ? QStringLiteral("home.pdf") : QStringLiteral("foreign.pdf"));
+        const size_t before = cloud.requestsTo("/files/plan.pdf").size();
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSwapFile&where=download&url=") +
+                                   QString::fromLatin1(QUrl::toPercentEncoding(r.address)));
+        ASSERT_TRUE(testkit::waitUntil([&] { return QFileInfo(saved).size() == 3000; }, 5000));
+        EXPECT_EQ(proposed, QStringList{QStringLiteral("plan.pdf|pdf")});
+        const auto sent = cloud.requestsTo("/files/plan.pdf");
+        ASSERT_EQ(sent.size(), before + 1);
+        const std::string agent = sent.back().header("User-Agent");
+        EXPECT_EQ(agent.find("QTXOrvane") != std::string::npos, r.home) << agent;
+        EXPECT_EQ(sent.back().header("X-Device-Code").empty(), !r.home);
+        EXPECT_EQ(sent.back().header("Authorization").empty(), !r.home);
+    }
 
-    for (const char *bad : {"ftp://retail.example/a.pdf", "https://evil.test/a.pdf", "file:///etc/passwd"}) {
+    proposed.clear();
+    for (const char *bad : {"ftp://retail.example/a.pdf", "file:///etc/passwd"}) {
         LoadingManager::dismiss();
         logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSwapFile&where=download&url=") +
                                    QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(bad))));
         EXPECT_TRUE(waitBox(QStringLiteral("url协议格式错误"))) << bad;
     }
-    EXPECT_EQ(proposed.size(), 1);
+    EXPECT_TRUE(proposed.isEmpty());
 }
 
-// A download the cloud refuses ends the overlay and shows the page nothing more.
+// "photo" picks from the library, "camera" takes one with the camera; the picture is uploaded for
+// the AI, and nothing chosen uploads nothing.
+TEST_F(CommonWebLogicTest, PhotoActionsTakeThePictureFromTheirSourceAndUploadIt)
+{
+    const QString picture = files.filePath(QStringLiteral("shot.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    QList<bool> asked;
+    bool chooses = true;
+    pickPhoto = [&](bool camera, std::function<void(const QString &)> done) {
+        asked << camera;
+        done(chooses ? picture : QString());
+    };
+    const std::string signing = "/v1/object/get/signedupurl";
+    struct Row {
+        const char *where;
+        bool camera;
+        bool chosen;
+    } rows[] = {{"photo", false, true}, {"camera", true, true}, {"camera", true, false}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.where);
+        asked.clear();
+        chooses = r.chosen;
+        const size_t before = cloud.requestCount(signing);
+        logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSwapFile&where=") + QString::fromLatin1(r.where));
+        EXPECT_EQ(asked, QList<bool>{r.camera});
+        ASSERT_TRUE(testkit::waitUntil([] { return HttpCalls::open() == 0; }, 5000));
+        EXPECT_EQ(cloud.requestCount(signing), before + (r.chosen ? 1 : 0));
+    }
+}
+
+// A download the cloud refuses shows the page nothing more.
 TEST_F(CommonWebLogicTest, FailedDownloadAddsNothing)
 {
     const QString saved = files.filePath(QStringLiteral("gone.pdf"));
@@ -452,8 +514,9 @@ TEST_F(CommonWebLogicTest, FailedDownloadAddsNothing)
     EXPECT_EQ(loadingText(), QStringLiteral("正在下载，请稍候..."));
     ASSERT_TRUE(testkit::waitUntil([] { return HttpCalls::open() == 0; }, 5000));
     settle();
-    EXPECT_EQ(loadingText(), QString());
     EXPECT_FALSE(QFileInfo::exists(saved) && QFileInfo(saved).size() > 0);
+    // The failure adds nothing: the overlay goes at its own 2 s.
+    EXPECT_TRUE(testkit::waitUntil([&] { return loadingText().isEmpty(); }, 4000));
 }
 
 } // namespace

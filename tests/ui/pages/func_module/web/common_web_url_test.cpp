@@ -110,8 +110,10 @@ TEST_F(CommonWebUrlTest, OnlyHttpsOnAnAllowedHostIsWhiteListed)
     CommonWebUrl::setLoopbackAllowed(true);
     EXPECT_TRUE(CommonWebUrl::isWhiteDomains(QStringLiteral("http://127.0.0.1:8080/page.html")));
     EXPECT_FALSE(CommonWebUrl::isWhiteDomains(QStringLiteral("http://127.0.0.2:8080/page.html")));
-    EXPECT_TRUE(CommonWebUrl::isNotebook(QStringLiteral("https://www.xiaohongshu.com/explore/1")));
-    EXPECT_FALSE(CommonWebUrl::isNotebook(QStringLiteral("https://xiaohongshu.com.evil.test/explore/1")));
+    // The notes site: any address that holds its host.
+    for (const char *a : {"https://www.xiaohongshu.com/explore/1", "xhslink:xiaohongshu.com/1"})
+        EXPECT_TRUE(CommonWebUrl::isNotebook(QString::fromUtf8(a))) << a;
+    EXPECT_FALSE(CommonWebUrl::isNotebook(QStringLiteral("https://retail.example/share/1")));
 }
 
 TEST_F(CommonWebUrlTest, ALoginCodeIsFetchedForAllowedHostsOnlyAndNeverLogged)

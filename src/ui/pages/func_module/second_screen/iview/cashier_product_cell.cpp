@@ -47,12 +47,7 @@ constexpr int kRule = 1;
 const QColor kRuleColor = IColors::fromHexRGBO(0xF1F5F9);
 const QColor kPhotoColor = IColors::c_line();
 
-// A picture name from the cloud counts only as a web address or a shipped picture's name.
-QString cellPicture(const SaleItem &item)
-{
-    return SecondScreenPictures::isHttp(item.picture1) || SecondScreenPictures::isAssetName(item.picture1) ? item.picture1
-                                                                                                           : QString();
-}
+QString cellPicture(const SaleItem &item) { return item.picture1; }
 
 // The text the text control lays out for these runs and arguments (one style, or runs in order).
 TextBlock textOf(const QList<TextSet> &sets, const ICommonTextArgs &args)
