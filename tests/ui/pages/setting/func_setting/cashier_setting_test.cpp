@@ -267,6 +267,8 @@ TEST_F(CashierSetting, RuleRowsTurnHintColouredAndFaintWhileRoundingIsOff)
             }
         }
     }
+    shoot(phone, QStringLiteral("phone_mobile_cashier_setting_rounding_off.png"), QSize(390, 844));
+    shoot(&view, QStringLiteral("hub_cashier_rounding_off.png"), QSize(900, 700));
 }
 
 TEST_F(CashierSetting, PhoneRulesStandDirectlyUnderRoundingWithoutADivider)

@@ -335,6 +335,7 @@ TEST_F(MemberSetting, AnAppendedStepScrollsTheStepListToItsEndAQuarterSecondLate
     QWidget *last = view.stepRows().last().recharge;
     const QRect inViewport(last->mapTo(view.ruleList()->viewport(), QPoint(0, 0)), last->size());
     EXPECT_TRUE(view.ruleList()->viewport()->rect().contains(inViewport));
+    shoot(&view, QStringLiteral("hub_member_steps_scrolled.png"), QSize(900, 520));
 }
 
 TEST_F(MemberSetting, PhonePageShowsRowsOnlyWhileSwitchedOn)
