@@ -303,7 +303,7 @@ TEST_F(ReportsFlow, SalesThenCashierSaleThenGoodsStockAndFundFlow)
     int section = -1;
     QPoint at;
     const QPointF c = QRectF(ring->rect()).center();
-    const double r = std::min(ring->width(), ring->height()) / 36.0 * 12;
+    const double r = 22; // between the ring's hole (15) and its sections' edge (29)
     for (double a = 0; a < 360 && section < 0; a += 15) {
         const QPoint p(int(c.x() + r * std::sin(qDegreesToRadians(a))), int(c.y() - r * std::cos(qDegreesToRadians(a))));
         if ((section = ring->sectionAt(p)) >= 0)

@@ -93,6 +93,19 @@ protected:
         QDir().mkpath(dir);
         EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
+    // The same picture with the window and the page at another size, then back at 1366 x 768.
+    void pictureAt(QWidget *page, const QString &name, QSize size)
+    {
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        page->setGeometry(QRect(QPoint(0, 0), size));
+        letLand(120);
+        picture(name);
+        window->resize(kWindow);
+        main->setGeometry(QRect(QPoint(0, 0), kWindow));
+        page->setGeometry(QRect(QPoint(0, 0), kWindow));
+        letLand(120);
+    }
     static QStringList headings(CommonListView *table)
     {
         QStringList out;

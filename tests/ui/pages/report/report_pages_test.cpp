@@ -22,6 +22,7 @@
 
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/report/common/report_cells.h"
 
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QVariantAnimation>
 #include <QMouseEvent>
@@ -39,7 +41,20 @@ using namespace reportpagetest;
 
 namespace {
 
-class ReportPages : public ReportPagesFixture {};
+class ReportPages : public ReportPagesFixture {
+protected:
+    // A tap on the clear layer over the window closes an open bubble.
+    void closeBubble()
+    {
+        QWidget *layer = window->childAt(5, 5);
+        ASSERT_NE(layer, nullptr);
+        QTest::mouseClick(layer, Qt::LeftButton, {}, layer->mapFrom(window.get(), QPoint(5, 5)));
+        for (int i = 0; i < 3; ++i) {
+            letLand(30);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
 
 TEST_F(ReportPages, SalePageShowsTheOverviewTrendAndOrdersFoldedAndExpanded)
 {
@@ -163,6 +178,121 @@ TEST_F(ReportPages, RankingLabelsBarsAndQuantities)
     EXPECT_EQ(plain.quantityText(), QStringLiteral("3.5瓶"));
     EXPECT_DOUBLE_EQ(ChartView::sectionValue(QStringLiteral("abc")), 0.0);
     EXPECT_DOUBLE_EQ(ChartView::sectionValue(QStringLiteral("12.5%")), 0.125);
+}
+
+// The goods block of the goods and stock tables: the name and the code are cut on one line and a
+// tap on either shows the whole text in a bubble; the attribute values take at most two lines.
+TEST_F(ReportPages, GoodsBlocksShowTheirNameAndCodeInBubblesAndTwoSpecLines)
+{
+    const QString name = QStringLiteral("有机高山乌龙茶礼盒装特级精选明前春茶限量珍藏版五百克");
+    const QString spec = QStringLiteral("颜色:翡翠绿,规格:五百克礼盒装,产地:福建安溪,等级:特级,年份:二零二六年春季头采,"
+                                        "包装:双层木盒配手提袋,储存:阴凉干燥处密封避光保存,保质期:十八个月");
+    const QString code = QStringLiteral("6901234567890123456789");
+    cloud.setData(kPageProductStats, Json{{"total", 1}, {"list", Json::array({{{"product_id", 1}, {"product_name", toStd(name)},
+                                                                             {"spec_detail_names", toStd(spec)}, {"bar_code", toStd(code)},
+                                                                             {"product_count", 2}, {"total_amt", 30}}})}});
+    cloud.setData(kPageStockList, Json{{"total", 1}, {"list", Json::array({{{"id", 1}, {"name", toStd(name)}, {"spec_detail_names", toStd(spec)},
+                                                                          {"bar_code", toStd(code)}, {"cur_stock", 5}}})}});
+    struct Case {
+        const char *page;
+        std::function<QWidget *()> make;
+        std::function<CommonListView *(QWidget *)> table;
+    };
+    const std::vector<Case> cases{
+        {"goods", [this] { return place(new ProductAnalysisPage(ports)); },
+         [](QWidget *w) { return static_cast<ProductAnalysisPage *>(w)->table(); }},
+        {"stock", [this] { return place(new HDStockAnalysisPage(ports)); },
+         [](QWidget *w) { return static_cast<HDStockAnalysisPage *>(w)->table(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        QWidget *page = c.make();
+        CommonListView *table = c.table(page);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(testkit::waitUntil([&] { return table->refresher()->itemCount() == 1; }, 5000));
+        letLand();
+        QListView *lv = table->refresher()->listView();
+        const QRect rowRect = lv->visualRect(table->refresher()->model()->index(0, 0));
+        const QRect cell = table->rows()->row(0).cellRects(QRect(QPoint(0, 0), rowRect.size())).value(0);
+        const QRect content = HDCommonListItemCell::contentRect(cell, false);
+        const ReportGoodsLayout lay = reportGoodsLayout(content, name, spec, code);
+        ASSERT_EQ(lay.specLines.size(), 2);
+        EXPECT_TRUE(lay.specLines[1].endsWith(QStringLiteral("…")));
+        EXPECT_TRUE(spec.startsWith(lay.specLines[0]));
+        // Every line stays inside the cell.
+        EXPECT_TRUE(content.contains(lay.name) && content.contains(lay.code) && content.contains(lay.spec.last()));
+        picture(QStringLiteral("report_goods_block_") + QString::fromLatin1(c.page));
+        for (const auto &[line, whole] : {std::make_pair(lay.name, name), std::make_pair(lay.code, code)}) {
+            SCOPED_TRACE(whole.toStdString());
+            clickTableRow(table->refresher(), 0, line.center());
+            letLand(60);
+            QStringList shown;
+            for (auto *anchor : window->findChildren<IPopUpFollowerView *>(QStringLiteral("ReportBubbleAnchor")))
+                if (anchor->bubble())
+                    for (auto *t : anchor->bubble()->findChildren<ICommonText *>())
+                        shown << t->plainText();
+            EXPECT_EQ(shown, QStringList{whole});
+            picture(QStringLiteral("report_goods_bubble_") + QString::fromLatin1(c.page));
+            // A tap anywhere closes it, and its anchor goes with it.
+            closeBubble();
+            EXPECT_TRUE(window->findChildren<IPopUpFollowerView *>(QStringLiteral("ReportBubbleAnchor")).isEmpty());
+        }
+        delete page;
+        letLand(60);
+    }
+}
+
+// The ranking label is cut on one line; a tap on it shows the whole label in a bubble.
+TEST_F(ReportPages, RankingLabelShowsItsWholeTextInABubble)
+{
+    const HomeProductHotSale row = HomeProductHotSale::fromJson(
+        Json{{"product_name", "有机高山乌龙茶礼盒装特级精选明前春茶限量珍藏版五百克装"}, {"spec_name", "礼盒"}, {"mqty", 3}, {"unit_name", "盒"}});
+    auto *cell = new HotSaleChartCell(row, 0, 3, window.get());
+    cell->setGeometry(20, 20, 160, 48);
+    cell->show();
+    settle();
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->labelRect().center());
+    letLand(60);
+    auto *anchor = cell->findChild<IPopUpFollowerView *>(QStringLiteral("ReportBubbleAnchor"));
+    ASSERT_NE(anchor, nullptr);
+    ASSERT_NE(anchor->bubble(), nullptr);
+    const auto texts = anchor->bubble()->findChildren<ICommonText *>();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.first()->plainText(), cell->labelText());
+    closeBubble();
+    EXPECT_EQ(cell->findChild<IPopUpFollowerView *>(QStringLiteral("ReportBubbleAnchor")), nullptr);
+    // The bar below the label opens nothing.
+    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(10, 35));
+    letLand(60);
+    EXPECT_EQ(cell->findChild<IPopUpFollowerView *>(QStringLiteral("ReportBubbleAnchor")), nullptr);
+    delete cell;
+}
+
+// The goods page: a box as high as the window below the application bar in a scroll area, the
+// search bar three tenths of the window's width, the table capped by the fold; at both sizes.
+TEST_F(ReportPages, ProductPageBoxSearchWidthAndTableCap)
+{
+    auto *page = place(new ProductAnalysisPage(ports));
+    ASSERT_TRUE(waitCount(kPageProductStats, 1));
+    letLand();
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        page->setGeometry(QRect(QPoint(0, 0), size));
+        letLand(120);
+        EXPECT_EQ(page->box()->height(), size.height() - 82); // the 32 of the system bar and the 50 of the navigation bar
+        EXPECT_EQ(page->scrollArea()->widget(), page->box());
+        EXPECT_EQ(page->searchBar()->width(), size.width() * 3 / 10);
+        EXPECT_EQ(page->table()->maximumHeight(), size.height() / 2);
+        picture(QStringLiteral("report_product_expanded_") + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()));
+        QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
+        letLand(120);
+        EXPECT_EQ(page->table()->maximumHeight(), size.height());
+        picture(QStringLiteral("report_product_folded_") + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()));
+        QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
+        letLand(120);
+    }
+    window->resize(kWindow);
 }
 
 TEST_F(ReportPages, StockPageButtonsFlowAndCostPanel)
@@ -376,8 +506,7 @@ TEST_F(ReportPages, FundPageRingsLegendAndHover)
     // A hover on the expense ring's first section enlarges it and its legend line only.
     FundRingChart *ring = page->expenseChart();
     const QPointF c = QRectF(ring->rect()).center();
-    const double unit = std::min(ring->width(), ring->height()) / 36.0;
-    const QPointF onFirst(c.x() + 3, c.y() - 12 * unit);
+    const QPointF onFirst(c.x() + 3, c.y() - 22); // between the hole (15) and the section's edge (29)
     ASSERT_EQ(ring->sectionAt(onFirst), 0);
     QMouseEvent move(QEvent::MouseMove, onFirst, ring->mapToGlobal(onFirst), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(ring, &move);
@@ -387,8 +516,9 @@ TEST_F(ReportPages, FundPageRingsLegendAndHover)
     EXPECT_EQ(logic->showingSections(logic->incomeParts())[0].radius, 14);
     EXPECT_FALSE(logic->fundAccounts().isEmpty());
     picture(QStringLiteral("report_fund_hovered"));
+    pictureAt(page, QStringLiteral("report_fund_hovered_1920x1080"), QSize(1920, 1080));
     // Into the hole and beside the ring the chart reports no section, and the enlarged one goes back.
-    for (const QPointF off : {c, QPointF(c.x() + 17.5 * unit, c.y() - 17.5 * unit)}) {
+    for (const QPointF off : {c, QPointF(c.x() + 14, c.y()), QPointF(c.x() + 25, c.y() - 25)}) {
         QCoreApplication::sendEvent(ring, &move);
         settle();
         ASSERT_EQ(logic->showingSections(logic->expenseParts())[0].radius, 16);
@@ -401,6 +531,61 @@ TEST_F(ReportPages, FundPageRingsLegendAndHover)
     }
     QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
     picture(QStringLiteral("report_fund_folded"));
+}
+
+// A ring is as large as its hole and sections say, whatever room its box gives it: 15 of hole
+// and 14 of section, 16 for the touched one, at both window sizes.
+TEST_F(ReportPages, FundRingsKeepTheirSizeAndTheTableFollowsTheFold)
+{
+    auto *page = place(new HDFinancialAnalysisPage(ports));
+    page->logic()->timeItem = lastTenDays();
+    ASSERT_TRUE(waitCount(kPageFundFlow, 1));
+    letLand();
+    FinancialAnalysisLogic *logic = page->logic();
+    // Two thirds and one third: no section edge on the ring's horizontal line.
+    logic->fundOverview = FundOverview::fromJson(Json{{"pur_net_amt", 200}, {"refund_amt", 100}});
+    emit logic->rebuild();
+    settle();
+    FundRingChart *ring = page->expenseChart();
+    ring->animation()->setCurrentTime(FundRingChart::kAnimationMs);
+    const auto paintedAcross = [ring] {
+        const QImage shot = ring->grab().toImage();
+        const int y = shot.height() / 2;
+        const auto isSection = [](QColor p) {
+            for (const QColor &want : {FinancialAnalysisViews::paletteColor(0), FinancialAnalysisViews::paletteColor(1)})
+                if (std::abs(p.red() - want.red()) + std::abs(p.green() - want.green()) + std::abs(p.blue() - want.blue()) < 40)
+                    return true;
+            return false;
+        };
+        int first = -1, last = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            if (isSection(QColor(shot.pixel(x, y)))) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        const bool holeClear = !isSection(QColor(shot.pixel(shot.width() / 2, y)));
+        return std::make_tuple(first < 0 ? 0 : last - first + 1, holeClear);
+    };
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        page->setGeometry(QRect(QPoint(0, 0), size));
+        letLand(120);
+        const auto [across, holeClear] = paintedAcross();
+        EXPECT_NEAR(across, 2 * (15 + 14), 2);
+        EXPECT_TRUE(holeClear);
+        // The table: half the window's height while expanded, all of it while folded.
+        EXPECT_EQ(page->table()->maximumHeight(), size.height() / 2);
+        EXPECT_LE(page->table()->height(), size.height() / 2);
+        QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
+        letLand(120);
+        EXPECT_FALSE(logic->isExpand());
+        EXPECT_EQ(page->table()->maximumHeight(), size.height());
+        QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
+        letLand(120);
+        EXPECT_TRUE(logic->isExpand());
+    }
+    window->resize(kWindow);
 }
 
 // The rings reach each new state in a linear 150 ms animation: amounts, then the hovered section.
@@ -446,8 +631,7 @@ TEST_F(ReportPages, FundRingsMoveToEachNewStateLinearlyIn150Ms)
     EXPECT_EQ(anim->state(), QAbstractAnimation::Stopped);
     // A hover grows the touched section from 14 to 16 units, 15 halfway.
     const QPointF c = QRectF(ring->rect()).center();
-    const double unit = std::min(ring->width(), ring->height()) / 36.0;
-    const QPointF onFirst(c.x() + 3, c.y() - 12 * unit);
+    const QPointF onFirst(c.x() + 3, c.y() - 22);
     ASSERT_EQ(ring->sectionAt(onFirst), 0);
     QMouseEvent move(QEvent::MouseMove, onFirst, ring->mapToGlobal(onFirst), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(ring, &move);

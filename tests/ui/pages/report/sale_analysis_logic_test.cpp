@@ -48,26 +48,49 @@ TEST_F(SaleReport, FirstLoadAsksTheThreePartsWithTheirBodies)
     EXPECT_FALSE(sale->items().isEmpty());
 }
 
-TEST_F(SaleReport, MonthRangeGroupsTheOverviewByMonthButTheTrendStaysByDay)
+TEST_F(SaleReport, TheTrendIsGroupedAsTheRangeIsWhateverItsSpan)
 {
+    struct Case {
+        const char *name;
+        TimeItem range;
+        TimeType type;
+        bool thirty;
+        int group;
+    };
+    const FilterDateDispatcher dates;
+    const std::vector<Case> cases{
+        {"this month by month, 30 days", dates.installThisMonthItem(), TimeType::month, true, 2},
+        {"last month by month, 7 days", dates.installLastMonthItem(), TimeType::month, false, 2},
+        {"last month by day, 30 days", dates.installLastMonthItem(), TimeType::day, true, 1},
+        {"custom days, 7 days", customRange(-10, -2), TimeType::day, false, 1},
+    };
     makeSale();
-    cloud.clearRequests();
-    TimeItem month = FilterDateDispatcher().installThisMonthItem();
-    month.timeType = TimeType::month;
-    sale->isThirtyDays = true;
-    sale->changeTime(month);
-    ASSERT_TRUE(waitCount(kSaleStats, 2));
-    settle();
-    std::vector<Json> stats = bodies(kSaleStats);
-    ASSERT_EQ(stats.size(), 2u);
-    if (stats[0]["start_date"] == toStd(day(-29)))
-        std::swap(stats[0], stats[1]);
-    EXPECT_EQ(stats[0]["group_type"], 2); // the overview of the month
-    EXPECT_EQ(stats[1]["group_type"], 1); // the trend, by day
-    EXPECT_EQ(stats[1]["start_date"], toStd(day(-29)));
-    EXPECT_EQ(stats[1]["end_date"], toStd(day(0)));
-    EXPECT_EQ(sale->trendData().spots.size(), 30);
-    EXPECT_EQ(cloud.requestCount(kSaleOrders), 1u); // a range change reloads every part
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud.clearRequests();
+        TimeItem range = c.range;
+        range.timeType = c.type;
+        sale->isThirtyDays = c.thirty;
+        sale->changeTime(range);
+        ASSERT_TRUE(waitCount(kSaleStats, 2));
+        settle();
+        // The trend is the request that ends today and starts 6 or 29 days before.
+        std::vector<Json> stats = bodies(kSaleStats);
+        ASSERT_EQ(stats.size(), 2u);
+        const std::string trendStart = toStd(day(c.thirty ? -29 : -6));
+        const auto isTrend = [&](const Json &b) { return b["start_date"] == trendStart && b["end_date"] == toStd(day(0)); };
+        const auto trend = std::find_if(stats.begin(), stats.end(), isTrend);
+        ASSERT_NE(trend, stats.end());
+        const Json &overview = trend == stats.begin() ? stats[1] : stats[0];
+        EXPECT_EQ(overview["start_date"], toStd(QDate::fromString(range.begin, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("yyyy-MM-dd"))));
+        EXPECT_EQ(overview["group_type"], c.group);
+        EXPECT_EQ((*trend)["group_type"], c.group);
+        // The chart shows the points the cloud grouped that way.
+        const Json answer = demo.answer(kSaleStats, *trend)["data"];
+        EXPECT_EQ(sale->trendData().spots.size(), int(answer["items"].size()));
+        EXPECT_EQ(sale->trendData().xLabels.last().toStdString(), answer["items"].back()["date"].get<std::string>());
+        EXPECT_EQ(cloud.requestCount(kSaleOrders), 1u); // a range change reloads every part
+    }
     EXPECT_GE(loadingShown, 1);
 }
 

@@ -81,6 +81,31 @@ TEST_F(ReportTab, SubTabsFollowTheRightsInTheirOrder)
     }
 }
 
+TEST_F(ReportTab, PagesAreTheReportsOfTheRightsAskedAfresh)
+{
+    struct Row {
+        std::initializer_list<int64_t> rights;
+        QStringList pages;
+    };
+    const Row rows[] = {
+        {{3}, {}},
+        {{437, 431}, {"ProductAnalysisPage", "HDFinancialAnalysisPage"}},
+        {{428, 434}, {"SaleAnalysisPage", "HDStockAnalysisPage"}},
+    };
+    TabReportLogic tab(ports);
+    for (const Row &r : rows) {
+        asClerk(r.rights);
+        QStringList made;
+        const QList<QWidget *> pages = tab.pages();
+        for (QWidget *p : pages)
+            made << QString::fromLatin1(p->metaObject()->className());
+        EXPECT_EQ(made, r.pages);
+        EXPECT_EQ(tab.tabs().size(), r.pages.size());
+        qDeleteAll(pages);
+        settle();
+    }
+}
+
 TEST_F(ReportTab, FindersAndAWithdrawnRight)
 {
     TabReportLogic *tab = TabReportLogic::obtain(ports);

@@ -212,3 +212,51 @@ void reportSetChoice(ISelectiveCell *cell, const QString &value, std::function<v
     c.text = value;
     cell->rebuild({c}, reportChoiceArgs(std::move(onTap), redStar));
 }
+
+namespace {
+
+// Watches the window the table stands in and caps the table's height.
+class ReportTableCap : public QObject {
+public:
+    ReportTableCap(QWidget *table, Rx<bool> *isExpand) : QObject(table), _table(table), _isExpand(isExpand)
+    {
+        table->installEventFilter(this);
+        connect(isExpand, &RxBase::changed, this, [this] { apply(); });
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize && watched == _window)
+            apply();
+        else if ((e->type() == QEvent::Show || e->type() == QEvent::ParentChange) && watched == _table)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        QWidget *w = _table->window();
+        if (w != _window) {
+            if (_window)
+                _window->removeEventFilter(this);
+            _window = w;
+            if (_window && _window != _table)
+                _window->installEventFilter(this);
+        }
+        if (!_window || _window == _table)
+            return;
+        const int h = _window->height();
+        _table->setMaximumHeight((*_isExpand)() ? h / 2 : h);
+    }
+
+    QWidget *_table;
+    Rx<bool> *_isExpand;
+    QPointer<QWidget> _window;
+};
+
+} // namespace
+
+void reportCapTable(QWidget *table, Rx<bool> *isExpand) { new ReportTableCap(table, isExpand); }

@@ -81,6 +81,10 @@ HDReportExpandView *reportHeader(Logic *logic, QWidget *chartArea, QWidget *pare
     return new HDReportExpandView(ha, parent);
 }
 
+// A report table at most half the window's height while the chart area is expanded and at most
+// its whole height while folded (kept as the window resizes and the area folds).
+void reportCapTable(QWidget *table, Rx<bool> *isExpand);
+
 // The white panel under a report's header and its column (the panel is the column's parent).
 QVBoxLayout *reportPanel(const QString &objectName, QWidget *parent);
 

@@ -68,7 +68,10 @@ QList<CommonListItem> FinancialAnalysisViews::columns(const FundFlowDetail &row,
     CommonListItem amount{.title = iTr(QStringLiteral("交易金额")), .flex = 2};
     if (!heading) {
         amount.text = FinancialAnalysisLogic::amountText(row);
-        amount.cellView = reportTwoLineCell(amount.text, row.sale_refund_amt != 0 ? FinancialAnalysisLogic::refundMark(row) : QString());
+        // A refund on a bill other than a sale keeps an empty second line.
+        const bool refunded = row.sale_refund_amt != 0;
+        amount.cellView = reportTwoLineCell(amount.text, refunded ? FinancialAnalysisLogic::refundMark(row) : QString(), Qt::AlignCenter,
+                                            QColor(), refunded);
     }
     out << amount;
     return out;
@@ -159,18 +162,15 @@ int FundRingChart::sectionAt(QPointF pos) const
 {
     if (!_logic)
         return -1;
-    const QPointF c = rect().center();
-    const double unit = std::min(width(), height()) / 36.0; // 16 units of outer radius fill the box
+    const QPointF c = QRectF(rect()).center();
     const double r = std::hypot(pos.x() - c.x(), pos.y() - c.y());
-    if (r < 15 * unit * 0.5 || r > 17 * unit)
-        return -1;
     double angle = qRadiansToDegrees(std::atan2(pos.x() - c.x(), -(pos.y() - c.y())));
     if (angle < 0)
         angle += 360;
     const QList<FundRingShape> arcs = shapesOfLogic();
     for (int i = 0; i < arcs.size(); ++i)
         if (arcs[i].span > 0 && angle >= arcs[i].start && angle < arcs[i].start + arcs[i].span)
-            return i;
+            return r >= kHoleRadius && r <= kHoleRadius + arcs[i].radius ? i : -1;
     return -1;
 }
 
@@ -191,24 +191,30 @@ void FundRingChart::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c = rect().center();
-    const double unit = std::min(width(), height()) / 36.0;
+    const QPointF c = QRectF(rect()).center();
     const QList<FundRingShape> shapes = shownShapes();
-    const double hole = 15 * unit * 0.5;
+    int drawn = 0;
+    for (const FundRingShape &s : shapes)
+        drawn += s.span > 0 ? 1 : 0;
+    const double hole = kHoleRadius;
+    const QRectF in(c.x() - hole, c.y() - hole, 2 * hole, 2 * hole);
     for (const FundRingShape &s : shapes) {
         if (s.span <= 0)
             continue; // a section of exactly 0 is not drawn
-        const double outer = hole + s.radius * unit * 0.6;
-        QPainterPath path;
+        const double outer = hole + s.radius;
         const QRectF o(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer);
-        const QRectF in(c.x() - hole, c.y() - hole, 2 * hole, 2 * hole);
-        // Qt angles: counter-clockwise from 3 o'clock; one unit of gap between sections.
-        const double gap = shapes.size() > 1 ? std::min(2.0, s.span / 4) : 0;
-        const double start = 90 - s.start - gap / 2;
-        const double span = -(s.span - gap);
-        path.arcMoveTo(o, start);
-        path.arcTo(o, start, span);
-        path.arcTo(in, start + span, -span);
+        // A gap of the same width at both edges: half of it taken off each side of a section.
+        const auto halfGap = [&](double radius) {
+            return drawn > 1 ? std::min(qRadiansToDegrees(std::asin(kSectionGap / 2 / radius)), s.span / 4) : 0.0;
+        };
+        const double go = halfGap(outer);
+        const double gi = halfGap(hole);
+        // Qt angles: counter-clockwise from 3 o'clock.
+        const double start = 90 - s.start;
+        QPainterPath path;
+        path.arcMoveTo(o, start - go);
+        path.arcTo(o, start - go, -(s.span - 2 * go));
+        path.arcTo(in, start - s.span + gi, s.span - 2 * gi);
         path.closeSubpath();
         p.fillPath(path, FinancialAnalysisViews::paletteColor(s.colorIndex));
     }
@@ -280,6 +286,7 @@ HDFinancialAnalysisPage::HDFinancialAnalysisPage(const ReportHooks &ports, QWidg
         },
         {.rowHeight = 64}, panel);
     connect(_table->refresher()->refresher(), &PullRefreshView::refreshRequested, logic, [logic] { logic->reloadSummaries(); });
+    reportCapTable(_table, &logic->isExpand);
     pv->addWidget(_table, 1);
     col->addWidget(panel, 1);
 

@@ -30,6 +30,10 @@ class FundRingChart : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 150;
+    // The centre hole's radius and the gap between sections; a section's own radius (14, or 16
+    // while touched) is its thickness beyond the hole.
+    static constexpr double kHoleRadius = 15;
+    static constexpr double kSectionGap = 1;
 
     FundRingChart(FinancialAnalysisLogic *logic, bool income, QWidget *parent = nullptr);
     QList<FundChartPart> parts() const;

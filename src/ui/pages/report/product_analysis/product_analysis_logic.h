@@ -4,6 +4,7 @@
 #include "api_center/model/report/chart_detail.h"
 #include "api_center/model/report/report_rows.h"
 #include "ui/base/base_list_controller.h"
+#include "ui/component/bar/i_search_bar.h"
 #include "ui/pages/report/common/report_hooks.h"
 #include "ui/pages/shared/i_category.h"
 
@@ -23,7 +24,8 @@ public:
     Rx<double> sumTotalAmt{0.0};
     Rx<double> sumProfitAmt{0.0};
     Rx<double> sumProfitRate{0.0};
-    // Puts a scanned code into the page's search field.
+    // The page's search field, which a scanned code is put into.
+    ISearchBarController searchBarController;
     std::function<void(const QString &)> setSearchFieldText;
 
     void initConstant() override;

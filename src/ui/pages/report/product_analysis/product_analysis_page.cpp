@@ -5,6 +5,7 @@
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
 #include "ui/base/di.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/file_image/i_image.h"
@@ -23,7 +24,10 @@
 #include <QHBoxLayout>
 #include <algorithm>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <utility>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,7 +51,21 @@ HotSaleChartCell::HotSaleChartCell(const HomeProductHotSale &row, int position, 
 {
     setObjectName(QStringLiteral("HotSaleChartCell"));
     setFixedHeight(48);
-    setToolTip(labelText());
+}
+
+QRect HotSaleChartCell::labelRect() const { return QRect(24, 0, width() - 24, 22); }
+
+void HotSaleChartCell::mousePressEvent(QMouseEvent *e)
+{
+    _pressed = labelRect().contains(e->position().toPoint());
+    e->accept();
+}
+
+void HotSaleChartCell::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (std::exchange(_pressed, false) && labelRect().contains(e->position().toPoint()))
+        reportShowBubble(this, QRect(mapToGlobal(labelRect().topLeft()), labelRect().size()), labelText());
+    e->accept();
 }
 
 QString HotSaleChartCell::labelText() const
@@ -80,7 +98,7 @@ void HotSaleChartCell::paintEvent(QPaintEvent *)
     f.setPixelSize(14);
     p.setFont(f);
     p.setPen(IColors::c_text_title());
-    const QRect label(24, 0, width() - 24, 22);
+    const QRect label = labelRect();
     p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(f).elidedText(labelText(), Qt::ElideRight, label.width()));
     const int barWidth = width() * 3 / 4;
     const QRectF bar(0, 30, barWidth, 10);
@@ -153,23 +171,37 @@ ProductAnalysisPage::~ProductAnalysisPage()
 }
 
 ProductAnalysisPage::ProductAnalysisPage(const ReportHooks &ports, QWidget *parent)
-    : QWidget(parent), _logic(obtainLogic(ports)), _searchController(std::make_unique<ISearchBarController>())
+    : QWidget(parent), _logic(obtainLogic(ports))
 {
     setObjectName(QStringLiteral("ProductAnalysisPage"));
     ProductAnalysisLogic *logic = _logic;
     QPointer<ProductAnalysisLogic> guard(logic);
-    auto *col = new QVBoxLayout(this);
+    // A box as high as the window below the application bar, in a vertical scroll area.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("ProductAnalysisScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(_scroll);
+    _box = new QWidget;
+    _box->setObjectName(QStringLiteral("ProductAnalysisBox"));
+    _box->setAutoFillBackground(false);
+    _scroll->setWidget(_box);
+    auto *col = new QVBoxLayout(_box);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    _header = reportHeader(logic, buildChartArea(), this);
+    _header = reportHeader(logic, buildChartArea(), _box);
     col->addWidget(_header);
 
     if (AuthProduct::see()) {
-        QVBoxLayout *pv = reportPanel(QStringLiteral("GoodsPanel"), this);
+        QVBoxLayout *pv = reportPanel(QStringLiteral("GoodsPanel"), _box);
         QWidget *panel = pv->parentWidget();
         pv->addWidget(reportLabel(iTr(QStringLiteral("商品销售明细")), 18, IColors::c_text_title(), true, panel));
         auto *tools = new QHBoxLayout();
-        const ReportGoodsTools goods = reportGoodsTools(logic, _searchController.get(), 360, tools, panel);
+        const ReportGoodsTools goods = reportGoodsTools(logic, &logic->searchBarController, 360, tools, panel);
         _search = goods.search;
         _category = goods.category;
         tools->addStretch(1);
@@ -185,13 +217,18 @@ ProductAnalysisPage::ProductAnalysisPage(const ReportHooks &ports, QWidget *pare
         pv->addLayout(tools);
         _table = CommonListView::forList(
             logic, ProductAnalysisViews::headingWithSums(logic),
-            [logic](int i) {
+            [this, logic](int i) {
                 HDCommonListCell row;
                 row.index = i;
+                row.padding = reportGoodsRowPadding();
                 const ReportProductStatistic item = logic->items().value(i);
                 row.items = ProductAnalysisViews::columns(item, false);
-                row.onCellTap = [pics = item.pics](int column, const QPoint &pos, const QPoint &) {
-                    return column == 0 && reportGoodsPictureTap(pics, QRect(0, 0, 48, 72 - 2 * HDCommonListCell::kDefaultPadding), pos);
+                const QString code = item.spec_code.isEmpty() ? item.bar_code : item.spec_code;
+                const QRect cell = reportCellRect(_table, row, 0, kReportGoodsRowHeight);
+                QPointer<ProductAnalysisPage> self(this);
+                row.onCellTap = [self, item, code, cell](int column, const QPoint &pos, const QPoint &global) {
+                    return column == 0 && self &&
+                           reportGoodsTap(self, item.pics, item.product_name, item.spec_detail_names, code, cell, pos, global);
                 };
                 return row;
             },
@@ -200,9 +237,10 @@ ProductAnalysisPage::ProductAnalysisPage(const ReportHooks &ports, QWidget *pare
                      guard->changeSort(s);
              },
              .showBottom = true,
-             .rowHeight = 72},
+             .rowHeight = kReportGoodsRowHeight},
             panel);
         connect(_table->refresher()->refresher(), &PullRefreshView::refreshRequested, logic, [logic] { logic->reloadSummaries(); });
+        reportCapTable(_table, &logic->isExpand);
         pv->addWidget(_table, 1);
         col->addWidget(panel, 1);
         connect(&logic->category, &RxBase::changed, this, [this, chooseCategory = goods.chooseCategory] {
@@ -226,6 +264,21 @@ ProductAnalysisPage::ProductAnalysisPage(const ReportHooks &ports, QWidget *pare
     rebuildRanking();
     rebuildPie();
     rebuildSums();
+}
+
+void ProductAnalysisPage::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    QWidget *w = window();
+    if (!w || w == this)
+        return;
+    // Three tenths of the window's width; the box the window's height below the application bar.
+    if (_search)
+        _search->setFixedWidth(w->width() * 3 / 10);
+    if (w->height() != _boxForHeight) {
+        _boxForHeight = w->height();
+        _box->setFixedHeight(std::max(0, w->height() - int(IAppBar::mobileStateHeight()) - int(IAppBar::appBarHeight())));
+    }
 }
 
 QWidget *ProductAnalysisPage::buildChartArea()

@@ -13,6 +13,7 @@ class HDReportExpandView;
 class ISearchBar;
 class ISearchBarController;
 class ISelectiveCell;
+class QScrollArea;
 class QVBoxLayout;
 
 // One ranking row: the rank icon and the label, then the bar and the quantity.
@@ -25,11 +26,16 @@ public:
     // The filled share of the bar: 0 unless the quotient is above 0, at most the whole bar.
     static double barShare(double qty, double maxQty);
     double share() const { return barShare(_row.mqty, _max); }
+    // Where the label is drawn; a tap on it shows the whole label in a bubble.
+    QRect labelRect() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    bool _pressed = false;
     HomeProductHotSale _row;
     int _position;
     double _max;
@@ -55,8 +61,13 @@ public:
     QList<HotSaleChartCell *> rankingCells() const;
     ISearchBar *searchBar() const { return _search; }
     QWidget *exportEntry() const { return _export; }
+    QScrollArea *scrollArea() const { return _scroll; }
+    QWidget *box() const { return _box; }
 
     static ProductAnalysisLogic *obtainLogic(const ReportHooks &ports);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     QWidget *buildChartArea();
@@ -77,5 +88,7 @@ private:
     ISearchBar *_search = nullptr;
     ISelectiveCell *_category = nullptr;
     QWidget *_export = nullptr;
-    std::unique_ptr<ISearchBarController> _searchController;
+    QScrollArea *_scroll = nullptr;
+    QWidget *_box = nullptr;
+    int _boxForHeight = -1;
 };

@@ -78,9 +78,9 @@ void SaleAnalysisLogic::loadTrendData(bool showLoading)
     const quint64 serial = _trendSerial.next();
     if (showLoading)
         FrameworkHooks::callShowLoading();
-    // The trend is a run of days whatever the range: always by day.
+    // Grouped as the selected range is, whatever the trend's own span.
     ReportApi::querySalesTrend(
-        this, start, end, 1,
+        this, start, end, groupType(),
         [this, serial, showLoading](BackCode, const QString &msg) {
             if (!_trendSerial.isLatest(serial))
                 return;

@@ -42,7 +42,7 @@ public:
     // The order-list query of the current page, and the export query (they differ on purpose).
     SaleCensusRequest getRequest() const;
     Json exportQuery() const;
-    // group_type of the overview: 2 for a month range, else 1.
+    // group_type of the overview and the trend: 2 for a month range, else 1.
     int64_t groupType() const;
     // The refund mark under a sale's amount ("" for none): "(已全额退款)" or "(已退" amount ")".
     static QString refundMark(const CustomerSaleCensusItem &row);

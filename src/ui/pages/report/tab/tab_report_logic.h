@@ -6,6 +6,8 @@
 #include "ui/pages/report/common/report_hooks.h"
 
 #include <QList>
+
+class QWidget;
 #include <functional>
 
 class TabReportLogic : public BaseController {
@@ -25,6 +27,9 @@ public:
     IMenu findTabMenu(int index) const;
     void sendTabBarOnTap(int index);
     QStringList tabs();
+    // One page per permitted report (a fresh tabMenus()), in the tab's order. The pages are the
+    // report views', so this is defined beside them (tab_report_page.cpp).
+    QList<QWidget *> pages();
     void viewDidAppear() override;
     void sendBuryPoint() const;
     // The frame's title-bar tap: another sub-tab is shown and told; the shown one does nothing.

@@ -17,15 +17,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QList<QWidget *> TabReportPage::pages(TabReportLogic *logic)
+QList<QWidget *> TabReportLogic::pages()
 {
     QList<QWidget *> out;
-    for (const IMenu &m : logic->tabMenus()) {
+    for (const IMenu &m : tabMenus()) {
         switch (m.mark) {
-        case MenuMark::rptSale: out << new SaleAnalysisPage(logic->ports(), SendArguments(QStringLiteral("/sale_analysis"))); break;
-        case MenuMark::rptProduct: out << new ProductAnalysisPage(logic->ports()); break;
-        case MenuMark::rptInv: out << new HDStockAnalysisPage(logic->ports()); break;
-        case MenuMark::rptAcct: out << new HDFinancialAnalysisPage(logic->ports()); break;
+        case MenuMark::rptSale: out << new SaleAnalysisPage(ports(), SendArguments(QStringLiteral("/sale_analysis"))); break;
+        case MenuMark::rptProduct: out << new ProductAnalysisPage(ports()); break;
+        case MenuMark::rptInv: out << new HDStockAnalysisPage(ports()); break;
+        case MenuMark::rptAcct: out << new HDFinancialAnalysisPage(ports()); break;
         default: break;
         }
     }
@@ -39,7 +39,7 @@ TabReportPage::TabReportPage(TabReportLogic *tabLogic, QWidget *parent) : BaseSt
     col->setContentsMargins(12, 12, 12, 12);
     _pager = new QStackedWidget(this);
     col->addWidget(_pager);
-    for (QWidget *p : pages(_logic))
+    for (QWidget *p : _logic->pages())
         _pager->addWidget(p);
     QPointer<TabReportPage> self(this);
     _logic->onTabChanged = [self](int index) {

@@ -15,9 +15,6 @@ public:
 
     QStackedWidget *pager() const { return _pager; }
     TabReportLogic *logic() const { return _logic; }
-    // One page per permitted report, in the tab's order.
-    static QList<QWidget *> pages(TabReportLogic *logic);
-
     // The report routes and tab; every report controller is made with these ports (the bill
     // details and the choosers of other areas, handed by the start-up).
     static void registerPages(ReportHooks ports);

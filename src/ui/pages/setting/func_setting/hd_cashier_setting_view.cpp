@@ -27,16 +27,28 @@ const char *const kCashierAiToast =
 const char *const kCashierAiHint = "开启后，称重人员放入商品即可自动识别，确认商品后无需切换界面直接完成收银结算";
 
 ICheckCell *cashierCheck(const QString &title, bool selected, std::function<void(bool)> onTap, QWidget *parent,
-                         CheckIconStyle style = CheckIconStyle::square, bool enable = true)
+                         CheckIconStyle style = CheckIconStyle::square)
 {
-    auto *cell = new ICheckCell({.title = title, .selected = selected, .enable = enable, .onTap = std::move(onTap),
-                                 .iconStyle = style},
-                                parent);
+    auto *cell = new ICheckCell({.title = title, .selected = selected, .onTap = std::move(onTap), .iconStyle = style}, parent);
     cell->setObjectName(title);
     return cell;
 }
 
 } // namespace
+
+ICheckCell *HDCashierSettingView::ruleRow(const QString &title, bool checked, bool enable, std::function<void(bool)> onTap,
+                                         QWidget *parent)
+{
+    ICheckCellArgs args{.title = title, .selected = checked, .enable = enable, .onTap = std::move(onTap), .iconStyle = CheckIconStyle::circle};
+    if (!enable) {
+        // Off while rounding is off: the text in the hint colour and the box faint.
+        args.titleStyle = TextStyleSet{.color = IColors::c_text_hint(), .fontSize = IFontSize::s17};
+        args.iconColor = IColors::c_black(Opa::p10);
+    }
+    auto *cell = new ICheckCell(args, parent);
+    cell->setObjectName(title);
+    return cell;
+}
 
 HDCashierSettingView::HDCashierSettingView(QWidget *parent) : QWidget(parent)
 {
@@ -110,8 +122,7 @@ void HDCashierSettingView::rebuild()
         const bool checked = rule == logic->smallChangeType();
         MineLogUtil::log(QStringLiteral("抹零状态 抹零状态 抹零状态: ") + (checked ? "true" : "false"));
         const SmallChange r = rule;
-        rl->addWidget(cashierCheck(text, checked, [logic, r](bool) { logic->toDoSmallChangeType(r); }, rules,
-                                   CheckIconStyle::circle, logic->isOpenSmallChange()));
+        rl->addWidget(ruleRow(text, checked, logic->isOpenSmallChange(), [logic, r](bool) { logic->toDoSmallChangeType(r); }, rules));
     }
     rl->addStretch(1);
     col->addWidget(rules);

@@ -2,6 +2,7 @@
 // The desktop cashier settings pane of the settings hub.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 
@@ -18,6 +19,8 @@ public:
     ICheckCell *checkRow(const QString &title) const;
     ISelectiveCell *paymentWayCell() const { return _payWay; }
     QWidget *aiUnitBox() const { return _aiBox; }
+    // A rounding-rule row (round box); disabled it ignores taps, its text in the hint colour.
+    static ICheckCell *ruleRow(const QString &title, bool checked, bool enable, std::function<void(bool)> onTap, QWidget *parent);
 
 private:
     void rebuild();

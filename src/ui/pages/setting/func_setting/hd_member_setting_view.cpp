@@ -5,6 +5,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_check_cell.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -40,6 +42,7 @@ INumberTextField *memberField(const QString &text, bool amount, bool warn, bool 
                                     .keyboardHideCallback = std::move(hidden)},
                                    parent);
     f->setFixedWidth(160);
+    HDMemberSettingView::keepZeroHint(f);
     return f;
 }
 
@@ -53,13 +56,20 @@ HDMemberSettingView::HDMemberSettingView(QWidget *parent) : QWidget(parent)
     _logic = DI::put<MemberSettingLogic>();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    _scroll = new QScrollArea(this);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _body = new QWidget;
+    outer->setSpacing(0);
+    // The points rule and the gift heading stand still; the steps scroll in their own list.
+    _body = new QWidget(this);
     _body->setObjectName(QStringLiteral("MemberSettingBody"));
     IWidgetUtil::fillBackground(_body, Qt::white);
-    _scroll->setWidget(_body);
+    outer->addWidget(_body);
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("MemberRuleList"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _rules = new QWidget;
+    _rules->setObjectName(QStringLiteral("MemberRuleSteps"));
+    IWidgetUtil::fillBackground(_rules, Qt::white);
+    _scroll->setWidget(_rules);
     outer->addWidget(_scroll, 1);
     auto *bar = new QWidget(this);
     auto *bl = new QHBoxLayout(bar);
@@ -77,8 +87,7 @@ HDMemberSettingView::HDMemberSettingView(QWidget *parent) : QWidget(parent)
     outer->addWidget(bar);
     new RebuildLater(this, {&_logic->giftSwitch, &_logic->bonusSwitch, &_logic->giftSetting, &_logic->bonusSetting},
                      [this] { rebuildIfChanged(); });
-    connect(_logic, &MemberSettingLogic::scrollToEnd, this,
-            [this] { _scroll->verticalScrollBar()->setValue(_scroll->verticalScrollBar()->maximum()); });
+    followScroller(&_logic->ruleScroller, _scroll);
     rebuild();
 }
 
@@ -96,7 +105,7 @@ void HDMemberSettingView::rebuildIfChanged()
 {
     // A field being typed in keeps its own text; the record already holds it.
     QWidget *focus = QApplication::focusWidget();
-    if (focus && _body->isAncestorOf(focus))
+    if (focus && (_body->isAncestorOf(focus) || _rules->isAncestorOf(focus)))
         return;
     if (signature() != _shown)
         rebuild();
@@ -107,16 +116,18 @@ void HDMemberSettingView::rebuild()
     if (!_logic)
         return;
     _shown = signature();
-    if (_body->layout()) {
-        qDeleteAll(_body->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-        delete _body->layout();
+    for (QWidget *box : {_body, _rules}) {
+        if (box->layout()) {
+            qDeleteAll(box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+            delete box->layout();
+        }
     }
     _steps.clear();
     _add = nullptr;
     MemberSettingLogic *logic = _logic;
     const bool modify = AuthSetting::memberSetModify();
     auto *col = new QVBoxLayout(_body);
-    col->setContentsMargins(30, 24, 30, 24);
+    col->setContentsMargins(30, 24, 30, 0);
     col->setSpacing(16);
 
     auto tinted = [](QWidget *w, bool on) {
@@ -170,10 +181,13 @@ void HDMemberSettingView::rebuild()
     }
     col->addLayout(giftHead);
 
+    auto *steps = new QVBoxLayout(_rules);
+    steps->setContentsMargins(30, 16, 30, 24);
+    steps->setSpacing(16);
     const QList<PreStoreGiftItem> detail = logic->giftSetting().detail;
     for (int i = 0; i < detail.size(); ++i) {
         const PreStoreGiftItem &step = detail.at(i);
-        auto *row = new QWidget(_body);
+        auto *row = new QWidget(_rules);
         tinted(row, logic->giftSwitch());
         auto *rv = new QVBoxLayout(row);
         rv->setContentsMargins(16, 10, 16, 10);
@@ -190,10 +204,7 @@ void HDMemberSettingView::rebuild()
                                  [logic] { logic->checkGiftAmtRules(); }, row);
         rl->addWidget(shown.gift);
         if (i > 0 && modify) {
-            auto *remove = new ICustomButton({.text = QStringLiteral("删除"), .width = 60, .height = 32,
-                                              .onTap = [logic, i] { logic->removeAmtRules(i); }},
-                                             row);
-            remove->setObjectName(QStringLiteral("MemberRuleDelete"));
+            QWidget *remove = deleteControl([logic, i] { logic->removeAmtRules(i); }, row);
             shown.remove = remove;
             rl->addWidget(remove);
         }
@@ -207,7 +218,60 @@ void HDMemberSettingView::rebuild()
             rv->addWidget(warn);
         }
         _steps << shown;
-        col->addWidget(row);
+        steps->addWidget(row);
     }
-    col->addStretch(1);
+    steps->addStretch(1);
+}
+
+void HDMemberSettingView::keepZeroHint(INumberTextField *field)
+{
+    // The field writes its hint in its own decimals (none for points); this page shows "0.00".
+    INumberTextFieldController *c = field->controller();
+    if (!c)
+        return;
+    c->setHintText(QStringLiteral("0.00"));
+    QObject::connect(&c->hintText, &RxBase::changed, field, [c] { c->setHintText(QStringLiteral("0.00")); });
+}
+
+QWidget *HDMemberSettingView::deleteControl(std::function<void()> onTap, QWidget *parent)
+{
+    auto *remove = new ICustomButton({.icon = IImage::assetSvg(QStringLiteral("icon_delete"), {.iconSize = QSizeF(20, 20)}),
+                                      .backgroundColors = {Qt::transparent},
+                                      .borderColor = QColor(Qt::transparent),
+                                      .width = 32,
+                                      .height = 32,
+                                      .onTap = std::move(onTap)},
+                                     parent);
+    remove->setObjectName(QStringLiteral("MemberRuleDelete"));
+    return remove;
+}
+
+void HDMemberSettingView::followScroller(ScrollController *scroller, QScrollArea *area)
+{
+    QScrollBar *bar = area->verticalScrollBar();
+    scroller->attach(bar->maximum());
+    QPointer<ScrollController> guard(scroller);
+    QObject::connect(bar, &QScrollBar::rangeChanged, area, [guard](int, int max) {
+        if (guard)
+            guard->setMaxScrollExtent(max);
+    });
+    QObject::connect(bar, &QScrollBar::valueChanged, area, [guard](int v) {
+        if (guard)
+            guard->setOffset(v);
+    });
+    auto *anim = new QVariantAnimation(area);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(anim, &QVariantAnimation::valueChanged, bar, [bar](const QVariant &v) { bar->setValue(v.toInt()); });
+    QObject::connect(scroller, &ScrollController::moveRequested, area, [bar, anim](double offset, int ms) {
+        anim->stop();
+        if (ms <= 0) {
+            bar->setValue(int(offset));
+            return;
+        }
+        anim->setDuration(ms);
+        anim->setStartValue(bar->value());
+        anim->setEndValue(int(offset));
+        anim->start();
+    });
+    QObject::connect(area, &QObject::destroyed, scroller, [scroller] { scroller->detach(); });
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 
@@ -35,6 +36,13 @@ public:
 
     // The amount fields' texts read as the record reads them.
     static double amountOf(const QString &text);
+    // The area follows the scroller's moves (animated when asked) and tells it its extent.
+    static void followScroller(ScrollController *scroller, QScrollArea *area);
+    QScrollArea *ruleList() const { return _scroll; }
+    // An amount or points field keeps the hint "0.00" whatever its decimals.
+    static void keepZeroHint(INumberTextField *field);
+    // The delete icon of a step.
+    static QWidget *deleteControl(std::function<void()> onTap, QWidget *parent);
 
 private:
     void rebuildIfChanged();
@@ -44,6 +52,7 @@ private:
     QPointer<MemberSettingLogic> _logic;
     QWidget *_body = nullptr;
     QScrollArea *_scroll = nullptr;
+    QWidget *_rules = nullptr;
     ICheckCell *_bonusBox = nullptr;
     ICheckCell *_giftBox = nullptr;
     ICustomButton *_add = nullptr;

@@ -161,7 +161,7 @@ void HDViceScreenSettingView::_photosChanged(const QList<FileSource> &sources)
     _pictureSources = sources;
     if (_logic)
         _logic->setViceShowImages(_joinedUrls(_pictureSources),
-                                  [self = QPointer<HDViceScreenSettingView>(this)](const QStringList &refused) {
+                                  [self = QPointer<HDViceScreenSettingView>(this)](const QString &refused) {
                                       if (self)
                                           self->_picturesRefused(refused);
                                   });
@@ -175,18 +175,17 @@ void HDViceScreenSettingView::_photoUploaded(int, int, bool uploading)
     }
     if (_logic)
         _logic->setViceShowImages(_joinedUrls(_pictureSources),
-                                  [self = QPointer<HDViceScreenSettingView>(this)](const QStringList &refused) {
+                                  [self = QPointer<HDViceScreenSettingView>(this)](const QString &refused) {
                                       if (self)
                                           self->_picturesRefused(refused);
                                   });
 }
 
-void HDViceScreenSettingView::_picturesRefused(const QStringList &refused)
+void HDViceScreenSettingView::_picturesRefused(const QString &refusedText)
 {
-    // Each refused picture goes on its own; the others stay.
     QList<FileSource> kept;
     for (const FileSource &s : std::as_const(_pictureSources))
-        if (!refused.contains(s.src.trimmed()))
+        if (s.src != refusedText)
             kept << s;
     _pictureSources = kept;
     _photos->setArgs(photosArgs());

@@ -44,7 +44,7 @@ public:
     // The grid's reports (the cell calls them; tests may too).
     void _photosChanged(const QList<FileSource> &sources);
     void _photoUploaded(int count, int position, bool uploading);
-    void _picturesRefused(const QStringList &refused);
+    void _picturesRefused(const QString &refusedText);
 
 private:
     void refreshSet();

@@ -4,7 +4,6 @@
 #include "common/helper_center/helper.h"
 #include "common/utils/check.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/shared/auth_checks.h"
 
 #include <memory>
@@ -108,7 +107,7 @@ void MemberSettingLogic::addAmtRules()
     }
     giftSetting.update([](PreStoreGift &g) { g.detail << PreStoreGiftItem{}; });
     checkGiftAmtRules();
-    Helper::delayed(this, [this] { emit scrollToEnd(); }, 0.25);
+    Helper::delayed(this, [this] { ruleScroller.animateTo(ruleScroller.maxScrollExtent(), 200); }, 0.25);
 }
 
 void MemberSettingLogic::removeAmtRules(int index)
@@ -182,8 +181,6 @@ void MemberSettingLogic::save()
         AuthOther::showNoPermissionToast();
         return;
     }
-    if (_saving)
-        return;
     if (!isLoaded()) {
         // Saving now would replace the unread rule with the defaults.
         IToast::showToast(_loadError.isEmpty() ? QStringLiteral("配置尚未读取完成，请稍后再试") : _loadError);
@@ -195,8 +192,6 @@ void MemberSettingLogic::save()
         IToast::showToast(invalid);
         return;
     }
-    _saving = true;
-    IToast::showLoading({.message = QStringLiteral("正在保存")});
     struct Outcome {
         int left = 2;
         QString firstError;
@@ -210,7 +205,6 @@ void MemberSettingLogic::save()
         }
         if (--outcome->left > 0)
             return;
-        _saving = false;
         IToast::showToast(outcome->anyFailed ? outcome->firstError : QStringLiteral("配置保存成功"));
     };
     _saveRechargeGift(finished);

@@ -4,6 +4,7 @@
 // so a rule that could not be read is never overwritten with the defaults.
 #include "api_center/model/company/prepaid_bonus.h"
 #include "ui/base/base_controller.h"
+#include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ public:
     Rx<bool> bonusSwitch;
     Rx<PreStoreGift> giftSetting;
     Rx<PreStoreBouns> bonusSetting;
+    // The scroll position of the list of steps; a step appended scrolls it to its end.
+    ScrollController ruleScroller;
 
     void initConstant() override;
     void loadData();
@@ -37,7 +40,6 @@ public:
     void setBonusAware(int64_t aware);
 
     void save();
-    bool isSaving() const { return _saving; }
     // Both values were read from the cloud.
     bool isLoaded() const { return _giftLoaded && _bonusLoaded; }
     // The message of the last failed read; a save shows it while a rule is unread.
@@ -50,10 +52,6 @@ public:
     static bool isEmptyAmount(double amount) { return std::abs(amount) <= kTolerance; }
     static bool isGreater(double a, double b) { return a - b > kTolerance; }
 
-signals:
-    // A step was appended: the list scrolls to its end.
-    void scrollToEnd();
-
 private:
     void loadGift();
     void loadBonus();
@@ -63,5 +61,4 @@ private:
     bool _giftLoaded = false;
     bool _bonusLoaded = false;
     QString _loadError;
-    bool _saving = false;
 };

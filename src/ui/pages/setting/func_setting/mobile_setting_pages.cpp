@@ -17,6 +17,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
+#include "ui/pages/setting/func_setting/hd_cashier_setting_view.h"
 #include "ui/pages/setting/func_setting/hd_member_setting_view.h"
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 #include "common/i18n/i18n_text.h"
@@ -75,7 +76,7 @@ QWidget *mobileFindRow(QVBoxLayout *list, const QString &name)
 
 // ---- MobileCashierSettingPage ----
 
-MobileCashierSettingPage::MobileCashierSettingPage(QWidget *parent) : QWidget(parent)
+MobileCashierSettingPage::MobileCashierSettingPage(QWidget *parent) : BaseStateless<CashierSettingLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("MobileCashierSettingPage"));
     _logic = DI::put<CashierSettingLogic>();
@@ -127,6 +128,7 @@ void MobileCashierSettingPage::rebuild()
         {"开启收款语音播报", logic->isOpenReceiptVoice(), FuncSettingCfgKey::receiptVoice},
         {"收银抹零", logic->isOpenSmallChange(), FuncSettingCfgKey::enableSmallChange},
     };
+    QWidget *smallChange = nullptr;
     for (const SwitchRow &r : rows) {
         const FuncSettingCfgKey key = r.key;
         auto *cell = new ISwitcherCell({.title = QString::fromUtf8(r.title),
@@ -134,25 +136,31 @@ void MobileCashierSettingPage::rebuild()
                                         .onChanged = [logic, key](bool on) { logic->toggleSetting(key, on); }},
                                        body);
         cell->setObjectName(QString::fromUtf8(r.title));
-        _list->addWidget(mobileWhite(cell));
+        if (key == FuncSettingCfgKey::enableSmallChange)
+            smallChange = cell;
+        else
+            _list->addWidget(mobileWhite(cell));
     }
-    auto *rules = mobileWhite(new QWidget(body));
+    // The rules stand directly under "收银抹零", in one white block without a divider.
+    auto *roundingBlock = mobileWhite(new QWidget(body));
+    roundingBlock->setObjectName(QStringLiteral("RoundingBlock"));
+    auto *bl = new QVBoxLayout(roundingBlock);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->setSpacing(0);
+    smallChange->setParent(roundingBlock);
+    bl->addWidget(smallChange);
+    auto *rules = new QWidget(roundingBlock);
+    bl->addWidget(rules);
     auto *rl = new QVBoxLayout(rules);
     rl->setContentsMargins(16, 4, 16, 4);
     for (const auto &[rule, text] : CashierSettingLogic::smallChangeRules()) {
         const SmallChange r = rule;
         const bool checked = r == logic->smallChangeType();
         MineLogUtil::log(QStringLiteral("抹零状态 抹零状态 抹零状态: ") + (checked ? "true" : "false"));
-        auto *cell = new ICheckCell({.title = text,
-                                     .selected = checked,
-                                     .enable = logic->isOpenSmallChange(),
-                                     .onTap = [logic, r](bool) { logic->toDoSmallChangeType(r); },
-                                     .iconStyle = CheckIconStyle::circle},
-                                    rules);
-        cell->setObjectName(text);
-        rl->addWidget(cell);
+        rl->addWidget(HDCashierSettingView::ruleRow(text, checked, logic->isOpenSmallChange(),
+                                                    [logic, r](bool) { logic->toDoSmallChangeType(r); }, rules));
     }
-    _list->addWidget(rules);
+    _list->addWidget(roundingBlock);
     auto *way = new ISettingArrowCell({.title = iTr(QStringLiteral("默认收款方式")),
                                        .value = logic->curCashierWayChooser().name,
                                        .onTap = [this] { tapPaymentWay(); }},
@@ -245,6 +253,11 @@ MobileMemberSettingPage::MobileMemberSettingPage(QWidget *parent) : QWidget(pare
         tails << save;
     }
     _list = mobileSettingFrame(this, QStringLiteral("积分储值设置"), tails);
+    for (QWidget *w = _list->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            HDMemberSettingView::followScroller(&_logic->ruleScroller, area);
+            break;
+        }
     new RebuildLater(this, {&_logic->giftSwitch, &_logic->bonusSwitch, &_logic->giftSetting, &_logic->bonusSetting},
                      [this] { rebuildIfChanged(); });
     rebuild();
@@ -292,6 +305,7 @@ void MobileMemberSettingPage::rebuild()
                                         .keyboardHideCallback = std::move(hidden)},
                                        parent);
         f->setFixedWidth(110);
+        HDMemberSettingView::keepZeroHint(f);
         return f;
     };
     auto amountText = [](double v) { return MemberSettingLogic::isEmptyAmount(v) ? QString() : QString::number(v, 'f', 2); };
@@ -352,9 +366,7 @@ void MobileMemberSettingPage::rebuild()
                                 },
                                 [logic] { logic->checkGiftAmtRules(); }, row));
             if (i > 0 && modify) {
-                auto *remove = new ICustomButton({.text = QStringLiteral("删除"), .onTap = [logic, i] { logic->removeAmtRules(i); }}, row);
-                remove->setObjectName(QStringLiteral("MemberRuleDelete"));
-                rl->addWidget(remove);
+                rl->addWidget(HDMemberSettingView::deleteControl([logic, i] { logic->removeAmtRules(i); }, row));
             }
             rl->addStretch(1);
             rv->addLayout(rl);

@@ -6,10 +6,11 @@
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
+#include "ui/view/base/base_page.h"
 
 class QVBoxLayout;
 
-class MobileCashierSettingPage : public QWidget {
+class MobileCashierSettingPage : public BaseStateless<CashierSettingLogic> {
     Q_OBJECT
 public:
     explicit MobileCashierSettingPage(QWidget *parent = nullptr);

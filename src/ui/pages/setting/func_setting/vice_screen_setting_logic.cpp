@@ -105,23 +105,11 @@ void ViceScreenSettingLogic::setViceShowImages(const QString &text, Rejected rej
         this, SysGlobalCropCfgKey::viceScreenImage,
         [this, text, rejected](BackCode code, const QString &msg) {
             IToast::showToast(msg);
-            // The cloud still holds the last set it took: so does this machine.
-            QStringList kept = pictureSet().customizeList();
-            if (Http::isComplianceError(code)) {
-                QStringList refused;
-                for (const QString &p : ViceImageSet{.customize = text}.customizeList())
-                    if (!kept.contains(p))
-                        refused << p;
-                if (refused.isEmpty())
-                    refused = ViceImageSet{.customize = text}.customizeList();
-                for (const QString &p : refused)
-                    kept.removeAll(p);
-                pictureSet.update([&](ViceImageSet &s) { s.customize = kept.join(QLatin1Char(',')); });
-                if (rejected)
-                    rejected(refused);
-            }
+            // The cloud keeps its last value and gives it back at the next opening.
+            pictureSet.update([](ViceImageSet &s) { s.customize = QString(); });
+            if (Http::isComplianceError(code) && rejected)
+                rejected(text);
             updateData();
-            emit reloadPictures(pictureSet().customizeList());
         },
         [this, text](BackCode, const QString &, const Json &) {
             pictureSet.update([&](ViceImageSet &s) { s.customize = text; });

@@ -12,7 +12,7 @@
 class ViceScreenSettingLogic : public BaseController {
     Q_OBJECT
 public:
-    using Rejected = std::function<void(const QStringList &refused)>;
+    using Rejected = std::function<void(const QString &refusedText)>;
 
     ViceScreenSettingLogic();
 
@@ -26,13 +26,13 @@ public:
     // done gets the switch's final value.
     void updateSwitch(bool on, std::function<void(bool)> done = {});
     void setDuration(int seconds);
-    // Stores the custom pictures in the cloud. On a content refusal `rejected` gets the pictures
-    // refused (the ones the text added to the stored set, or all of them when it added none).
+    // Stores the custom pictures in the cloud. A failure drops them from this machine's set (the
+    // default picture plays); on a content refusal `rejected` gets the text sent.
     void setViceShowImages(const QString &text, Rejected rejected = {});
 
     static const QList<int> &durations(); // 2, 5, 10, 15
 
 signals:
-    // The stored pictures differ from what the grid shows: the grid shows these again.
+    // The cloud's pictures were read: the grid shows these.
     void reloadPictures(const QStringList &urls);
 };

@@ -3,6 +3,7 @@
 // stick, and the desktop and phone pages offscreen with the real controller.
 #include "../setting_fixture.h"
 
+#include "common/style/i_colors.h"
 #include "storage/setting_storage.h"
 #include "unwritable_folder.h"
 #include "ui/component/cell/i_check_cell.h"
@@ -227,6 +228,69 @@ TEST_F(CashierSetting, DesktopBoxesShowTheSavedValueOnly)
     settle();
     EXPECT_EQ(count(kBillUpdate), 2u);
     EXPECT_EQ(view.aiUnitBox(), nullptr); // AI scale off: no unit or camera rows
+}
+
+TEST_F(CashierSetting, RuleRowsTurnHintColouredAndFaintWhileRoundingIsOff)
+{
+    HDCashierSettingView view;
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(waitCount(kBatchQuery, 1));
+    settle();
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_setting"))));
+    settle(400);
+    auto *phone = window->findChild<MobileCashierSettingPage *>();
+    ASSERT_NE(phone, nullptr);
+    CashierSettingLogic *l = view.logic();
+    ASSERT_EQ(l, phone->logic());
+    for (const bool rounding : {true, false}) {
+        if (l->isOpenSmallChange() != rounding) {
+            const size_t sent = count(kBillUpdate);
+            l->toggleSetting(FuncSettingCfgKey::enableSmallChange, rounding);
+            ASSERT_TRUE(waitCount(kBillUpdate, sent + 1));
+            settle(80);
+        }
+        ASSERT_EQ(l->isOpenSmallChange(), rounding);
+        for (const char *title : {"抹分", "抹角", "四舍五入到角", "四舍五入到元"}) {
+            const std::vector<std::pair<const char *, ICheckCell *>> rows{
+                {"desktop", view.checkRow(QString::fromUtf8(title))},
+                {"phone", qobject_cast<ICheckCell *>(phone->row(QString::fromUtf8(title)))}};
+            for (const auto &[where, row] : rows) {
+                SCOPED_TRACE(std::string(where) + " " + title + (rounding ? " on" : " off"));
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(row->checkBox()->isEnable(), rounding);
+                const TextStyle style = row->titleView()->spans().value(0).style;
+                EXPECT_EQ(style.color == IColors::c_text_hint(), !rounding);
+                EXPECT_EQ(style.fontSize, 17);
+                EXPECT_EQ(row->checkBox()->pictureTint(),
+                          rounding ? std::nullopt : std::optional<QColor>(IColors::c_black(Opa::p10)));
+            }
+        }
+    }
+    shoot(phone, QStringLiteral("phone_mobile_cashier_setting_rounding_off.png"), QSize(390, 844));
+    shoot(&view, QStringLiteral("hub_cashier_rounding_off.png"), QSize(900, 700));
+}
+
+TEST_F(CashierSetting, PhoneRulesStandDirectlyUnderRoundingWithoutADivider)
+{
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_setting"))));
+    settle(400);
+    auto *page = window->findChild<MobileCashierSettingPage *>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitCount(kBatchQuery, 1));
+    settle(80);
+    QWidget *rounding = page->row(QStringLiteral("收银抹零"));
+    QWidget *first = page->row(QStringLiteral("抹分"));
+    QWidget *voice = page->row(QStringLiteral("开启收款语音播报"));
+    ASSERT_TRUE(rounding && first && voice);
+    QWidget *body = rounding->window();
+    const int roundingBottom = rounding->mapTo(body, QPoint(0, rounding->height())).y();
+    const int roundingTop = rounding->mapTo(body, QPoint(0, 0)).y();
+    const int voiceBottom = voice->mapTo(body, QPoint(0, voice->height())).y();
+    // The white block of the rules begins where the switch row ends; other rows keep their line.
+    EXPECT_EQ(first->parentWidget()->mapTo(body, QPoint(0, 0)).y(), roundingBottom);
+    EXPECT_EQ(roundingTop - voiceBottom, 1);
+    shoot(page, QStringLiteral("phone_mobile_cashier_setting_rounding.png"), QSize(390, 844));
 }
 
 TEST_F(CashierSetting, DesktopPaymentListStaysShutWithoutTheRight)

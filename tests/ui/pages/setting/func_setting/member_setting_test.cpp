@@ -6,11 +6,18 @@
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/pages/setting/func_setting/hd_member_setting_view.h"
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"
 
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <chrono>
 #include <map>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -205,7 +212,33 @@ TEST_F(MemberSetting, OneFailedSaveShowsItsMessage)
     settle();
     EXPECT_EQ(toast(), QStringLiteral("积分规则保存失败"));
     EXPECT_FALSE(stored["member_recharge_gift"].empty()); // the other one was stored
-    EXPECT_FALSE(l->isSaving());
+}
+
+TEST_F(MemberSetting, ASecondSaveWhileOneRunsSendsBothValuesAgain)
+{
+    // The cloud answers slowly, so the second tap lands while the first save is in flight.
+    cloud.setHandler(kCfgInsert, [](const sandbox::RecordedRequest &) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", nullptr}};
+    });
+    auto *l = openLogic();
+    l->selectBouns(true);
+    l->setBonusPay(10);
+    l->setBonusAware(1);
+    l->save();
+    EXPECT_EQ(toast(), QString()); // no overlay: the save shows only its outcome
+    l->setBonusAware(2);
+    l->save();
+    ASSERT_TRUE(waitCount(kCfgInsert, 4));
+    ASSERT_TRUE(testkit::waitUntil([] { return toast() == QStringLiteral("配置保存成功"); }));
+    settle(400);
+    EXPECT_EQ(count(kCfgInsert), 4u);
+    // Each save sent both values as they stood (the answers may come in any order).
+    std::multiset<int64_t> awares;
+    for (const auto &r : cloud.requestsTo(kCfgInsert))
+        if (r.json().value("key", "") == "bonus")
+            awares.insert(Json::parse(r.json().value("value", "{}"), nullptr, false).value("aware", int64_t(-1)));
+    EXPECT_EQ(awares, (std::multiset<int64_t>{1, 2}));
 }
 
 TEST_F(MemberSetting, WithoutTheRightNothingToChange)
@@ -245,6 +278,64 @@ TEST_F(MemberSetting, DesktopRowsFollowTheSteps)
     settle(80);
     ASSERT_EQ(view.stepRows().size(), 2);
     EXPECT_NE(view.stepRows().at(1).warning, nullptr); // the empty step after a filled one
+}
+
+TEST_F(MemberSetting, EveryFieldHintsZeroWithTwoDecimals)
+{
+    stored["bonus"] = R"({"pay":0.0,"aware":0,"supply":true})";
+    stored["member_recharge_gift"] = memberSteps({{0, 0}}).toJson().dump();
+    HDMemberSettingView view;
+    view.resize(900, 700);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(waitCount(kCfgQuery, 2));
+    settle(80);
+    ASSERT_EQ(view.stepRows().size(), 1);
+    const std::vector<std::pair<const char *, INumberTextField *>> fields{
+        {"pay", view.payField()}, {"points", view.awareField()}, {"recharge", view.stepRows().at(0).recharge}, {"gift", view.stepRows().at(0).gift}};
+    for (const auto &[name, field] : fields) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->controller()->hintText(), QStringLiteral("0.00"));
+        // Through a focus and its loss, which recompute the hint.
+        field->focusNode->requestFocus();
+        settle();
+        EXPECT_TRUE(field->focusNode->hasFocus());
+        field->focusNode->unfocus();
+        settle();
+        EXPECT_EQ(field->controller()->hintText(), QStringLiteral("0.00"));
+    }
+}
+
+TEST_F(MemberSetting, AnAppendedStepScrollsTheStepListToItsEndAQuarterSecondLater)
+{
+    stored["member_recharge_gift"] = memberSteps({{100, 10}, {200, 20}, {300, 30}, {400, 40}, {500, 50}, {600, 60}}).toJson().dump();
+    HDMemberSettingView view;
+    view.resize(900, 520);
+    view.show();
+    ASSERT_TRUE(waitCount(kCfgQuery, 2));
+    settle(80);
+    QScrollBar *bar = view.ruleList()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the steps overflow their list";
+    QList<int> values;
+    QElapsedTimer since;
+    qint64 firstMove = -1;
+    QObject::connect(bar, &QScrollBar::valueChanged, &view, [&](int v) {
+        if (firstMove < 0)
+            firstMove = since.elapsed();
+        values << v;
+    });
+    since.start();
+    view.logic()->addAmtRules();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !values.isEmpty() && values.last() == bar->maximum(); }));
+    EXPECT_GE(firstMove, 240);
+    ASSERT_EQ(view.stepRows().size(), 7);
+    // The new step's row is in view at the end of the list.
+    QWidget *last = view.stepRows().last().recharge;
+    const QRect inViewport(last->mapTo(view.ruleList()->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(view.ruleList()->viewport()->rect().contains(inViewport));
+    shoot(&view, QStringLiteral("hub_member_steps_scrolled.png"), QSize(900, 520));
 }
 
 TEST_F(MemberSetting, PhonePageShowsRowsOnlyWhileSwitchedOn)

@@ -153,7 +153,7 @@ TEST_F(ViceSettingTest, OpeningReadsTheMerchantsPictures)
     EXPECT_EQ(label->plainText(), QStringLiteral("自定义图片（建议尺寸：1366x768像素）"));
 }
 
-TEST_F(ViceSettingTest, GridChangesAreStoredAndFailuresKeepTheLastStoredSet)
+TEST_F(ViceSettingTest, GridChangesAreStoredAndAFailedStorePlaysTheDefaultPicture)
 {
     cloudValue = "http://p/1.png,http://p/2.png";
     open();
@@ -164,27 +164,48 @@ TEST_F(ViceSettingTest, GridChangesAreStoredAndFailuresKeepTheLastStoredSet)
     waitInserts(1);
     EXPECT_EQ(sentValue(0), QStringLiteral("http://p/2.png,http://p/1.png"));
     EXPECT_EQ(stored(), QStringLiteral("http://p/2.png,http://p/1.png"));
+    const QList<FileSource> taken = view->photosCell()->photos();
 
-    // The cloud is busy: the last stored set stays, here and in the grid.
-    QList<FileSource> withBusy = view->photosCell()->photos();
-    withBusy << FileSource{QStringLiteral("url9"), QStringLiteral("http://p/busy.png"), false};
-    view->_photosChanged(withBusy);
-    waitInserts(2);
-    EXPECT_EQ(toastText(), QStringLiteral("系统繁忙"));
+    const auto web = [](const char *id, const char *url) { return FileSource{QString::fromLatin1(id), QString::fromLatin1(url), false}; };
+    struct Case {
+        const char *name;
+        QList<FileSource> sources;
+        const char *toast;
+        QStringList sourcesAfter; // the grid's pictures after the answer
+    };
+    const std::vector<Case> cases{
+        {"the cloud is busy", taken + QList<FileSource>{web("u9", "http://p/busy.png")}, "系统繁忙",
+         {"http://p/2.png", "http://p/1.png", "http://p/busy.png"}},
+        {"a refused picture alone", {web("u8", "http://p/bad.png")}, "图片内容违规", {}},
+        // The refused text is the whole set: no single address equals it, so every picture stays.
+        {"a set holding a refused picture", taken + QList<FileSource>{web("u8", "http://p/bad.png")}, "图片内容违规",
+         {"http://p/2.png", "http://p/1.png", "http://p/bad.png"}},
+    };
+    size_t sent = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeLocal(QStringLiteral("http://p/2.png,http://p/1.png"));
+        view->logic()->pictureSet = SettingStorage::getViceImageSet<ViceImageSet>();
+        testkit::spin(30);
+        view->_photosChanged(c.sources);
+        waitInserts(++sent);
+        EXPECT_EQ(toastText(), QString::fromUtf8(c.toast));
+        // This machine drops the custom pictures and plays the default one.
+        EXPECT_EQ(stored(), QString());
+        EXPECT_EQ(view->logic()->pictureSet().customize, QString());
+        EXPECT_TRUE(view->defaultPicture()->isSelected());
+        QStringList after;
+        for (const FileSource &f : view->pictureSources())
+            after << f.src;
+        EXPECT_EQ(after, c.sourcesAfter);
+        EXPECT_EQ(QString::fromStdString(cloudValue), QStringLiteral("http://p/2.png,http://p/1.png"));
+    }
+    // The cloud gives its last stored set back at the next opening.
+    view.reset();
+    DI::reset();
+    open();
     EXPECT_EQ(stored(), QStringLiteral("http://p/2.png,http://p/1.png"));
-    testkit::spin(150);
     EXPECT_EQ(gridUrls(), (QStringList{"http://p/2.png", "http://p/1.png"}));
-
-    // A refused picture goes alone; the pictures the cloud took stay.
-    QList<FileSource> withBad = view->photosCell()->photos();
-    withBad << FileSource{QStringLiteral("url8"), QStringLiteral("http://p/bad.png"), false};
-    view->_photosChanged(withBad);
-    waitInserts(3);
-    EXPECT_EQ(toastText(), QStringLiteral("图片内容违规"));
-    EXPECT_EQ(stored(), QStringLiteral("http://p/2.png,http://p/1.png"));
-    testkit::spin(150);
-    EXPECT_EQ(gridUrls(), (QStringList{"http://p/2.png", "http://p/1.png"}));
-    EXPECT_EQ(QString::fromStdString(cloudValue), QStringLiteral("http://p/2.png,http://p/1.png"));
 }
 
 TEST_F(ViceSettingTest, DurationIsLocalAndNeedsTheRight)

@@ -126,8 +126,7 @@ TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
         EXPECT_EQ(logic->curMenu().title, page->tabBar()->titles().at(i));
         settle(60);
         shoot(page, QStringLiteral("hub_") + names.at(i) + QStringLiteral(".png"));
-        if (names.at(i) == QStringLiteral("vice_screen") || names.at(i) == QStringLiteral("about") ||
-            names.at(i) == QStringLiteral("general")) {
+        if (QStringList{"vice_screen", "about", "general", "member", "cashier"}.contains(names.at(i))) {
             shoot(page, QStringLiteral("hub_") + names.at(i) + QStringLiteral("_1920x1080.png"), QSize(1920, 1080));
             page->resize(kWindow);
             settle(60);

@@ -224,12 +224,14 @@ HDStockAnalysisPage::HDStockAnalysisPage(const ReportHooks &ports, QWidget *pare
         [this, logic](int i) {
             HDCommonListCell row;
             row.index = i;
-            row.items = HDStockAnalysisViews::columns(logic->items().value(i), false, _rights);
+            row.padding = reportGoodsRowPadding();
+            const StockStatistic item = logic->items().value(i);
+            row.items = HDStockAnalysisViews::columns(item, false, _rights);
             const int actionColumn = int(row.items.size()) - 1;
-            const QString picture = logic->items().value(i).picture1;
-            row.onCellTap = [this, i, actionColumn, picture](int column, const QPoint &pos, const QPoint &) {
+            const QRect cell = reportCellRect(_table, row, 0, kReportGoodsRowHeight);
+            row.onCellTap = [this, i, actionColumn, item, cell](int column, const QPoint &pos, const QPoint &global) {
                 if (column == 0)
-                    return reportGoodsPictureTap({picture}, QRect(0, 0, 48, 72 - 2 * HDCommonListCell::kDefaultPadding), pos);
+                    return reportGoodsTap(this, {item.picture1}, item.name, item.spec_detail_names, item.shownCode(), cell, pos, global);
                 if (column != actionColumn)
                     return false;
                 const int action = reportButtonAt(HDStockAnalysisViews::actions(_rights), QRect(0, 0, 200 - HDCommonListItemCell::kRightGap, 56), pos);
@@ -243,7 +245,7 @@ HDStockAnalysisPage::HDStockAnalysisPage(const ReportHooks &ports, QWidget *pare
              if (guard)
                  guard->changeSort(s);
          },
-         .rowHeight = 72},
+         .rowHeight = kReportGoodsRowHeight},
         this);
     col->addWidget(_table, 1);
 
