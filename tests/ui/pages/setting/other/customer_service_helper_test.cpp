@@ -125,7 +125,7 @@ TEST_F(CustomerService, PhoneGroupPageSavesThroughTheHelper)
     EXPECT_TRUE(asked.isEmpty());
 }
 
-TEST_F(CustomerService, ScreenDataMasksSecretLookingValues)
+TEST_F(CustomerService, ScreenDataHidesOnlyTheValuesOfSecrets)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("ACCESS_TOKEN"), QStringLiteral("t0k"));
@@ -136,12 +136,17 @@ TEST_F(CustomerService, ScreenDataMasksSecretLookingValues)
     env.insert(QStringLiteral("CLIENT_SECRET"), QStringLiteral("s"));
     env.insert(QStringLiteral("HTTPS_PROXY"), QStringLiteral("http://bob:hunter2@proxy.local:8080/"));
     env.insert(QStringLiteral("HOME"), QStringLiteral("/home/shop"));
+    // Names that only hold a secret word inside another word are not secrets.
+    env.insert(QStringLiteral("XAUTHORITY"), QStringLiteral("/run/user/1000/xauth"));
+    env.insert(QStringLiteral("KEYBOARD_LAYOUT"), QStringLiteral("us"));
+    env.insert(QStringLiteral("PASSENGER_MODE"), QStringLiteral("on"));
     const QString text = HdScreenDataView::environmentText(env);
     for (const char *secret : {"t0k", "k3y", "pw", "hunter2", "bob:"})
         EXPECT_FALSE(text.contains(QString::fromLatin1(secret))) << secret;
     EXPECT_TRUE(text.contains(QStringLiteral("ACCESS_TOKEN: ***")));
     EXPECT_TRUE(text.contains(QStringLiteral("HTTPS_PROXY: http://***@proxy.local:8080/")));
-    EXPECT_TRUE(text.contains(QStringLiteral("HOME: /home/shop")));
+    for (const char *plain : {"HOME: /home/shop", "XAUTHORITY: /run/user/1000/xauth", "KEYBOARD_LAYOUT: us", "PASSENGER_MODE: on"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(plain))) << plain;
 }
 
 TEST_F(CustomerService, ScreenDataRows)
