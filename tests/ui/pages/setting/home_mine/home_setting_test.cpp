@@ -19,6 +19,7 @@
 #include "ui/pages/setting/corp/corp_info_logic.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/func_module/web/common_web_send.h"
+#include "ui/pages/other/ad/i_ad_center.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -266,6 +267,40 @@ TEST_F(HomeSetting, MineHelpCentreOpensTheHelpPage)
     ASSERT_NE(send, nullptr);
     EXPECT_EQ(send->entrance, WebEntrance::helperCenter);
     EXPECT_TRUE(send->url.endsWith(QStringLiteral("/help/doc/3079"))) << send->url.toStdString();
+    main->pop();
+    settle(400);
+}
+
+// "客服" opens the WeChat entry's consultation link in the in-app page titled with the entry.
+TEST_F(HomeSetting, MineKeFuOpensTheConsultationInTheWebPage)
+{
+    cloud.setData("/v1/system/config/global/query/bykey",
+                  Json{{"config_value", Json::array({Json{{"type", 3},
+                                                          {"title", "微信客服"},
+                                                          {"url", "https://kf.example.com/other"},
+                                                          {"after_vip_pc_url", "https://kf.example.com/chat?id=1"}}})
+                                            .dump()}});
+    bool loaded = false;
+    IAdCenter::instance().loadCustomerServiceInfo(ApiContext::none(), [&loaded] { loaded = true; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return loaded; }));
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_mine"))));
+    settle(400);
+    auto *page = window->findChild<MobileMinePage *>();
+    ASSERT_NE(page, nullptr);
+    auto *kefu = page->findChild<QWidget *>(QStringLiteral("客服"));
+    ASSERT_NE(kefu, nullptr);
+    click(kefu);
+    settle(400);
+    ASSERT_NE(main->topRoute(), nullptr);
+    ASSERT_EQ(main->topRoute()->name(), QStringLiteral("/common_web"));
+    const auto *args = std::any_cast<SendArguments>(&main->topRoute()->settings().arguments);
+    ASSERT_NE(args, nullptr);
+    const auto *send = args->paramsAs<CommonWebSend>();
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->title, QStringLiteral("微信客服"));
+    EXPECT_EQ(send->url, QStringLiteral("https://kf.example.com/chat?id=1"));
+    EXPECT_EQ(send->entrance, WebEntrance::none);
+    EXPECT_TRUE(send->needApiLoadAuthCode);
     main->pop();
     settle(400);
 }
