@@ -283,9 +283,9 @@ TEST_F(LoginRoad, TwoMerchantsOpenTheChooserOneGoesStraightIn)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->loaded(); }));
     settle();
-    const auto cells = page->findChildren<QPushButton *>(QStringLiteral("corpCell"));
+    const auto cells = page->findChildren<QWidget *>(QStringLiteral("corpCell"));
     ASSERT_EQ(cells.size(), 2);
-    EXPECT_EQ(page->findChildren<QPushButton *>(QStringLiteral("addCorp")).size(), 0);
+    EXPECT_EQ(page->findChildren<QWidget *>(QStringLiteral("addCorp")).size(), 0);
     EXPECT_EQ(cloud.requestCount("/v1/corporation/login"), 0u);
     tap(cells[0]);
     ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));

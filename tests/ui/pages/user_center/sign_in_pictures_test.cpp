@@ -1,6 +1,7 @@
 // Pictures of the sign-in road at 1366 x 768 for a person to look at:
 // <build>/pictures/sign_in_*.png
 #include "sign_in_fixture.h"
+#include "answers.h"
 #include "../page_window.h"
 
 #include "ui/pages/user_center/user/corp/choose_corp_logic.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QPushButton>
+
+#include "ui/component/text/i_common_text_view.h"
 
 using namespace signintest;
 
@@ -90,6 +93,83 @@ TEST_F(SignInPictures, EveryStepOfTheRoad)
     testkit::spin(300);
     shoot(QStringLiteral("sign_in_industry_chooser.png"));
     pagetest::shootBothSizes(window.get(), main, QStringLiteral("sign_in_industry_chooser"));
+}
+
+// The chooser's cells flow with the window, long names wrap to three lines at most, and the add
+// cell waits for the list.
+TEST_F(SignInPictures, MerchantCellsFlowWithTheWindowAndTheAddCellWaitsForTheList)
+{
+    UserStorage::saveUserInfo(Json{{"uid", 10001}, {"access_token", "demo-user-token"}, {"nickname", "店长小林"}});
+    const std::string longName = "城东农贸市场二期一楼东侧第三排生鲜蔬菜水果干货调味品日用百货批发零售综合便民服务连锁分店暨社区团购自提点与配送中心";
+    Json joined = Json::array();
+    for (int i = 0; i < 6; ++i)
+        joined.push_back(Json{{"uid", 10001}, {"corp_id", 3001 + i}, {"is_owner", 0},
+                              {"name", i == 0 ? longName : "分店" + std::to_string(i)}, {"user_status", 1}, {"can_use_shop_num", 1}});
+    cloud.setData("/v1/corporation/list", Json{{"list", joined}});
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/choose_corp")));
+    auto *page = qobject_cast<ChooseCorpPage *>(topWidget());
+    ASSERT_TRUE(testkit::waitUntil([&] { return page && page->logic()->loaded(); }));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("sign_in_merchant_chooser_joined"));
+    // No own merchant: the add cell, framed like the merchants' cells.
+    auto *add = page->findChild<QWidget *>(QStringLiteral("addCorp"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isVisible());
+    EXPECT_EQ(add->size(), QSize(320, 76));
+    auto *square = add->findChild<QWidget *>(QStringLiteral("addCorpSquare"));
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->size(), QSize(56, 56));
+    // How many cells a row holds follows the window's width.
+    const auto firstRow = [&] {
+        const QList<QWidget *> cells = page->findChildren<QWidget *>(QStringLiteral("corpCell"));
+        int n = 0;
+        for (QWidget *c : cells)
+            n += c->y() == cells.first()->y();
+        return n;
+    };
+    struct Row {
+        QSize window;
+        int perRow;
+    };
+    for (const Row &r : {Row{QSize(1366, 768), 4}, Row{QSize(1920, 1080), 5}}) {
+        SCOPED_TRACE(r.window.width());
+        window->resize(r.window);
+        main->setGeometry(QRect(QPoint(0, 0), r.window));
+        pagetest::settlePages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(firstRow(), r.perRow);
+    }
+    window->resize(kWindow);
+    main->setGeometry(QRect(QPoint(0, 0), kWindow));
+    pagetest::settlePages();
+    // The long name wraps inside its cell and stops at three lines.
+    const QList<ICommonText *> names = page->findChildren<ICommonText *>(QStringLiteral("corpName"));
+    ASSERT_GE(names.size(), 2);
+    const int oneLine = names.at(1)->heightForWidth(300);
+    const int longHeight = names.at(0)->heightForWidth(300);
+    EXPECT_GT(longHeight, oneLine);
+    EXPECT_LE(longHeight, 3 * oneLine);
+    EXPECT_EQ(names.at(0)->parentWidget()->size(), QSize(320, 76));
+    main->pop();
+    pagetest::settlePages();
+
+    // A failed first load: neither the add cell nor "暂无加入的商户" is offered, their places stay blank.
+    cloud.setHttpStatus("/v1/corporation/list", 500, "down");
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/choose_corp")));
+    page = qobject_cast<ChooseCorpPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitRequests(cloud, "/v1/corporation/list", 2, 4000, 50));
+    pagetest::settlePages();
+    EXPECT_FALSE(page->logic()->loaded());
+    for (const char *name : {"addCorp", "noJoined"}) {
+        SCOPED_TRACE(name);
+        auto *cell = page->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(cell->isVisible());
+        EXPECT_TRUE(cell->sizePolicy().retainSizeWhenHidden());
+    }
+    EXPECT_TRUE(page->findChildren<QWidget *>(QStringLiteral("corpCell")).isEmpty());
 }
 
 } // namespace

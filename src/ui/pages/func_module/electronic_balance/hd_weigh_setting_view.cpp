@@ -207,27 +207,14 @@ void HDWeighSettingView::tapPortRow()
 
 void HDWeighSettingView::choosePort(const FilterChecker &port) { chosenPort = port; }
 
-void HDWeighSettingView::showOwnLoading(const QString &text)
-{
-    IToast::showLoading({.enable = true, .message = text});
-    _ownLoading = LoadingManager::shownSerial();
-}
-
-void HDWeighSettingView::dismissOwnLoading()
-{
-    if (_ownLoading)
-        LoadingManager::dismissIfShown(*_ownLoading);
-    _ownLoading.reset();
-}
-
 void HDWeighSettingView::connectPort()
 {
-    showOwnLoading(QStringLiteral("正在连接..."));
+    IToast::showLoading({.enable = true, .message = QStringLiteral("正在连接...")});
     weighScale()->openWinBalance(chosenPort.text);
     Helper::delayed(
         this,
         [this] {
-            dismissOwnLoading();
+            LoadingManager::dismissLoading();
             isOpen.set(weighScale()->checkOpened());
             _read();
         },
@@ -236,14 +223,14 @@ void HDWeighSettingView::connectPort()
 
 void HDWeighSettingView::disconnectPort()
 {
-    showOwnLoading(QStringLiteral("正在断开..."));
+    IToast::showLoading({.enable = true, .message = QStringLiteral("正在断开...")});
     weighScale()->close();
     Helper::delayed(
         this,
         [this] {
             isOpen.set(weighScale()->checkOpened());
             MineLogUtil::log(QStringLiteral("111串口：") + (isOpen() ? QStringLiteral("已连接") : QStringLiteral("未连接")));
-            dismissOwnLoading();
+            LoadingManager::dismissLoading();
         },
         disconnectWaitSeconds);
 }
@@ -256,7 +243,7 @@ void HDWeighSettingView::onReading(double weight)
     weightText.set(Check::doubleToString(weight));
     rawDataText.set(scale->rawText);
     MineLogUtil::log(QStringLiteral("_raw：") + scale->rawText);
-    dismissOwnLoading();
+    LoadingManager::dismissLoading();
 }
 
 void HDWeighSettingView::refreshStatus()

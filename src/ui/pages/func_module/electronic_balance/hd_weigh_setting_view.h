@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <optional>
 
 class ISelectiveCell;
 class IImageView;
@@ -62,8 +61,6 @@ public:
 private:
     void onReading(double weight);
     void refreshStatus();
-    void showOwnLoading(const QString &text);
-    void dismissOwnLoading();
 
     HDWeighSettingViewArgs _args;
     ISelectiveCell *_portCell = nullptr;
@@ -76,5 +73,4 @@ private:
     QLabel *_status = nullptr;
     QLabel *_weight = nullptr;
     QLabel *_raw = nullptr;
-    std::optional<quint64> _ownLoading;
 };

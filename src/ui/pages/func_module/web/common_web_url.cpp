@@ -98,6 +98,18 @@ std::optional<CommonWebSendBase> CommonWebUrl::_jsonHttpStandardUrlParameters(co
     return CommonWebSendBase(title, url, authCode);
 }
 
+// The advert centre's web entry lives here: the centre stands below the web page's feature.
+void IAdCenter::toWebView(const QString &title, const QString &url)
+{
+    CommonWebSend send;
+    send.title = title;
+    send.url = url;
+    send.needApiLoadAuthCode = true;
+    send.entrance = WebEntrance::none;
+    const auto open = [](BackCode, const QString &, const SendArguments &arguments) { IRouter::jumpToNextPage(arguments); };
+    CommonWebUrl::installWebLink(ApiContext::none(), open, open, send);
+}
+
 SendArguments CommonWebUrl::_installCommonWebSendArguments(const CommonWebSend &send)
 {
     return SendArguments(QStringLiteral("/common_web"), ITransition::push, FromWhere::none, QString(), QString(),

@@ -48,6 +48,9 @@ public:
     // Opens a cloud-given address outside the program: only https, and only through the
     // program's link opener. error says why it was not opened.
     static bool openCloudLink(const QString &link, QString *error = nullptr);
+    // Opens the link in the in-app web page with this title; the program's own domains get a
+    // login code when one can be fetched. Defined with the web page's addresses (common_web_url.cpp).
+    static void toWebView(const QString &title, const QString &url);
     // "在线咨询": the WeChat customer-service link.
     bool openOnlineConsult(QString *error = nullptr) const;
     // Tests replace the system's opener.

@@ -129,9 +129,10 @@ bool HDCustomerServicePopView::openOnlineConsult()
     const QString link = IAdCenter::instance().getWechatKeFuInfo().second.trimmed();
     if (link.isEmpty())
         return false;
-    const QUrl url(link, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+    // The link comes from the cloud's configuration: only a web address reaches the system, never
+    // a file, script or another program's scheme.
+    const QString scheme = QUrl(link).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         MineLogUtil::log(QStringLiteral("在线咨询地址不是http(s)，不打开"), QString(), true);
         return false;
     }

@@ -194,13 +194,6 @@ QWidget *HDHomeSettingPage::pane(MenuMark mark) const
     return lazy->view();
 }
 
-void HDHomeSettingPage::showEvent(QShowEvent *e)
-{
-    BaseStateful::showEvent(e);
-    if (_logic)
-        _logic->_checkNeedReloadTabMenus();
-}
-
 void registerSettingPages()
 {
     const SettingHubPorts hub{staffScreenPorts(), onlineAcctScreenPorts()};

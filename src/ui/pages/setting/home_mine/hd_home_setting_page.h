@@ -31,7 +31,6 @@ public:
     static QWidget *makePane(MenuMark mark, const QString &title, const SettingHubPorts &ports);
 
 protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     void rebuild();

@@ -34,14 +34,6 @@ const HubEntry kHubEntries[] = {
     {"屏幕数据", MenuMark::setScreenData, &OtherStorage::getSeeScreenData},
 };
 
-QList<MenuMark> hubMarks(const QList<IMenu> &menus)
-{
-    QList<MenuMark> out;
-    for (const IMenu &m : menus)
-        out << m.mark;
-    return out;
-}
-
 } // namespace
 
 HomeSettingLogic::HomeSettingLogic() : curMenu(IMenu{}) {}
@@ -111,16 +103,17 @@ void HomeSettingLogic::_reloadTabMenus()
 
 bool HomeSettingLogic::_checkNeedReloadTabMenus()
 {
-    // The entries, not one combined status, decide: a user who lacks two rights and is given
-    // one sees it, and a right taken away always removes its entry.
-    const QList<IMenu> offered = offeredMenus();
-    _lastAllStatus = _allAuthStatus();
-    if (hubMarks(offered) == hubMarks(menus)) {
+    // The owner passes every check, so the owner's menu cannot change.
+    if (AuthUser::isManager())
+        return false;
+    const bool status = _allAuthStatus();
+    if (status == _lastAllStatus) {
         MineLogUtil::log(QStringLiteral("状态没有改变，不需要重新刷新"));
         return false;
     }
     MineLogUtil::log(QStringLiteral("状态有改变了，需要重新刷新tab菜单"));
     _reloadTabMenus();
+    _lastAllStatus = status;
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings hub's menu: the areas the signed-in user's see rights offer, in a fixed order,
-// and the entry chosen last. The menu is rebuilt whenever the offered areas differ from those
-// shown, so a right lost or gained always shows the next time the settings tab is current.
+// and the entry chosen last. Returning to the settings tab rebuilds the menu only when the
+// combined see status (all nine rights or not) has changed.
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
 #include "ui/mainstay/i_menu.h"

@@ -10,14 +10,13 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/component/toast/i_toast.h"
+#include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/setting/corp/corp_info_logic.h"
 #include "ui/pages/setting/corp/corp_info_views.h"
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
 #include "ui/pages/shared/auth_checks.h"
-#include "ui/pages/setting/other/customer_service_helper.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 #include "ui/view/base/rebuild_later.h"
 
@@ -25,7 +24,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,14 +62,12 @@ MobileMinePage::MobileMinePage(QWidget *parent) : BaseStateful(parent)
     auto *kefu = new ICustomButton({.text = QStringLiteral("客服"),
                                     .icon = IImage::assetSvg(QStringLiteral("icon_kefu"), {.size = QSizeF(20, 20)}),
                                     .backgroundColors = {Qt::transparent},
-                                    .onTap = [] {
-                                        QString error;
-                                        if (!openKeFu(&error) && !error.isEmpty())
-                                            IToast::showToast(error);
-                                    }});
+                                    .borderColor = QColor(Qt::transparent),
+                                    .onTap = [] { openKeFu(); }});
     kefu->setObjectName(QStringLiteral("客服"));
     col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(),
                                        .leadIconStyle = QStringLiteral("none"),
+                                       .leadTailWidth = 80, // the icon and "客服" side by side
                                        .tails = {kefu},
                                        .titleText = QStringLiteral("我的")},
                                       this));
@@ -95,30 +91,15 @@ MobileMinePage::MobileMinePage(QWidget *parent) : BaseStateful(parent)
     rebuild();
 }
 
-bool MobileMinePage::openKeFu(QString *error)
+void MobileMinePage::openKeFu()
 {
     const auto [info, link] = IAdCenter::instance().getWechatKeFuInfo();
-    const QString url = link.isEmpty() ? info.url : link;
-    if (!CustomerServiceHelper::isDownloadable(url)) {
-        if (error)
-            *error = url.isEmpty() ? QString() : QStringLiteral("url协议格式错误");
-        return false;
-    }
-    SendArguments args(QStringLiteral("/common_web"));
-    args.remark = url;
-    args.tag = info.title;
-    return IRouter::jumpToNextPage(args);
+    IAdCenter::toWebView(info.title, link);
 }
 
 QWidget *MobileMinePage::item(const QString &text) const { return findChild<QWidget *>(text); }
 QStringList MobileMinePage::sectionTitles() const { return _titles; }
 QList<QStringList> MobileMinePage::blocks() const { return _blocks; }
-
-void MobileMinePage::showEvent(QShowEvent *e)
-{
-    BaseStateful::showEvent(e);
-    rebuild();
-}
 
 void MobileMinePage::rebuild()
 {
@@ -137,14 +118,10 @@ void MobileMinePage::rebuild()
     card->setStyleSheet(QStringLiteral("#MineCard { background: white; border-radius: 8px; }"));
     auto *cl = new QHBoxLayout(card);
     cl->setContentsMargins(16, 16, 16, 16);
-    auto *avatar = new ICustomButton({.text = QString(),
-                                      .icon = op.avatar.isEmpty()
-                                                  ? IImage::assetSvg(QStringLiteral("icon_logo"), {.size = QSizeF(56, 56)})
-                                                  : IImage::network(op.avatar, {.size = QSizeF(56, 56)}),
-                                      .backgroundColors = {Qt::transparent},
-                                      .radius = 28,
-                                      .onTap = [] { mineJump(QStringLiteral("/mobile_user_info")); }},
-                                     card);
+    auto *avatar = new CircleAvatarCell({.size = 56,
+                                         .image = op.avatar,
+                                         .onTap = [] { mineJump(QStringLiteral("/mobile_user_info")); }},
+                                        card);
     avatar->setObjectName(QStringLiteral("MineAvatar"));
     cl->addWidget(avatar);
     auto *right = new QVBoxLayout;

@@ -17,11 +17,8 @@ public:
     // Rows of each block, in order (an empty block stays, as an empty list).
     QList<QStringList> blocks() const;
     void rebuild();
-    // The WeChat customer-service address of the tail item; only http(s) is opened.
-    static bool openKeFu(QString *error = nullptr);
-
-protected:
-    void showEvent(QShowEvent *e) override;
+    // The tail item "客服": the WeChat customer-service link in the in-app web page.
+    static void openKeFu();
 
 private:
     QVBoxLayout *_list = nullptr;

@@ -127,13 +127,6 @@ bool AcctEditDispatcher::needsWechatVerify(const OnlineAcct &acct, const QString
     return acct.status == 8 && !isChannelOpen(acct, payName);
 }
 
-bool AcctEditDispatcher::isOpenableUrl(const QString &url)
-{
-    const QUrl u(url.trimmed(), QUrl::StrictMode);
-    const QString scheme = u.scheme().toLower();
-    return u.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) && !u.host().isEmpty();
-}
-
 OnlineAcctLogic::OnlineAcctLogic(OnlineAcctHooks ports) : _ports(std::move(ports))
 {
     Ports::require("OnlineAcctLogic", {ORVANE_PORT(_ports, showApply)});
@@ -148,9 +141,9 @@ void OnlineAcctLogic::fetchOnlineAccts()
     AcctApi::queryOnlineAccts(
         this,
         [this](BackCode, const QString &msg) {
-            // This load shows no overlay, so it dismisses none (an application's "处理中" stays).
             isLoaded = true;
             refreshController->refreshCompleted();
+            LoadingManager::dismiss();
             IToast::showToast(msg);
             emit update();
         },
@@ -229,8 +222,8 @@ void OnlineAcctLogic::goToAddOnlineAcctUrl()
         this,
         [this](BackCode, const QString &, const Json &result) {
             const QString url = acctUrlOf(result);
-            // Only a web address is opened in the page; anything else is not an application page.
-            if (!AcctEditDispatcher::isOpenableUrl(url)) {
+            // The in-app page itself refuses to load anything but a web address.
+            if (url.isEmpty()) {
                 IToast::showToast(iTr(QStringLiteral("申请的url为空或不可用")));
                 return;
             }

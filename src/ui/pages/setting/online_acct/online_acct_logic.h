@@ -46,8 +46,6 @@ public:
     // The desktop's verification link stands in a closed channel while status is 8.
     static bool needsWechatVerify(const OnlineAcct &acct, const QString &payName);
     static bool mayChange(const OnlineAcct &acct) { return acct.status != 6; }
-    // The accounts' application address a page may open: http or https with a host.
-    static bool isOpenableUrl(const QString &url);
 };
 
 // How the controller opens what it cannot build itself (required): the settings' registration

@@ -236,15 +236,30 @@ OnlineAcctApplyView::OnlineAcctApplyView(bool isDialog, QString url, QWidget *pa
     }
     row->addLayout(text, 1);
     auto *qrCol = new QVBoxLayout;
-    auto *qrBox = new QLabel(_card);
-    qrBox->setObjectName(QStringLiteral("onlineAcctApplyQr"));
+    qrCol->setSpacing(0);
+    // The QR stands 10 inside a framed box; a picture under the box points at the phone.
+    auto *qrBox = new QWidget(_card);
+    qrBox->setObjectName(QStringLiteral("onlineAcctApplyQrBox"));
     qrBox->setFixedSize(196, 171);
-    qrBox->setAlignment(Qt::AlignCenter);
-    qrBox->setStyleSheet(QStringLiteral("background: white; border-radius: 8px;"));
+    auto *frame = IImage::assetSvg(QStringLiteral("icon_online_acct_c1"),
+                                   {.fileFormat = IFileFormat::svg, .fit = BoxFit::cover, .size = QSizeF(196, 171)}, qrBox);
+    frame->setObjectName(QStringLiteral("onlineAcctApplyQrFrame"));
+    frame->setGeometry(0, 0, 196, 171);
+    auto *qrBoxLayout = new QVBoxLayout(qrBox);
+    qrBoxLayout->setContentsMargins(10, 10, 10, 10);
+    auto *qrLabel = new QLabel(qrBox);
+    qrLabel->setObjectName(QStringLiteral("onlineAcctApplyQr"));
+    qrLabel->setAlignment(Qt::AlignCenter);
     const QImage qr = qrImage(151);
     if (!qr.isNull())
-        qrBox->setPixmap(QPixmap::fromImage(qr));
+        qrLabel->setPixmap(QPixmap::fromImage(qr));
+    qrBoxLayout->addWidget(qrLabel);
     qrCol->addWidget(qrBox);
+    auto *under = IImage::assetSvg(QStringLiteral("icon_online_acct_c2"),
+                                   {.fileFormat = IFileFormat::svg, .size = QSizeF(182, 78)}, _card);
+    under->setObjectName(QStringLiteral("onlineAcctApplyUnder"));
+    under->setFixedSize(182, 78);
+    qrCol->addWidget(under, 0, Qt::AlignHCenter);
     qrCol->addStretch(1);
     row->addLayout(qrCol);
     outer->addLayout(row);
@@ -583,10 +598,20 @@ MobileOnlineAcctPage::MobileOnlineAcctPage(OnlineAcctLogic *logic, QWidget *pare
         v->addStretch(1);
         v->addWidget(IImage::assetSvg(QStringLiteral("icon_none_acct"), {.size = QSizeF(120, 120)}, w), 0, Qt::AlignHCenter);
         v->addWidget(settingkit::label(iTr(QStringLiteral("暂无收款账户请申请开通")), 15, IColors::c_text_gray(), 400, w), 0, Qt::AlignHCenter);
-        auto *apply = settingkit::button(iTr(QStringLiteral("立即申请")), [lp] {
-            if (lp)
-                lp->goToAddOnlineAcctUrl();
-        }, QStringLiteral("onlineAcctApply"), false, 16, w);
+        // Outlined in the main colour.
+        auto *apply = new ICustomButton({.text = iTr(QStringLiteral("立即申请")),
+                                         .textStyleSet = TextSet::normal(QString(), {.color = IColors::c_main_default(),
+                                                                                     .fontSize = IFontSize::s16}),
+                                         .backgroundColors = {IColors::c_white()},
+                                         .borderColor = IColors::c_main_default(),
+                                         .padding = QMargins(14, 6, 14, 6),
+                                         .onTap =
+                                             [lp] {
+                                                 if (lp)
+                                                     lp->goToAddOnlineAcctUrl();
+                                             }},
+                                        w);
+        apply->setObjectName(QStringLiteral("onlineAcctApply"));
         v->addWidget(apply, 0, Qt::AlignHCenter);
         v->addStretch(2);
         return w;

@@ -35,13 +35,7 @@ CustomerServiceHelper::CustomerServiceHelper(QObject *parent) : QObject(parent) 
 
 void CustomerServiceHelper::setSaveDialogForTest(SaveDialog dialog) { customerSaveDialog() = std::move(dialog); }
 
-bool CustomerServiceHelper::isDownloadable(const QString &url)
-{
-    const QUrl parsed(url.trimmed());
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !parsed.host().isEmpty();
-}
+bool CustomerServiceHelper::isDownloadable(const QString &url) { return url.startsWith(QLatin1String("http")); }
 
 QString CustomerServiceHelper::proposedFileName(const QString &url)
 {
@@ -63,22 +57,13 @@ QString CustomerServiceHelper::fileExtension(const QString &fileName)
     return dot < 0 ? fileName : fileName.mid(dot + 1);
 }
 
-QString CustomerServiceHelper::qrSource(const QString &userQrcode)
-{
-    if (userQrcode.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
-        return isDownloadable(userQrcode) ? userQrcode : QString();
-    // Anything else may only name a packaged picture, never a file path.
-    static const QRegularExpression resourceName(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return resourceName.match(userQrcode).hasMatch() ? userQrcode : QString();
-}
-
 QWidget *CustomerServiceHelper::qrPicture(const QString &userQrcode, const QSize &size, QWidget *parent)
 {
-    const QString source = qrSource(userQrcode);
+    const QString &source = userQrcode;
     IImageArgs args;
     args.size = QSizeF(size);
     QWidget *picture = source.isEmpty() ? new QWidget(parent)
-                       : source.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
+                       : isDownloadable(source)
                            ? static_cast<QWidget *>(IImage::network(source, args, parent))
                            : static_cast<QWidget *>(IImage::asset(source, args, parent));
     picture->setObjectName(QStringLiteral("InteractQr"));

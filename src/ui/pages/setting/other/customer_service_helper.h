@@ -18,14 +18,12 @@ public:
     void saveImageToPhotoFromNetwork(const QString &url);
     void _winDownLoadFile(const QString &url);
 
-    // Only an http(s) address with a host is downloaded.
+    // An address beginning with "http" is downloaded (and shown as a web picture).
     static bool isDownloadable(const QString &url);
     // The text after the last "/", without path separators and characters no file name may hold.
     static QString proposedFileName(const QString &url);
     // The text after the last "." of the name, or the whole name when it holds none.
     static QString fileExtension(const QString &fileName);
-    // The QR picture's source: an http(s) address, a packaged picture's name, or "" (none).
-    static QString qrSource(const QString &userQrcode);
     // The QR picture at this size: the picture control of the source, or an empty box.
     static QWidget *qrPicture(const QString &userQrcode, const QSize &size, QWidget *parent = nullptr);
 

@@ -65,10 +65,16 @@ QString HdScreenDataView::numberText(double v)
 
 QString HdScreenDataView::maskedValue(const QString &name, const QString &value)
 {
-    static const char *const secretWords[] = {"TOKEN", "KEY", "SECRET", "PASS", "AUTH", "COOKIE"};
-    const QString upper = name.toUpper();
-    for (const char *w : secretWords)
-        if (upper.contains(QLatin1String(w)))
+    // Only a name that says it holds a secret is hidden, judged by its words: XAUTHORITY or
+    // KEYBOARD_LAYOUT are paths and settings and stay readable.
+    static const QStringList secretWords{QStringLiteral("TOKEN"),      QStringLiteral("SECRET"),   QStringLiteral("PASSWORD"),
+                                         QStringLiteral("PASSWD"),     QStringLiteral("PASS"),     QStringLiteral("KEY"),
+                                         QStringLiteral("APIKEY"),     QStringLiteral("COOKIE"),   QStringLiteral("CREDENTIAL"),
+                                         QStringLiteral("CREDENTIALS"), QStringLiteral("AUTH"),    QStringLiteral("AUTHORIZATION")};
+    static const QRegularExpression wordBreak(QStringLiteral("[^A-Za-z0-9]+"));
+    const QStringList words = name.toUpper().split(wordBreak, Qt::SkipEmptyParts);
+    for (const QString &w : words)
+        if (secretWords.contains(w))
             return QStringLiteral("***");
     // user:password@ inside an address (proxies, repositories).
     static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://)[^/@\\s]*:[^/@\\s]*@"));

@@ -10,8 +10,42 @@
 #include "ui/pages/setting/other/customer_service_helper.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kInteractTopHeight = 386;
+
+// The picture as wide as the page with the titles 40 from its top, the QR in its centre, the
+// label 10 under the QR and the save button 34 above its bottom.
+class PhoneInteractTop : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget *bg = nullptr;
+    QWidget *titles = nullptr;
+    QWidget *qr = nullptr;
+    QWidget *label = nullptr;
+    QWidget *save = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        const int w = width(), h = height();
+        bg->setGeometry(rect());
+        titles->setGeometry(0, 40, w, titles->sizeHint().height());
+        const QSize q = qr->size();
+        qr->move((w - q.width()) / 2, (h - q.height()) / 2);
+        const int labelTop = qr->geometry().bottom() + 1 + 10;
+        label->setGeometry(0, labelTop, w, label->sizeHint().height());
+        const QSize b = save->sizeHint();
+        save->setGeometry((w - b.width()) / 2, h - 34 - b.height(), b.width(), b.height());
+    }
+};
+
+} // namespace
 
 MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *helper, InteractGroupInfo info, QWidget *parent)
     : QWidget(parent), _helper(helper), _info(std::move(info))
@@ -37,29 +71,32 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
     list->setContentsMargins(0, 0, 0, 20);
     list->setSpacing(0);
 
-    auto *top = new QWidget(body);
+    auto *top = new PhoneInteractTop(body);
     top->setObjectName(QStringLiteral("InteractTop"));
-    IWidgetUtil::fillBackground(top, IColors::c_sub_background());
-    top->setMinimumHeight(386);
-    auto *tl = new QVBoxLayout(top);
-    tl->setContentsMargins(16, 40, 16, 34);
-    tl->addWidget(new ICommonText(TextSet::medium(_info.main_title, {.fontSize = IFontSize::s30}), {}, top));
-    tl->addWidget(new ICommonText(TextSet::normal(_info.main_sub_title), {}, top));
-    tl->addStretch(1);
-    QWidget *picture = CustomerServiceHelper::qrPicture(_info.user_qrcode, QSize(130, 130), top);
-    tl->addWidget(picture, 0, Qt::AlignHCenter);
-    tl->addSpacing(10);
-    tl->addWidget(new ICommonText(TextSet::set(QStringLiteral("微信扫码 加客服进交流群"),
-                                               {.color = IColors::c_black(Opa::p60), .fontSize = IFontSize::s14}),
-                                  {.textAlign = Qt::AlignHCenter}, top),
-                  0, Qt::AlignHCenter);
-    tl->addStretch(1);
-    _save = new ICustomButton({.text = QStringLiteral("保存至相册"), .radius = 16, .width = 140, .height = 32, .onTap = [this] {
+    top->setFixedHeight(kInteractTopHeight);
+    top->bg = IImage::assetSvg(QStringLiteral("icon_customer_interact_bg_mobile"),
+                               {.fileFormat = IFileFormat::svg, .fit = BoxFit::cover}, top);
+    top->titles = new QWidget(top);
+    auto *tl = new QVBoxLayout(top->titles);
+    tl->setContentsMargins(16, 0, 16, 0);
+    tl->setSpacing(4);
+    tl->addWidget(new ICommonText(TextSet::medium(_info.main_title, {.fontSize = IFontSize::s30}), {}, top->titles));
+    tl->addWidget(new ICommonText(TextSet::normal(_info.main_sub_title), {}, top->titles));
+    top->qr = CustomerServiceHelper::qrPicture(_info.user_qrcode, QSize(130, 130), top);
+    top->label = new ICommonText(TextSet::set(QStringLiteral("微信扫码 加客服进交流群"),
+                                              {.color = IColors::c_black(Opa::p60), .fontSize = IFontSize::s14}),
+                                 {.textAlign = Qt::AlignHCenter}, top);
+    _save = new ICustomButton({.text = QStringLiteral("保存至相册"),
+                               .textStyleSet = TextSet::normal(QString(), {.fontSize = IFontSize::s14}),
+                               .radius = 16,
+                               .width = 140,
+                               .height = 32,
+                               .onTap = [this] {
                                    MineLogUtil::log(QStringLiteral("保存至相册"));
                                    _helper->saveImageToPhotoFromNetwork(_info.user_qrcode);
                                }},
                               top);
-    tl->addWidget(_save, 0, Qt::AlignHCenter);
+    top->save = _save;
     list->addWidget(top);
 
     auto *points = new QWidget(body);
@@ -93,7 +130,6 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
     list->addStretch(1);
 }
 
-QString MobileCustomerInteractPage::qrSource(const QString &userQrcode) { return CustomerServiceHelper::qrSource(userQrcode); }
 
 void registerMobileCustomerInteractPage()
 {

@@ -15,8 +15,6 @@ public:
 
     CustomerServiceHelper *helper() const { return _helper; }
     ICustomButton *saveButton() const { return _save; }
-    // The QR picture's source: an http(s) address, a packaged picture's name, or "" (none).
-    static QString qrSource(const QString &userQrcode);
 
 private:
     CustomerServiceHelper *_helper;

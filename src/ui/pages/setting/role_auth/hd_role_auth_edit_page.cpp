@@ -10,8 +10,8 @@
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/i_widgets/i_wrap_layout.h"
 
-#include <QGridLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -52,7 +52,7 @@ void CellIndex::refresh(const RoleAuthEditLogic *logic) const
 {
     for (const auto &[cell, node] : cells)
         if (cell)
-            cell->setState(logic->isSelected(node), RoleAuthEditLogic::canChange(node));
+            cell->setState(logic->isSelected(node), true);
 }
 
 } // namespace roleauthedit
@@ -189,15 +189,11 @@ QWidget *HDRoleAuthEditPage::groupRow(const RoleAuthLevel &group)
     h->addWidget(groupBox);
     h->addWidget(roleLine(Qt::Vertical, row));
     auto *rights = new QWidget(row);
-    auto *grid = new QGridLayout(rights);
-    grid->setContentsMargins(12, 6, 6, 6);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(2);
-    const QList<RoleAuthLevel> list = _logic->findThirdLevelAuths(group);
-    constexpr int kPerLine = 5;
-    for (int i = 0; i < list.size(); ++i)
-        grid->addWidget(cell(list.at(i), TreeLevel::third), i / kPerLine, i % kPerLine, Qt::AlignLeft);
-    grid->setColumnStretch(kPerLine, 1);
+    rights->setObjectName(QStringLiteral("roleGroupRights"));
+    auto *flow = new IWrapLayout(rights, 16, 2);
+    flow->setContentsMargins(12, 6, 6, 6);
+    for (const RoleAuthLevel &r : _logic->findThirdLevelAuths(group))
+        flow->addWidget(cell(r, TreeLevel::third));
     h->addWidget(rights, 1);
     return row;
 }
@@ -208,9 +204,14 @@ QWidget *HDRoleAuthEditPage::moduleBlock(const RoleAuthLevel &module, bool withM
     block->setObjectName(QStringLiteral("roleModuleBlock"));
     block->setProperty("permissionId", qlonglong(module.permission_id));
     block->setMinimumHeight(50);
-    auto *h = new QHBoxLayout(block);
+    // Framed: the line under the block runs under the module column too, between two modules.
+    auto *frame = new QVBoxLayout(block);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    auto *h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
+    frame->addLayout(h, 1);
     h->addWidget(roleLine(Qt::Vertical, block));
     if (withModuleColumn) {
         auto *moduleBox = new QWidget(block);
@@ -226,12 +227,18 @@ QWidget *HDRoleAuthEditPage::moduleBlock(const RoleAuthLevel &module, bool withM
     auto *gv = new QVBoxLayout(groups);
     gv->setContentsMargins(0, 0, 0, 0);
     gv->setSpacing(0);
-    for (const RoleAuthLevel &g : _logic->findSecondLevelAuths(module)) {
-        gv->addWidget(groupRow(g));
-        gv->addWidget(roleLine(Qt::Horizontal, groups));
+    const QList<RoleAuthLevel> list = _logic->findSecondLevelAuths(module);
+    for (int i = 0; i < list.size(); ++i) {
+        gv->addWidget(groupRow(list.at(i)));
+        // The last group's line is the block's own bottom line.
+        if (i + 1 < list.size())
+            gv->addWidget(roleLine(Qt::Horizontal, groups));
     }
     h->addWidget(groups, 1);
     h->addWidget(roleLine(Qt::Vertical, block));
+    auto *bottomLine = roleLine(Qt::Horizontal, block);
+    bottomLine->setObjectName(QStringLiteral("roleModuleLine"));
+    frame->addWidget(bottomLine);
     return block;
 }
 
@@ -251,18 +258,22 @@ void HDRoleAuthEditPage::buildTables()
     auto *hh = new QHBoxLayout(head);
     hh->setContentsMargins(0, 0, 0, 0);
     hh->setSpacing(0);
+    hh->addWidget(roleLine(Qt::Vertical, head));
     for (const QString &t : {QStringLiteral("一级"), QStringLiteral("二级")}) {
         auto *l = settingkit::label(t, 15, IColors::c_text_black(), 500, head);
         l->setFixedWidth(kRoleColumnWidth);
         l->setAlignment(Qt::AlignCenter);
         hh->addWidget(l);
+        hh->addWidget(roleLine(Qt::Vertical, head));
     }
     auto *third = settingkit::label(QStringLiteral("功能"), 15, IColors::c_text_black(), 500, head);
     third->setAlignment(Qt::AlignCenter);
     hh->addWidget(third, 1);
+    hh->addWidget(roleLine(Qt::Vertical, head));
     head->setFixedHeight(40);
     head->setAttribute(Qt::WA_StyledBackground);
     head->setStyleSheet(QStringLiteral("background: %1;").arg(IColors::c_sub_background().name()));
+    _functionBody->addWidget(roleLine(Qt::Horizontal, _function));
     _functionBody->addWidget(head);
     _functionBody->addWidget(roleLine(Qt::Horizontal, _function));
     for (const int64_t id : RoleAuthEditLogic::functionModules()) {

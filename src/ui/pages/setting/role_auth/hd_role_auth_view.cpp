@@ -144,7 +144,7 @@ void MobileRoleAuthCell::showMenu(RoleAuthLogic *logic, const Role &role)
     }, menus);
 }
 
-void MobileRoleAuthCell::paint(QPainter &p, const QRect &r, const Role &role)
+void MobileRoleAuthCell::paint(QPainter &p, const QRect &r, const Role &role, QWidget *dots)
 {
     p.fillRect(r, Qt::white);
     QFont f = p.font();
@@ -160,11 +160,11 @@ void MobileRoleAuthCell::paint(QPainter &p, const QRect &r, const Role &role)
     p.setPen(IColors::c_text_gray());
     const QRect second(r.left() + 16, r.top() + 38, r.width() - 80, 28);
     p.drawText(second, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(f).elidedText(secondLine(role), Qt::ElideRight, second.width()));
-    const QRect dots = dotsRect(r);
-    p.setBrush(IColors::c_text_black(Opa::p60));
-    p.setPen(Qt::NoPen);
-    for (int i = -1; i <= 1; ++i)
-        p.drawEllipse(QPointF(dots.center().x() + i * 7, dots.center().y()), 2, 2);
+    if (dots) {
+        const QRect area = dotsRect(r);
+        const QSize size = dots->size();
+        p.drawPixmap(QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), dots->grab());
+    }
     p.fillRect(QRect(r.left() + 16, r.bottom(), r.width() - 16, 1), IColors::c_line());
 }
 
@@ -190,9 +190,15 @@ MobileRoleAuthPage::MobileRoleAuthPage(QWidget *parent) : QWidget(parent), _logi
     ra.enablePullUp = true;
     ra.itemExtent = MobileRoleAuthCell::kHeight;
     ra.emptyWidget = [] { return new IEmptyView(); };
-    ra.itemBuilder = [lp](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+    // Rows are painted: the one dots picture is drawn into each of them.
+    _dots = IImage::mine3PointHorizontal(this);
+    _dots->setObjectName(QStringLiteral("roleDots"));
+    _dots->setFixedSize(24, 24);
+    _dots->hide();
+    QPointer<QWidget> dots = _dots;
+    ra.itemBuilder = [lp, dots](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
         if (lp && i >= 0 && i < lp->items().size())
-            MobileRoleAuthCell::paint(p, r, lp->items().at(i));
+            MobileRoleAuthCell::paint(p, r, lp->items().at(i), dots);
     };
     QPointer<MobileRoleAuthPage> self(this);
     ra.onItemTapAt = [lp, self](int i, QPoint pos) {

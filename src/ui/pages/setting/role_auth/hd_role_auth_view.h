@@ -29,7 +29,8 @@ private:
 class MobileRoleAuthCell {
 public:
     static constexpr int kHeight = 76;
-    static void paint(QPainter &p, const QRect &r, const Role &role);
+    // dots is the page's more-actions picture, drawn into the row's dots area.
+    static void paint(QPainter &p, const QRect &r, const Role &role, QWidget *dots);
     // The dots' tap area inside a row.
     static QRect dotsRect(const QRect &r);
     static QString secondLine(const Role &role);
@@ -44,10 +45,12 @@ public:
     explicit MobileRoleAuthPage(QWidget *parent = nullptr);
     RoleAuthLogic *logic() const { return _logic; }
     ICommonRefresher *list() const { return _list; }
+    QWidget *dots() const { return _dots; }
 
 private:
     QPointer<RoleAuthLogic> _logic;
     ICommonRefresher *_list = nullptr;
+    QWidget *_dots = nullptr;
 };
 
 // The confirmation of deleting a role, then the delete.

@@ -1,6 +1,7 @@
 #include "ui/pages/setting/role_auth/mobile_role_auth_edit_page.h"
 
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
@@ -199,7 +200,6 @@ void MobileRoleAuthEditFlowPage::rebuild()
                 ISwitcherCellArgs a;
                 a.title = r.label;
                 a.value = _logic->isSelected(r);
-                a.enable = RoleAuthEditLogic::canChange(r);
                 QPointer<RoleAuthEditLogic> logic = _logic;
                 QPointer<MobileRoleAuthEditFlowPage> self(this);
                 a.onChanged = [logic, self, r](bool) {
@@ -223,7 +223,7 @@ void MobileRoleAuthEditFlowPage::rebuild()
             }
         }
     }
-    b->addSpacing(20);
+    b->addSpacing(int(ISize::bottomSafeAreaHeight(this)) + 20);
     b->addStretch(1);
     c->addWidget(mobileRoleScroll(body, _content), 1);
     _col->addWidget(_content);

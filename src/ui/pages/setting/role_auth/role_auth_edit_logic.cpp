@@ -27,7 +27,7 @@ TreeLevel roleEditLevelOf(const RoleAuthLevel &node)
     return node.level2_id >= 1 ? TreeLevel::third : node.level1_id >= 1 ? TreeLevel::second : TreeLevel::first;
 }
 
-// One propagation pass over the selected ids. Nodes the viewer lacks are never entered or removed.
+// One propagation pass over the selected ids.
 class RoleEditSelection {
 public:
     RoleEditSelection(QList<int64_t> ids, bool select) : _ids(std::move(ids)), _select(select) {}
@@ -37,8 +37,6 @@ public:
     // Enters the id on select, removes its first occurrence on cancel.
     void apply(int64_t id)
     {
-        if (!AuthStorage::common(id))
-            return;
         if (_select)
             _ids.append(id);
         else
@@ -142,14 +140,8 @@ void RoleAuthEditLogic::_applyTree(const Json &result)
     emit treeLoaded();
 }
 
-bool RoleAuthEditLogic::canChange(const RoleAuthLevel &node) { return AuthStorage::common(node.permission_id); }
-
 void RoleAuthEditLogic::authCancelOrSelectLogic(const RoleAuthLevel &node, TreeLevel level)
 {
-    if (!canChange(node)) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     const bool select = !auths().contains(node.permission_id);
     RoleEditSelection s(auths(), select);
     s.apply(node.permission_id);
@@ -262,19 +254,10 @@ bool RoleAuthEditLogic::isAuthsSame() const
 
 void RoleAuthEditLogic::saveRoleAuthSetting(std::function<void()> done)
 {
-    if (_saving)
-        return; // one save in flight
     if (editedRole.name.isEmpty()) {
         IToast::showToast(QStringLiteral("角色名称不能为空"));
         return;
     }
-    for (const int64_t id : auths())
-        if (!authsAtLoad.contains(id) && !AuthStorage::common(id)) {
-            MineLogUtil::log(QStringLiteral("refused a right the viewer lacks: ") + QString::number(id));
-            AuthOther::showNoPermissionToast();
-            return;
-        }
-    _saving = true;
     IToast::showLoading({.message = QStringLiteral("正在保存设置")});
 
     if (isNew()) {
@@ -324,13 +307,11 @@ void RoleAuthEditLogic::_savePermissions(const QString &, bool doneFirst, std::f
 
 void RoleAuthEditLogic::_saveFailed(const QString &message)
 {
-    _saving = false;
     IToast::showToast(message);
 }
 
 void RoleAuthEditLogic::_saveSucceeded(const QString &message, bool doneFirst, const std::function<void()> &done)
 {
-    _saving = false;
     if (doneFirst && done)
         done();
     IToast::showToast(message);

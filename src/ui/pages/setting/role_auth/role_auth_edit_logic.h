@@ -55,11 +55,8 @@ public:
     bool isRoleSame() const;
     bool isAuthsSame() const;
     bool isUnchanged() const { return isAuthsSame() && isRoleSame(); }
-    // Whether the viewer may change this node (the owner may change every node).
-    static bool canChange(const RoleAuthLevel &node);
     bool isSelected(const RoleAuthLevel &node) const { return auths().contains(node.permission_id); }
     bool isNew() const { return editedRole.id < 1; }
-    bool isSaving() const { return _saving; }
     // The modules each section shows, in order (功能权限, 敏感数据).
     static QList<int64_t> functionModules() { return {1, 36, 410, 420, 426, 83, 457}; }
     static QList<int64_t> sensitiveModules() { return {214, 239, 243}; }
@@ -84,7 +81,6 @@ private:
     void _saveFailed(const QString &message);
     void _saveSucceeded(const QString &message, bool doneFirst, const std::function<void()> &done);
 
-    bool _saving = false;
     // A role inserted whose rights did not reach the cloud yet: the next save sends them.
     bool _permissionsPending = false;
 };

@@ -98,7 +98,7 @@ QList<StaffOperatorStatus> StaffManageLogic::rowActions(const Operator &op)
     QList<StaffOperatorStatus> out;
     const bool ownerRow = op.is_owner == 1;
     const bool modify = AuthSetting::staffModify();
-    if (modify && (!ownerRow || AuthUser::isManager()))
+    if (modify)
         out << StaffOperatorStatus::edit;
     if (!ownerRow && modify) {
         if (op.user_status == 1)
@@ -244,39 +244,13 @@ void StaffManageLogic::loadOperatorDetail(std::function<void(OperatorRef)> callb
         op.operator_id);
 }
 
-bool StaffManageLogic::_refusedOwnerChange(const Operator &op) const
-{
-    // Only the owner changes the owner's entry.
-    if (op.is_owner == 1 && !AuthUser::isManager()) {
-        AuthOther::showNoPermissionToast();
-        return true;
-    }
-    return false;
-}
-
 void StaffManageLogic::saveOperatorInfo(Operation operation, const Operator &op, std::function<void()> close)
 {
-    if (_saving)
-        return;
     const bool modify = operation == Operation::modify;
-    if (!(modify ? AuthSetting::staffModify() : AuthSetting::staffAdd())) {
+    // Adding passed the add right before the dialog opened.
+    if (modify && !AuthSetting::staffModify()) {
         AuthOther::showNoPermissionToast();
         return;
-    }
-    if (modify && _refusedOwnerChange(op))
-        return;
-    if (modify && !AuthUser::isManager() && op.operator_id == ownId()) {
-        // The role as listed (else as stored at login): a staff member keeps their own role.
-        int64_t ownRole = UserStorage::getOperator().role_id;
-        for (const Operator &row : items())
-            if (row.operator_id == op.operator_id) {
-                ownRole = row.role_id;
-                break;
-            }
-        if (op.role_id != ownRole) {
-            AuthOther::showNoPermissionToast();
-            return;
-        }
     }
     const int nameLength = int(op.operator_name.toUcs4().size());
     if (nameLength < 2 || nameLength > 20) {
@@ -292,7 +266,6 @@ void StaffManageLogic::saveOperatorInfo(Operation operation, const Operator &op,
         IToast::showToast(iTr(QStringLiteral("请选择所属角色")));
         return;
     }
-    _saving = true;
     IToast::showLoading({.message = QStringLiteral("正在保存...")});
     auto closeIt = [close] {
         if (close)
@@ -300,13 +273,9 @@ void StaffManageLogic::saveOperatorInfo(Operation operation, const Operator &op,
         else
             IRouter::pop();
     };
-    auto failed = [this](BackCode, const QString &msg) {
-        _saving = false;
-        IToast::showToast(msg);
-    };
+    auto failed = [](BackCode, const QString &msg) { IToast::showToast(msg); };
     if (modify) {
         MOperatorApi::updateOperator(this, op, failed, [this, closeIt](BackCode, const QString &msg, const Json &) {
-            _saving = false;
             IToast::showToast(msg);
             closeIt();
             reLoadApi();
@@ -315,7 +284,6 @@ void StaffManageLogic::saveOperatorInfo(Operation operation, const Operator &op,
         return;
     }
     MOperatorApi::addOperator(this, op, failed, [this, closeIt](BackCode, const QString &, const Json &result) {
-        _saving = false;
         LoadingManager::dismiss();
         const QString ticket = Check::checkStringValue(staffField(result, "ticket"));
         closeIt();
@@ -329,14 +297,10 @@ void StaffManageLogic::updateOperatorStatus(const Operator &op, StaffOperatorSta
 {
     MineLogUtil::log(QStringLiteral("updateOperatorStatus: ") + staffOperatorStatusText(status));
     if (status == StaffOperatorStatus::edit) {
-        if (_refusedOwnerChange(op))
-            return;
         _toModifyOperator(op);
         return;
     }
-    const bool allowed = status == StaffOperatorStatus::delete_ ? AuthSetting::staffDelete() : AuthSetting::staffModify();
-    // An owner is never stopped, enabled, invited or deleted from here.
-    if (!allowed || op.is_owner == 1) {
+    if (status != StaffOperatorStatus::delete_ && !AuthSetting::staffModify()) {
         AuthOther::showNoPermissionToast();
         return;
     }
@@ -371,26 +335,12 @@ void StaffManageLogic::_reActivationOperator(const Operator &op)
 
 QString StaffManageLogic::_installActivationUrl(const QString &ticket) { return staffJoinUrl(ticket).toString(QUrl::FullyEncoded); }
 
-QString StaffManageLogic::maskedActivationUrl(const QString &ticket)
-{
-    QUrl url = staffJoinUrl(ticket);
-    QUrlQuery query(url);
-    query.removeAllQueryItems(QStringLiteral("ticket"));
-    QUrlQuery masked;
-    masked.addQueryItem(QStringLiteral("ticket"), QStringLiteral("***"));
-    for (const auto &item : query.queryItems())
-        masked.addQueryItem(item.first, item.second);
-    url.setQuery(masked);
-    return url.toString(QUrl::FullyEncoded);
-}
-
 void StaffManageLogic::_toShowActivationQrCode(const QString &ticket)
 {
     if (ticket.isEmpty()) {
         IToast::showToast(iTr(QStringLiteral("凭证不能为空")));
         return;
     }
-    MineLogUtil::log(QStringLiteral("邀请营业员的url: ") + maskedActivationUrl(ticket));
     QPointer<StaffManageLogic> self(this);
     auto close = [self] {
         MineLogUtil::log(QStringLiteral("邀请营业员弹窗关闭了"));

@@ -63,8 +63,6 @@ public:
     static Operator blankOperator();
     // The join page's address of a ticket: the environment's base, the ticket encoded.
     static QString _installActivationUrl(const QString &ticket);
-    // The same with the ticket hidden, for logs.
-    static QString maskedActivationUrl(const QString &ticket);
     // The logged-in account's id.
     static int64_t ownId();
     // Whether the viewer may change the role of this staff member.
@@ -81,7 +79,5 @@ signals:
     void rolesLoaded();
 
 private:
-    bool _refusedOwnerChange(const Operator &op) const;
-    bool _saving = false;
     StaffManageHooks _ports;
 };

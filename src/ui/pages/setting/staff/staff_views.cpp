@@ -22,6 +22,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "common/utils/i_debounce.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/shared/common_list_view.h"
@@ -118,21 +119,27 @@ QString staffMenuTag(StaffOperatorStatus s)
     return QString();
 }
 
-void staffPaintMark(QPainter &p, const QRect &at, const QString &text, const QColor &color)
+// Rows are painted: the status tag is an IMark of the style, drawn at the left of `at`,
+// centred in its height. Gives the width it took.
+int staffRenderMark(QPainter &p, const QRect &at, MarkStyle style)
 {
-    if (text.isEmpty())
-        return;
-    p.save();
-    QFont f = p.font();
-    f.setPixelSize(12);
-    p.setFont(f);
-    const int w = QFontMetrics(f).horizontalAdvance(text) + 10;
-    const QRect box(at.left(), at.center().y() - 10, w, 20);
-    p.setPen(color);
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box, 4, 4);
-    p.drawText(box, Qt::AlignCenter, text);
-    p.restore();
+    if (style == MarkStyle::none)
+        return 0;
+    IMark mark({.markStyle = style});
+    mark.resize(mark.sizeHint());
+    p.drawPixmap(QPoint(at.left(), at.center().y() - mark.height() / 2), mark.grab());
+    return mark.width();
+}
+
+MarkStyle staffMarkStyle(const QString &text)
+{
+    if (text == QStringLiteral("当前"))
+        return MarkStyle::current;
+    if (text == QStringLiteral("已停用"))
+        return MarkStyle::stop;
+    if (text == QStringLiteral("未激活"))
+        return MarkStyle::noActive;
+    return MarkStyle::none;
 }
 
 QList<CommonListItem> staffColumns(const Operator *op)
@@ -151,12 +158,12 @@ QList<CommonListItem> staffColumns(const Operator *op)
             f.setPixelSize(15);
             p.setFont(f);
             p.setPen(IColors::c_text_black());
-            const int markW = own ? 44 : 0;
+            const int markW = own ? IMark({.markStyle = MarkStyle::current}).sizeHint().width() + 6 : 0;
             const QString shown = QFontMetrics(f).elidedText(name, Qt::ElideRight, r.width() - markW);
             const int textW = QFontMetrics(f).horizontalAdvance(shown);
             p.drawText(QRect(r.left(), r.top(), textW + 2, r.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
             if (own)
-                staffPaintMark(p, QRect(r.left() + textW + 6, r.top(), markW, r.height()), QStringLiteral("当前"), IColors::c_main_default());
+                staffRenderMark(p, QRect(r.left() + textW + 6, r.top(), markW, r.height()), MarkStyle::current);
         };
         QStringList labels;
         for (StaffOperatorStatus s : StaffManageLogic::rowActions(*op))
@@ -384,7 +391,7 @@ void HDStaffEditView::rebuild()
         }
     role.onTapSelect = [self](const QList<FilterChecker> &chosen) {
         if (self && !chosen.isEmpty())
-            self->chooseRole(chosen.first().id);
+            self->chooseRole(chosen.first().text);
     };
     QList<FilterChecker> selected;
     if (_op->role_id > 0) {
@@ -403,13 +410,13 @@ void HDStaffEditView::rebuild()
         resizeEvent(nullptr);
 }
 
-void HDStaffEditView::chooseRole(int64_t roleId)
+void HDStaffEditView::chooseRole(const QString &name)
 {
-    // By id: two roles may share a name.
     if (!_logic || !StaffManageLogic::canChangeRole(*_op))
         return;
+    // By name: of two roles sharing a name the first is taken.
     for (const Role &r : _logic->roles)
-        if (r.id == roleId) {
+        if (r.name == name) {
             _op->role_id = r.id;
             _op->role_name = r.name;
             rebuild();
@@ -458,7 +465,8 @@ void HDStaffEditView::resizeEvent(QResizeEvent *e)
 {
     if (e)
         QWidget::resizeEvent(e);
-    const int w = std::max(420, int(width() * 0.4));
+    // 40 % of the screen, 30 % free at each side.
+    const int w = int(width() * 0.4);
     const int h = _card->sizeHint().height();
     _card->setGeometry((width() - w) / 2, std::max(0, (height() - h) / 2), w, h);
 }
@@ -511,7 +519,7 @@ HDStaffActivationView::HDStaffActivationView(QString ticket, std::function<void(
     v->addSpacing(16);
     v->addWidget(qr, 0, Qt::AlignHCenter);
     v->addSpacing(40);
-    MineLogUtil::log(QStringLiteral("邀请营业员的url: ") + StaffManageLogic::maskedActivationUrl(_ticket));
+    MineLogUtil::log(QStringLiteral("邀请营业员的url: ") + _url);
 }
 
 QImage HDStaffActivationView::qrImage() const { return staffQrImage(_url, 200); }
@@ -592,7 +600,7 @@ void MobileStaffCell::showMenu(StaffManageLogic *logic, const Operator &op)
     }, menus);
 }
 
-void MobileStaffCell::paint(QPainter &p, const QRect &r, const Operator &op)
+void MobileStaffCell::paint(QPainter &p, const QRect &r, const Operator &op, QWidget *dots)
 {
     p.fillRect(r, Qt::white);
     const QString mark = markText(op);
@@ -600,24 +608,20 @@ void MobileStaffCell::paint(QPainter &p, const QRect &r, const Operator &op)
     f.setPixelSize(16);
     p.setFont(f);
     p.setPen(mark == QStringLiteral("已停用") ? IColors::c_text_stop() : IColors::c_text_black());
-    const int markW = mark.isEmpty() ? 0 : 60;
+    const MarkStyle style = staffMarkStyle(mark);
+    const int markW = style == MarkStyle::none ? 0 : IMark({.markStyle = style}).sizeHint().width() + 6;
     const QString name = QFontMetrics(f).elidedText(op.operator_name, Qt::ElideRight, r.width() - 32 - markW);
     const int nameW = QFontMetrics(f).horizontalAdvance(name);
     p.drawText(QRect(r.left() + 16, r.top() + 8, nameW + 2, 28), Qt::AlignVCenter | Qt::AlignLeft, name);
-    const QColor markColor = mark == QStringLiteral("当前") ? IColors::c_main_default()
-                             : mark == QStringLiteral("未激活") ? IColors::c_assist_orange()
-                                                                : IColors::c_text_stop();
-    staffPaintMark(p, QRect(r.left() + 22 + nameW, r.top() + 8, markW, 28), mark, markColor);
+    staffRenderMark(p, QRect(r.left() + 22 + nameW, r.top() + 8, markW, 28), style);
     f.setPixelSize(14);
     p.setFont(f);
     p.setPen(IColors::c_text_black(Opa::p40));
     p.drawText(QRect(r.left() + 16, r.top() + 38, r.width() - 80, 28), Qt::AlignVCenter | Qt::AlignLeft, roleText(op));
-    if (showsMore(op)) {
-        const QRect dots = moreRect(r);
-        p.setBrush(IColors::c_text_black(Opa::p60));
-        p.setPen(Qt::NoPen);
-        for (int i = -1; i <= 1; ++i)
-            p.drawEllipse(QPointF(dots.center().x() + i * 7, dots.center().y()), 2, 2);
+    if (dots && showsMore(op)) {
+        const QRect area = moreRect(r);
+        const QSize size = dots->size();
+        p.drawPixmap(QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), dots->grab());
     }
     p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), IColors::c_line());
 }
@@ -644,9 +648,15 @@ MobileStaffManagePage::MobileStaffManagePage(StaffManageLogic *logic, QWidget *p
     ra.enablePullUp = true;
     ra.itemExtent = MobileStaffCell::kHeight;
     ra.emptyWidget = [] { return new IEmptyView(); };
-    ra.itemBuilder = [lp](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+    // Rows are painted: the one more-actions picture is drawn into each of them.
+    _dots = IImage::mine3PointHorizontal(this);
+    _dots->setObjectName(QStringLiteral("staffDots"));
+    _dots->setFixedSize(24, 24);
+    _dots->hide();
+    QPointer<QWidget> dots = _dots;
+    ra.itemBuilder = [lp, dots](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
         if (lp && i >= 0 && i < lp->items().size())
-            MobileStaffCell::paint(p, r, lp->items().at(i));
+            MobileStaffCell::paint(p, r, lp->items().at(i), dots);
     };
     QPointer<MobileStaffManagePage> self(this);
     ra.onItemTapAt = [lp, self](int i, QPoint pos) {
@@ -681,22 +691,21 @@ MobileStaffEditPage::MobileStaffEditPage(QWidget *parent) : QWidget(parent), _lo
     rebuild();
 }
 
-bool MobileStaffEditPage::isModify() const { return _logic && _logic->editOperator().operator_id > 0; }
-
 void MobileStaffEditPage::save()
 {
     if (!_logic)
         return;
-    // An existing member is modified, a new one added.
-    _logic->saveOperatorInfo(isModify() ? Operation::modify : Operation::add, _logic->editOperator(), [] { IRouter::pop(); });
+    // Operation none: the controller adds.
+    _logic->saveOperatorInfo(Operation::none, _logic->editOperator(), [] { IRouter::pop(); });
 }
 
-void MobileStaffEditPage::applyRole(int64_t roleId)
+void MobileStaffEditPage::applyRole(const QString &name)
 {
     if (!_logic || !StaffManageLogic::canChangeRole(_logic->editOperator()))
         return;
+    // By name: of two roles sharing a name the first is taken.
     for (const Role &r : _logic->roles)
-        if (r.id == roleId) {
+        if (r.name == name) {
             _logic->editOperator.update([&r](Operator &op) {
                 op.role_id = r.id;
                 op.role_name = r.name;
@@ -717,7 +726,7 @@ void MobileStaffEditPage::rebuild()
     c->setSpacing(0);
     NavigationBarArgs bar;
     bar.appBarStyle = AppBarStyle::onlyNavBar;
-    bar.titleText = isModify() ? QStringLiteral("修改用户") : QStringLiteral("新增用户");
+    bar.titleText = QStringLiteral("修改用户");
     bar.tails = {NavBarItem{QStringLiteral("save"), QStringLiteral("保存")}};
     bar.tailCallback = [this](const QString &tag) {
         if (tag == QStringLiteral("save"))
@@ -800,7 +809,7 @@ void MobileStaffEditPage::rebuild()
                                 NestNavID::appMain, [self](const PopArguments &result) {
                                     const auto *pop = result.paramsAs<ChooseRoleSendPop>();
                                     if (self && !result.isEmpty && pop)
-                                        self->applyRole(pop->id);
+                                        self->applyRole(pop->name);
                                 });
     };
     auto *roleCell = new IArrowChooseCell(role, body);

@@ -55,7 +55,7 @@ public:
     Operation operation() const { return _operation; }
     OperatorRef record() const { return _op; }
     void rebuild();
-    void chooseRole(int64_t roleId);
+    void chooseRole(const QString &name);
     void tapCCode();
     void sure();
     void close();
@@ -96,7 +96,8 @@ private:
 class MobileStaffCell {
 public:
     static constexpr int kHeight = 76;
-    static void paint(QPainter &p, const QRect &r, const Operator &op);
+    // dots is the page's more-actions picture, drawn into the row's more area.
+    static void paint(QPainter &p, const QRect &r, const Operator &op, QWidget *dots);
     static QRect moreRect(const QRect &r);
     static bool showsMore(const Operator &op);
     // The mark after the name: "当前", "已停用", "未激活" or "".
@@ -113,10 +114,12 @@ public:
     explicit MobileStaffManagePage(StaffManageLogic *logic, QWidget *parent = nullptr);
     StaffManageLogic *logic() const { return _logic; }
     ICommonRefresher *list() const { return _list; }
+    QWidget *dots() const { return _dots; }
 
 private:
     QPointer<StaffManageLogic> _logic;
     ICommonRefresher *_list = nullptr;
+    QWidget *_dots = nullptr;
 };
 
 class MobileStaffEditPage : public QWidget {
@@ -124,10 +127,9 @@ class MobileStaffEditPage : public QWidget {
 public:
     explicit MobileStaffEditPage(QWidget *parent = nullptr);
     StaffManageLogic *logic() const { return _logic; }
-    bool isModify() const;
     void rebuild();
     void save();
-    void applyRole(int64_t roleId);
+    void applyRole(const QString &name);
 
 private:
     QPointer<StaffManageLogic> _logic;

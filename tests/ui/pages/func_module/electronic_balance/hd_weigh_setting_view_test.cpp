@@ -104,15 +104,13 @@ TEST_F(WeighSettingViewTest, ConnectShowsTheLiveWeightAndStoresThePort)
     EXPECT_EQ(view->statusIcon(), QStringLiteral("icon_normal"));
     EXPECT_EQ(BillStorage::getElectronicBalancePort(), "COM3");
 
-    // The clerk's own overlay is left alone by the readings.
+    // A reading ends whatever loading box is up, not only the view's own.
     LoadingManager::showLoading(true, 20, {.text = QStringLiteral("正在收款")});
     fake.library->feedFrame("ST GS +001.250kg");
     ASSERT_TRUE(testkit::waitUntil([&] { return view->weightText() == "1.25"; }, 2000));
     EXPECT_EQ(view->weightLine(), QStringLiteral("重量：1.25"));
     EXPECT_TRUE(view->rawLine().startsWith(QStringLiteral("原始数据：ST GS +001.250kg\n\n [2, 83, 84")));
-    ASSERT_TRUE(LoadingManager::currentBox().has_value());
-    EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在收款"));
-    LoadingManager::dismiss();
+    EXPECT_FALSE(LoadingManager::currentBox().has_value());
 
     // A frame whose number does not read as one weighs 0.
     fake.library->feed("\x02ST,GS,+001.250kg\r");

@@ -1,5 +1,5 @@
 // The settings hub and the phone mine page: menus for the owner and for permission sets, the
-// rebuild when the offered areas change, taps, and pictures of every pane and phone page
+// rebuild when the combined see status changes, taps, and pictures of every pane and phone page
 // (<build>/pictures/hub_*.png, mobile_mine.png, phone_*.png).
 #include "../setting_fixture.h"
 
@@ -19,6 +19,7 @@
 #include "ui/pages/setting/corp/corp_info_logic.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/func_module/web/common_web_send.h"
+#include "ui/pages/other/ad/i_ad_center.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -79,24 +80,58 @@ TEST_F(HomeSetting, MenuForTheOwnerAndPermissionSets)
     }
 }
 
-TEST_F(HomeSetting, OneRightLostAndAnotherGainedRebuilds)
+TEST_F(HomeSetting, ReturningRebuildsOnlyWhenTheCombinedStatusChanges)
 {
-    clerk({AuthNumber::settingStaffSee, AuthNumber::settingPrintSetSee});
-    auto *logic = DI::put<HomeSettingLogic>();
-    logic->onTapMenu(logic->menus.at(0)); // "员工管理"
-    QSignalSpy rebuilt(logic, &HomeSettingLogic::menusChanged);
-    // Staff taken away, cashier given: the combined status stays false, the entries differ.
-    clerk({AuthNumber::settingPrintSetSee, AuthNumber::settingCashierSetSee});
-    logic->viewDidAppear();
-    EXPECT_EQ(rebuilt.count(), 1);
-    EXPECT_EQ(hubTitles(logic->menus), (QStringList{"打印设置", "收银设置", "关于"}));
-    EXPECT_EQ(logic->curMenu().mark, MenuMark::setPrint); // the chosen area went: the first entry
-    // A kept area stays chosen across a rebuild.
-    logic->onTapMenu(logic->menus.at(1));
-    clerk({AuthNumber::settingCashierSetSee});
-    logic->viewDidAppear();
-    EXPECT_EQ(logic->curMenu().mark, MenuMark::setCashier);
-    EXPECT_EQ(logic->findIndexMenu(), 0);
+    using A = AuthNumber;
+    const std::initializer_list<A> all = {A::settingCorpInfoSee,   A::settingOnlineAcctSee, A::settingStaffSee,
+                                          A::settingRoleAuthSee,   A::settingPrintSetSee,   A::settingCashierSetSee,
+                                          A::settingViceSetSee,    A::settingMemberSetSee,  A::settingGeneralSetSee};
+    const std::initializer_list<A> allButStaff = {A::settingCorpInfoSee,   A::settingOnlineAcctSee, A::settingRoleAuthSee,
+                                                  A::settingPrintSetSee,   A::settingCashierSetSee, A::settingViceSetSee,
+                                                  A::settingMemberSetSee,  A::settingGeneralSetSee};
+    // Every right at creation, staff lost later: rebuilt without "员工管理"; the chosen area went,
+    // so the first entry is current.
+    {
+        clerk(all);
+        auto *logic = DI::put<HomeSettingLogic>();
+        EXPECT_EQ(hubTitles(logic->menus), kHubAll);
+        logic->onTapMenu(logic->menus.at(2)); // "员工管理"
+        clerk(allButStaff);
+        logic->viewDidAppear();
+        QStringList left = kHubAll;
+        left.removeAll(QStringLiteral("员工管理"));
+        EXPECT_EQ(hubTitles(logic->menus), left);
+        EXPECT_EQ(logic->curMenu().mark, MenuMark::setCorp);
+        // Given back, it returns and the chosen area stays chosen.
+        logic->onTapMenu(logic->menus.at(4)); // "收银设置"
+        clerk(all);
+        logic->viewDidAppear();
+        EXPECT_EQ(hubTitles(logic->menus), kHubAll);
+        EXPECT_EQ(logic->curMenu().mark, MenuMark::setCashier);
+        EXPECT_EQ(logic->findIndexMenu(), 5);
+    }
+    // Lacking two and granted one of them: the combined status stays false, the old menu stays.
+    {
+        DI::reset();
+        clerk({A::settingPrintSetSee});
+        auto *logic = DI::put<HomeSettingLogic>();
+        QSignalSpy rebuilt(logic, &HomeSettingLogic::menusChanged);
+        clerk({A::settingPrintSetSee, A::settingCashierSetSee});
+        logic->viewDidAppear();
+        EXPECT_TRUE(rebuilt.isEmpty());
+        EXPECT_EQ(hubTitles(logic->menus), (QStringList{"打印设置", "关于"}));
+    }
+    // The owner's menu is never rebuilt by a return, not even for the screen-data switch.
+    {
+        DI::reset();
+        signIn(true);
+        auto *logic = DI::put<HomeSettingLogic>();
+        QSignalSpy rebuilt(logic, &HomeSettingLogic::menusChanged);
+        OtherStorage::saveSeeScreenData(true);
+        logic->viewDidAppear();
+        EXPECT_TRUE(rebuilt.isEmpty());
+        EXPECT_EQ(hubTitles(logic->menus), kHubAll);
+    }
 }
 
 TEST_F(HomeSetting, TheFrameGetsTheHubForItsSettingsTab)
@@ -231,6 +266,40 @@ TEST_F(HomeSetting, MineHelpCentreOpensTheHelpPage)
     ASSERT_NE(send, nullptr);
     EXPECT_EQ(send->entrance, WebEntrance::helperCenter);
     EXPECT_TRUE(send->url.endsWith(QStringLiteral("/help/doc/3079"))) << send->url.toStdString();
+    main->pop();
+    settle(400);
+}
+
+// "客服" opens the WeChat entry's consultation link in the in-app page titled with the entry.
+TEST_F(HomeSetting, MineKeFuOpensTheConsultationInTheWebPage)
+{
+    cloud.setData("/v1/system/config/global/query/bykey",
+                  Json{{"config_value", Json::array({Json{{"type", 3},
+                                                          {"title", "微信客服"},
+                                                          {"url", "https://kf.example.com/other"},
+                                                          {"after_vip_pc_url", "https://kf.example.com/chat?id=1"}}})
+                                            .dump()}});
+    bool loaded = false;
+    IAdCenter::instance().loadCustomerServiceInfo(ApiContext::none(), [&loaded] { loaded = true; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return loaded; }));
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_mine"))));
+    settle(400);
+    auto *page = window->findChild<MobileMinePage *>();
+    ASSERT_NE(page, nullptr);
+    auto *kefu = page->findChild<QWidget *>(QStringLiteral("客服"));
+    ASSERT_NE(kefu, nullptr);
+    click(kefu);
+    settle(400);
+    ASSERT_NE(main->topRoute(), nullptr);
+    ASSERT_EQ(main->topRoute()->name(), QStringLiteral("/common_web"));
+    const auto *args = std::any_cast<SendArguments>(&main->topRoute()->settings().arguments);
+    ASSERT_NE(args, nullptr);
+    const auto *send = args->paramsAs<CommonWebSend>();
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->title, QStringLiteral("微信客服"));
+    EXPECT_EQ(send->url, QStringLiteral("https://kf.example.com/chat?id=1"));
+    EXPECT_EQ(send->entrance, WebEntrance::none);
+    EXPECT_TRUE(send->needApiLoadAuthCode);
     main->pop();
     settle(400);
 }

@@ -4,6 +4,8 @@
 #include "../role_auth/role_tree_fixture.h"
 
 #include "ui/pages/setting/online_acct/online_acct_logic.h"
+#include "ui/pages/func_module/web/common_web_logic.h"
+#include "ui/pages/func_module/web/common_web_send.h"
 
 namespace {
 
@@ -143,7 +145,7 @@ TEST_F(OnlineAcctTest, ListAndDetail)
     EXPECT_EQ(count(kAcctDetail), 2u);
 }
 
-TEST_F(OnlineAcctTest, AFailedListLoadLeavesAnotherOverlayAlone)
+TEST_F(OnlineAcctTest, AFailedListLoadToastsAndKeepsTheList)
 {
     cloud.setData(kAcctList, Json{{"list", Json::array({acctJson(1, 1)})}});
     auto *l = open();
@@ -175,15 +177,28 @@ TEST_F(OnlineAcctTest, ApplicationAddressRoad)
     ASSERT_TRUE(waitCount(kAcctApply, 2));
     settle();
     EXPECT_EQ(toast(), QStringLiteral("申请的url为空或不可用"));
-    // The phone opens only a web address.
-    cloud.setData(kAcctApply, Json{{"mer_entry_url", "file:///etc/passwd"}});
+    // The phone: an empty address is refused; any other goes to the in-app page, which loads
+    // nothing but a web address.
+    cloud.setData(kAcctApply, Json{{"mer_entry_url", ""}});
     l->goToAddOnlineAcctUrl();
     ASSERT_TRUE(waitCount(kAcctApply, 3));
     settle();
     EXPECT_EQ(toast(), QStringLiteral("申请的url为空或不可用"));
+    cloud.setData(kAcctApply, Json{{"mer_entry_url", "file:///etc/passwd"}});
+    l->goToAddOnlineAcctUrl();
+    ASSERT_TRUE(waitCount(kAcctApply, 4));
+    settle(80);
+    ASSERT_NE(main->topRoute(), nullptr);
+    ASSERT_EQ(main->topRoute()->name(), QStringLiteral("/common_web"));
+    const auto *args = std::any_cast<SendArguments>(&main->topRoute()->settings().arguments);
+    ASSERT_NE(args, nullptr);
+    const auto *send = args->paramsAs<CommonWebSend>();
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->url, QStringLiteral("file:///etc/passwd"));
+    EXPECT_EQ(CommonWebLogic::firstNavigationFor(send->url), CommonWebLogic::Navigation::refuse);
     EXPECT_EQ(shownUrls.size(), 1);
-    EXPECT_TRUE(AcctEditDispatcher::isOpenableUrl(QStringLiteral("http://127.0.0.1:8080/apply")));
-    EXPECT_FALSE(AcctEditDispatcher::isOpenableUrl(QStringLiteral("javascript:alert(1)")));
+    main->pop();
+    settle(80);
 }
 
 TEST_F(OnlineAcctTest, ApplicationsAskTheirRights)

@@ -3,6 +3,9 @@
 // holds exactly the address, and the phone list and detail pages.
 #include "../role_auth/role_tree_fixture.h"
 
+#include "common/style/i_colors.h"
+#include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/func_module/scan/scan_code_decoder.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
@@ -85,6 +88,22 @@ TEST_F(AcctViews, EmptyListOffersTheAddButtonAndThePopUpQrIsTheAddress)
     ASSERT_EQ(codes.size(), 1);
     EXPECT_EQ(codes.first().text.value_or(QString()), apply->url());
     shoot(topWidget(), QStringLiteral("online_acct_apply.png"));
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)})
+        shoot(topWidget(), QStringLiteral("online_acct_apply_%1x%2.png").arg(size.width()).arg(size.height()), size);
+    EXPECT_EQ(apply->card()->width(), 600); // whatever the window
+    // The QR stands 10 inside its framed 196 x 171 box, with the 182 x 78 picture under the box.
+    auto *box = apply->findChild<QWidget *>(QStringLiteral("onlineAcctApplyQrBox"));
+    auto *frame = apply->findChild<IImageView *>(QStringLiteral("onlineAcctApplyQrFrame"));
+    auto *qrLabel = apply->findChild<QWidget *>(QStringLiteral("onlineAcctApplyQr"));
+    auto *under = apply->findChild<IImageView *>(QStringLiteral("onlineAcctApplyUnder"));
+    ASSERT_TRUE(box && frame && qrLabel && under);
+    EXPECT_EQ(box->size(), QSize(196, 171));
+    EXPECT_EQ(frame->geometry(), box->rect());
+    EXPECT_EQ(frame->source().path.section(QLatin1Char('/'), -1), QStringLiteral("icon_online_acct_c1.svg"));
+    EXPECT_EQ(qrLabel->geometry(), box->rect().marginsRemoved(QMargins(10, 10, 10, 10)));
+    EXPECT_EQ(under->size(), QSize(182, 78));
+    EXPECT_EQ(under->source().path.section(QLatin1Char('/'), -1), QStringLiteral("icon_online_acct_c2.svg"));
+    EXPECT_GE(under->y(), box->geometry().bottom());
     tapNamed(apply, "onlineAcctApplyClose");
     EXPECT_EQ(top<OnlineAcctApplyView>(), nullptr);
     EXPECT_EQ(count(kAcctViewList), 1u); // closing reloads nothing
@@ -193,7 +212,12 @@ TEST_F(AcctViews, PhoneEmptyStateApplyNeedsTheRight)
     ASSERT_NE(page, nullptr);
     // The empty state follows the first reply.
     ASSERT_TRUE(testkit::waitUntil([page] { return page->findChild<QWidget *>(QStringLiteral("onlineAcctApply")) != nullptr; }));
-    auto *apply = page->findChild<QWidget *>(QStringLiteral("onlineAcctApply"));
+    auto *apply = qobject_cast<ICustomButton *>(page->findChild<QWidget *>(QStringLiteral("onlineAcctApply")));
+    ASSERT_NE(apply, nullptr);
+    // Outlined in the main colour.
+    EXPECT_EQ(apply->resolvedBorderColor(), IColors::c_main_default());
+    EXPECT_EQ(apply->label().color, std::optional<QColor>(IColors::c_main_default()));
+    shoot(page, QStringLiteral("phone_online_acct_empty.png"), QSize(390, 760));
     settingkit::tap(apply);
     EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
 }

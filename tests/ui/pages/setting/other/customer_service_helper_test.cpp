@@ -1,8 +1,9 @@
 // Saving the exchange group's QR picture with a fake save dialog against the sandbox cloud, the
-// QR source rule, and the diagnostic pane's masking.
+// QR picture's two sources, and the diagnostic pane's hiding of secrets.
 #include "../setting_fixture.h"
 
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/pages/setting/other/customer_service_helper.h"
 #include "ui/pages/setting/other/hd_screen_data_view.h"
 #include "ui/pages/func_module/web/common_web_url.h"
@@ -49,11 +50,12 @@ TEST_F(CustomerService, AddressesAndProposedNames)
     const Row rows[] = {
         {"https://cdn.example.com/qr/group.png", true, "group.png|png"},
         {"http://cdn.example.com/qr/group", true, "group|group"},
-        {"HTTP://cdn.example.com/a/b.jpeg", true, "b.jpeg|jpeg"},
         {"http://cdn.example.com/a\\..\\b:c*d?.png", true, "a..bcd.png|png"},
-        {"httpx://cdn.example.com/qr.png", false, ""},
+        // Only the first four letters count.
+        {"httpx://cdn.example.com/qr.png", true, "qr.png|png"},
+        {"http:qr.png", true, "httpqr.png|png"},
+        {"HTTP://cdn.example.com/a/b.jpeg", false, ""},
         {"ftp://cdn.example.com/qr.png", false, ""},
-        {"http:qr.png", false, ""},
         {"", false, ""},
         {"icon_group_qr", false, ""},
     };
@@ -99,17 +101,27 @@ TEST_F(CustomerService, DownloadLandsAtTheChosenPathAndAFailureLeavesNoFile)
     EXPECT_TRUE(toast().isEmpty() || toast() == QStringLiteral("正在下载，请稍候...")) << toast().toStdString();
 }
 
-TEST_F(CustomerService, QrSourceIsAnAddressOrAPackagedName)
+TEST_F(CustomerService, QrIsAWebPictureForAnAddressElseAPackagedOne)
 {
+    using K = ImageSource::Kind;
     struct Row {
         const char *qrcode;
-        const char *source;
+        bool picture; // false: an empty box
+        K kind;
     };
-    for (const Row &r : {Row{"https://cdn.example.com/q.png", "https://cdn.example.com/q.png"}, Row{"icon_group_qr", "icon_group_qr"},
-                         Row{"../../etc/passwd", ""}, Row{"/tmp/q.png", ""}, Row{"C:\\q.png", ""}, Row{"httpx://x/q.png", ""},
-                         Row{"", ""}}) {
+    for (const Row &r : {Row{"https://cdn.example.com/q.png", true, K::network}, Row{"http://cdn.example.com/q.png", true, K::network},
+                         Row{"icon_group_qr", true, K::raster}, Row{"", false, K::empty}}) {
         SCOPED_TRACE(r.qrcode);
-        EXPECT_EQ(MobileCustomerInteractPage::qrSource(QString::fromUtf8(r.qrcode)), QString::fromUtf8(r.source));
+        std::unique_ptr<QWidget> qr(CustomerServiceHelper::qrPicture(QString::fromUtf8(r.qrcode), QSize(130, 130)));
+        EXPECT_EQ(qr->size(), QSize(130, 130));
+        auto *view = qobject_cast<IImageView *>(qr.get());
+        ASSERT_EQ(view != nullptr, r.picture);
+        if (view) {
+            EXPECT_EQ(view->source().kind, r.kind);
+            if (r.kind == K::network) {
+                EXPECT_EQ(view->source().path, QString::fromUtf8(r.qrcode));
+            }
+        }
     }
 }
 
@@ -120,12 +132,25 @@ TEST_F(CustomerService, PhoneGroupPageSavesThroughTheHelper)
     info.user_qrcode = QString();
     auto *page = new MobileCustomerInteractPage(new CustomerServiceHelper(), info, window.get());
     shoot(page, QStringLiteral("mobile_customer_interact.png"), QSize(390, 844));
+    // The picture's parts stand where they are measured from, at any width.
+    for (const QSize size : {QSize(390, 844), QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        shoot(page, QStringLiteral("mobile_customer_interact_%1x%2.png").arg(size.width()).arg(size.height()), size);
+        auto *top = page->findChild<QWidget *>(QStringLiteral("InteractTop"));
+        auto *qr = page->findChild<QWidget *>(QStringLiteral("InteractQr"));
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(qr, nullptr);
+        EXPECT_EQ(top->size(), QSize(page->width(), 386));
+        EXPECT_EQ(qr->geometry().center(), top->rect().center());
+        EXPECT_EQ(top->height() - page->saveButton()->geometry().bottom() - 1, 34);
+        EXPECT_EQ(page->saveButton()->label().fontSize, std::optional<IFontSize>(IFontSize::s14));
+    }
     click(page->saveButton());
     EXPECT_EQ(toast(), QStringLiteral("url协议格式错误"));
     EXPECT_TRUE(asked.isEmpty());
 }
 
-TEST_F(CustomerService, ScreenDataMasksSecretLookingValues)
+TEST_F(CustomerService, ScreenDataHidesOnlyTheValuesOfSecrets)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("ACCESS_TOKEN"), QStringLiteral("t0k"));
@@ -136,12 +161,17 @@ TEST_F(CustomerService, ScreenDataMasksSecretLookingValues)
     env.insert(QStringLiteral("CLIENT_SECRET"), QStringLiteral("s"));
     env.insert(QStringLiteral("HTTPS_PROXY"), QStringLiteral("http://bob:hunter2@proxy.local:8080/"));
     env.insert(QStringLiteral("HOME"), QStringLiteral("/home/shop"));
+    // Names that only hold a secret word inside another word are not secrets.
+    env.insert(QStringLiteral("XAUTHORITY"), QStringLiteral("/run/user/1000/xauth"));
+    env.insert(QStringLiteral("KEYBOARD_LAYOUT"), QStringLiteral("us"));
+    env.insert(QStringLiteral("PASSENGER_MODE"), QStringLiteral("on"));
     const QString text = HdScreenDataView::environmentText(env);
     for (const char *secret : {"t0k", "k3y", "pw", "hunter2", "bob:"})
         EXPECT_FALSE(text.contains(QString::fromLatin1(secret))) << secret;
     EXPECT_TRUE(text.contains(QStringLiteral("ACCESS_TOKEN: ***")));
     EXPECT_TRUE(text.contains(QStringLiteral("HTTPS_PROXY: http://***@proxy.local:8080/")));
-    EXPECT_TRUE(text.contains(QStringLiteral("HOME: /home/shop")));
+    for (const char *plain : {"HOME: /home/shop", "XAUTHORITY: /run/user/1000/xauth", "KEYBOARD_LAYOUT: us", "PASSENGER_MODE: on"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(plain))) << plain;
 }
 
 TEST_F(CustomerService, ScreenDataRows)

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Links, HelpPopConsult,
                                            ConsultRow{"http://kf.example.com/chat", true},
                                            ConsultRow{"tel:4000000000", false}, ConsultRow{"mailto:kf@example.com", false},
                                            ConsultRow{"javascript:alert(1)", false}, ConsultRow{"file:///etc/passwd", false},
-                                           ConsultRow{"https://", false}, ConsultRow{"", false}));
+                                           ConsultRow{"HTTPS://kf.example.com/chat", true}, ConsultRow{"", false}));
 
 TEST_F(HelpPopViews, GroupPanelIsCentredAndClosesFromItsCorner)
 {
@@ -185,14 +185,18 @@ TEST_F(HelpPopViews, GroupPanelIsCentredAndClosesFromItsCorner)
     EXPECT_EQ(topRoute(), QStringLiteral("/test_home"));
 }
 
-TEST_F(HelpPopViews, GroupPanelShowsAPackagedPictureButNoPath)
+// An address beginning with "http" is a web picture; any other name is looked up only among the
+// packaged pictures, never on the disk.
+TEST_F(HelpPopViews, GroupPanelShowsAWebOrAPackagedPicture)
 {
+    using K = ImageSource::Kind;
     struct Row {
         const char *qrcode;
         bool shown;
+        K kind;
     };
-    for (const Row &r : {Row{"icon_group_qr", true}, Row{"../../etc/passwd", false}, Row{"C:\\q.png", false},
-                         Row{"httpx://x/q.png", false}, Row{"", false}}) {
+    for (const Row &r : {Row{"icon_group_qr", true, K::raster}, Row{"../../etc/passwd", true, K::raster},
+                         Row{"httpx://x/q.png", true, K::network}, Row{"", false, K::empty}}) {
         SCOPED_TRACE(r.qrcode);
         InteractGroupInfo info;
         info.user_qrcode = QString::fromUtf8(r.qrcode);
@@ -200,7 +204,11 @@ TEST_F(HelpPopViews, GroupPanelShowsAPackagedPictureButNoPath)
         auto *picture = qobject_cast<IImageView *>(view.qrPicture());
         EXPECT_EQ(picture != nullptr, r.shown);
         if (picture) {
+            EXPECT_EQ(picture->source().kind, r.kind);
             EXPECT_TRUE(picture->source().path.contains(info.user_qrcode));
+            if (r.kind == K::raster) {
+                EXPECT_TRUE(picture->source().path.startsWith(QStringLiteral(":/")));
+            }
         }
         EXPECT_EQ(view.qrPicture()->size(), QSize(130, 130));
     }

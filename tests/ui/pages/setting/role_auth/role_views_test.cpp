@@ -131,6 +131,18 @@ TEST_F(RoleViews, EditorTablesBackAndSave)
     settle(80);
     ASSERT_EQ(editor(), page);
     shoot(page, QStringLiteral("role_editor.png"));
+    shoot(page, QStringLiteral("role_editor_1920x1080.png"), QSize(1920, 1080));
+    shoot(page, QStringLiteral("role_editor_1366x768.png"), QSize(1366, 768));
+    // A group's rights flow on one line while they fit (six here), not five to a line.
+    EXPECT_EQ(page->cellOf(468)->y(), page->cellOf(3)->y());
+    EXPECT_GT(page->cellOf(468)->x(), page->cellOf(327)->x());
+    // Each module block ends with a line across its whole width, module column included.
+    for (QWidget *block : page->functionTable()->findChildren<QWidget *>(QStringLiteral("roleModuleBlock"))) {
+        auto *line = block->findChild<QWidget *>(QStringLiteral("roleModuleLine"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->width(), block->width());
+        EXPECT_EQ(line->geometry().bottom(), block->height() - 1);
+    }
     // Save: the rights go out (the unknown id with them), the editor closes and the list reloads.
     tapNamed(page, "roleEditSave");
     ASSERT_TRUE(waitCount(kSetPath, 1));
@@ -165,7 +177,7 @@ TEST_F(RoleViews, BackWithChangesAndGiveUpSavesNothing)
     EXPECT_EQ(count(kRoleQueryPath), loads);
 }
 
-TEST_F(RoleViews, ClerkMeetsRefusalsAndDisabledCells)
+TEST_F(RoleViews, ClerkMeetsTheListsRefusalsButEveryCellOfTheEditor)
 {
     clerk({AuthNumber::settingRoleAuthSee, AuthNumber::settingRoleAuthModify, AuthNumber::sale, AuthNumber::saleSelf,
            AuthNumber::saleSee});
@@ -181,14 +193,14 @@ TEST_F(RoleViews, ClerkMeetsRefusalsAndDisabledCells)
     settle(80);
     HDRoleAuthEditPage *page = editor();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->cellOf(3)->isCellEnabled());
-    EXPECT_FALSE(page->cellOf(4)->isCellEnabled());
-    EXPECT_FALSE(page->cellOf(83)->isCellEnabled());
-    settingkit::tap(page->cellOf(4)); // a disabled cell does nothing
-    EXPECT_FALSE(page->cellOf(4)->isChecked());
-    settingkit::tap(page->cellOf(1)); // the module: only what the clerk holds
-    EXPECT_TRUE(page->cellOf(3)->isChecked());
-    EXPECT_FALSE(page->cellOf(4)->isChecked());
+    // Rights the clerk lacks are offered like the others.
+    for (const int64_t id : {3, 4, 83})
+        EXPECT_TRUE(page->cellOf(id)->isCellEnabled()) << id;
+    settingkit::tap(page->cellOf(4));
+    EXPECT_TRUE(page->cellOf(4)->isChecked());
+    settingkit::tap(page->cellOf(1)); // the module: the whole branch
+    for (const int64_t id : {2, 3, 4, 5, 408, 327, 468})
+        EXPECT_TRUE(page->cellOf(id)->isChecked()) << id;
 }
 
 TEST_F(RoleViews, PhoneListEditorAndBranch)

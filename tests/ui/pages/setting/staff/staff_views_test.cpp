@@ -195,8 +195,8 @@ TEST_F(StaffViews, AddDialogSavesAndShowsTheJoinQr)
     tapNamed(dialog, "staffEditSure");
     EXPECT_EQ(toast(), QStringLiteral("请选择所属角色"));
     ASSERT_EQ(top<HDStaffEditView>(), dialog);
-    dialog->chooseRole(2);
-    EXPECT_EQ(dialog->record()->role_name, QStringLiteral("收银员"));
+    dialog->chooseRole(QStringLiteral("收银员"));
+    EXPECT_EQ(dialog->record()->role_id, 2);
     tapNamed(dialog, "staffEditSure");
     ASSERT_TRUE(waitCount(kStaffViewAdd, 1));
     ASSERT_TRUE(testkit::waitUntil([this] { return top<HDStaffActivationView>() != nullptr; }));
@@ -262,6 +262,35 @@ TEST_F(StaffViews, AddDialogOpenedBeforeTheRolesOffersThemWhenTheyCome)
     EXPECT_EQ(dialog->record()->role_name, QStringLiteral("收银员"));
 }
 
+// Two roles sharing a name: choosing either of them gives the first.
+TEST_F(StaffViews, ARoleIsChosenByItsNameAndTheFirstOfTheNameWins)
+{
+    cloud.setData(kStaffViewRoles, Json{{"list", Json::array({Json{{"id", 2}, {"name", "收银员"}}, Json{{"id", 5}, {"name", "店员"}},
+                                                              Json{{"id", 6}, {"name", "店员"}}})},
+                                        {"total", 3}});
+    auto *v = openTable();
+    ASSERT_TRUE(waitCount(kStaffViewRoles, 1));
+    settle(80);
+    settingkit::tap(v->addButton());
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDStaffEditView>() != nullptr; }));
+    settle(80);
+    auto *dialog = top<HDStaffEditView>();
+    // 40 % of the window wide, 30 % free at each side.
+    EXPECT_EQ(dialog->findChild<QWidget *>(QStringLiteral("staffEditCard"))->width(), int(dialog->width() * 0.4));
+    for (const int option : {2, 1}) {
+        SCOPED_TRACE(option);
+        ISelectiveCell *role = dialog->roleCell();
+        settingkit::tap(role->valueBox());
+        ASSERT_TRUE(testkit::waitUntil([&] { return role->isCardOpen(); }));
+        ASSERT_EQ(role->optionRows().size(), 3);
+        settingkit::tap(role->optionRows().at(option));
+        EXPECT_EQ(dialog->record()->role_id, 5);
+        EXPECT_EQ(dialog->record()->role_name, QStringLiteral("店员"));
+        dialog->chooseRole(QStringLiteral("收银员"));
+        EXPECT_EQ(dialog->record()->role_id, 2);
+    }
+}
+
 TEST_F(StaffViews, ModifyDialogLoadsTheDetailAndKeepsThePhone)
 {
     auto *v = openTable();
@@ -309,13 +338,14 @@ TEST_F(StaffViews, PhonePagesAndMenu)
     settingkit::tap(sheet()->menuRows()[2]);
     ASSERT_TRUE(waitCount(kStaffViewStatus, 1));
     EXPECT_EQ(lastBody(kStaffViewStatus)["user_status"], "2");
-    // The edit page adds for a new record and names itself so.
+    // The edit page is titled for modifying and its save adds.
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_staff_edit")));
     settle(80);
     auto *edit = top<MobileStaffEditPage>();
     ASSERT_NE(edit, nullptr);
-    EXPECT_FALSE(edit->isModify());
-    EXPECT_NE(edit->findChild<QWidget *>(QStringLiteral("navTitle")), nullptr);
+    auto *title = edit->findChild<ICommonText *>(QStringLiteral("navTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->plainText(), QStringLiteral("修改用户"));
     shoot(edit, QStringLiteral("phone_staff_edit.png"), QSize(390, 760));
     page->logic()->editOperator.update([](Operator &op) {
         op.operator_name = QStringLiteral("小张");
@@ -323,8 +353,8 @@ TEST_F(StaffViews, PhonePagesAndMenu)
         op.ccode = QStringLiteral("86");
     });
     edit = top<MobileStaffEditPage>();
-    edit->applyRole(2);
-    EXPECT_EQ(page->logic()->editOperator().role_name, QStringLiteral("收银员"));
+    edit->applyRole(QStringLiteral("收银员"));
+    EXPECT_EQ(page->logic()->editOperator().role_id, 2);
     edit->save();
     ASSERT_TRUE(waitCount(kStaffViewAdd, 1));
     EXPECT_EQ(lastBody(kStaffViewAdd)["operator_name"], "小张");

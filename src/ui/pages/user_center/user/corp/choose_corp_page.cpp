@@ -1,46 +1,118 @@
 #include "ui/pages/user_center/user/corp/choose_corp_page.h"
 
 #include "common/style/i_colors.h"
-#include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/i_common_alert.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_tap_area.h"
+#include "ui/component/i_widgets/i_wrap_layout.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/user_center/user/corp/choose_corp_logic.h"
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/view/base/rebuild_later.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
-void clearGrid(QGridLayout *grid)
+constexpr QSize kCorpCell(320, 76);
+
+void clearSection(QLayout *section)
 {
-    while (QLayoutItem *item = grid->takeAt(0)) {
+    while (QLayoutItem *item = section->takeAt(0)) {
         delete item->widget();
         delete item;
     }
 }
 
-QPushButton *corpCell(const QString &text, bool current)
+// A merchant's or the add cell's frame: white, rounded 5, a thin border.
+class CorpCellFrame : public ITapArea {
+public:
+    CorpCellFrame(QColor border, std::function<void()> onTap) : ITapArea(std::move(onTap)), _border(std::move(border))
+    {
+        setFixedSize(kCorpCell);
+    }
+    QColor border() const { return _border; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(_border, 1));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    }
+
+private:
+    QColor _border;
+};
+
+QWidget *corpCell(const QString &name, bool current, std::function<void()> onTap)
 {
-    auto *b = new QPushButton(text);
-    b->setObjectName(QStringLiteral("corpCell"));
-    b->setFixedSize(320, 76);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 5px;"
-                                    " color: %2; font-size: 16px; }")
-                         .arg(current ? IColors::c_main_default().name() : IColors::c_border_color().name(),
-                              current ? IColors::c_main_default().name() : QStringLiteral("#000000")));
-    return b;
+    const QColor colour = current ? IColors::c_main_default() : IColors::c_black();
+    auto *cell = new CorpCellFrame(current ? IColors::c_main_default() : IColors::c_border_color(), std::move(onTap));
+    cell->setObjectName(QStringLiteral("corpCell"));
+    auto *lay = new QVBoxLayout(cell);
+    lay->setContentsMargins(10, 4, 10, 4);
+    auto *text = new ICommonText(TextSet::normal(name, {.color = colour}),
+                                 {.textAlign = Qt::AlignCenter, .overflow = TextOverflow::ellipsis, .maxLines = 3}, cell);
+    text->setObjectName(QStringLiteral("corpName"));
+    lay->addWidget(text, 0, Qt::AlignVCenter);
+    return cell;
+}
+
+QWidget *addCell(std::function<void()> onTap)
+{
+    auto *cell = new CorpCellFrame(IColors::c_border_color(), std::move(onTap));
+    cell->setObjectName(QStringLiteral("addCorp"));
+    auto *lay = new QHBoxLayout(cell);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->setSpacing(10);
+    auto *square = new QWidget(cell);
+    square->setObjectName(QStringLiteral("addCorpSquare"));
+    square->setFixedSize(56, 56);
+    IWidgetUtil::fillBackground(square, IColors::c_background());
+    auto *sl = new QVBoxLayout(square);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->addWidget(IImage::assetSvg(QStringLiteral("icon_add"), {.color = IColors::c_black(), .size = QSizeF(24, 24)}, square), 0,
+                  Qt::AlignCenter);
+    lay->addWidget(square);
+    lay->addWidget(new ICommonText(TextSet::hint(iTr(QStringLiteral("添加商户"))), {}, cell), 1, Qt::AlignVCenter);
+    return cell;
+}
+
+QWidget *noJoinedCell()
+{
+    auto *text = new ICommonText(TextSet::hint(iTr(QStringLiteral("暂无加入的商户"))),
+                                 {.overflow = TextOverflow::ellipsis, .maxLines = 2});
+    text->setObjectName(QStringLiteral("noJoined"));
+    text->setFixedWidth(kCorpCell.width());
+    return text;
+}
+
+// Until the list is known the cell keeps its place as a blank area.
+void offerOnceLoaded(QWidget *cell, bool loaded)
+{
+    QSizePolicy policy = cell->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    cell->setSizePolicy(policy);
+    cell->setVisible(loaded);
+}
+
+QWidget *sectionTitle(const QString &text, QWidget *parent)
+{
+    return new ICommonText(TextSet::medium(text, {.fontSize = IFontSize::title}), {}, parent);
 }
 
 } // namespace
 
-ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) : BaseStateless<ChooseCorpLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("ChooseCorpPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
@@ -53,20 +125,9 @@ ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) 
     _logic->where = arguments.where;
 
     auto *col = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    auto *back = new QPushButton(QStringLiteral("‹"));
-    back->setObjectName(QStringLiteral("back"));
-    back->setFlat(true);
-    back->setStyleSheet(QStringLiteral("font-size: 28px;"));
-    connect(back, &QPushButton::clicked, this, [] { IRouter::pop(); });
-    auto *title = new QLabel(iTr(QStringLiteral("选择商户")));
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
-    bar->addWidget(back);
-    bar->addStretch();
-    bar->addWidget(title);
-    bar->addStretch();
-    bar->addSpacing(40);
-    col->addLayout(bar);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(navigationBar({.backgroundColor = IColors::c_background(), .titleText = iTr(QStringLiteral("选择商户"))}));
 
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("corpBox"));
@@ -74,73 +135,57 @@ ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) 
     box->setStyleSheet(QStringLiteral("#corpBox { background: white; border-radius: 8px; }"));
     auto *inner = new QVBoxLayout(box);
     inner->setContentsMargins(20, 20, 20, 20);
-    auto *mineTitle = new QLabel(iTr(QStringLiteral("我的商户")));
-    mineTitle->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 500;"));
-    inner->addWidget(mineTitle);
-    _mine = new QGridLayout;
-    _mine->setSpacing(10);
+    inner->setSpacing(10);
+    inner->addWidget(sectionTitle(iTr(QStringLiteral("我的商户")), box));
+    _mine = new IWrapLayout(10, 10);
     inner->addLayout(_mine);
     inner->addSpacing(20);
-    auto *joinTitle = new QLabel(iTr(QStringLiteral("我加入的商户")));
-    joinTitle->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 500;"));
-    inner->addWidget(joinTitle);
-    _joined = new QGridLayout;
-    _joined->setSpacing(10);
+    inner->addWidget(sectionTitle(iTr(QStringLiteral("我加入的商户")), box));
+    _joined = new IWrapLayout(10, 10);
     inner->addLayout(_joined);
     inner->addStretch();
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(box);
-    col->addWidget(scroll, 1);
-    col->setContentsMargins(6, 6, 6, 6);
+    auto *boxMargin = new QVBoxLayout;
+    boxMargin->setContentsMargins(6, 6, 6, 6);
+    boxMargin->addWidget(scroll);
+    col->addLayout(boxMargin, 1);
     new RebuildLater(this, {&_logic->corporations}, [this] { rebuild(); });
     rebuild();
 }
 
 void ChooseCorpPage::rebuild()
 {
-    clearGrid(_mine);
-    clearGrid(_joined);
+    clearSection(_mine);
+    clearSection(_joined);
     if (!_logic)
         return;
-    const int perRow = 3;
-    const QList<ChoiceCorporation> mine = _logic->findMineCorporations();
-    const QList<ChoiceCorporation> joined = _logic->findJoinCorporations();
-    const auto place = [&](QGridLayout *grid, const QList<ChoiceCorporation> &list) {
-        for (int i = 0; i < list.size(); ++i) {
-            const ChoiceCorporation c = list[i];
-            QPushButton *cell = corpCell(c.name, c.corp_id == _logic->curCorp.corp_id);
-            QPointer<ChooseCorpLogic> logic = _logic;
-            connect(cell, &QPushButton::clicked, this, [logic, c] {
+    QPointer<ChooseCorpLogic> logic = _logic;
+    const auto place = [&](QLayout *section, const QList<ChoiceCorporation> &list) {
+        for (const ChoiceCorporation &c : list)
+            section->addWidget(corpCell(c.name, c.corp_id == _logic->curCorp.corp_id, [logic, c] {
                 if (logic)
                     logic->clickToChangeCorporation(c);
-            });
-            grid->addWidget(cell, i / perRow, i % perRow, Qt::AlignLeft);
-        }
-        grid->setColumnStretch(perRow, 1);
+            }));
     };
+    const QList<ChoiceCorporation> mine = _logic->findMineCorporations();
+    const QList<ChoiceCorporation> joined = _logic->findJoinCorporations();
     if (mine.isEmpty()) {
-        if (_logic->loaded()) {
-            QPushButton *add = corpCell(QStringLiteral("＋  ") + iTr(QStringLiteral("添加商户")), false);
-            add->setObjectName(QStringLiteral("addCorp"));
-            QPointer<ChooseCorpLogic> logic = _logic;
-            connect(add, &QPushButton::clicked, this, [logic] {
-                if (logic)
-                    logic->toCreateCorporation();
-            });
-            _mine->addWidget(add, 0, 0, Qt::AlignLeft);
-        }
+        QWidget *add = addCell([logic] {
+            if (logic)
+                logic->toCreateCorporation();
+        });
+        _mine->addWidget(add);
+        offerOnceLoaded(add, _logic->loaded());
     } else {
         place(_mine, mine);
     }
     if (joined.isEmpty()) {
-        if (_logic->loaded()) {
-            auto *empty = new QLabel(iTr(QStringLiteral("暂无加入的商户")));
-            empty->setObjectName(QStringLiteral("noJoined"));
-            empty->setStyleSheet(QStringLiteral("color: rgba(0,0,0,0.4);"));
-            _joined->addWidget(empty, 0, 0);
-        }
+        QWidget *empty = noJoinedCell();
+        _joined->addWidget(empty);
+        offerOnceLoaded(empty, _logic->loaded());
     } else {
         place(_joined, joined);
     }

@@ -1,14 +1,15 @@
 #pragma once
 // "/choose_corp": the account's merchants in two sections, "我的商户" and "我加入的商户".
 #include "router/router_arguments.h"
+#include "ui/pages/user_center/user/corp/choose_corp_logic.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class ChooseCorpLogic;
-class QGridLayout;
+class QLayout;
 
-class ChooseCorpPage : public QWidget {
+class ChooseCorpPage : public BaseStateless<ChooseCorpLogic> {
     Q_OBJECT
 public:
     explicit ChooseCorpPage(const SendArguments &arguments, QWidget *parent = nullptr);
@@ -17,6 +18,6 @@ public:
 
 private:
     QPointer<ChooseCorpLogic> _logic;
-    QGridLayout *_mine;
-    QGridLayout *_joined;
+    QLayout *_mine;
+    QLayout *_joined;
 };
