@@ -274,20 +274,6 @@ void MarketingEditLogic::toChangeRule(int index, std::optional<double> fullAmt, 
     });
 }
 
-void MarketingEditLogic::numberRules()
-{
-    const QList<ActivityFullDiscRules> &rules = marketing().activity_full_disc_rules;
-    bool numbered = true;
-    for (int i = 0; i < rules.size(); ++i)
-        numbered = numbered && rules[i].seq == i + 1;
-    if (numbered)
-        return; // no change, no redraw
-    marketing.update([](Marketing &m) {
-        for (int i = 0; i < m.activity_full_disc_rules.size(); ++i)
-            m.activity_full_disc_rules[i].seq = i + 1;
-    });
-}
-
 void MarketingEditLogic::addRule()
 {
     if (marketing().activity_full_disc_rules.size() >= kMaxRules) {

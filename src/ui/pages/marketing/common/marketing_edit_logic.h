@@ -65,8 +65,6 @@ public:
     void toChangeCustomerScope(int scope);
     void toChangeRule(int index, std::optional<double> fullAmt, std::optional<double> reduceAmt);
 
-    // The forms number the rules while laying them out: rule i gets seq i + 1.
-    void numberRules();
     void addRule();
     void removeRule(int index);
     void validateRule();

@@ -366,10 +366,6 @@ QWidget *HDMarketingView::findNamed(const QString &name) const { return widget()
 void HDMarketingView::rebuild()
 {
     ++_rebuilds;
-    // The rules are numbered as they are laid out; what is shown includes the numbers.
-    _quiet = true;
-    _logic->numberRules();
-    _quiet = false;
     _shownState = state();
     _rules.clear();
     _ruleErrors.clear();

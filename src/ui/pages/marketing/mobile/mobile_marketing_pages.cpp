@@ -663,10 +663,6 @@ void MobileMarketingEditPage::scopeChosen(const QString &tag)
 
 void MobileMarketingEditPage::rebuild()
 {
-    // The rules are numbered as they are laid out; what is shown includes the numbers.
-    _quiet = true;
-    _logic->numberRules();
-    _quiet = false;
     _shownState = state();
     const Marketing m = _logic->marketing();
     const ActivityBase b = m.activity_base;

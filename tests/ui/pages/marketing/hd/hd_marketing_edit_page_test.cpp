@@ -161,9 +161,6 @@ TEST_F(HDMarketingEdit, FullReductionThroughTheForm)
     settlePages();
     ASSERT_EQ(logic->marketing().activity_full_disc_rules.size(), 2);
     EXPECT_NE(form->findNamed(QStringLiteral("marketingRuleDelete1")), nullptr);
-    // The rules are numbered as they are laid out, before any save.
-    EXPECT_EQ(logic->marketing().activity_full_disc_rules[0].seq, 1);
-    EXPECT_EQ(logic->marketing().activity_full_disc_rules[1].seq, 2);
     typeInto(form->ruleCells(1).first, QStringLiteral("100"));
     typeInto(form->ruleCells(1).second, QStringLiteral("20"));
     EXPECT_EQ(form->ruleErrors(1).first, QStringLiteral("需大于上个规则的金额"));

@@ -655,7 +655,6 @@ TEST_F(MobileMarketingPages, EditorByRoute)
     logic->addRule();
     settlePages();
     EXPECT_NE(page->findNamed(QStringLiteral("marketingRuleDelete1")), nullptr);
-    EXPECT_EQ(logic->marketing().activity_full_disc_rules[1].seq, 2); // numbered as laid out
     // The amounts are number rows that empty themselves on focus.
     {
         auto *full = qobject_cast<INumberInputCell *>(page->findNamed(QStringLiteral("marketingFull1")));
