@@ -338,6 +338,8 @@ public:
     virtual void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) = 0;
     virtual void loadDetailApi(int id, std::function<void()> completion) = 0;
     virtual void updateDetail(int) {} // the phone layout only
+    // The phone layout's detail page of the controller's bills, pushed by goToDetail.
+    virtual void openPhoneDetail() {}
     virtual ListEmptyView getEmptyView() const { return {QStringLiteral("icon_none_bill"), QStringLiteral("暂无数据")}; }
 
     void viewWillAppear() override
@@ -418,6 +420,13 @@ public:
 
     void goToDetail(const Item &item, int index, bool scrollTo, int attempt = 0)
     {
+        if (isPhone) {
+            // The phone layout shows the detail on a page of its own, over the full list.
+            isDetailMode = true;
+            loadDetail(int(item.id));
+            openPhoneDetail();
+            return;
+        }
         this->_later(kFrameMs, [this, item, index, scrollTo, attempt] {
             isFullList = false;
             if (!splitScrollController.hasClients()) {

@@ -58,7 +58,6 @@ protected:
     QStringList applyViews;
     std::function<void()> applyViewClosed;
     int editorsClosed = 0;
-    std::deque<std::function<void()>> memberSteps; // debounced searches
 
     MemberHooks ports;
 
@@ -122,19 +121,10 @@ protected:
     MemberHomeLogic *makeHome()
     {
         auto *home = DI::put(new MemberHomeLogic(ports));
-        home->setScheduler([this](int, std::function<void()> step) { memberSteps.push_back(std::move(step)); });
         home->splitScrollController.attach(1000);
         EXPECT_TRUE(testkit::waitUntil([home] { return !home->items().isEmpty(); }));
         testkit::spin(30);
         return home;
-    }
-    void runMemberSteps()
-    {
-        while (!memberSteps.empty()) {
-            auto step = std::move(memberSteps.front());
-            memberSteps.pop_front();
-            step();
-        }
     }
 
     // Shows a member's detail as a tap on its row does, and waits for it.

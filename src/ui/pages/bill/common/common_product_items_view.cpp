@@ -308,6 +308,18 @@ QString CommonProductItemsView::sumText(BillType billType, const QList<BillProdu
 
 CommonProductItemsView::CommonProductItemsView(BillType billType, QList<BillProductItem> items, QString flag,
                                                BillLineCallBack removeOnTap, int qtyDigits, QWidget *parent)
+    : CommonProductItemsView(billType, std::move(items), std::move(flag), std::move(removeOnTap), qtyDigits, false, parent)
+{
+}
+
+CommonProductItemsView *CommonProductItemsView::rowsOnly(BillType billType, QList<BillProductItem> items, BillLineCallBack removeOnTap,
+                                                         int qtyDigits, QWidget *parent)
+{
+    return new CommonProductItemsView(billType, std::move(items), QStringLiteral("z"), std::move(removeOnTap), qtyDigits, true, parent);
+}
+
+CommonProductItemsView::CommonProductItemsView(BillType billType, QList<BillProductItem> items, QString flag,
+                                               BillLineCallBack removeOnTap, int qtyDigits, bool rowsOnly, QWidget *parent)
     : QWidget(parent), _billType(billType), _items(std::move(items)), _flag(std::move(flag))
 {
     setObjectName(QStringLiteral("commonProductItemsView"));
@@ -331,7 +343,8 @@ CommonProductItemsView::CommonProductItemsView(BillType billType, QList<BillProd
     col->setSpacing(0);
     if (billType == BillType::pdd)
         col->addSpacing(10);
-    col->addWidget(new CommonListTitleView(headingColumns(billType), {}, std::nullopt, body));
+    if (!rowsOnly)
+        col->addWidget(new CommonListTitleView(headingColumns(billType), {}, std::nullopt, body));
 
     _model = new RefresherListModel;
     _model->setParent(this);
@@ -361,6 +374,12 @@ CommonProductItemsView::CommonProductItemsView(BillType billType, QList<BillProd
     _list->viewport()->installEventFilter(this);
     col->addWidget(_list);
 
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (rowsOnly) {
+        outer->addWidget(body);
+        return;
+    }
     auto *bar = new QWidget(body);
     bar->setObjectName(QStringLiteral("billProductBottom"));
     auto *barRow = new QHBoxLayout(bar);
@@ -376,8 +395,6 @@ CommonProductItemsView::CommonProductItemsView(BillType billType, QList<BillProd
     barRow->addWidget(sum);
     col->addWidget(bar);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     if (billType == BillType::pdd) {
         outer->addWidget(body);
         return;

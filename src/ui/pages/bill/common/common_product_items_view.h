@@ -59,6 +59,9 @@ class CommonProductItemsView : public QWidget {
 public:
     CommonProductItemsView(BillType billType, QList<BillProductItem> items, QString flag = QStringLiteral("z"),
                            BillLineCallBack removeOnTap = {}, int qtyDigits = 2, QWidget *parent = nullptr);
+    // The rows alone, one BillProductItemCell per line: no heading, column titles or bottom row.
+    static CommonProductItemsView *rowsOnly(BillType billType, QList<BillProductItem> items, BillLineCallBack removeOnTap,
+                                            int qtyDigits, QWidget *parent = nullptr);
 
     static bool isPurchase(BillType t) { return t == BillType::pur || t == BillType::purReturn; }
     // The texts the table shows, from its arguments.
@@ -82,6 +85,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    CommonProductItemsView(BillType billType, QList<BillProductItem> items, QString flag, BillLineCallBack removeOnTap, int qtyDigits,
+                           bool rowsOnly, QWidget *parent);
     void fitRows();
     BillType _billType;
     QList<BillProductItem> _items;

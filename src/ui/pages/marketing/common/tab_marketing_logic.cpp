@@ -258,3 +258,10 @@ QString TabMarketingLogic::convertWeekDays(const QString &text)
     }
     return out.join(QChar(0xFF0C));
 }
+
+void TabMarketingLogic::openPhoneDetail()
+{
+    if (_ports.jump)
+        _ports.jump(SendArguments(QStringLiteral("/mobile_marketing_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                  std::make_shared<IParams>()));
+}

@@ -61,6 +61,7 @@ public:
     MarketingListRequest _requestBody() const;
     void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
     void loadDetailApi(int id, std::function<void()> done) override;
+    void openPhoneDetail() override;
     void queryProductDetailByIds();
     static ProductTransItem assembleProductTrans(const ProductDetail &detail);
 

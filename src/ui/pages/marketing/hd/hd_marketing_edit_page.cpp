@@ -12,6 +12,8 @@
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_wrap_layout.h"
+#include "ui/component/text/i_common_text.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -28,12 +30,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,6 +129,17 @@ QWidget *hdMarketingEditSectionTitle(const QString &text, QWidget *parent)
     return l;
 }
 
+// A number as plain text: the shortest form in fixed notation, a whole number with ".0" (12.0).
+QString hdMarketingPlainNumber(double v)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    QString text = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
 QString hdMarketingEditPrice(double v)
 {
     return INumber::formatStringNumber(QString::number(v, 'f', 10), FuncSettingCenter::priceDigit());
@@ -170,7 +185,7 @@ QStringList HDMarketingEditProductCell::texts(const SaleItem &line)
 {
     const QString member = std::abs(line.custom_prc2) <= 1e-7 ? QString() : hdMarketingEditPrice(line.custom_prc2);
     return {line.product_name, line.bar_code, line.unit_name, hdMarketingEditPrice(line.prc), member,
-            QString::number(line.cur_stock, 'f', 1)};
+            hdMarketingPlainNumber(line.cur_stock)};
 }
 
 QList<QRect> HDMarketingEditProductCell::columns(const QRect &row)
@@ -206,16 +221,16 @@ void HDMarketingEditProductCell::paint(QPainter &p, const QRect &row, const Sale
     } else {
         p.drawImage(pic, image);
     }
-    const QRect names = cols[0].adjusted(52, 6, -8, -6);
-    p.setFont(marketingFont(14));
-    p.setPen(IColors::c_text_title());
-    const QFontMetrics fm = p.fontMetrics();
-    p.drawText(QRect(names.left(), names.top(), names.width(), names.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
-               fm.elidedText(t[0], Qt::ElideRight, names.width()));
-    p.setFont(marketingFont(12));
-    p.setPen(IColors::c_text_hint());
-    p.drawText(QRect(names.left(), names.center().y(), names.width(), names.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(t[1], Qt::ElideRight, names.width()));
+    // The name on at most two lines, cut with an ellipsis, the bar code on one line below it.
+    const QRect names = cols[0].adjusted(52, 4, -8, -4);
+    const TextBlock name = TextBlock::rowText(TextSet::normal(t[0], {.color = IColors::c_text_title(), .fontSize = IFontSize::s14}),
+                                              QString(), 2);
+    const TextBlock code = TextBlock::rowText(TextSet::disable(t[1], {.fontSize = IFontSize::s12}), QString(), 1);
+    const int nameHeight = int(std::ceil(name.heightForWidth(names.width())));
+    const int codeHeight = int(std::ceil(code.heightForWidth(names.width())));
+    const int top = names.top() + std::max(0, (names.height() - nameHeight - codeHeight - 2) / 2);
+    name.paint(p, QRectF(names.left(), top, names.width(), nameHeight));
+    code.paint(p, QRectF(names.left(), top + nameHeight + 2, names.width(), codeHeight));
     p.setFont(marketingFont(14));
     p.setPen(IColors::c_text_title());
     for (int i = 2; i < 6; ++i)
@@ -340,6 +355,8 @@ void HDMarketingView::scheduleRebuild()
     _rebuildLater->request();
 }
 
+bool HDMarketingView::isRebuildPending() const { return _rebuildLater->isPending(); }
+
 QPair<HDNumberInputCell *, HDNumberInputCell *> HDMarketingView::ruleCells(int i) const { return _rules.value(i); }
 
 QPair<QString, QString> HDMarketingView::ruleErrors(int i) const { return _ruleErrors.value(i); }
@@ -380,8 +397,11 @@ QWidget *HDMarketingView::_basic(QWidget *parent)
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(hdMarketingEditSectionTitle(QStringLiteral("基本信息"), box));
-    auto *row = new QHBoxLayout();
-    row->setSpacing(24);
+    // The two fields side by side, the second under the first when the form is too narrow.
+    auto *fields = new QWidget(box);
+    fields->setObjectName(QStringLiteral("marketingBasicFields"));
+    auto *row = new IWrapLayout(fields, 24, 12);
+    row->setContentsMargins(0, 0, 0, 0);
     QPointer<HDMarketingView> self(this);
     HDNormalInputCellArgs na;
     na.title = iTr(QStringLiteral("活动名称"));
@@ -393,7 +413,7 @@ QWidget *HDMarketingView::_basic(QWidget *parent)
         if (self)
             self->quietly([self, t] { self->_logic->toChangeName(t); });
     };
-    _name = new HDNormalInputCell(na, box);
+    _name = new HDNormalInputCell(na, fields);
     _name->setObjectName(QStringLiteral("marketingName"));
     row->addWidget(_name);
     ISelectiveCellArgs sa;
@@ -412,11 +432,10 @@ QWidget *HDMarketingView::_basic(QWidget *parent)
         if (self && !chosen.isEmpty())
             self->quietly([self, id = chosen.first().id] { self->_logic->toChangeCustomerScope(id); });
     };
-    auto *scope = new ISelectiveCell({b.customer_scope_type == 2 ? members : all}, sa, box);
+    auto *scope = new ISelectiveCell({b.customer_scope_type == 2 ? members : all}, sa, fields);
     scope->setObjectName(QStringLiteral("marketingScope"));
     row->addWidget(scope);
-    row->addStretch();
-    col->addLayout(row);
+    col->addWidget(fields);
     return box;
 }
 
@@ -531,7 +550,7 @@ QWidget *HDMarketingView::_content(QWidget *parent)
         HDNumberInputCellArgs da;
         da.title = iTr(QStringLiteral("折扣"));
         da.showRedStar = true;
-        da.text = m.activity_base.disc ? INumber::formatDoubleInvalidDigits(2, *m.activity_base.disc) : QString();
+        da.text = m.activity_base.disc ? hdMarketingPlainNumber(*m.activity_base.disc) : QString();
         da.textAlign = Qt::AlignHCenter;
         da.suffix = marketingLabel(QStringLiteral("%"), 14, nullptr);
         da.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2, .maxValue = 99.99});

@@ -63,6 +63,8 @@ public:
     int rebuildCount() const { return _rebuilds; }
     // Runs a setter of an editor's change without rebuilding the form for it.
     void quietly(const std::function<void()> &change);
+    // A rebuild is asked for and not run yet: the fields shown are about to be replaced.
+    bool isRebuildPending() const;
 
 private:
     void scheduleRebuild();

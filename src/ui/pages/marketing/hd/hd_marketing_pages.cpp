@@ -9,6 +9,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/highlight_text.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
@@ -150,74 +151,6 @@ protected:
 
 private:
     QColor _top;
-};
-
-// Pills laid out left to right, wrapping, each line centred.
-class HdMarketingPillFlow : public QWidget {
-public:
-    HdMarketingPillFlow(const QStringList &pills, QColor color, int px, QWidget *parent)
-        : QWidget(parent), _pills(pills), _color(color), _px(px)
-    {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override
-    {
-        const QList<QRect> r = rects(w);
-        return r.isEmpty() ? 0 : r.last().bottom() + 1;
-    }
-    QSize sizeHint() const override { return QSize(300, heightForWidth(300)); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setFont(marketingFont(_px));
-        const QList<QRect> r = rects(width());
-        for (int i = 0; i < r.size(); ++i) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(_color);
-            p.drawRoundedRect(r[i], r[i].height() / 2.0, r[i].height() / 2.0);
-            p.setPen(Qt::white);
-            p.drawText(r[i], Qt::AlignCenter, _pills[i]);
-        }
-    }
-
-private:
-    QList<QRect> rects(int width) const
-    {
-        const QFontMetrics fm(marketingFont(_px));
-        const int h = fm.height() + 10, hGap = 16, vGap = 8;
-        QList<QRect> out;
-        QList<QRect> line;
-        int y = 0, used = 0;
-        auto flush = [&] {
-            int x = (width - used) / 2;
-            for (QRect r : line) {
-                r.moveLeft(x);
-                x += r.width() + hGap;
-                out << r;
-            }
-            line.clear();
-            used = 0;
-        };
-        for (const QString &t : _pills) {
-            const int w = fm.horizontalAdvance(t) + 24;
-            if (!line.isEmpty() && used + hGap + w > width) {
-                flush();
-                y += h + vGap;
-            }
-            used += (line.isEmpty() ? 0 : hGap) + w;
-            line << QRect(0, y, w, h);
-        }
-        flush();
-        return out;
-    }
-
-    QStringList _pills;
-    QColor _color;
-    int _px;
 };
 
 QWidget *hdMarketingActionButton(const QString &text, QWidget *parent, std::function<void()> onTap, bool red)
@@ -407,8 +340,8 @@ CommonListDetailView *HDMarketingListView::make(TabMarketingLogic *logic, bool s
                 if (*holder && (*holder)->currentList() && (*holder)->currentList()->listView())
                     width = (*holder)->currentList()->listView()->viewport()->width();
                 const QRect cell = rowCopy.cellRects(QRect(0, 0, width, HDMarketingListCell::kFullHeight)).value(4);
-                HDMarketingListCell::tapOperation(lp, m, cell.size(), pos);
-                return true; // the operations cell never opens the detail
+                // A button takes its own tap; the rest of the cell opens the detail as the row does.
+                return HDMarketingListCell::tapOperation(lp, m, cell.size(), pos);
             };
             return row;
         },
@@ -479,11 +412,13 @@ HDMarketingDetailProCell::HDMarketingDetailProCell(TabMarketingLogic *logic, con
     first->addWidget(IImage::network(item.picture1, ia, this));
     auto *names = new QVBoxLayout();
     names->setSpacing(2);
-    QLabel *name = marketingLabel(item.name, 14, this);
-    name->setWordWrap(true);
-    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+    auto *name = new ICommonText(TextSet::normal(item.name, {.fontSize = IFontSize::s14}),
+                                 {.overflow = TextOverflow::ellipsis, .maxLines = 2}, this);
+    name->setObjectName(QStringLiteral("marketingGoodsName"));
     names->addWidget(name);
-    QLabel *code = marketingLabel(item.bar_code, 12, this, IColors::c_text_hint());
+    auto *code = new ICommonText(TextSet::disable(item.bar_code, {.fontSize = IFontSize::s12}),
+                                 {.overflow = TextOverflow::ellipsis, .maxLines = 1}, this);
+    code->setObjectName(QStringLiteral("marketingGoodsCode"));
     names->addWidget(code);
     first->addLayout(names, 1);
     row->addLayout(first, 3);
@@ -626,7 +561,7 @@ QWidget *HDMarketingDetailPage::_layoutHeader(QWidget *parent)
     name->setWordWrap(true);
     name->setObjectName(QStringLiteral("marketingName"));
     col->addWidget(name);
-    auto *pills = new HdMarketingPillFlow(MarketingTexts::pills(m), theme.pill, m.activity_base.type == 1 ? 20 : 16, card);
+    auto *pills = new MarketingPillFlow(MarketingTexts::pills(m), theme.pill, m.activity_base.type == 1 ? 20 : 16, card);
     pills->setObjectName(QStringLiteral("marketingPills"));
     pills->setProperty("pills", MarketingTexts::pills(m));
     col->addWidget(pills);
@@ -708,6 +643,7 @@ QWidget *HDMarketingDetailPage::findButton(const QString &text) const { return _
 HDTabMarketingPage::HDTabMarketingPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDTabMarketingPage"));
+    _logic->isPhone = false; // a row opens the split page
     IWidgetUtil::fillBackground(this, Qt::white);
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,7 @@
 #include "ui/component/dialog/i_common_sheet_menus.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/line/i_line_solid.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_number_text_field.h"
@@ -186,6 +187,7 @@ HDCommonListCell MobileMarketingListCell::row(TabMarketingLogic *logic, int inde
 MobileMarketingListPage::MobileMarketingListPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileMarketingListPage"));
+    _logic->isPhone = true; // a row opens the detail on its own page
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     QPointer<TabMarketingLogic> lp(_logic);
     QPointer<MobileMarketingListPage> self(this);
@@ -251,8 +253,8 @@ MobileMarketingListPage::MobileMarketingListPage(TabMarketingLogic *logic, QWidg
                     return;
                 if (what == QLatin1String("more"))
                     self->openMenu(m);
-                else
-                    self->openDetail(m, i);
+                else if (self->logic())
+                    self->logic()->goToDetail(MarketingListItem(m), i, true);
             });
             const bool more = row.data.has_value() && MobileMarketingListCell::hasMore(std::any_cast<MarketingListItem>(row.data));
             if (more) {
@@ -290,15 +292,6 @@ void MobileMarketingListPage::openMenu(const Marketing &m)
         else if (tag == QLatin1String("end"))
             lp->toFinishActivity(m);
     });
-}
-
-void MobileMarketingListPage::openDetail(const Marketing &m, int index)
-{
-    // The phone layout shows the detail on its own page; the list stays full.
-    _logic->selectedIndex = index;
-    _logic->loadDetail(int(m.activity_base.id));
-    _logic->ports().jump(SendArguments(QStringLiteral("/mobile_marketing_detail"), ITransition::push, FromWhere::none, QString(),
-                                      QString(), nullptr));
 }
 
 // ---- detail ----
@@ -366,17 +359,10 @@ void MobileMarketingDetailPage::rebuild()
     hcol->setContentsMargins(16, 16, 16, 12);
     hcol->setSpacing(10);
     hcol->addWidget(marketingLabel(b.name, 24, header, discount ? QColor(0x6D, 0x1E, 0x18) : QColor(0x18, 0x38, 0x6D)));
-    auto *pills = new QHBoxLayout();
-    pills->setSpacing(8);
-    for (const QString &t : MarketingTexts::pills(m)) {
-        QLabel *pill = marketingLabel(t, 18, header, Qt::white);
-        pill->setObjectName(QStringLiteral("mobileMarketingPill"));
-        pill->setStyleSheet(QStringLiteral("#mobileMarketingPill { background: %1; border-radius: 12px; padding: 2px 10px; }")
-                                .arg(discount ? QStringLiteral("#FF7568") : QStringLiteral("#48BBFE")));
-        pills->addWidget(pill);
-    }
-    pills->addStretch();
-    hcol->addLayout(pills);
+    auto *pills = new MarketingPillFlow(MarketingTexts::pills(m), discount ? QColor(0xFF7568) : QColor(0x48BBFE), 18, header);
+    pills->setObjectName(QStringLiteral("mobileMarketingPills"));
+    pills->setProperty("pills", MarketingTexts::pills(m));
+    hcol->addWidget(pills);
     pcol->addWidget(header);
     const QList<QPair<QString, QString>> terms = {
         {QStringLiteral("适用顾客："), MarketingTexts::scopeText(b.customer_scope_type)},
@@ -424,6 +410,8 @@ void MobileMarketingDetailPage::rebuild()
     scroll->setWidget(panel);
     col->addWidget(scroll, 1);
     _bottom = mobileMarketingWhite(_content, QStringLiteral("mobileMarketingBottom"));
+    _bottom->setStyleSheet(QStringLiteral("#mobileMarketingBottom { background: white; border-top: 1px solid %1; }")
+                               .arg(IColors::c_line().name()));
     auto *brow = new QHBoxLayout(_bottom);
     brow->setContentsMargins(16, 10, 16, 10);
     brow->addStretch();
@@ -464,9 +452,12 @@ QWidget *MobileMarketingDetailPage::goodsView() const
 QStringList MobileMarketingDetailPage::shownTexts() const
 {
     QStringList out;
-    if (_content)
-        for (const QLabel *l : _content->findChildren<QLabel *>())
-            out << l->text();
+    if (!_content)
+        return out;
+    for (const QLabel *l : _content->findChildren<QLabel *>())
+        out << l->text();
+    if (auto *pills = _content->findChild<QWidget *>(QStringLiteral("mobileMarketingPills")))
+        out << pills->property("pills").toStringList();
     return out;
 }
 
@@ -543,6 +534,10 @@ void MobileSelectWeekView::rebuild()
         auto *cell = new ICheckCell(a, this);
         cell->setObjectName(QStringLiteral("weekDay%1").arg(d));
         _rows->addWidget(cell);
+        // A separator line under each day, aligned with the row's text.
+        auto *line = new ILineSolid({.lineSet = LineSet{16, 16}}, this);
+        line->setObjectName(QStringLiteral("weekDayLine%1").arg(d));
+        _rows->addWidget(line);
     }
 }
 
@@ -793,7 +788,9 @@ void MobileMarketingEditPage::rebuild()
             row->setContentsMargins(16, 4, 16, 4);
             row->setSpacing(8);
             auto field = [&](double value, bool full) {
-                INumberTextFieldArgs fa;
+                INumberInputCellArgs ca;
+                ca.padding = QMargins(0, 0, 0, 0);
+                INumberTextFieldArgs &fa = ca.field;
                 fa.text = INumber::formatStringNumber(QString::number(value, 'f', 2), 2);
                 fa.prefix = marketingLabel(QStringLiteral("¥"), 14, nullptr);
                 fa.inputFormatter = formatter;
@@ -811,7 +808,7 @@ void MobileMarketingEditPage::rebuild()
                     if (lp && !has)
                         lp->validateRule();
                 };
-                auto *f = new INumberTextField(fa, box);
+                auto *f = new INumberInputCell(ca, box);
                 f->setObjectName(full ? QStringLiteral("marketingFull%1").arg(i) : QStringLiteral("marketingReduce%1").arg(i));
                 return f;
             };
@@ -898,8 +895,7 @@ void MobileMarketingEditPage::rebuild()
     if (!lines.isEmpty()) {
         QList<BillProductItem> items;
         for (const SaleItem &l : lines) {
-            BillProductItem it =
-                mobileMarketingGoodsRow(l.product_id, l.product_name, l.picture1, l.unit_name, l.product_spec, l.bar_code, true);
+            BillProductItem it = mobileMarketingGoodsRow(l.id, l.product_name, l.picture1, l.unit_name, l.product_spec, l.bar_code, true);
             it.oprc = l.oprc;
             it.amt = l.amt;
             it.prc_digit = FuncSettingCenter::priceDigit();
@@ -907,8 +903,9 @@ void MobileMarketingEditPage::rebuild()
             it.max_custom_prc2 = l.custom_prc2;
             items << it;
         }
-        auto *table = new CommonProductItemsView(
-            BillType::marketing, items, QStringLiteral("z"),
+        // One goods row per line, nothing around them: the block's own header names them.
+        auto *table = CommonProductItemsView::rowsOnly(
+            BillType::marketing, items,
             [lp](const BillProductItem &, int index) {
                 if (lp)
                     lp->deleteProduct(index);

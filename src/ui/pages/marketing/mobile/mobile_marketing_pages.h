@@ -44,7 +44,6 @@ public:
     // The more menu of an activity.
     void openMenu(const Marketing &m);
     // A row's tap other than the more icon: the detail.
-    void openDetail(const Marketing &m, int index);
 
 private:
     QPointer<TabMarketingLogic> _logic;

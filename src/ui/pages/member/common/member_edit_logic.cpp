@@ -185,22 +185,22 @@ void MemberEditLogic::_loadCompanyCategory()
         if (!self)
             return;
         const Json &types = Check::checkListValue(memberEditAt(result, "types"));
-        if (!types.empty()) {
-            if (self->operation != Operation::modify) {
-                for (const Json &node : types) {
-                    if (Check::checkStringValue(memberEditAt(node, "name")) == QStringLiteral("未分类") &&
-                        Check::checkIntValue(memberEditAt(node, "is_sys")) == 1) {
-                        self->_edit([&node](CompanyDetail &d) {
-                            d.type.id = Check::checkIntValue(memberEditAt(node, "id"));
-                            d.type.name = Check::checkStringValue(memberEditAt(node, "name"));
-                            d.type.is_sys = Check::checkIntValue(memberEditAt(node, "is_sys"));
-                        });
-                        break;
-                    }
+        if (types.empty())
+            return;
+        if (self->operation != Operation::modify) {
+            for (const Json &node : types) {
+                if (Check::checkStringValue(memberEditAt(node, "name")) == QStringLiteral("未分类") &&
+                    Check::checkIntValue(memberEditAt(node, "is_sys")) == 1) {
+                    self->_edit([&node](CompanyDetail &d) {
+                        d.type.id = Check::checkIntValue(memberEditAt(node, "id"));
+                        d.type.name = Check::checkStringValue(memberEditAt(node, "name"));
+                        d.type.is_sys = Check::checkIntValue(memberEditAt(node, "is_sys"));
+                    });
+                    break;
                 }
-            } else {
-                self->_setCompanyType(types);
             }
+        } else {
+            self->_setCompanyType(types);
         }
         LoadingManager::dismiss();
     });

@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <QSet>
-#include <QTimer>
 
 namespace {
 
@@ -157,31 +156,20 @@ void MemberHomeLogic::createSuc(int64_t id)
     loadData(isFullList() ? std::nullopt : std::optional<int>(int(id)), true);
 }
 
-void MemberHomeLogic::_debouncedRefresh()
-{
-    const quint64 serial = ++_searchSerial;
-    auto step = [this, serial] {
-        if (serial == _searchSerial && !isClosed())
-            onRefresh();
-    };
-    if (_scheduler) {
-        _scheduler(IDebounce::kValueChangeDelayMs, step);
-        return;
-    }
-    if (QObject *scope = callScope())
-        QTimer::singleShot(IDebounce::kValueChangeDelayMs, scope, step);
-}
-
 void MemberHomeLogic::searchChanged(const QString &text)
 {
     keyword = text;
-    _debouncedRefresh();
+    QPointer<MemberHomeLogic> self(this);
+    IDebounce::debounceValueChange([self] {
+        if (self && !self->isClosed())
+            self->onRefresh();
+    });
 }
 
 void MemberHomeLogic::searchSubmitted(const QString &text)
 {
     keyword = text;
-    ++_searchSerial; // a pending typed search is superseded
+    IDebounce::debounceValueChange([] {}); // the refresh below is the pending one
     onRefresh();
 }
 

@@ -69,18 +69,12 @@ public:
     // The row of a member id, -1 when it is not loaded.
     int indexOfId(int64_t id) const;
 
-    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
-    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
-
 private:
     void _openSheet(const Company &member, MemberOperation operation);
     void _afterMoneyDone(const Company &updated);
     void _replaceRow(const Company &row);
-    void _debouncedRefresh();
 
     SaveSlot _saving;
     CancelTokenPtr _detailToken = std::make_shared<CancelToken>();
-    quint64 _searchSerial = 0;
-    Scheduler _scheduler;
     MemberHooks _ports;
 };

@@ -18,7 +18,6 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -221,8 +220,24 @@ void MemberOtherEditLogic::setPointsText(const QString &text) { newPoints = Chec
 
 void MemberOtherEditLogic::_close()
 {
-    if (_ports.closeSheet)
+    if (!_sheetGone && _ports.closeSheet)
         _ports.closeSheet();
+}
+
+void MemberOtherEditLogic::sheetClosed(std::function<void()> release)
+{
+    _sheetGone = true;
+    _release = std::move(release);
+    _releaseIfOver();
+}
+
+void MemberOtherEditLogic::_releaseIfOver()
+{
+    if (!_sheetGone || isPaymentWaiting() || _retryOffered || !_release)
+        return;
+    auto release = std::move(_release);
+    _release = nullptr;
+    release();
 }
 
 void MemberOtherEditLogic::save()
@@ -401,6 +416,7 @@ void MemberOtherEditLogic::_roadEnded(ScanRechargeState state)
 {
     scanState = state;
     isBusy = false;
+    _releaseIfOver();
 }
 
 void MemberOtherEditLogic::_toScanRecharge()
@@ -501,10 +517,8 @@ void MemberOtherEditLogic::fetchApplyMerchantUrl()
         LoadingManager::dismiss();
         if (!self)
             return;
-        const QString text = Check::checkStringValue(otherEditAt(result, "mer_entry_url")).trimmed();
-        const QUrl url(text, QUrl::StrictMode);
-        // Only a real https page goes to the application view.
-        if (text.isEmpty() || !url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        const QString url = Check::checkStringValue(otherEditAt(result, "mer_entry_url"));
+        if (url.isEmpty()) {
             IToast::showToast(iTr(QStringLiteral("申请的url为空或不可用")));
             return;
         }
@@ -512,7 +526,7 @@ void MemberOtherEditLogic::fetchApplyMerchantUrl()
         if (!hooks.openApplyView)
             return;
         self->isApplyingMerchant = true;
-        hooks.openApplyView(url.toString(), [self] {
+        hooks.openApplyView(url, [self] {
             if (self)
                 self->isApplyingMerchant = false;
         });
@@ -633,8 +647,9 @@ void MemberOtherEditLogic::_toConfirmPayResult(const QString &payCode)
             if (!self)
                 return;
             // Nothing is assumed: the outcome stays open (and the bill kept) until the cloud says paid.
-            self->_roadEnded(ScanRechargeState::unknown);
             const MemberHooks &hooks = self->_ports;
+            self->_retryOffered = hooks.showAlert && self->retryCount < 3;
+            self->_roadEnded(ScanRechargeState::unknown);
             if (!hooks.showAlert)
                 return;
             if (self->retryCount >= 3) {
@@ -648,9 +663,16 @@ void MemberOtherEditLogic::_toConfirmPayResult(const QString &payCode)
             hooks.showAlert(MemberAlert{.title = iTr(QStringLiteral("支付结果未知")),
                                         .message = iTr(QStringLiteral("重试2次之后如果仍无结果可人工确认支付结果")),
                                         .rightButtonText = retry,
-                                        .rightOnTap = [self, payCode] {
-                                            if (!self || self->isClosed() || !self->_kept || self->isBusy())
+                                        .leftOnTap = [self] {
+                                            if (!self)
                                                 return;
+                                            self->_retryOffered = false;
+                                            self->_releaseIfOver();
+                                        },
+                                        .rightOnTap = [self, payCode] {
+                                            if (!self)
+                                                return;
+                                            self->_retryOffered = false;
                                             self->retryCount += 1;
                                             self->isBusy = true;
                                             self->_toConfirmPayResult(payCode);

@@ -90,8 +90,11 @@ public:
     void _toConfirmPayResult(const QString &payCode);
     // The scan page went without handing over a code.
     void scanPageClosed();
-    // A payment is waiting for the cloud: Esc and taps beside the sheet must not close it.
+    // A payment is waiting for the cloud.
     bool isPaymentWaiting() const;
+    // The sheet went: release runs now, or, while a payment waits or a retry is offered, once
+    // that road is over; a later result does not close whatever stands in the sheet's place.
+    void sheetClosed(std::function<void()> release);
     bool hasKeptBill() const { return _kept.has_value(); }
     QString keptPayCode() const { return _kept ? _kept->payCode : QString(); }
 
@@ -121,8 +124,12 @@ private:
     void _roadEnded(ScanRechargeState state);
     void _schedule(double seconds, std::function<void()> step);
     void _close();
+    void _releaseIfOver();
 
     Scheduler _scheduler;
+    bool _sheetGone = false;
+    bool _retryOffered = false;
+    std::function<void()> _release;
     SaveSlot _saving;
     std::optional<KeptBill> _kept;
     MaybeSavedGuard _maybeSaved{QStringLiteral("充值"), QStringLiteral("储值记录"), QStringLiteral("recharge")};

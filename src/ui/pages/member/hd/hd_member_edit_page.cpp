@@ -61,7 +61,7 @@ QList<FilterChecker> editShownValue(const QString &text)
 }
 
 HDNormalInputCell *editTextRow(const QString &title, const QString &text, bool star, std::function<void(const QString &)> changed,
-                               QWidget *parent, FormatterList formatters = {}, int maxLength = 50)
+                               QWidget *parent, FormatterList formatters = {}, Qt::InputMethodHints keyboard = Qt::ImhNone)
 {
     HDNormalInputCellArgs a;
     a.title = iTr(title);
@@ -69,7 +69,7 @@ HDNormalInputCell *editTextRow(const QString &title, const QString &text, bool s
     a.showRedStar = star;
     a.text = text;
     a.inputFormatters = std::move(formatters);
-    a.maxLength = maxLength;
+    a.keyboardType = keyboard;
     a.textDidChange = changed;
     a.textSubmitted = changed;
     a.margin = QMargins(0, 4, 0, 4);
@@ -128,7 +128,8 @@ HDMemberEditPage::HDMemberEditPage(QWidget *parent) : BaseStateless<MemberEditLo
     _phone = editTextRow(QStringLiteral("手机号"), d.phone, true, [lp](const QString &t) {
         if (lp)
             lp->setPhone(t);
-    }, body, {std::shared_ptr<const TextInputFormatter>(&InputFormatter::onlyNumber(), [](const TextInputFormatter *) {})});
+    }, body, {std::shared_ptr<const TextInputFormatter>(&InputFormatter::onlyNumber(), [](const TextInputFormatter *) {})},
+                          Qt::ImhDialableCharactersOnly);
     form->addWidget(_phone);
     _name = editTextRow(QStringLiteral("名称"), d.name, false, [lp](const QString &t) {
         if (lp)
@@ -256,8 +257,6 @@ void HDMemberEditPage::refresh()
 
 Route *MemberEditDialog::show(const MemberHooks &ports, const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback)
 {
-    if (DI::isRegistered<MemberEditLogic>())
-        DI::remove<MemberEditLogic>();
     auto *logic = new MemberEditLogic(ports);
     if (DI::put<MemberEditLogic>(logic) != logic) {
         delete logic;

@@ -1,6 +1,5 @@
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 
-#include "common/helper_center/global.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
@@ -105,21 +104,17 @@ Route *HDMemberOtherEditPage::show(const MemberHooks &ports, const Company &memb
     logic->doneCallback = std::move(doneCallback);
     HalfScreenAlertArgs args;
     args.barrierDismissible = true;
-    args.onClosed = [] { DI::remove<MemberOtherEditLogic>(); };
+    // A payment still waiting goes on without the sheet; its controller stays until it is over.
+    QPointer<MemberOtherEditLogic> lp(logic);
+    args.onClosed = [lp] {
+        if (lp)
+            lp->sheetClosed([] { DI::remove<MemberOtherEditLogic>(); });
+    };
     Route *route = iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/hd_member_other_edit")), args);
     if (!route) {
         DI::remove<MemberOtherEditLogic>();
         return nullptr;
     }
-    // While a payment waits, neither Esc nor a tap beside the sheet closes it.
-    QPointer<Route> guard(route);
-    QObject::connect(&logic->scanState, &RxBase::changed, route, [guard, logic] {
-        if (!guard)
-            return;
-        const bool free = !logic->isPaymentWaiting();
-        guard->barrierDismissible = free;
-        Global::instance().barrierDismissible = free;
-    });
     return route;
 }
 
@@ -136,11 +131,7 @@ HDMemberOtherEditPage::HDMemberOtherEditPage(QWidget *parent) : BaseStateless<Me
     col->setSpacing(0);
     NavigationBarOptions nav;
     nav.titleText = iTr(logic ? MemberOtherEditLogic::titleOf(logic->operation) : QString());
-    nav.leadCallback = [logic](const QString &) {
-        if (logic && logic->isPaymentWaiting())
-            return;
-        IRouter::pop();
-    };
+    nav.leadCallback = [](const QString &) { IRouter::pop(); };
     col->addWidget(navigationBar(nav));
     if (!logic) {
         outer->addWidget(content);
@@ -170,11 +161,7 @@ HDMemberOtherEditPage::HDMemberOtherEditPage(QWidget *parent) : BaseStateless<Me
     auto *bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(24, 12, 24, 12);
     bottomRow->addStretch();
-    bottomRow->addWidget(sheetButton(QStringLiteral("取消"), false, bottom, [logic] {
-        if (logic && logic->isPaymentWaiting())
-            return;
-        IRouter::pop();
-    }));
+    bottomRow->addWidget(sheetButton(QStringLiteral("取消"), false, bottom, [] { IRouter::pop(); }));
     QPointer<MemberOtherEditLogic> lp(logic);
     _confirm = sheetButton(MemberOtherEditLogic::confirmTextOf(logic->operation), true, bottom, [lp] {
         if (lp)
@@ -203,7 +190,7 @@ void HDMemberOtherEditPage::hotkeyCallBack(Hotkey key)
         return;
     if (key == Hotkey::enter)
         logic->save();
-    else if (key == Hotkey::esc && !logic->isPaymentWaiting())
+    else if (key == Hotkey::esc)
         IRouter::pop();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
+#include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/highlight_text.h"
 #include "ui/component/text/shaped_texts.h"
 #include "ui/component/text/text_set.h"
@@ -464,8 +465,8 @@ HDMemberDetailPage::HDMemberDetailPage(MemberHomeLogic *logic, QWidget *parent) 
     };
     rightCol->addWidget(navigationBar(nav));
     _detail = hdDetailBody(_right, rightCol, [](QWidget *stack) {
-        QLabel *loading = hdMemberLabel(iTr(QStringLiteral("加载中...")), 14, stack, IColors::c_text_hint());
-        loading->setAlignment(Qt::AlignCenter);
+        // The list's own loading view: "正在加载" under the spinner.
+        QWidget *loading = ICommonRefresher::loadingItem(stack);
         loading->setObjectName(QStringLiteral("memberDetailLoading"));
         return loading;
     });

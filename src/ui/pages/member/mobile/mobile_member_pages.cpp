@@ -268,10 +268,16 @@ MobileMemberListPage::MobileMemberListPage(MemberHomeLogic *logic, QWidget *pare
             lp->searchSubmitted(t);
     };
     col->addWidget(new ISearchBar(sa, this));
-    _totals = mobileMemberLabel(QString(), 14, this, IColors::c_text_read_only());
-    _totals->setContentsMargins(12, 6, 12, 6);
-    _totals->setObjectName(QStringLiteral("mobileMemberTotals"));
-    col->addWidget(_totals);
+    auto *totals = new QWidget(this);
+    totals->setObjectName(QStringLiteral("mobileMemberTotals"));
+    auto *halves = new QHBoxLayout(totals);
+    halves->setContentsMargins(12, 6, 12, 6);
+    halves->setSpacing(0);
+    _count = mobileMemberLabel(QString(), 14, totals, IColors::c_text_read_only());
+    _prepaid = mobileMemberLabel(QString(), 14, totals, IColors::c_text_read_only());
+    halves->addWidget(_count, 1);
+    halves->addWidget(_prepaid, 1);
+    col->addWidget(totals);
     QPointer<MobileMemberListPage> self(this);
     _list = CommonListDetailView::forList(
         _logic.data(),
@@ -311,8 +317,8 @@ MobileMemberListPage::MobileMemberListPage(MemberHomeLogic *logic, QWidget *pare
 
 void MobileMemberListPage::updateTotals()
 {
-    _totals->setText(iTr(QStringLiteral("会员数量：")) + QString::number(_logic->total()) + QStringLiteral("        ") +
-                     iTr(QStringLiteral("储值余额：¥ ")) + INumber::formatCurrency(_logic->sumPrepaidAmt()));
+    _count->setText(iTr(QStringLiteral("会员数量：")) + QString::number(_logic->total()));
+    _prepaid->setText(iTr(QStringLiteral("储值余额：¥ ")) + INumber::formatCurrency(_logic->sumPrepaidAmt()));
 }
 
 void MobileMemberListPage::openSheet(const Company &c, int index)

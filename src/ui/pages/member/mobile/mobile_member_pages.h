@@ -43,7 +43,9 @@ public:
     explicit MobileMemberListPage(MemberHomeLogic *logic, QWidget *parent = nullptr);
     MemberHomeLogic *logic() const;
     CommonListDetailView *list() const { return _list; }
-    QLabel *totalsLabel() const { return _totals; }
+    // The totals strip's two halves: the member count and the stored-value sum.
+    QLabel *countLabel() const { return _count; }
+    QLabel *prepaidLabel() const { return _prepaid; }
     QWidget *addItem() const { return _add; }
     void openSheet(const Company &c, int index);
 
@@ -51,7 +53,8 @@ private:
     void updateTotals();
     QPointer<MemberHomeLogic> _logic;
     CommonListDetailView *_list = nullptr;
-    QLabel *_totals = nullptr;
+    QLabel *_count = nullptr;
+    QLabel *_prepaid = nullptr;
     QWidget *_add = nullptr;
 };
 

@@ -12,7 +12,7 @@
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
 
 #include <QLineEdit>
-#include <iostream>
+#include <QPointer>
 
 namespace {
 
@@ -62,11 +62,16 @@ protected:
         auto *named = qobject_cast<HDNormalInputCell *>(cell);
         QWidget *edit = named ? named->field()->editor() : static_cast<QWidget *>(editorOf(cell));
         ASSERT_NE(edit, nullptr);
+        QPointer<HDMarketingView> form;
+        for (QWidget *w = cell; w && !form; w = w->parentWidget())
+            form = qobject_cast<HDMarketingView *>(w);
         edit->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         typeKeys(edit, text);
         edit->clearFocus();
         QApplication::processEvents();
+        // A closing field may ask the form to be laid out again: the next field is the new one.
+        ASSERT_TRUE(testkit::waitUntil([form] { return !form || !form->isRebuildPending(); }));
         settlePages();
     }
 
@@ -197,6 +202,18 @@ TEST_F(HDMarketingEdit, DiscountAndWeekDays)
     typeInto(form->nameCell(), QStringLiteral("周末"));
     typeInto(form->discCell(), QStringLiteral("88.5"));
     EXPECT_EQ(logic->marketing().activity_base.disc, std::optional<double>(88.5));
+    // The name and the scope stand side by side, the scope under the name when too narrow.
+    {
+        QWidget *fields = form->findNamed(QStringLiteral("marketingBasicFields"));
+        ASSERT_NE(fields, nullptr);
+        ASSERT_NE(fields->layout(), nullptr);
+        EXPECT_GT(fields->layout()->heightForWidth(400), fields->layout()->heightForWidth(1200));
+    }
+    // A stored discount shows as its plain number: 88 as 88.0.
+    logic->marketing.update([](Marketing &m) { m.activity_base.disc = 88.0; });
+    settlePages();
+    ASSERT_NE(editorOf(form->discCell()), nullptr);
+    EXPECT_EQ(editorOf(form->discCell())->text(), QStringLiteral("88.0"));
     const int rebuilds = form->rebuildCount();
     ASSERT_TRUE(clickNamed(form, QStringLiteral("marketingEveryDay"))); // already ticked: nothing changes
     settlePages();
@@ -229,6 +246,10 @@ TEST_F(HDMarketingEdit, GoodsTableRowsAndDelete)
     EXPECT_EQ(HDMarketingEditProductCell::texts(editLine(1, QStringLiteral("可乐"), 3, 0, 12)),
               (QStringList{QStringLiteral("可乐"), QString(), QStringLiteral("个"), QStringLiteral("3.00"), QString(), QStringLiteral("12.0")}));
     EXPECT_EQ(HDMarketingEditProductCell::texts(editLine(1, QStringLiteral("可乐"), 3, 2.5, 0)).value(4), QStringLiteral("2.50"));
+    // Stock as its plain number, never rounded to one place.
+    for (const auto &[stock, shown] : {std::pair{12.345, "12.345"}, std::pair{100000.0, "100000.0"}, std::pair{-3.5, "-3.5"},
+                                       std::pair{0.0, "0.0"}})
+        EXPECT_EQ(HDMarketingEditProductCell::texts(editLine(1, QStringLiteral("可乐"), 3, 0, stock)).value(5), QString::fromUtf8(shown)) << stock;
     logic->chooser()->confirmedProducts.set(
         {editLine(3012, QStringLiteral("薯片"), 6.5, 0, 12), editLine(3013, QStringLiteral("饼干"), 8, 7, 3)});
     ASSERT_EQ(logic->marketing().activity_products.size(), 2);

@@ -4,10 +4,16 @@
 #include "../marketing_pages_fixture.h"
 #include "work_clock.h"
 
+#include "common/style/i_colors.h"
 #include "ui/component/bar/i_search_bar_view.h"
+#include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/component/cell/i_input_cells.h"
+#include "ui/component/line/i_line_solid.h"
 #include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/marketing/common/marketing_page_steps.h"
 #include "ui/pages/marketing/common/marketing_select_view.h"
@@ -16,6 +22,7 @@
 #include "ui/pages/marketing/mobile/mobile_marketing_pages.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
 
+#include <QImage>
 #include <QLineEdit>
 
 #include <QListView>
@@ -174,13 +181,21 @@ TEST_F(HDMarketingPages, RowButtonsOpenTheEditorOrFinish)
     answerConfirm = false;
     EXPECT_TRUE(row.onCellTap(4, buttons[1].center(), QPoint()));
     EXPECT_EQ(confirms, QStringList{QStringLiteral("确定结束当前活动吗？")});
-    EXPECT_TRUE(row.onCellTap(4, QPoint(2, 2), QPoint())); // beside the buttons: nothing, no detail
     EXPECT_FALSE(row.onCellTap(1, QPoint(5, 5), QPoint()));
     EXPECT_TRUE(logic->isFullList());
 
     onlyRights({AuthNumber::marketingSee, AuthNumber::marketingEnd});
     row = list->list()->rows(true)->row(1);
     EXPECT_TRUE(row.onCellTap(4, HDMarketingListCell::buttonRects(QRect(QPoint(0, 0), cell.size()), 1)[0].center(), QPoint()));
+    EXPECT_EQ(jumps.size(), 1);
+    EXPECT_EQ(confirms.size(), 2);
+
+    // A click in the operations cell beside the buttons is a click on the row: the detail opens.
+    QListView *view = list->list()->currentList()->listView();
+    const QRect r = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 2, r.top() + 4));
+    ASSERT_NE(waitDetail(logic, 801), nullptr);
+    EXPECT_EQ(logic->selectedIndex(), 1);
     EXPECT_EQ(jumps.size(), 1);
     EXPECT_EQ(confirms.size(), 2);
 }
@@ -224,6 +239,30 @@ TEST_F(HDMarketingPages, SplitDetailOfBothTypes)
         return goods && goods->cells().size() == 3;
     }));
     shoot(QStringLiteral("marketing_detail_discount.png"));
+
+    // A long name takes at most two lines, cut with an ellipsis; the bar code one line.
+    {
+        QList<ProductTransItem> rows = logic->activityProducts();
+        ASSERT_FALSE(rows.isEmpty());
+        rows[0].name = QStringLiteral("进口有机特级初榨橄榄油家庭装礼盒限量版附赠精美瓷瓶与木质托盘套装");
+        rows[0].bar_code = QStringLiteral("6901234567892690123456789269012345678926901234567892");
+        logic->activityProducts = rows;
+        HDMarketingDetailProCell *cell = nullptr;
+        ASSERT_TRUE(testkit::waitUntil([detail, &cell] {
+            auto *goods = detail->body()->findChild<HDMarketingDetailProView *>();
+            cell = goods && !goods->cells().isEmpty() ? goods->cells().first() : nullptr;
+            return cell && cell->findChild<ICommonText *>(QStringLiteral("marketingGoodsName"));
+        }));
+        settlePages();
+        auto *name = cell->findChild<ICommonText *>(QStringLiteral("marketingGoodsName"));
+        auto *code = cell->findChild<ICommonText *>(QStringLiteral("marketingGoodsCode"));
+        ASSERT_NE(code, nullptr);
+        const int line = QFontMetrics(marketingFont(14)).height();
+        EXPECT_GT(name->height(), line + 2);
+        EXPECT_LT(name->height(), 3 * line);
+        EXPECT_LT(code->height(), 2 * QFontMetrics(marketingFont(12)).height());
+        shoot(QStringLiteral("marketing_detail_long_name.png"));
+    }
 
     logic->detailLoading = true;
     EXPECT_TRUE(detail->isLoadingShown());
@@ -482,7 +521,13 @@ TEST_F(MobileMarketingPages, ListByRoute)
     EXPECT_EQ(sendOf(jumps[0])->operation, Operation::modify);
     EXPECT_EQ(sendOf(jumps[0])->id, logic->items()[0].id);
 
-    page->openDetail(logic->items()[1], 1);
+    // A tap on a row opens its detail page over the full list.
+    {
+        QListView *view = page->list()->currentList()->listView();
+        const QRect r = view->visualRect(view->model()->index(1, 0));
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 40, r.top() + 12));
+    }
     ASSERT_EQ(jumps.size(), 2);
     EXPECT_EQ(jumps[1].routerKey, QStringLiteral("/mobile_marketing_detail"));
     ASSERT_TRUE(testkit::waitUntil([logic] { return logic->marketing().activity_base.id == 801 && !logic->detailLoading(); }, 8000));
@@ -533,7 +578,39 @@ TEST_F(MobileMarketingPages, DetailByRoute)
     EXPECT_DOUBLE_EQ(goods->rows()[0].item.qty, 1.0);
     EXPECT_FALSE(goods->rows()[0].item.enable_delete);
     EXPECT_EQ(page->buttonTexts(), (QStringList{QStringLiteral("结束"), QStringLiteral("编辑")}));
+    // The bottom bar is white with a line along its top.
+    {
+        QWidget *bar = page->bottomBar();
+        ASSERT_NE(bar, nullptr);
+        const QImage shot = bar->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() / 3, 0).rgb(), IColors::c_line().rgb());
+        EXPECT_EQ(shot.pixelColor(shot.width() / 3, 3).rgb(), QColor(Qt::white).rgb());
+    }
     shoot(QStringLiteral("marketing_phone_detail.png"));
+    // Many rules wrap onto more lines inside the page's width, each line centred.
+    {
+        Marketing many = logic->marketing();
+        many.activity_base.type = 2;
+        many.activity_full_disc_rules.clear();
+        for (int i = 1; i <= 8; ++i) {
+            ActivityFullDiscRules r;
+            r.full_amt = 1000 * i;
+            r.reduce_amt = 100 * i + 0.5;
+            many.activity_full_disc_rules << r;
+        }
+        logic->marketing = many;
+        settlePages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        shoot(QStringLiteral("marketing_phone_detail_many_rules.png"));
+        QWidget *pills = nullptr; // the header shown now, not the one it replaced
+        for (QWidget *w : page->findChildren<QWidget *>(QStringLiteral("mobileMarketingPills")))
+            if (w->isVisible())
+                pills = w;
+        ASSERT_NE(pills, nullptr);
+        EXPECT_LE(pills->mapTo(page, QPoint(pills->width(), 0)).x(), page->width());
+        EXPECT_GT(pills->height(), 2 * QFontMetrics(marketingFont(18)).height());
+        EXPECT_TRUE(page->shownTexts().contains(QStringLiteral("满8000减800.5")));
+    }
     logic->detailLoading = true;
     settlePages();
     EXPECT_TRUE(page->isLoadingShown());
@@ -578,12 +655,35 @@ TEST_F(MobileMarketingPages, EditorByRoute)
     logic->addRule();
     settlePages();
     EXPECT_NE(page->findNamed(QStringLiteral("marketingRuleDelete1")), nullptr);
+    // The amounts are number rows that empty themselves on focus.
+    {
+        auto *full = qobject_cast<INumberInputCell *>(page->findNamed(QStringLiteral("marketingFull1")));
+        ASSERT_NE(full, nullptr);
+        ASSERT_NE(full->findChild<QLineEdit *>(), nullptr);
+        EXPECT_EQ(full->findChild<QLineEdit *>()->text(), QStringLiteral("0.00"));
+        ASSERT_NE(page->findNamed(QStringLiteral("marketingReduce1")), nullptr);
+        EXPECT_NE(qobject_cast<INumberInputCell *>(page->findNamed(QStringLiteral("marketingReduce1"))), nullptr);
+    }
     SaleItem line;
+    line.id = 77;
     line.product_id = 3024;
     line.product_name = QStringLiteral("洗衣液");
     line.prc = 25;
     logic->chooser()->confirmedProducts.set({line});
     settlePages();
+    // One goods row per line under "已选商品", with no table heading, column titles or sum row.
+    {
+        auto *goods = qobject_cast<CommonProductItemsView *>(page->findNamed(QStringLiteral("mobileMarketingEditGoods")));
+        ASSERT_NE(goods, nullptr);
+        ASSERT_EQ(goods->rows().size(), 1);
+        EXPECT_EQ(goods->rows()[0].item.product_id, 77);
+        EXPECT_DOUBLE_EQ(goods->rows()[0].item.qty, 1.0);
+        EXPECT_TRUE(goods->rows()[0].item.enable_delete);
+        EXPECT_DOUBLE_EQ(goods->rows()[0].item.max_custom_prc1, 25.0);
+        EXPECT_EQ(goods->findChild<QWidget *>(QStringLiteral("billProductTitle")), nullptr);
+        EXPECT_EQ(goods->findChild<QWidget *>(QStringLiteral("billProductBottom")), nullptr);
+        EXPECT_EQ(goods->findChild<CommonListTitleView *>(), nullptr);
+    }
     shoot(QStringLiteral("marketing_phone_edit.png"));
     page->weekChosen({});
     logic->toChangeName(QStringLiteral("周中满减"));
@@ -608,6 +708,16 @@ TEST_F(MobileMarketingPages, WeekSheet)
     sheet->toggle(3);
     sheet->toggle(3);
     settlePages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A separator line under each day.
+    for (int d = 1; d <= 7; ++d) {
+        QWidget *day = sheet->findChild<QWidget *>(QStringLiteral("weekDay%1").arg(d));
+        auto *line = sheet->findChild<ILineSolid *>(QStringLiteral("weekDayLine%1").arg(d));
+        ASSERT_NE(day, nullptr);
+        ASSERT_NE(line, nullptr) << d;
+        EXPECT_EQ(line->geometry().top(), day->geometry().bottom() + 1) << d;
+        EXPECT_GT(line->lineRect().height(), 0) << d;
+    }
     shoot(QStringLiteral("marketing_phone_week_sheet.png"));
     ASSERT_TRUE(clickNamed(sheet, QStringLiteral("weekConfirm")));
     settlePages();

@@ -29,9 +29,8 @@ TEST_F(MemberHome, SearchSendsOneRequestPerPause)
     cloud.clearRequests();
     home->searchChanged(QStringLiteral("13"));
     home->searchChanged(QStringLiteral("138"));
-    runMemberSteps();
     ASSERT_TRUE(waitCount(kMemberList, 1));
-    testkit::spin(50);
+    testkit::spin(400); // a second pending search would have fired by now
     EXPECT_EQ(countOf(kMemberList), 1u);
     EXPECT_EQ(bodyOf(kMemberList)["keyword"], "138");
     EXPECT_EQ(bodyOf(kMemberList)["page_num"], 1);

@@ -156,26 +156,55 @@ TEST_F(MemberScanRecharge, RefusedCodeIsPaidAgainOnTheSameBill)
     EXPECT_NEAR(done[0].prepaid_amt, 356.5 + 80, 1e-9);
 }
 
-// The sheet goes while the payment waits: the poll stops, nothing is credited or closed.
-TEST_F(MemberScanRecharge, ClosingTheSheetStopsThePoll)
+// The sheet goes while the payment waits: the poll goes on, the payment is credited once, and
+// nothing is closed in the sheet's place; the controller is released when the road is over.
+TEST_F(MemberScanRecharge, ClosingTheSheetLeavesThePaymentToFinish)
 {
-    payer.setScript(sandbox::ScanPayer::alwaysPending());
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(4));
     openSheet();
     confirmAndScan();
     ASSERT_TRUE(waitCount(kTradeQuery, 1));
-    pollUntil(3);
-    const size_t asked = countOf(kTradeQuery);
-    DI::remove<MemberOtherEditLogic>();
-    sheet = nullptr;
-    testkit::spin(20);
+    int released = 0;
+    sheet->sheetClosed([&released] { ++released; });
+    EXPECT_EQ(released, 0);
+    pollUntil(4);
+    ASSERT_TRUE(testkit::waitUntil([this] { return done.size() == 1; }));
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(sheetsClosed, 0);
+    EXPECT_EQ(toast(), QStringLiteral("支付成功"));
+    EXPECT_EQ(countOf(kRecharge), 1u);
+    EXPECT_NEAR(done[0].prepaid_amt, 356.5 + 100, 1e-9);
+}
+
+// A sheet closed with no payment waiting goes at once; one closed under a retry alert stays
+// until the alert is answered, and its retry still asks the cloud.
+TEST_F(MemberScanRecharge, ClosedSheetIsReleasedWhenItsRoadIsOver)
+{
+    openSheet();
+    int released = 0;
+    sheet->sheetClosed([&released] {
+        ++released;
+        DI::remove<MemberOtherEditLogic>();
+    });
+    EXPECT_EQ(released, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    clock.advance(60);
-    testkit::spin(100);
-    EXPECT_LE(countOf(kTradeQuery), asked + 1);
-    const size_t after = countOf(kTradeQuery);
-    clock.advance(60);
-    testkit::spin(50);
-    EXPECT_EQ(countOf(kTradeQuery), after);
+
+    payer.setScript(sandbox::ScanPayer::refusedAtPay());
+    pressAlertRight = false;
+    openSheet();
+    confirmAndScan();
+    ASSERT_TRUE(testkit::waitUntil([this] { return settled() && !memberAlerts.isEmpty(); }));
+    released = 0;
+    sheet->sheetClosed([&released] { ++released; });
+    EXPECT_EQ(released, 0);
+    const size_t asked = countOf(kTradeQuery);
+    memberAlerts.last().rightOnTap(); // 第1次重试
+    ASSERT_TRUE(waitCount(kTradeQuery, asked + 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return memberAlerts.size() == 2; }));
+    EXPECT_EQ(memberAlerts[1].rightButtonText, QStringLiteral("第2次重试"));
+    EXPECT_EQ(released, 0);
+    memberAlerts[1].leftOnTap();
+    EXPECT_EQ(released, 1);
     EXPECT_TRUE(done.isEmpty());
     EXPECT_EQ(sheetsClosed, 0);
 }
@@ -204,8 +233,8 @@ TEST_F(MemberScanRecharge, CodesAccountsAndTheWayBack)
     EXPECT_EQ(MemberOtherEditLogic::maskedCode(kMemberPayCode), QStringLiteral("13************2846"));
 }
 
-// Without a merchant account: the application at an https address only; a confirm while it is
-// open does nothing.
+// Without a merchant account: the application at the address the cloud gives; a confirm while
+// it is open does nothing; an empty address is refused.
 TEST_F(MemberScanRecharge, MerchantApplication)
 {
     cloud.setData(kHasMerchant, Json{{"has_merchant", 0}});
@@ -221,11 +250,12 @@ TEST_F(MemberScanRecharge, MerchantApplication)
     applyViewClosed();
     EXPECT_FALSE(sheet->isApplyingMerchant);
 
-    for (const char *bad : {"http://pay.example.com/apply", "", "javascript:alert(1)"}) {
-        cloud.setData(kApplyUrl, Json{{"mer_entry_url", bad}});
-        sheet->save();
-        ASSERT_TRUE(testkit::waitUntil([this] { return toast() == QStringLiteral("申请的url为空或不可用"); })) << bad;
-        LoadingManager::dismiss();
-    }
+    cloud.setData(kApplyUrl, Json{{"mer_entry_url", ""}});
+    sheet->save();
+    ASSERT_TRUE(testkit::waitUntil([this] { return toast() == QStringLiteral("申请的url为空或不可用"); }));
     EXPECT_EQ(applyViews.size(), 1);
+    cloud.setData(kApplyUrl, Json{{"mer_entry_url", "http://pay.example.com/apply"}});
+    sheet->save();
+    ASSERT_TRUE(testkit::waitUntil([this] { return applyViews.size() == 2; }));
+    EXPECT_EQ(applyViews[1], QStringLiteral("http://pay.example.com/apply"));
 }

@@ -1,6 +1,7 @@
 // The desktop member pages offscreen over their real controllers and the demo shop: the tab, the
 // list, the detail, the sheet of each operation, the scan page, the editor and the record tables.
 #include "../member_pages_fixture.h"
+#include "ui/component/toast/loading/custom_loading_stack.h"
 #include "ui/mainstay/common_tab_logic.h"
 
 #include "ui/component/bar/i_search_bar_view.h"
@@ -170,6 +171,18 @@ TEST_F(HDMemberPages, DetailPage)
     EXPECT_TRUE(texts.contains(QStringLiteral("女生")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1990-05-12")));
     shoot(QStringLiteral("member_detail.png"));
+    // While a detail loads the pane shows the list's loading view, "正在加载" under the spinner.
+    home->detailLoading = true;
+    {
+        auto *loading = detail->findChild<QWidget *>(QStringLiteral("memberDetailLoading"));
+        ASSERT_NE(loading, nullptr);
+        EXPECT_TRUE(loading->isVisible());
+        auto *stack = loading->findChild<CustomLoadingStack *>();
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ(stack->boxSet().text, QStringLiteral("正在加载"));
+        EXPECT_NE(stack->indicator(), nullptr);
+    }
+    home->detailLoading = false;
     home->closeDetail();
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberListPage>() != nullptr; }));
 }
@@ -264,6 +277,43 @@ TEST_F(HDMemberPages, PointsRefundAndScanPages)
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
     EXPECT_EQ(countOf(kRecharge), 1u);
     EXPECT_EQ(bodyOf(kRecharge)["online_pay"], 1);
+}
+
+// Esc closes the sheet while a scan payment is still pending; the payment goes on without it and,
+// once the cloud says paid, the member is credited once and nothing else is closed.
+TEST_F(HDMemberPages, EscClosesTheSheetWhileAPaymentWaits)
+{
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(3));
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    QList<Company> done;
+    HDMemberOtherEditPage::show(screens, demoMember(101, 356.5, 50), [&done](const Company &c) { done.append(c); },
+                                MemberOperation::recharge);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->payeeAccts().isEmpty(); }));
+    logic->pollSeconds = 0.05; // the cloud's answers, not the wait, are under test
+    logic->setRechargeText(QStringLiteral("60"));
+    logic->selectWay(RechargeWay::scan);
+    logic->save();
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberStoreScanCodeView>() != nullptr; }));
+    find<HDMemberStoreScanCodeView>()->scanCodeCallBack(kMemberPayCode);
+    ASSERT_TRUE(waitCount(kTradeQuery, 1));
+    ASSERT_TRUE(logic->isPaymentWaiting());
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);
+    ASSERT_TRUE(testkit::waitUntil([this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the page goes on a later turn
+        return find<HDMemberOtherEditPage>() == nullptr;
+    }));
+    EXPECT_TRUE(DI::isRegistered<MemberOtherEditLogic>());
+    ASSERT_TRUE(testkit::waitUntil([&done] { return done.size() == 1; }, 8000));
+    EXPECT_NEAR(done[0].prepaid_amt, 356.5 + 60, 1e-9);
+    EXPECT_EQ(countOf(kRecharge), 1u);
+    EXPECT_EQ(countOf(kTradeQuery), 3u);
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+    settlePages();
+    EXPECT_NE(find<HDMemberListPage>(), nullptr); // the page under the sheet is still there
 }
 
 // Without a merchant account the scan way opens the application pop-up over the sheet; its QR is
@@ -373,6 +423,19 @@ TEST_F(HDMemberPages, EditorPageAndPanel)
     settlePages();
     typeInto(editor->phoneField(), QStringLiteral("13911112222"));
     typeInto(editor->nameField(), QStringLiteral("Jay"));
+    // The phone row asks for the phone keyboard.
+    EXPECT_TRUE(editor->phoneField()->field()->editor()->inputMethodHints().testFlag(Qt::ImhDialableCharactersOnly));
+    // The remark's Enter is "done": it keeps the text on one line and stores it.
+    {
+        auto *remark = editor->findChild<INormalTextField *>(QStringLiteral("memberRemark"));
+        ASSERT_NE(remark, nullptr);
+        remark->editor()->setFocus();
+        QTest::keyClicks(remark->editor(), QStringLiteral("vip"));
+        QTest::keyClick(remark->editor(), Qt::Key_Return);
+        QTest::keyClicks(remark->editor(), QStringLiteral("2"));
+        EXPECT_EQ(remark->text(), QStringLiteral("vip2"));
+        EXPECT_EQ(DI::find<MemberEditLogic>()->companyDetail().remark, QStringLiteral("vip2"));
+    }
     shoot(QStringLiteral("member_editor_add.png"));
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitCount(kMemberInsert, 1));

@@ -4,6 +4,7 @@
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/member/mobile/mobile_member_pages.h"
 #include "common/style/i_colors.h"
+#include "common/utils/i_number.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/cell/i_input_cells.h"
 #include "ui/component/i_widgets/i_mark.h"
@@ -26,7 +27,14 @@ TEST_F(MobileMemberPages, ListDetailAndEditor)
     ASSERT_NE(list, nullptr);
     MemberHomeLogic *home = list->logic();
     ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
-    EXPECT_TRUE(list->totalsLabel()->text().contains(QStringLiteral("会员数量：5")));
+    EXPECT_EQ(list->countLabel()->text(), QStringLiteral("会员数量：5"));
+    EXPECT_EQ(list->prepaidLabel()->text(), QStringLiteral("储值余额：¥ ") + INumber::formatCurrency(home->sumPrepaidAmt()));
+    // Two halves of the strip: the sum starts at its middle.
+    {
+        QWidget *strip = list->countLabel()->parentWidget();
+        const int middle = list->prepaidLabel()->mapTo(strip, QPoint(0, 0)).x();
+        EXPECT_NEAR(middle, strip->width() / 2, 8);
+    }
     EXPECT_NE(list->addItem(), nullptr);
     EXPECT_EQ(MobileMemberListCell::sheetEntries(home->items()[0]).size(), 4);
     shoot(QStringLiteral("mobile_member_list.png"));
