@@ -314,6 +314,7 @@ StartupPorts startupPorts()
     p.aiHome = aiHomePorts();
     p.cashier = cashierPorts(p.members); // the member's recharge sheet
     p.saleBills = saleScreenPorts();
+    p.aiBills = aiBillScreenPorts();
     return p;
 }
 
@@ -412,11 +413,10 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     TabReportPage::registerPages(std::move(ports.reports));
     registerFuncModulePages(webPagePorts());
     registerHomeAiPages(std::move(ports.aiHome));
-    AIBillHooks aiBills = aiBillScreenPorts();
-    aiBills.stockBills = ports.stockBills; // the recognised goods go to a purchase bill
-    registerAiRecognitionV2EditPages(std::move(aiBills));
-    registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
-    registerAiRecognitionV2ListPages();
+    ports.aiBills.stockBills = ports.stockBills; // the recognised goods go to a purchase bill
+    registerAiRecognitionV2EditPages(ports.aiBills);
+    registerAiRecognitionV1Pages(ports.aiBills, aiRecognitionV1ScreenPorts());
+    registerAiRecognitionV2ListPages(ports.aiBills);
     HDCashierDialogs::install();
     registerPlaygroundPages();
     installSafeAuthPlainView(); // where no web view is built in

@@ -3,6 +3,7 @@
 // that must swap a port (a device, a chooser with tests of its own) changes it here, before the
 // features take their copies.
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/pages/ai/recognition/ai_bill_hooks.h"
 #include "ui/pages/bill/pur/common/stock_bill_hooks.h"
 #include "ui/pages/bill/sale/common/sale_bill_hooks.h"
 #include "ui/pages/cashier/common/model/cashier_hooks.h"
@@ -20,4 +21,5 @@ struct StartupPorts {
     AiHomeHooks aiHome;
     CashierHooks cashier;
     SaleBillHooks saleBills; // without the cashier's collection, which its registration lends
+    AIBillHooks aiBills;     // the stock bills' ports are lent to it as the features are made
 };
