@@ -314,6 +314,7 @@ StartupPorts startupPorts()
     p.aiHome = aiHomePorts();
     p.cashier = cashierPorts(p.members); // the member's recharge sheet
     p.saleBills = saleScreenPorts();
+    p.web = webPagePorts();
     p.aiBills = aiBillScreenPorts();
     return p;
 }
@@ -411,7 +412,7 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerMarketingPages(std::move(ports.marketing));
     registerSettingPages();
     TabReportPage::registerPages(std::move(ports.reports));
-    registerFuncModulePages(webPagePorts());
+    const CommonWebHooks web = registerFuncModulePages(std::move(ports.web));
     registerHomeAiPages(std::move(ports.aiHome));
     ports.aiBills.stockBills = ports.stockBills; // the recognised goods go to a purchase bill
     registerAiRecognitionV2EditPages(ports.aiBills);
@@ -421,7 +422,7 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerPlaygroundPages();
     installSafeAuthPlainView(); // where no web view is built in
     SafeAuthView::install();
-    CommonWebPage::install();
+    CommonWebPage::install(web);
     IBuildPage::registerPage(QStringLiteral("/"), [](const SendArguments &) { return new SystemInitPage(); });
     IBuildPage::registerPage(QStringLiteral("/splash"), [](const SendArguments &) { return new SplashPage(); });
     IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &arguments) {
