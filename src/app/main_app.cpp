@@ -90,7 +90,6 @@
 #include "ui/pages/other/system_init/system_init_page.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/product/tab/hd/product_list_screens.h"
-#include "ui/pages/other/app_popup/app_popup_widgets.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
@@ -353,7 +352,7 @@ void installProgramSources()
     Helper::setCloseWindow([] { WindowHelper::close(); });
     installDialogViews();
     installProductListScreens();
-    installAppPopupViews(loginPopupViews());
+    installLoginPopupViews();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
         alert.title = title;
