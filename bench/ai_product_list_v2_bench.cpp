@@ -3,6 +3,7 @@
 // scrolling the 200 painted rows (each frame a scroll step and a synchronous repaint).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/ai_product_list_v2_bench
 #include "app/main_app.h"
+#include "router/i_build_page.h"
 #include "storage/storage.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -79,6 +80,13 @@ SendArguments aiListBenchArguments()
     return SendArguments(QStringLiteral("/ai_product_list_v2"), ITransition::present, FromWhere::none, QString(), QString(), send);
 }
 
+// The list as its route makes it, with the start-up's ports.
+AIProductListV2Page *aiListPage(const SendArguments &args)
+{
+    const auto built = IBuildPage::createFullPageBindings(args);
+    return built && built->page ? qobject_cast<AIProductListV2Page *>(built->page()) : nullptr;
+}
+
 void BM_AiProductListV2Open200(benchmark::State &state)
 {
     AiListBenchWindow w;
@@ -88,7 +96,7 @@ void BM_AiProductListV2Open200(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         delete w.page;
-        w.page = new AIProductListV2Page(args);
+        w.page = aiListPage(args);
         w.lay->addWidget(w.page);
         w.frame();
         wall.push_back(t.nsecsElapsed() / 1e6);
@@ -103,7 +111,7 @@ BENCHMARK(BM_AiProductListV2Open200)->Iterations(benchsmoke::pick(20, 2))->Unit(
 void BM_AiProductListV2Delete(benchmark::State &state)
 {
     AiListBenchWindow w;
-    w.page = new AIProductListV2Page(aiListBenchArguments());
+    w.page = aiListPage(aiListBenchArguments());
     w.lay->addWidget(w.page);
     w.frame();
     std::vector<double> wall;
@@ -124,7 +132,7 @@ BENCHMARK(BM_AiProductListV2Delete)->Iterations(benchsmoke::pick(50, 2))->Unit(b
 void BM_AiProductListV2Scroll200(benchmark::State &state)
 {
     AiListBenchWindow w;
-    w.page = new AIProductListV2Page(aiListBenchArguments());
+    w.page = aiListPage(aiListBenchArguments());
     w.lay->addWidget(w.page);
     w.frame();
     ICommonRefresher *list = w.page->table()->list();

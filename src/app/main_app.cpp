@@ -90,7 +90,6 @@
 #include "ui/pages/other/system_init/system_init_page.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/product/tab/hd/product_list_screens.h"
-#include "ui/pages/other/app_popup/app_popup_widgets.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
@@ -313,6 +312,8 @@ StartupPorts startupPorts()
     p.aiHome = aiHomePorts();
     p.cashier = cashierPorts(p.members); // the member's recharge sheet
     p.saleBills = saleScreenPorts();
+    p.web = webPagePorts();
+    p.aiBills = aiBillScreenPorts();
     return p;
 }
 
@@ -350,7 +351,7 @@ void installProgramSources()
     Helper::setCloseWindow([] { WindowHelper::close(); });
     installDialogViews();
     installProductListScreens();
-    installAppPopupViews(loginPopupViews());
+    installLoginPopupViews();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
         alert.title = title;
@@ -409,18 +410,17 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerMarketingPages(std::move(ports.marketing));
     registerSettingPages();
     TabReportPage::registerPages(std::move(ports.reports));
-    registerFuncModulePages(webPagePorts());
+    const CommonWebHooks web = registerFuncModulePages(std::move(ports.web));
     registerHomeAiPages(std::move(ports.aiHome));
-    AIBillHooks aiBills = aiBillScreenPorts();
-    aiBills.stockBills = ports.stockBills; // the recognised goods go to a purchase bill
-    registerAiRecognitionV2EditPages(std::move(aiBills));
-    registerAiRecognitionV1Pages(aiRecognitionV1ScreenPorts());
-    registerAiRecognitionV2ListPages();
+    ports.aiBills.stockBills = ports.stockBills; // the recognised goods go to a purchase bill
+    registerAiRecognitionV2EditPages(ports.aiBills);
+    registerAiRecognitionV1Pages(ports.aiBills, aiRecognitionV1ScreenPorts());
+    registerAiRecognitionV2ListPages(ports.aiBills);
     HDCashierDialogs::install();
     registerPlaygroundPages();
     installSafeAuthPlainView(); // where no web view is built in
     SafeAuthView::install();
-    CommonWebPage::install();
+    CommonWebPage::install(web);
     IBuildPage::registerPage(QStringLiteral("/"), [](const SendArguments &) { return new SystemInitPage(); });
     IBuildPage::registerPage(QStringLiteral("/splash"), [](const SendArguments &) { return new SplashPage(); });
     IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &arguments) {

@@ -110,12 +110,12 @@ QString CommonWebPage::profileFolder()
     return base + QStringLiteral("/QTXR_orvane_retail_WebView2/") + QString::number(uid);
 }
 
-CommonWebPage::CommonWebPage(const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+CommonWebPage::CommonWebPage(const CommonWebHooks &ports, const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("CommonWebPage"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#CommonWebPage { background: white; }"));
-    _logic = DI::isRegistered<CommonWebLogic>() ? DI::find<CommonWebLogic>() : DI::put<CommonWebLogic>(new CommonWebLogic(CommonWebRegistrar::ports()));
+    _logic = DI::isRegistered<CommonWebLogic>() ? DI::find<CommonWebLogic>() : DI::put<CommonWebLogic>(new CommonWebLogic(ports));
     _column = new QVBoxLayout(this);
     // The body leaves the bottom safe area free.
     _column->setContentsMargins(0, 0, 0, int(std::lround(ISize::bottomSafeAreaHeight(this))));
@@ -249,11 +249,11 @@ void CommonWebPage::back()
         IRouter::pop();
 }
 
-void CommonWebPage::install()
+void CommonWebPage::install(CommonWebHooks ports)
 {
 #ifndef _WIN32
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
-    IBuildPage::registerPage(QStringLiteral("/common_web"), [](const SendArguments &a) { return new CommonWebPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/common_web"), [ports](const SendArguments &a) { return new CommonWebPage(ports, a); });
 }

@@ -19,6 +19,12 @@ using frametest::FrameFlowFixture;
 
 class AiPosterFlow : public FrameFlowFixture {
 protected:
+    CommonWebHooks webPorts; // the web page's, as the start-up hands them
+    void adjustPorts(StartupPorts &ports) override
+    {
+        FrameFlowFixture::adjustPorts(ports);
+        webPorts = ports.web;
+    }
     void SetUp() override
     {
         FrameFlowFixture::SetUp();
@@ -43,7 +49,7 @@ TEST_F(AiPosterFlow, TheChatPagesPosterActionClosesItAndOpensTheChooser)
     settle();
 
     // The chat page's controller, opened on the chat entry as the AI home opens it.
-    auto *chat = DI::put<CommonWebLogic>(new CommonWebLogic(CommonWebRegistrar::ports()));
+    auto *chat = DI::put<CommonWebLogic>(new CommonWebLogic(webPorts));
     int closes = 0;
     QObject::connect(chat, &CommonWebLogic::closeRequested, chat, [&closes] { ++closes; });
     auto send = std::make_shared<CommonWebSend>(

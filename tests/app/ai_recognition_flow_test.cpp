@@ -128,16 +128,20 @@ protected:
         QImage photo(320, 240, QImage::Format_RGB32);
         photo.fill(Qt::white);
         ASSERT_TRUE(photo.save(billPhoto));
-        // The file picker hands the photo, the delays run on the test's clock and the overlay is
-        // counted; swapped after the start-up, before a page is made.
-        AIBillHooks &h = AIBillRegistrar::portsForTest();
+        serveTheBillAndTheFlavouredCola();
+    }
+    // The file picker hands the photo, the delays run on the test's clock and the overlay is
+    // counted.
+    void adjustPorts(StartupPorts &ports) override
+    {
+        FrameFlowFixture::adjustPorts(ports);
+        AIBillHooks &h = ports.aiBills;
         h.pickImages = [this] { return QStringList{billPhoto}; };
         h.schedule = [this](double seconds, std::function<void()> step) { delays.push_back({seconds, std::move(step)}); };
         h.showProgress = [this](double fraction, std::function<void()> onEnd) {
             progressShown << fraction;
             IToast::showProgressLoading(fraction, std::move(onEnd));
         };
-        serveTheBillAndTheFlavouredCola();
     }
     void TearDown() override
     {

@@ -6,7 +6,6 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/pages/product/tab/hd/product_list_screens.h"
-#include "ui/pages/other/app_popup/app_popup_widgets.h"
 #include "ui/pages/user_center/user/login_register/common/login_popup_views.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_plain_view.h"
 
@@ -21,7 +20,7 @@ class ProgramLookListener : public ::testing::EmptyTestEventListener {
         IAppBar::installPageBarBuilder();
         installDialogViews();
         installProductListScreens();
-        installAppPopupViews(loginPopupViews());
+        installLoginPopupViews();
         installSafeAuthPlainView();
     }
     void OnTestEnd(const ::testing::TestInfo &) override { BasePageBar::setBuilder({}); }

@@ -49,10 +49,10 @@ void addDesktopWebPorts(CommonWebHooks &h)
 
 } // namespace
 
-void registerFuncModulePages(CommonWebHooks webPorts)
+CommonWebHooks registerFuncModulePages(CommonWebHooks webPorts)
 {
     IScanCodePage::registerPage();
     addDesktopWebPorts(webPorts);
-    CommonWebRegistrar::install(std::move(webPorts));
     HttpContext::current().userAgent = [] { return WebUserAgent::httpUserAgent(); };
+    return webPorts;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Registers the pages of the scanner, the web links' user agent and the file task sheets. The
 // in-app web page is handed what it reaches of other areas (the customer service pop-up, the AI
-// home's poster and speech); the registration adds the desktop's pickers and links.
+// home's poster and speech); the registration adds the desktop's pickers and links and returns
+// the whole, which the web page's route is made with.
 #include "ui/pages/func_module/web/common_web_logic.h"
 
-void registerFuncModulePages(CommonWebHooks webPorts);
+CommonWebHooks registerFuncModulePages(CommonWebHooks webPorts);

@@ -36,6 +36,7 @@ protected:
     QStringList pickedImages;
     QStringList toastsShown;
     QMetaObject::Connection _toastWatch;
+    AIBillHooks aiPorts; // what the pages were registered with
 
     void SetUp() override
     {
@@ -61,11 +62,16 @@ protected:
         h.popAndPushNamed = [this](const SendArguments &a) { aiNavigation << QStringLiteral("popAndPush:") + a.routerKey; };
         h.isPurEditOpen = [this] { return purEditOpen; };
         h.stockBills = ports;
-        registerAiRecognitionV2EditPages(std::move(h));
+        swapAiPorts(h);
+        aiPorts = h;
+        registerAiRecognitionV2EditPages(aiPorts);
         toastsShown.clear();
         _toastWatch = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
                                        [this](const QString &text) { toastsShown << text; });
     }
+
+    // What a case's screen answers differently; called before the pages are registered.
+    virtual void swapAiPorts(AIBillHooks &) {}
 
     void TearDown() override
     {

@@ -20,7 +20,7 @@ protected:
     {
         AiBillFixture::SetUp();
         if (!HasFatalFailure())
-            editV2 = std::make_unique<AIEditV2Dispatcher>(AIBillRegistrar::ports());
+            editV2 = std::make_unique<AIEditV2Dispatcher>(aiPorts);
     }
 
     void TearDown() override
@@ -124,7 +124,7 @@ TEST_F(AiEditV2, TitleFollowsTheFlagAndTheFreeBadges)
             Storage::remove(storeKey(AICfgKey::infoSetting).bound());
         else
             saveAiSetting(c.settings);
-        AIEditV2Dispatcher d(AIBillRegistrar::ports());
+        AIEditV2Dispatcher d(aiPorts);
         d.setArguments(c.arguments);
         d.initFree();
         EXPECT_EQ(d.titleHasBadge(0), c.badge0);
@@ -133,7 +133,7 @@ TEST_F(AiEditV2, TitleFollowsTheFlagAndTheFreeBadges)
         EXPECT_EQ(d.titleText(0), QString::fromUtf8(c.title0));
         EXPECT_EQ(d.titleText(1), QString::fromUtf8(c.title1));
     }
-    AIEditV2Dispatcher fresh(AIBillRegistrar::ports());
+    AIEditV2Dispatcher fresh(aiPorts);
     EXPECT_EQ(fresh.tabTitles, (std::map<int, QString>{{0, QStringLiteral("图片识别")}, {1, QStringLiteral("文本识别")}}));
 }
 

@@ -64,15 +64,18 @@ protected:
         AiBillFixture::SetUp();
         if (HasFatalFailure())
             return;
-        registerAiRecognitionV2ListPages();
+        registerAiRecognitionV2ListPages(aiPorts);
         // The recognition entry page is another area's: a stand-in holds its route.
         IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit_v2"), [](const SendArguments &) {
             auto *w = new QLabel(QStringLiteral("AI stand-in"));
             w->setObjectName(QStringLiteral("aiEditStandIn"));
             return w;
         });
-        // Real navigation, recorded; swapped before a page is made.
-        AIBillHooks &h = AIBillRegistrar::portsForTest();
+        routerObserver().reset();
+    }
+    // Real navigation, recorded.
+    void swapAiPorts(AIBillHooks &h) override
+    {
         h.popUntil = [this](const PopArguments &a) {
             aiNavigation << QStringLiteral("popUntil:") + a.removeToRouterKey;
             IRouter::popUntil(a);
@@ -86,7 +89,6 @@ protected:
             IRouter::popAndPushNamed(a);
         };
         h.isPurEditOpen = aiBillScreenPorts().isPurEditOpen; // the router observer's own flag
-        routerObserver().reset();
     }
     void TearDown() override
     {

@@ -34,7 +34,7 @@ protected:
     // The list as its page makes it, its opening query answered.
     AIProductListV2Logic *openListV2(const SendArguments &args)
     {
-        listV2 = std::make_unique<AIProductListV2Logic>(AIBillRegistrar::ports(), args);
+        listV2 = std::make_unique<AIProductListV2Logic>(aiPorts, args);
         bool changed = false;
         // Only for the opening: a later change must not reach this frame's flag.
         const QMetaObject::Connection opening =
@@ -90,9 +90,9 @@ TEST_F(AiListV2, TrustedAmountGivesThePriceOfALineWithout)
 {
     AIProductModel sweets = aiLine(0, "进口榴莲糖", 4, 0, false);
     sweets.amt = 50;
-    AIProductListV2Logic l(AIBillRegistrar::ports(), listV2Args({sweets}, false, "AMT"));
+    AIProductListV2Logic l(aiPorts, listV2Args({sweets}, false, "AMT"));
     EXPECT_DOUBLE_EQ(l.rows[0].oprc, 12.5);
-    AIProductListV2Logic p(AIBillRegistrar::ports(), listV2Args({sweets}, false, "PRC"));
+    AIProductListV2Logic p(aiPorts, listV2Args({sweets}, false, "PRC"));
     EXPECT_DOUBLE_EQ(p.rows[0].oprc, 0.0);
 }
 
@@ -103,7 +103,7 @@ TEST_F(AiListV2, NoMatchedLineSendsNoQueryAndFailureKeepsTheRecognisedValues)
     EXPECT_EQ(l->rows.size(), 1);
 
     cloud.setEnvelope(kAiSkus, Json{{"code", "B0005"}, {"msg", "商品查询失败"}});
-    listV2 = std::make_unique<AIProductListV2Logic>(AIBillRegistrar::ports(), listV2Args(listV2Lines()));
+    listV2 = std::make_unique<AIProductListV2Logic>(aiPorts, listV2Args(listV2Lines()));
     listV2->initConstant();
     ASSERT_TRUE(testkit::waitUntil([this] { return aiToast() == QStringLiteral("商品查询失败"); }));
     EXPECT_DOUBLE_EQ(listV2->rows[0].oprc, 0.5);

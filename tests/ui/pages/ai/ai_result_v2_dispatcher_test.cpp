@@ -133,7 +133,7 @@ TEST(AiResultV2Columns, CompanyIsKeptOrReplaced)
 TEST_F(AiResultV2, NextSendsTheCorrectionsPollsAndOpensTheList)
 {
     const Json picture = demo.answer(kAiPicture, Json::object())["data"];
-    AIResultV2Dispatcher d(AIBillRegistrar::ports());
+    AIResultV2Dispatcher d(aiPorts);
     d._initConstant(resultV2Args(AIProductCommon::fromJson(picture), std::nullopt));
     d.editCell(1, TouchRowWhere::name, QStringLiteral("可乐"));
     d.next();
@@ -164,7 +164,7 @@ TEST_F(AiResultV2, NextSendsTheCorrectionsPollsAndOpensTheList)
 TEST_F(AiResultV2, FailedMatchingKeepsTheRowsForAnotherTry)
 {
     cloud.setEnvelope(kAiMatch, Json{{"code", "B0003"}, {"msg", "匹配失败"}});
-    AIResultV2Dispatcher d(AIBillRegistrar::ports());
+    AIResultV2Dispatcher d(aiPorts);
     d._initConstant(resultV2Args(resultV2Table({"商品", "数量"}, {{"可乐", "3"}})));
     d._queryText2product();
     ASSERT_TRUE(testkit::waitUntil([this] { return aiToast() == QStringLiteral("匹配失败"); }));

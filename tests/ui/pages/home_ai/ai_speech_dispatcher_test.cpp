@@ -147,7 +147,7 @@ TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)
     // The page is handed the AI home's token load, as the start-up hands it.
     CommonWebHooks web;
     web.loadVoiceTransToken = &HomeAiLinks::loadVoiceTransToken;
-    registerFuncModulePages(web);
+    const CommonWebHooks ports = registerFuncModulePages(web);
     const struct {
         WebEntrance entrance;
         const char *url;
@@ -169,7 +169,7 @@ TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)
     };
     for (const auto &r : rows) {
         cloud.clearRequests();
-        CommonWebLogic logic(CommonWebRegistrar::ports());
+        CommonWebLogic logic(ports);
         auto send = std::make_shared<CommonWebSend>();
         send->entrance = r.entrance;
         send->url = QString::fromUtf8(r.url);

@@ -29,12 +29,3 @@ struct AIBillHooks {
     // step through schedule after seconds, unless owner is gone by then.
     void delayed(QObject *owner, double seconds, std::function<void()> step) const;
 };
-
-// Where the recognition's controllers get their ports: its registration installs the start-up's
-// once; the pages make each controller with them.
-namespace AIBillRegistrar {
-void install(AIBillHooks ports);
-const AIBillHooks &ports();
-// Tests swap a port (a picker, the clock) after the start-up, before a page is made.
-AIBillHooks &portsForTest();
-} // namespace AIBillRegistrar

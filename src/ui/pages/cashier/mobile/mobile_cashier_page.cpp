@@ -641,8 +641,8 @@ void registerMobileCashierPages(const CashierHooks &ports)
                              [ports](const SendArguments &) { return new MobileCashierPage(CashierControllers::cashier(ports)); });
     IBuildPage::registerPage(QStringLiteral("/mobile_cashier_sure"),
                              [ports](const SendArguments &) { return new MobileCashierSurePage(CashierControllers::cashier(ports)); });
+    // The registered collection, or one made now, as the desktop's collect view is handed it.
     IBuildPage::registerPage(QString::fromLatin1(kMobileCollectMoneyRoute), [ports](const SendArguments &) {
-        CashierControllers::collectMoney(ports); // the registered one, or one made now
-        return new MobileCollectMoneyPage();
+        return new MobileCollectMoneyPage(CashierControllers::collectMoney(ports));
     });
 }

@@ -9,7 +9,6 @@
 #include "ui/view/router/navigator_view.h"
 #include "ui/view/base/back_guard.h"
 #include "ui/view/base/base_page.h"
-#include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/cell/i_only_show_text_cell.h"
@@ -55,12 +54,11 @@ MobileTapLabel *collectMobileButton(const QString &text, const QString &name, st
 
 } // namespace
 
-MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent)
+MobileCollectMoneyPage::MobileCollectMoneyPage(CollectMoneyLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileCollectMoneyPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    // The route made the controller, or found the registered one.
-    CollectMoneyLogic *c = logic();
+    CollectMoneyLogic *c = logic;
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +98,7 @@ MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : QWidget(parent
     rebuild();
 }
 
-CollectMoneyLogic *MobileCollectMoneyPage::logic() const { return DI::find<CollectMoneyLogic>(); }
+CollectMoneyLogic *MobileCollectMoneyPage::logic() const { return _logic; }
 
 int MobileCollectMoneyPage::selectedTab() const
 {

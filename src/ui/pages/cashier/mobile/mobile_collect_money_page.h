@@ -17,7 +17,7 @@ class QVBoxLayout;
 class MobileCollectMoneyPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileCollectMoneyPage(QWidget *parent = nullptr);
+    explicit MobileCollectMoneyPage(CollectMoneyLogic *logic, QWidget *parent = nullptr);
 
     CollectMoneyLogic *logic() const;
     // "wait", "owe", "composeScan" or "normal".
@@ -42,6 +42,7 @@ public:
     void rebuild();
 
 private:
+    QPointer<CollectMoneyLogic> _logic;
     QWidget *buildHeader(const QString &title, bool withOwe);
     QWidget *buildNormal();
     QWidget *buildCash();

@@ -1,6 +1,5 @@
 #include "ui/pages/func_module/web/common_web_logic.h"
 
-#include "ui/base/feature_ports.h"
 
 #include "api_center/api/file_api.h"
 #include "bridge/work/speech_recognize_work.h"
@@ -54,13 +53,6 @@ bool containsAny(const QString &text, const QStringList &parts)
 }
 
 } // namespace
-
-void CommonWebRegistrar::install(CommonWebHooks ports)
-{
-    FeaturePorts<CommonWebHooks>::of("CommonWebRegistrar").install(std::move(ports));
-}
-
-const CommonWebHooks &CommonWebRegistrar::ports() { return FeaturePorts<CommonWebHooks>::of("CommonWebRegistrar").ports(); }
 
 CommonWebLogic::CommonWebLogic(CommonWebHooks ports) : _ports(std::move(ports)) {}
 

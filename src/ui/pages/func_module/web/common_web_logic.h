@@ -40,12 +40,6 @@ struct CommonWebHooks {
     std::function<SpeechRecognizeWork *()> speechWork;
 };
 
-// Where the web page's controller is made: the registration installs its ports once.
-namespace CommonWebRegistrar {
-void install(CommonWebHooks ports);
-const CommonWebHooks &ports();
-} // namespace CommonWebRegistrar
-
 class CommonWebLogic : public BaseController {
     Q_OBJECT
 public:

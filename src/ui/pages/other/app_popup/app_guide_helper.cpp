@@ -1,7 +1,5 @@
 #include "ui/pages/other/app_popup/app_guide_helper.h"
 
-#include "ui/base/feature_ports.h"
-
 #include "api_center/api/beginner_task_api.h"
 #include "common/helper_center/helper.h"
 #include "common/helper_center/process_state.h"
@@ -13,7 +11,6 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/shared/auth_checks.h"
-#include "ui/pages/other/app_popup/app_popup_views.h"
 
 #include <QPointer>
 
@@ -66,15 +63,6 @@ GuideType guideOfTaskType(int64_t type)
     return GuideType::none;
 }
 
-void AppGuideRegistrar::install(AppGuideHooks ports)
-{
-    FeaturePorts<AppGuideHooks>::of("AppGuideRegistrar").install(std::move(ports));
-}
-
-const AppGuideHooks &AppGuideRegistrar::ports() { return FeaturePorts<AppGuideHooks>::of("AppGuideRegistrar").ports(); }
-
-AppGuideHooks &AppGuideRegistrar::portsForTest() { return FeaturePorts<AppGuideHooks>::of("AppGuideRegistrar").portsForTest(); }
-
 void AppGuideHelper::_startOver()
 {
     guideType = GuideType::none;
@@ -82,6 +70,40 @@ void AppGuideHelper::_startOver()
     productStep = 0;
     taskCache = Json::array();
     _calls = std::make_unique<QObject>();
+}
+
+void AppGuideHelper::delayStep(QObject *context, double seconds, std::function<void()> step) const
+{
+    if (ports.delay)
+        return ports.delay(context, seconds, std::move(step));
+    Helper::delayed(context, std::move(step), seconds);
+}
+
+void AppGuideHelper::scanSaleSample(const QString &code, std::function<void()> finish) const
+{
+    if (ports.saleBarcode)
+        ports.saleBarcode(code, std::move(finish));
+}
+
+void AppGuideHelper::rebuildCashier() const
+{
+    if (ports.rebuildCashier)
+        ports.rebuildCashier();
+}
+
+bool AppGuideHelper::fillProductFromCloud(const QString &code, std::function<void()> finish,
+                                          std::function<void(const QString &)> failed) const
+{
+    if (!ports.productFromCloud)
+        return false;
+    ports.productFromCloud(code, std::move(finish), std::move(failed));
+    return true;
+}
+
+void AppGuideHelper::hideAiBeginner() const
+{
+    if (ports.hasAiTools && ports.hasAiTools() && ports.setShowBeginner)
+        ports.setShowBeginner(false);
 }
 
 void AppGuideHelper::loadBeginnerTask(LoadCompletion completion, bool showLoading)
@@ -152,7 +174,7 @@ void AppGuideHelper::finishBeginnerTasks(const QList<GuideType> &guides, bool sh
 
 void AppGuideHelper::_updateAIView(const Json &tasks)
 {
-    const AppGuideHooks &hooks = AppGuideRegistrar::ports();
+    const AppGuideHooks &hooks = ports;
     if (!hooks.hasAiTools || !hooks.hasAiTools())
         return;
     if (allFinishedIn(tasks)) {
@@ -188,10 +210,7 @@ void AppGuideHelper::startGuide(GuideType guide)
             item.mark = MenuMark::cashier;
             tab->sendTabBarOutsideOnTap(item);
         }
-        Helper::delayed(_calls.get(), [] {
-            if (const auto &rebuild = AppGuideRegistrar::ports().rebuildCashier)
-                rebuild();
-        }, 0.35);
+        Helper::delayed(_calls.get(), [this] { rebuildCashier(); }, 0.35);
         cashierStep = 0;
         break;
     }
@@ -207,8 +226,8 @@ void AppGuideHelper::startGuide(GuideType guide)
 
 void AppGuideHelper::jumperMarketing()
 {
-    if (const auto &open = AppGuideRegistrar::ports().openAiActivityGuide)
-        open();
+    if (ports.openAiActivityGuide)
+        ports.openAiActivityGuide();
 }
 
 void AppGuideHelper::setGuideStep(GuideType guide, int step)
@@ -276,4 +295,4 @@ void AppGuideHelper::checkOneTaskFinish(std::function<void(bool productTaskFinis
     });
 }
 
-void AppGuideHelper::showGuideAlertView() { AppPopupViews::showGuideSheet(); }
+void AppGuideHelper::showGuideAlertView() { popupViews.showGuideSheet(); }

@@ -5,6 +5,7 @@
 #include "api_center/net/back_code.h"
 #include "common/enum/enum_names.h"
 #include "common/utils/json_types.h"
+#include "ui/pages/other/app_popup/app_popup_views.h"
 
 #include <QList>
 #include <QObject>
@@ -20,8 +21,9 @@ QString guidePlatform(GuideType guide);
 GuideType guideOfTaskType(int64_t type);
 
 // What the guides reach in areas built elsewhere (the AI tools controller, the cashier, the goods
-// form): the start-up hands them to AppPopupCenter::install (main_app: guidePorts). Each is
-// optional: a guide whose area is not built skips that step (a scan fails with its message).
+// form): the start-up hands them to AppPopupCenter::install (main_app: guidePorts), which gives
+// them to the guide helper. Each is optional: a guide whose area is not built skips that step (a
+// scan fails with its message).
 struct AppGuideHooks {
     // The AI tools controller is registered.
     std::function<bool()> hasAiTools;
@@ -39,14 +41,6 @@ struct AppGuideHooks {
     // event loop's timers, as in the program.
     std::function<void(QObject *context, double seconds, std::function<void()> step)> delay;
 };
-
-// The guides' ports, installed once by AppPopupCenter::install and read by the guide helper and
-// the guide cards.
-namespace AppGuideRegistrar {
-void install(AppGuideHooks ports);
-const AppGuideHooks &ports();
-AppGuideHooks &portsForTest();
-} // namespace AppGuideRegistrar
 
 class AppGuideHelper : public QObject {
     Q_OBJECT
@@ -74,6 +68,21 @@ public:
     void _updateAIView(const Json &tasks);
     // The phone layout's guide sheet.
     void showGuideAlertView();
+
+    // What the guide cards ask of the areas the guides run in, through the ports the helper was
+    // handed. A pause before a card's next step (the event loop's timers unless a delay is handed).
+    void delayStep(QObject *context, double seconds, std::function<void()> step) const;
+    void scanSaleSample(const QString &code, std::function<void()> finish) const;
+    void rebuildCashier() const;
+    // False when no goods form takes the code.
+    bool fillProductFromCloud(const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed) const;
+    // The AI home stops showing the beginner entry, when its tools are there.
+    void hideAiBeginner() const;
+
+    // Handed once by AppPopupCenter::install; none again after each test case (the centre's reset).
+    AppGuideHooks ports;
+    // The pop-ups' openers (the phone guide sheet), handed by installAppPopupViews.
+    AppPopupViews popupViews;
 
     void _startOver();
 

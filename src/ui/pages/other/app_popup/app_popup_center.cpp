@@ -9,7 +9,6 @@
 #include "storage/user_storage.h"
 #include "ui/base/ports.h"
 #include "ui/mainstay/common_tab_logic.h"
-#include "ui/pages/other/app_popup/app_popup_views.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 
 #include <QPointer>
@@ -46,7 +45,7 @@ void AgreementUpdateHelper::checkPrivacyAgreementUpdate(std::function<void()> co
                 done();
                 return;
             }
-            AppPopupViews::showAgreePrivacy(
+            popupViews.showAgreePrivacy(
                 [this] {
                     IRouter::pop();
                     Ports::require("AgreementUpdateHelper", {ORVANE_PORT(*this, signOut)});
@@ -87,6 +86,10 @@ void AppPopupCenter::_startOver()
     upgradeHelper._startOver();
     agreementHelper._startOver();
     guideHelper._startOver();
+    // What the start-up handed the helpers goes with the process state; a helper's own start-over
+    // keeps it.
+    installViews(AppPopupViews());
+    guideHelper.ports = AppGuideHooks();
 }
 
 void AppPopupCenter::implementPopupWhenAppStart()
@@ -173,7 +176,15 @@ void AppPopupCenter::_reset() { _resetExeStatus(kPopupOrder); }
 void AppPopupCenter::install(AppGuideHooks guide, std::function<void()> signOut)
 {
     instance().agreementHelper.signOut = std::move(signOut);
-    AppGuideRegistrar::install(std::move(guide));
+    instance().guideHelper.ports = std::move(guide);
+}
+
+void AppPopupCenter::installViews(const AppPopupViews &views)
+{
+    AppPopupCenter &c = instance();
+    c.upgradeHelper.popupViews = views;
+    c.agreementHelper.popupViews = views;
+    c.guideHelper.popupViews = views;
 }
 
 AppUpgradeHelper &IUpgradeHelper() { return AppPopupCenter::instance().upgradeHelper; }

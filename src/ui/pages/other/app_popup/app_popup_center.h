@@ -24,6 +24,8 @@ public:
     bool needCheck = true;
     // Required: what refusing the agreement does (the login's sign-out, handed by the start-up).
     std::function<void()> signOut;
+    // The pop-ups' openers (the agreement update), handed by installAppPopupViews.
+    AppPopupViews popupViews;
 
     // Decides whether the agreement-update dialog shows; completion when the chain may go on.
     void checkPrivacyAgreementUpdate(std::function<void()> completion);
@@ -60,6 +62,9 @@ public:
     // The guides' ports, what they reach of the AI home, the cashier and the goods form, and the
     // login's sign-out for a refused agreement (the start-up hands them once).
     static void install(AppGuideHooks guide, std::function<void()> signOut);
+    // The pop-ups' widget side, each helper handed the openers it uses; none again after each
+    // test case.
+    static void installViews(const AppPopupViews &views);
 
 private:
     AppPopupCenter();

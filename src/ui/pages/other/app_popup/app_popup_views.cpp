@@ -1,38 +1,23 @@
 #include "ui/pages/other/app_popup/app_popup_views.h"
 
-#include "ui/base/feature_ports.h"
-
-void AppPopupRegistrar::install(AppPopupViews views)
-{
-    FeaturePorts<AppPopupViews>::of("AppPopupRegistrar").install(std::move(views));
-}
-
-const AppPopupViews &AppPopupRegistrar::ports() { return FeaturePorts<AppPopupViews>::of("AppPopupRegistrar").ports(); }
-
-AppPopupViews &AppPopupRegistrar::portsForTest() { return FeaturePorts<AppPopupViews>::of("AppPopupRegistrar").portsForTest(); }
-
 Route *AppPopupViews::showUpgradeAlert(bool isForce, std::function<void()> onLater, const QString &notes,
-                                       std::function<void(bool didPop)> onPop, std::function<void()> onNow)
+                                       std::function<void(bool didPop)> onPop, std::function<void()> onNow) const
 {
-    const auto &open = AppPopupRegistrar::ports().upgradeAlert;
-    return open ? open(isForce, std::move(onLater), notes, std::move(onPop), std::move(onNow)) : nullptr;
+    return upgradeAlert ? upgradeAlert(isForce, std::move(onLater), notes, std::move(onPop), std::move(onNow)) : nullptr;
 }
 
 Route *AppPopupViews::showAgreePrivacy(std::function<void()> onDisagree, std::function<void()> onAgree,
-                                       PopInvokedResult onPop)
+                                       PopInvokedResult onPop) const
 {
-    const auto &open = AppPopupRegistrar::ports().agreePrivacy;
-    return open ? open(std::move(onDisagree), std::move(onAgree), std::move(onPop)) : nullptr;
+    return agreePrivacy ? agreePrivacy(std::move(onDisagree), std::move(onAgree), std::move(onPop)) : nullptr;
 }
 
-Route *AppPopupViews::showGuideSheet()
+Route *AppPopupViews::showGuideSheet() const
 {
-    const auto &open = AppPopupRegistrar::ports().guideSheet;
-    return open ? open() : nullptr;
+    return guideSheet ? guideSheet() : nullptr;
 }
 
-Route *AppPopupViews::showChooseIndustry(IndustryChosen callBack, std::optional<Industry> industry, FromWhere fromWhere)
+Route *AppPopupViews::showChooseIndustry(IndustryChosen callBack, std::optional<Industry> industry, FromWhere fromWhere) const
 {
-    const auto &open = AppPopupRegistrar::ports().chooseIndustry;
-    return open ? open(std::move(callBack), std::move(industry), fromWhere) : nullptr;
+    return chooseIndustry ? chooseIndustry(std::move(callBack), std::move(industry), fromWhere) : nullptr;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The dialogs the start and login pop-ups open (the agreement update, the upgrade reminder, the
 // phone guide sheet, the industry chooser), as plain data for the helpers that hold no widget.
-// The widget side is installed once at start-up (installAppPopupViews, app_popup_widgets.h, with
-// the login's views); without it (the helpers alone) nothing opens and the calls give nullptr.
+// The widget side is made once at start-up (installAppPopupViews, app_popup_widgets.h, with the
+// login's views) and handed to each helper that opens one; without it (the helpers alone) nothing
+// opens and the calls give nullptr.
 #include "api_center/model/corporation/corporation.h"
 #include "common/enum/shared_enums.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
@@ -28,17 +29,9 @@ struct AppPopupViews {
     // HDChooseIndustryView::show.
     std::function<Route *(IndustryChosen callBack, std::optional<Industry> industry, FromWhere fromWhere)> chooseIndustry;
 
-    static Route *showUpgradeAlert(bool isForce, std::function<void()> onLater, const QString &notes,
-                                   std::function<void(bool didPop)> onPop, std::function<void()> onNow);
-    static Route *showAgreePrivacy(std::function<void()> onDisagree, std::function<void()> onAgree,
-                                   PopInvokedResult onPop = {});
-    static Route *showGuideSheet();
-    static Route *showChooseIndustry(IndustryChosen callBack, std::optional<Industry> industry,
-                                     FromWhere fromWhere = FromWhere::none);
+    Route *showUpgradeAlert(bool isForce, std::function<void()> onLater, const QString &notes,
+                            std::function<void(bool didPop)> onPop, std::function<void()> onNow) const;
+    Route *showAgreePrivacy(std::function<void()> onDisagree, std::function<void()> onAgree, PopInvokedResult onPop = {}) const;
+    Route *showGuideSheet() const;
+    Route *showChooseIndustry(IndustryChosen callBack, std::optional<Industry> industry, FromWhere fromWhere = FromWhere::none) const;
 };
-
-namespace AppPopupRegistrar {
-void install(AppPopupViews views);
-const AppPopupViews &ports();
-AppPopupViews &portsForTest();
-} // namespace AppPopupRegistrar

@@ -1,15 +1,16 @@
 #include "ui/pages/other/app_popup/app_popup_widgets.h"
 
-#include "ui/pages/other/app_popup/app_popup_views.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/app_popup/upgrade_alert_view.h"
 #include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
 
-void installAppPopupViews(AppPopupViews views)
+AppPopupViews installAppPopupViews(AppPopupViews views)
 {
     views.upgradeAlert = [](bool isForce, std::function<void()> onLater, const QString &notes,
                             std::function<void(bool)> onPop, std::function<void()> onNow) {
         return UpgradeAlertView::show(isForce, std::move(onLater), notes, std::move(onPop), std::move(onNow));
     };
     views.guideSheet = [] { return iShowCommonSheet(new NewerGuideAlertView()); };
-    AppPopupRegistrar::install(std::move(views));
+    AppPopupCenter::installViews(views);
+    return views;
 }

@@ -195,7 +195,7 @@ void AppUpgradeHelper::checkUpgrade(const QString &from, std::function<void()> d
             }
             const bool forced = upgradeInfo.isForce == 1;
             QPointer<QObject> alive(_calls.get());
-            AppPopupViews::showUpgradeAlert(
+            popupViews.showUpgradeAlert(
                 forced, [day] { OtherStorage::saveUpgradeTipDate(day); }, upgradeInfo.comment,
                 [dismiss](bool didPop) {
                     // A refused close (Esc on a forced reminder) leaves it up: the chain waits.

@@ -3,6 +3,7 @@
 // the installer's download, check and hand-off to the system.
 #include "api_center/net/back_code.h"
 #include "common/utils/json_types.h"
+#include "ui/pages/other/app_popup/app_popup_views.h"
 
 #include <QObject>
 #include <QString>
@@ -60,6 +61,9 @@ public:
     bool isDownloading() const { return _downloading; }
 
     void _startOver();
+
+    // The pop-ups' openers (the upgrade reminder), handed by installAppPopupViews.
+    AppPopupViews popupViews;
 
 private:
     void _onDownloaded(const QString &path, const QString &expected);

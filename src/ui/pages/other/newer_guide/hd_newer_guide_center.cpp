@@ -122,9 +122,7 @@ QWidget *textCard(QWidget *overlay, int width, const QString &title, const QStri
 // The pause before a guide's next step.
 void guideDelay(QObject *context, double seconds, std::function<void()> step)
 {
-    if (const auto &delay = AppGuideRegistrar::ports().delay)
-        return delay(context, seconds, std::move(step));
-    Helper::delayed(context, std::move(step), seconds);
+    IGuideHelper().delayStep(context, seconds, std::move(step));
 }
 
 // The simulated scan: the scanner's frame and the code, with its laser line sweeping over the
@@ -211,8 +209,7 @@ void HDNewerGuideCenter::onCashierScan()
             return;
         guideDelay(self.data(), 0.75, [] { IGuideHelper().setGuideStep(GuideType::cashier, 2); });
     };
-    if (const auto &scan = AppGuideRegistrar::ports().saleBarcode)
-        scan(kCashierSampleCode, finish);
+    guide.scanSaleSample(kCashierSampleCode, finish);
 }
 
 void HDNewerGuideCenter::onCashierDone()
@@ -220,8 +217,7 @@ void HDNewerGuideCenter::onCashierDone()
     IGuideHelper().finishBeginnerTasks({GuideType::cashier}, true, [](BackCode) {
         GrowingIOCenter::sendBuryPoint(GrowingIOEvent::padSalesOrderTutorialcomplete);
         IGuideHelper().setGuideStep(GuideType::cashier, 0);
-        if (const auto &rebuild = AppGuideRegistrar::ports().rebuildCashier)
-            rebuild();
+        IGuideHelper().rebuildCashier();
     });
 }
 
@@ -249,9 +245,7 @@ void HDNewerGuideCenter::onProductScan(std::function<void()> refresh)
                 refresh();
         });
     };
-    if (const auto &fill = AppGuideRegistrar::ports().productFromCloud)
-        fill(kProductSampleCode, finish, failed);
-    else
+    if (!IGuideHelper().fillProductFromCloud(kProductSampleCode, finish, failed))
         failed(QString());
 }
 

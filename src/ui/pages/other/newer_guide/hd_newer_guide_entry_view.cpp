@@ -130,9 +130,7 @@ void HDNewerGuideEntryView::onSkip()
         item.mark = MenuMark::ai;
         tab->sendTabBarOutsideOnTap(item);
     }
-    const AppGuideHooks &hooks = AppGuideRegistrar::ports();
-    if (hooks.hasAiTools && hooks.hasAiTools() && hooks.setShowBeginner)
-        hooks.setShowBeginner(false);
+    IGuideHelper().hideAiBeginner();
     IGuideHelper().finishBeginnerTasks({GuideType::marketing, GuideType::cashier, GuideType::product});
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::padCloseTutorialClick);
 }

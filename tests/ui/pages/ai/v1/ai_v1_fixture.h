@@ -26,18 +26,13 @@ protected:
     bool v1CameraGranted = true;
     Json v1SpecDetail;
     std::function<void(const SpecUnitSkuItem &)> v1SpecChosen;
+    AIRecognitionV1Hooks v1Ports; // what the pages were registered with
 
     void SetUp() override
     {
         AiBillFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The pages opened are recorded with their pop callbacks; swapped before a page is made.
-        AIBillRegistrar::portsForTest().openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
-            aiOpened << a;
-            v1PopCallbacks << cb;
-            return true;
-        };
         AIRecognitionV1Hooks h;
         h.pickPicture = [this](const QString &source, AIRecognitionV1Hooks::PictureDone done) {
             v1Asked << QStringLiteral("pick:") + source;
@@ -56,7 +51,17 @@ protected:
             v1SpecDetail = detail;
             v1SpecChosen = std::move(chosen);
         };
-        registerAiRecognitionV1Pages(std::move(h));
+        v1Ports = h;
+        registerAiRecognitionV1Pages(aiPorts, std::move(h));
+    }
+    // The pages opened are recorded with their pop callbacks.
+    void swapAiPorts(AIBillHooks &h) override
+    {
+        h.openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
+            aiOpened << a;
+            v1PopCallbacks << cb;
+            return true;
+        };
     }
     void TearDown() override
     {

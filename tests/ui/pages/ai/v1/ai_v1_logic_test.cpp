@@ -25,7 +25,7 @@ protected:
     {
         AiV1Fixture::SetUp();
         if (!HasFatalFailure())
-            v1Edit = std::make_unique<AIEditProvider>(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports());
+            v1Edit = std::make_unique<AIEditProvider>(aiPorts, v1Ports);
     }
 
     void TearDown() override
@@ -66,7 +66,7 @@ TEST_F(AiV1Logic, TabsTitlesAndBadgesFollowTheOpener)
             Storage::remove(storeKey(AICfgKey::infoSetting).bound());
         else
             saveAiSetting(c.settings);
-        AIEditProvider p(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports());
+        AIEditProvider p(aiPorts, v1Ports);
         p.open(v1Args("/ai_recognition_edit", c.where));
         ASSERT_EQ(p.tabTitles.size(), c.tabs.size());
         for (size_t i = 0; i < c.tabs.size(); ++i)
@@ -254,7 +254,7 @@ TEST_F(AiV1Logic, TableRowsAreReplacedInPlaceAndMatchedAsShown)
 {
     auto send = std::make_shared<AIRecognitionResultSend>();
     send->ptext = {v1Row("矿泉水", 24, "瓶"), v1Row("进口榴莲糖", 5, "袋"), v1Row("可乐", 2, "罐")};
-    AIResultDispatcher d(AIBillRegistrar::ports());
+    AIResultDispatcher d(aiPorts);
     d.setArguments(v1Args("/ai_recognition_result", FromWhere::normalToAddPur, send));
     ASSERT_EQ(d.rows.size(), 3);
     QSignalSpy changed(&d, &AIResultDispatcher::rowsChanged);
@@ -291,7 +291,7 @@ TEST_F(AiV1Logic, TableRowsAreReplacedInPlaceAndMatchedAsShown)
 
 TEST_F(AiV1Logic, EmptyTableFailedAndEmptyMatchingToastAndKeepTheRows)
 {
-    AIResultDispatcher empty(AIBillRegistrar::ports());
+    AIResultDispatcher empty(aiPorts);
     empty.setArguments(v1Args("/ai_recognition_result", FromWhere::none, std::make_shared<IScanCodePop>()));
     EXPECT_TRUE(empty.rows.isEmpty()); // another payload: no rows
     empty.next();
@@ -300,7 +300,7 @@ TEST_F(AiV1Logic, EmptyTableFailedAndEmptyMatchingToastAndKeepTheRows)
 
     auto send = std::make_shared<AIRecognitionResultSend>();
     send->ptext = {v1Row("矿泉水", 24, "瓶")};
-    AIResultDispatcher d(AIBillRegistrar::ports());
+    AIResultDispatcher d(aiPorts);
     d.setArguments(v1Args("/ai_recognition_result", FromWhere::none, send));
     cloud.setEnvelope(kV1Text2Product, Json{{"code", "B0006"}, {"msg", "匹配服务异常"}});
     d.next();
@@ -386,7 +386,7 @@ protected:
     {
         AiV1Fixture::SetUp();
         if (!HasFatalFailure())
-            v1List = std::make_unique<AIProductListDispatcher>(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports());
+            v1List = std::make_unique<AIProductListDispatcher>(aiPorts, v1Ports);
     }
 
     void v1ListOpen(QList<AIProductModel> products)

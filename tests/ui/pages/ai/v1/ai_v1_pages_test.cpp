@@ -44,8 +44,11 @@ protected:
             return;
         // The window starts on a stand-in of another known route.
         IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit_v2"), [](const SendArguments &) { return new QWidget(); });
-        // The pages of this generation open for real; the others are only recorded.
-        AIBillRegistrar::portsForTest().openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
+    }
+    // The pages of this generation open for real; the others are only recorded.
+    void swapAiPorts(AIBillHooks &h) override
+    {
+        h.openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
             aiOpened << a;
             v1PopCallbacks << cb;
             if (a.routerKey == QLatin1String("/ai_product_list") || a.routerKey == QLatin1String("/ai_recognition_result"))

@@ -321,7 +321,7 @@ TEST_F(CommonWebLogicTest, OutsideLinksLeaveThroughTheSystem)
     QStringList apps;
     bool appOpens = true;
     // The system's application opener, which the start-up hands the page, is recorded instead.
-    CommonWebHooks ports = CommonWebRegistrar::ports();
+    CommonWebHooks ports;
     ports.openAppLink = [&apps, &appOpens](const QString &link) {
         apps << link;
         return appOpens;

@@ -106,8 +106,9 @@ void AIProductCell::paintEvent(QPaintEvent *)
     p.fillPath(path, kListCellTint);
 }
 
-AIProductListPage::AIProductListPage(const SendArguments &arguments, QWidget *parent)
-    : BaseStateful(parent), _dispatcher(new AIProductListDispatcher(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports(), this))
+AIProductListPage::AIProductListPage(const AIBillHooks &ports, const AIRecognitionV1Hooks &pickers, const SendArguments &arguments,
+                                     QWidget *parent)
+    : BaseStateful(parent), _dispatcher(new AIProductListDispatcher(ports, pickers, this))
 {
     setObjectName(QStringLiteral("AIProductListPage"));
     setAutoFillBackground(true);

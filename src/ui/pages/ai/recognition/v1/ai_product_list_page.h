@@ -8,6 +8,8 @@
 #include <functional>
 
 class AIProductListDispatcher;
+struct AIBillHooks;
+struct AIRecognitionV1Hooks;
 class QLabel;
 class QVBoxLayout;
 
@@ -24,7 +26,8 @@ protected:
 class AIProductListPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit AIProductListPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    AIProductListPage(const AIBillHooks &ports, const AIRecognitionV1Hooks &pickers, const SendArguments &arguments,
+                      QWidget *parent = nullptr);
 
     AIProductListDispatcher *dispatcher() const { return _dispatcher; }
     QList<AIProductCell *> cells() const;

@@ -43,8 +43,9 @@ QWidget *editExample(const QString &name, QWidget *parent)
 
 } // namespace
 
-AIRecognitionEditPage::AIRecognitionEditPage(const SendArguments &arguments, QWidget *parent)
-    : BaseStateful(parent), _provider(new AIEditProvider(AIBillRegistrar::ports(), AIRecognitionV1Registrar::ports(), this)), _transition(arguments.transition)
+AIRecognitionEditPage::AIRecognitionEditPage(const AIBillHooks &ports, const AIRecognitionV1Hooks &pickers, const SendArguments &arguments,
+                                             QWidget *parent)
+    : BaseStateful(parent), _provider(new AIEditProvider(ports, pickers, this)), _transition(arguments.transition)
 {
     setObjectName(QStringLiteral("AIRecognitionEditPage"));
     setAutoFillBackground(true);

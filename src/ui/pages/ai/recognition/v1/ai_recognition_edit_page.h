@@ -5,6 +5,8 @@
 #include "ui/view/base/base_page.h"
 
 class AIEditProvider;
+struct AIBillHooks;
+struct AIRecognitionV1Hooks;
 class QPlainTextEdit;
 class QStackedWidget;
 class QVBoxLayout;
@@ -13,7 +15,8 @@ class ISlidingSegmentBase;
 class AIRecognitionEditPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit AIRecognitionEditPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    AIRecognitionEditPage(const AIBillHooks &ports, const AIRecognitionV1Hooks &pickers, const SendArguments &arguments,
+                          QWidget *parent = nullptr);
 
     AIEditProvider *provider() const { return _provider; }
     QPlainTextEdit *textField() const { return _text; }

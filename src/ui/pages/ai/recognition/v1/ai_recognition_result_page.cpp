@@ -66,8 +66,8 @@ QString resultNameText(const QString &name, const QFontMetrics &fm, int width)
 
 } // namespace
 
-AIRecognitionResultPage::AIRecognitionResultPage(const SendArguments &arguments, QWidget *parent)
-    : BaseStateful(parent), _dispatcher(new AIResultDispatcher(AIBillRegistrar::ports(), this))
+AIRecognitionResultPage::AIRecognitionResultPage(const AIBillHooks &ports, const SendArguments &arguments, QWidget *parent)
+    : BaseStateful(parent), _dispatcher(new AIResultDispatcher(ports, this))
 {
     setObjectName(QStringLiteral("AIRecognitionResultPage"));
     setAutoFillBackground(true);

@@ -22,10 +22,3 @@ struct AIRecognitionV1Hooks {
     // The attribute chooser over a goods' raw detail map; chosen runs only when a SKU is chosen.
     std::function<void(const Json &detail, std::function<void(const SpecUnitSkuItem &sku)> chosen)> showSpecChooser;
 };
-
-// Where the first generation's controllers get their ports: the pages' registration installs the
-// start-up's once.
-namespace AIRecognitionV1Registrar {
-void install(AIRecognitionV1Hooks ports);
-const AIRecognitionV1Hooks &ports();
-} // namespace AIRecognitionV1Registrar

@@ -24,10 +24,12 @@ AIRecognitionV1Hooks aiRecognitionV1ScreenPorts()
     return h;
 }
 
-void registerAiRecognitionV1Pages(AIRecognitionV1Hooks ports)
+void registerAiRecognitionV1Pages(AIBillHooks ports, AIRecognitionV1Hooks pickers)
 {
-    AIRecognitionV1Registrar::install(std::move(ports));
-    IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit"), [](const SendArguments &a) { return new AIRecognitionEditPage(a); });
-    IBuildPage::registerPage(QStringLiteral("/ai_recognition_result"), [](const SendArguments &a) { return new AIRecognitionResultPage(a); });
-    IBuildPage::registerPage(QStringLiteral("/ai_product_list"), [](const SendArguments &a) { return new AIProductListPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit"),
+                             [ports, pickers](const SendArguments &a) { return new AIRecognitionEditPage(ports, pickers, a); });
+    IBuildPage::registerPage(QStringLiteral("/ai_recognition_result"),
+                             [ports](const SendArguments &a) { return new AIRecognitionResultPage(ports, a); });
+    IBuildPage::registerPage(QStringLiteral("/ai_product_list"),
+                             [ports, pickers](const SendArguments &a) { return new AIProductListPage(ports, pickers, a); });
 }

@@ -54,8 +54,8 @@ void listV2PaintTextButton(QPainter &p, const QRect &r, const QString &text, con
 
 } // namespace
 
-AIProductListV2Page::AIProductListV2Page(const SendArguments &arguments, QWidget *parent)
-    : QWidget(parent), _logic(new AIProductListV2Logic(AIBillRegistrar::ports(), arguments, this))
+AIProductListV2Page::AIProductListV2Page(const AIBillHooks &ports, const SendArguments &arguments, QWidget *parent)
+    : QWidget(parent), _logic(new AIProductListV2Logic(ports, arguments, this))
 {
     setObjectName(QStringLiteral("AIProductListV2Page"));
     IWidgetUtil::fillBackground(this, IColors::c_background());

@@ -57,8 +57,8 @@ ICustomButton *editV2Button(const QString &text, const QString &mark, bool enabl
 
 } // namespace
 
-HDAIRecognitionEditV2Page::HDAIRecognitionEditV2Page(SendArguments arguments, QWidget *parent)
-    : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIEditV2Dispatcher(AIBillRegistrar::ports(), this))
+HDAIRecognitionEditV2Page::HDAIRecognitionEditV2Page(const AIBillHooks &ports, SendArguments arguments, QWidget *parent)
+    : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIEditV2Dispatcher(ports, this))
 {
     setObjectName(QStringLiteral("HDAIRecognitionEditV2Page"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));

@@ -48,8 +48,8 @@ QString resultV2Shown(const std::optional<QString> &value, const QString &absent
 
 } // namespace
 
-AIRecognitionResultV2Page::AIRecognitionResultV2Page(SendArguments arguments, QWidget *parent)
-    : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIResultV2Dispatcher(AIBillRegistrar::ports(), this))
+AIRecognitionResultV2Page::AIRecognitionResultV2Page(const AIBillHooks &ports, SendArguments arguments, QWidget *parent)
+    : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIResultV2Dispatcher(ports, this))
 {
     setObjectName(QStringLiteral("AIRecognitionResultV2Page"));
     setAttribute(Qt::WA_StyledBackground);

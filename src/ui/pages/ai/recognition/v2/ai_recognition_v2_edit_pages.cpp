@@ -30,9 +30,8 @@ AIBillHooks aiBillScreenPorts()
 
 void registerAiRecognitionV2EditPages(AIBillHooks ports)
 {
-    AIBillRegistrar::install(std::move(ports));
     IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit_v2"),
-                             [](const SendArguments &arguments) { return new HDAIRecognitionEditV2Page(arguments); });
+                             [ports](const SendArguments &arguments) { return new HDAIRecognitionEditV2Page(ports, arguments); });
     IBuildPage::registerPage(QStringLiteral("/ai_recognition_result_v2"),
-                             [](const SendArguments &arguments) { return new AIRecognitionResultV2Page(arguments); });
+                             [ports](const SendArguments &arguments) { return new AIRecognitionResultV2Page(ports, arguments); });
 }

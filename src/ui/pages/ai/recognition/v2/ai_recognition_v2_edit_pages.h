@@ -4,5 +4,5 @@
 
 // The real overlay, delays, picture picker and navigation behind the recognition's controllers.
 AIBillHooks aiBillScreenPorts();
-// The recognition's registration: its controllers, of both generations, are made with ports.
+// The recognition entry and table routes; each page makes its controller with ports.
 void registerAiRecognitionV2EditPages(AIBillHooks ports);

@@ -4,10 +4,10 @@
 #include "ui/pages/ai/recognition/v2/ai_product_list_v2_page.h"
 #include "ui/pages/ai/recognition/v2/ai_replace_product_page.h"
 
-void registerAiRecognitionV2ListPages()
+void registerAiRecognitionV2ListPages(AIBillHooks ports)
 {
     IBuildPage::registerPage(QStringLiteral("/ai_product_list_v2"),
-                             [](const SendArguments &arguments) { return new AIProductListV2Page(arguments); });
+                             [ports](const SendArguments &arguments) { return new AIProductListV2Page(ports, arguments); });
     IBuildPage::registerPage(QStringLiteral("/ai_replace_product"),
                              [](const SendArguments &arguments) { return new AIReplaceProductPage(arguments); });
 }

@@ -25,7 +25,7 @@ class AiEditV2Page : public AiV2PageFixture {
 protected:
     HDAIRecognitionEditV2Page *editPageOpen(SendArguments arguments = SendArguments(QStringLiteral("/ai_recognition_edit_v2")))
     {
-        auto *page = v2Show(new HDAIRecognitionEditV2Page(std::move(arguments)));
+        auto *page = v2Show(new HDAIRecognitionEditV2Page(aiPorts, std::move(arguments)));
         EXPECT_TRUE(testkit::waitUntil([page] { return page->dispatcher()->request.company.has_value(); }));
         return page;
     }
@@ -40,13 +40,14 @@ TEST_F(AiEditV2Page, RoutesBuildTheTwoPagesWithTheHandedPicker)
     const auto edit = IBuildPage::createFullPageBindings(SendArguments(QStringLiteral("/ai_recognition_edit_v2")));
     ASSERT_TRUE(edit.has_value());
     std::unique_ptr<QWidget> editPage(edit->page());
-    EXPECT_NE(qobject_cast<HDAIRecognitionEditV2Page *>(editPage.get()), nullptr);
+    auto *editV2 = qobject_cast<HDAIRecognitionEditV2Page *>(editPage.get());
+    ASSERT_NE(editV2, nullptr);
     const auto result = IBuildPage::createFullPageBindings(SendArguments(QStringLiteral("/ai_recognition_result_v2")));
     ASSERT_TRUE(result.has_value());
     std::unique_ptr<QWidget> resultPage(result->page());
     EXPECT_NE(qobject_cast<AIRecognitionResultV2Page *>(resultPage.get()), nullptr);
     pickedImages = QStringList{QStringLiteral("mine.png")};
-    EXPECT_EQ(AIBillRegistrar::ports().pickImages(), pickedImages);
+    EXPECT_EQ(editV2->dispatcher()->ports().pickImages(), pickedImages);
 }
 
 TEST_F(AiEditV2Page, TitleFollowsTheOpenerAndTheBadgeOfTheShownTab)

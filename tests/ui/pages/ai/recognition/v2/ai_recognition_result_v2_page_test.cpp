@@ -20,7 +20,7 @@ protected:
         auto send = std::make_shared<AIRecognitionResultV2Send>();
         send->productCommon = common;
         send->company = company;
-        return v2Show(new AIRecognitionResultV2Page(v2Args(QStringLiteral("/ai_recognition_result_v2"), send)));
+        return v2Show(new AIRecognitionResultV2Page(aiPorts, v2Args(QStringLiteral("/ai_recognition_result_v2"), send)));
     }
     AIProductCommon resultPagePicture() { return AIProductCommon::fromJson(demo.answer(kAiPicture, Json::object())["data"]); }
     static AIProductCommon resultPageTable(const QList<QString> &head, const QList<QList<QString>> &body)
@@ -149,7 +149,7 @@ TEST_F(AiResultV2Page, MatchedContentTableShowsOnlyTheColumnsTheCloudRead)
 
 TEST_F(AiResultV2Page, WithoutArgumentTheEmptyResultIsStillSent)
 {
-    auto *page = v2Show(new AIRecognitionResultV2Page(SendArguments(QStringLiteral("/ai_recognition_result_v2"))));
+    auto *page = v2Show(new AIRecognitionResultV2Page(aiPorts, SendArguments(QStringLiteral("/ai_recognition_result_v2"))));
     EXPECT_EQ(page->captionText(), QStringLiteral("以下为匹配内容："));
     EXPECT_EQ(page->headerTexts(), (QStringList{"序号", "商品"}));
     EXPECT_EQ(page->rowCount(), 0);

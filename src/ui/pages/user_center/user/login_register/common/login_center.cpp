@@ -70,6 +70,7 @@ void LoginCenter::_startOver()
     isAgreePrivacyPolicy = false;
     _previousCorp = Json();
     _loadSlot.reset();
+    popupViews = AppPopupViews();
     reset();
 }
 
@@ -179,7 +180,7 @@ void LoginCenter::demoNeedFirstChooseIndustry(const ApiContext &context)
         [this, context](bool ok, const QList<Industry> &list) {
             if (!ok || list.isEmpty())
                 return;
-            AppPopupViews::showChooseIndustry(CallContext::guard(context.call(),
+            popupViews.showChooseIndustry(CallContext::guard(context.call(),
                                                                 [this, context](const Industry &industry, const Corporation &) {
                                                                     demoLogin(context, industry);
                                                                 }),

@@ -1,7 +1,9 @@
 #include "ui/pages/user_center/user/login_register/common/login_popup_views.h"
 
+#include "ui/pages/other/app_popup/app_popup_widgets.h"
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
+#include "ui/pages/user_center/user/login_register/common/login_center.h"
 
 AppPopupViews loginPopupViews()
 {
@@ -14,3 +16,5 @@ AppPopupViews loginPopupViews()
     };
     return views;
 }
+
+void installLoginPopupViews() { LoginCenter::instance().popupViews = installAppPopupViews(loginPopupViews()); }
