@@ -12,6 +12,7 @@
 #include "common/helper_center/log_output_helper.h"
 #include "common/helper_center/saffel_initial.h"
 #include "common/helper_center/win_screen_helper.h"
+#include "common/style/i_size.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/style/i_set.h"
 #include "common/utils/check.h"
@@ -554,6 +555,8 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
         Deskbridge::isTouchScreenSupported([done](bool touchScreen) {
             WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), touchScreen);
             WinScreenHelper::setWindowSize();
+            // The rows size their titles from the window chosen here (a screen narrower than 1366).
+            ISize::setTabletSize(QSizeF(WinScreenHelper::mainWindowSize));
             Deskbridge::isTouchScreenSupported([done](bool supported) {
                 Global::instance().isTouchScreen = supported;
                 WindowsCfgHelper::initCfg([] { Storage::removeAll(); });

@@ -159,6 +159,7 @@ HDInputDropdownCell::HDInputDropdownCell(QMargins margin, double width, double d
     pal.setColor(QPalette::PlaceholderText, IColors::c_text_hint());
     pal.setColor(QPalette::Base, Qt::transparent);
     _editor->setPalette(pal);
+    _editor->setCaret(IColors::c_main_default(), 2);
     _focusNode = new IFocusNode(this);
     _focusNode->attach(_editor);
     box->row()->addWidget(_editor, 1);
@@ -242,14 +243,14 @@ void HDInputDropdownCell::updateDropdown()
     }
     QWidget *top = window();
     if (!_card) {
+        // A raised card (elevation 20) with no ground of its own: the results draw their own.
         auto *card = new QWidget(top);
         card->setObjectName(QStringLiteral("dropdownCard"));
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral("#dropdownCard{background:white;border-radius:6px;}"));
+        card->setAttribute(Qt::WA_TranslucentBackground);
         auto *shadow = new QGraphicsDropShadowEffect(card);
-        shadow->setBlurRadius(20);
-        shadow->setOffset(0, 4);
-        shadow->setColor(QColor(0, 0, 0, 60));
+        shadow->setBlurRadius(40);
+        shadow->setOffset(0, 10);
+        shadow->setColor(QColor(0, 0, 0, 70));
         card->setGraphicsEffect(shadow);
         auto *lay = new QVBoxLayout(card);
         lay->setContentsMargins(0, 0, 0, 0);

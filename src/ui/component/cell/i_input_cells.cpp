@@ -126,9 +126,9 @@ IAddSubInputCell::IAddSubInputCell(IAddSubInputCellArgs a, QWidget *parent) : QW
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *box = new ICellBox(a.backgroundColor.value_or(IColors::c_white()), a.radius, this);
+    auto *box = new ICellBox(IColors::c_white(), a.radius, this);
     _box = box;
-    box->setMinimumHeight(int(a.height.value_or(ISize::s_cell_height)));
+    box->setMinimumHeight(int(ISize::s_cell_height));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(a.hideTitle ? 0 : int(a.horizontalPadding), 0, 2, 0);
     row->setSpacing(0);
@@ -136,9 +136,7 @@ IAddSubInputCell::IAddSubInputCell(IAddSubInputCellArgs a, QWidget *parent) : QW
     const double subLeft = field.subLeftPadding.value_or(12);
     field.subLeftPadding = subLeft;
     field.addRightPadding = field.addRightPadding.value_or(12);
-    field.changeStyleSet = a.changeStyleSet;
-    field.focusResponder = a.focusResponder;
-    field.whatShowWhenCleanUnFocus = a.whatShowWhenCleanUnFocus;
+    field.changeStyleSet = ChangeStyleSet::unchanged();
     if (!a.hideTitle) {
         _titleBox = new QWidget(box);
         _titleBox->setObjectName(QStringLiteral("cellTitleBox"));
@@ -157,7 +155,6 @@ IAddSubInputCell::IAddSubInputCell(IAddSubInputCellArgs a, QWidget *parent) : QW
         row->addWidget(_titleBox, 0, Qt::AlignVCenter);
     }
     _field = new IAddSubTextField(std::move(field), box);
-    _field->setEnabled(a.cellStatus != CellStatus::disable);
     row->addWidget(_field, 1, Qt::AlignVCenter);
     col->addWidget(box);
     if (a.showSeparator) {

@@ -99,13 +99,6 @@ struct IAddSubInputCellArgs {
     bool showSeparator = false;
     // Handed to the stepper; subLeftPadding and addRightPadding default to 12 here.
     IAddSubTextFieldArgs field;
-    // The row's own settings, handed to the stepper over what field says.
-    CellStatus cellStatus = CellStatus::enable;
-    FocusResponderOfText focusResponder = FocusResponderOfText::clean;
-    WhatShowWhenCleanUnFocus whatShowWhenCleanUnFocus = WhatShowWhenCleanUnFocus::formatLastInput;
-    ChangeStyleSet changeStyleSet = ChangeStyleSet::unchanged();
-    std::optional<double> height;          // none: the standard row height
-    std::optional<QColor> backgroundColor; // none: white
 };
 
 class IAddSubInputCell : public QWidget {

@@ -6,17 +6,17 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/line/i_line_solid.h"
+#include "ui/base/refresh_controller.h"
 #include "ui/component/popup_menu/i_popup_menu.h"
+#include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text_view.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -41,6 +41,9 @@ public:
     }
     std::function<void()> onTap;
     bool bottomLine = false;
+    // The touch feedback: a light shade over the box while it is held.
+    bool feedback = false;
+    bool isPressed() const { return _pressed; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -57,11 +60,24 @@ protected:
         }
         if (bottomLine)
             p.fillRect(QRectF(0, height() - 0.6, width(), 0.6), IColors::c_line());
+        if (_pressed)
+            p.fillPath(path, QColor(0, 0, 0, 20));
     }
-    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        e->accept();
+        if (feedback && e->button() == Qt::LeftButton) {
+            _pressed = true;
+            update();
+        }
+    }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         e->accept();
+        if (_pressed) {
+            _pressed = false;
+            update();
+        }
         if (rect().contains(e->position().toPoint()) && onTap) {
             const auto tap = onTap;
             tap();
@@ -72,25 +88,53 @@ private:
     QColor _fill;
     std::optional<QColor> _border;
     double _radius;
+    bool _pressed = false;
 };
 
-// The white card of the options with its shadow, inset in a transparent outer box.
+// The transparent outer box of the card: it draws the card's shadow (black at 12 %, blur 5,
+// spread 2) and clips what it holds to its bounds with round corners.
+class CardBox : public QWidget {
+public:
+    explicit CardBox(QWidget *parent = nullptr) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), kBoxRadius, kBoxRadius);
+        setMask(QRegion(clip.toFillPolygon().toPolygon()));
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).adjusted(ISelectiveCell::kCardInset, ISelectiveCell::kCardInset,
+                                                   -ISelectiveCell::kCardInset, -ISelectiveCell::kCardInset);
+        // The spread grows the shadow by 2; the blur fades it out over 5 more.
+        constexpr double spread = 2, blur = 5;
+        constexpr int steps = 10;
+        for (int i = steps; i >= 1; --i) {
+            const double grow = spread + blur * (double(i) / steps);
+            const double fade = 1.0 - double(i - 1) / steps;
+            QPainterPath path;
+            path.addRoundedRect(card.adjusted(-grow, -grow, grow, grow), kBoxRadius + grow, kBoxRadius + grow);
+            p.fillPath(path, QColor(0, 0, 0, int(255 * 0.12 * fade / steps * 2)));
+        }
+    }
+};
+
+// The white card of the options, inset in its outer box.
 QWidget *cardFrame(QSize outer, QWidget **inner)
 {
-    auto *box = new QWidget;
+    auto *box = new CardBox;
     box->setObjectName(QStringLiteral("selectiveCard"));
-    box->setAttribute(Qt::WA_TranslucentBackground);
     box->setFixedSize(outer);
     auto *lay = new QVBoxLayout(box);
     const int inset = ISelectiveCell::kCardInset;
     lay->setContentsMargins(inset, inset, inset, inset);
     auto *card = new Tappable(IColors::c_white(), std::nullopt, kBoxRadius, box);
+    card->setObjectName(QStringLiteral("selectiveCardFace"));
     card->setCursor(Qt::ArrowCursor);
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(5 * 2);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, int(255 * 0.12)));
-    card->setGraphicsEffect(shadow);
     lay->addWidget(card);
     *inner = card;
     return box;
@@ -220,13 +264,25 @@ QList<QWidget *> ISelectiveCell::optionRows() const
 
 void ISelectiveCell::rebuild(QList<FilterChecker> selectedCheckers, ISelectiveCellArgs args)
 {
-    // Only an open list is closed: a closed one announcing "closed" again would have an owner
-    // that rebuilds on close rebuild for ever.
-    if (_menu && _controller->isShowing())
-        _controller->hideMenu();
+    const bool open = _controller->isShowing();
+    // The old card goes quietly; the new row shows its own in its place.
+    if (open && _menu)
+        _menu->_hideMenu();
     _args = std::move(args);
     _ownerSelection = std::move(selectedCheckers);
     build();
+    // An open card stays open and shows the new options, placed once the new row is laid out.
+    if (open) {
+        if (!_menu) {
+            _controller->stateCallback(false);
+        } else {
+            QPointer<IPopupMenu> menu(_menu);
+            QTimer::singleShot(0, this, [menu] {
+                if (menu && !menu->isShowing())
+                    menu->_showMenu();
+            });
+        }
+    }
     QPointer<ISelectiveCell> self(this);
     QTimer::singleShot(int(kOwnerUpdateSeconds * 1000), this, [self] {
         if (self)
@@ -245,8 +301,13 @@ void ISelectiveCell::build()
     if (_args.width)
         setFixedWidth(int(*_args.width));
 
+    // The row with its margin is the anchor of the card.
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(_args.margin);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *anchor = new QWidget;
+    anchor->setObjectName(QStringLiteral("selectiveRow"));
+    auto *anchorLayout = new QVBoxLayout(anchor);
+    anchorLayout->setContentsMargins(_args.margin);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("selectiveContent"));
     if (_args.backgroundColor) {
@@ -258,6 +319,7 @@ void ISelectiveCell::build()
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(_args.padding);
     col->setSpacing(0);
+    anchorLayout->addWidget(content);
 
     QWidget *titleLine = nullptr;
     if (!_args.title.isEmpty()) {
@@ -291,10 +353,11 @@ void ISelectiveCell::build()
     _valueBox = box;
     box->setMinimumHeight(kBoxMinHeight);
     box->onTap = [this] { tapValueBox(); };
+    box->feedback = true;
     box->installEventFilter(this);
     auto *row = new QHBoxLayout(box);
     const bool navigation = _args.checkers.isEmpty();
-    row->setContentsMargins(kBoxMargin, 0, _args.valueTail && navigation ? 0 : kBoxMargin, 0);
+    row->setContentsMargins(kBoxMargin, 0, _args.valueTail ? 0 : kBoxMargin, 0);
     row->setSpacing(0);
     auto *valueHolder = new QWidget(box);
     valueHolder->setObjectName(QStringLiteral("valueHolder"));
@@ -341,12 +404,12 @@ void ISelectiveCell::build()
     }
 
     if (navigation) {
-        outer->addWidget(content);
+        outer->addWidget(anchor);
     } else {
         const bool top = _args.popPosition == MarkPosition::top;
         const double dy = top ? _args.offsetDy + kCardInset + _args.margin.top()
                               : _args.offsetDy - kCardInset - _args.margin.bottom();
-        _menu = new IPopupMenu({.child = content, .offsetDx = _args.offsetDx, .offsetDy = dy,
+        _menu = new IPopupMenu({.child = anchor, .offsetDx = _args.offsetDx, .offsetDy = dy,
                                 .menuBuilder = [this] { return buildCard(); },
                                 .preferredPosition = top ? PreferredPosition::top : PreferredPosition::bottom,
                                 .controller = _controller.get()},
@@ -452,17 +515,15 @@ QWidget *ISelectiveCell::buildCard()
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, kListInset, 0, _args.onTapAdd ? 0 : kListInset);
     col->setSpacing(0);
-    auto *scroll = new QScrollArea(inner);
-    scroll->setObjectName(QStringLiteral("selectiveList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("selectiveListBody"));
     auto *ll = new QVBoxLayout(list);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(0);
-    scroll->setWidget(list);
+    auto *scroll = new ICommonRefresher(RefreshController::make(), false, int(_args.checkers.size()),
+                                        {.enablePullUp = false, .listViewType = ListViewType::useChild, .child = list},
+                                        inner);
+    scroll->setObjectName(QStringLiteral("selectiveList"));
     col->addWidget(scroll, 1);
     if (_args.onTapAdd) {
         col->addWidget(new ILineSolid({}, inner));
@@ -516,11 +577,9 @@ void ISelectiveCell::refreshOptionRows(QWidget *list)
                                        .onTap = [this, option](bool) { tapOption(option); }},
                                       row);
             h->addWidget(box, 0, Qt::AlignVCenter);
-            const TextSet set = option.textSet ? *option.textSet
-                                               : TextSet::medium(option.text, {.color = disabled ? IColors::c_text_stop()
-                                                                                                 : IColors::c_text_black()});
-            auto *text = new ICommonText(TextSet::toTextSetFromStyleSet(option.text, set),
-                                         {.overflow = TextOverflow::ellipsis, .maxLines = 2}, row);
+            const TextSet set =
+                TextSet::medium(option.text, {.color = disabled ? IColors::c_text_stop() : IColors::c_text_black()});
+            auto *text = new ICommonText(set, {.overflow = TextOverflow::ellipsis, .maxLines = 2}, row);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
             h->addWidget(text, 1, Qt::AlignVCenter);
         } else {

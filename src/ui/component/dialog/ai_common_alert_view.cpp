@@ -9,10 +9,11 @@
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QLabel>
+#include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -39,41 +40,19 @@ protected:
     }
 };
 
-// The AI figure, stirring: a slow bob up and down.
-class StirringFigure : public QWidget {
+// The AI figure: the stirring GIF, played over and over at the figure's size.
+class StirringFigure : public QLabel {
 public:
-    explicit StirringFigure(QWidget *parent) : QWidget(parent)
+    explicit StirringFigure(QWidget *parent) : QLabel(parent)
     {
         setObjectName(QStringLiteral("icon_ai_ip_stir"));
         setFixedSize(kFigureSize);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        _pixmap = IImage::renderedSvg(QStringLiteral("icon_ai_ip_stir"), kFigureSize * 2);
-        auto *anim = new QVariantAnimation(this);
-        anim->setStartValue(0.0);
-        anim->setKeyValueAt(0.5, -3.0);
-        anim->setEndValue(0.0);
-        anim->setDuration(1600);
-        anim->setLoopCount(-1);
-        connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            _dy = v.toDouble();
-            update();
-        });
-        anim->start();
+        auto *movie = new QMovie(QStringLiteral(":/assets/image/other/icon_ai_ip_stir.gif"), QByteArray(), this);
+        movie->setScaledSize(kFigureSize);
+        setMovie(movie);
+        movie->start();
     }
-    bool hasPicture() const { return !_pixmap.isNull(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        // Drawn 3 units smaller and lower at rest so the bob stays inside the box.
-        p.drawPixmap(QRectF(1.5, 3 + _dy, width() - 3, height() - 3), _pixmap, QRectF(_pixmap.rect()));
-    }
-
-private:
-    QPixmap _pixmap;
-    double _dy = 0;
 };
 
 } // namespace

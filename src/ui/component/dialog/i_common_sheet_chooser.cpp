@@ -96,7 +96,7 @@ ICommonSheetChooser::ICommonSheetChooser(const Chooser &current, QList<Chooser> 
         h->setContentsMargins(kRowInset, 0, kRowInset + kRowEndGap, 0);
         const TextSet set = isCurrent ? TextSet::medium(item.name, {.color = main})
                                       : TextSet::normal(item.name, {.color = IColors::c_text_black()});
-        auto *text = new ICommonText(set, {.textAlign = Qt::AlignLeft, .overflow = TextOverflow::ellipsis, .maxLines = 1}, row);
+        auto *text = new ICommonText(set, {.textAlign = Qt::AlignLeft}, row);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(text, 1);
         lv->addWidget(row);

@@ -23,7 +23,7 @@ ISheetRow *menuRow(const TextSet &set, std::function<void()> onTap, bool separat
     row->separator = separator;
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(16, 0, 16, 0);
-    auto *text = new ICommonText(set, {.textAlign = Qt::AlignHCenter, .overflow = TextOverflow::ellipsis, .maxLines = 1}, row);
+    auto *text = new ICommonText(set, {.textAlign = Qt::AlignHCenter}, row);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     h->addWidget(text, 1, Qt::AlignVCenter);
     return row;

@@ -14,10 +14,13 @@
 #include "ui/component/dialog/hd_nest_home_view.h"
 #include "ui/view/router/navigator_view.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -166,6 +169,30 @@ static Navigator *layerNavigator(QWidget *content)
     return nav;
 }
 
+// The alert's entry: its layer fades in along an ease-in-out-back curve.
+static void fadeIn(Route *route)
+{
+    QWidget *layer = route ? route->widget() : nullptr;
+    if (!layer || route->transitionMs <= 0)
+        return;
+    auto *effect = new QGraphicsOpacityEffect(layer);
+    effect->setOpacity(0);
+    layer->setGraphicsEffect(effect);
+    auto *anim = new QPropertyAnimation(effect, "opacity", layer);
+    anim->setObjectName(QStringLiteral("alertEntry"));
+    anim->setDuration(route->transitionMs);
+    anim->setStartValue(0.0);
+    anim->setEndValue(1.0);
+    anim->setEasingCurve(QEasingCurve::InOutBack);
+    // Once it stands the layer is drawn plainly again.
+    QPointer<QWidget> shown(layer);
+    QObject::connect(anim, &QAbstractAnimation::finished, layer, [shown] {
+        if (shown)
+            shown->setGraphicsEffect(nullptr);
+    });
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 // Puts a layer's route on top: no slide, its barrier as asked, the focus on the layer (keys go
 // to it, not to the page under it).
 static Route *pushLayer(Navigator *nav, Route *route, bool dismissible, Route::Completion popped)
@@ -201,12 +228,14 @@ Route *showCommonAlertLayer(QWidget *content, CommonAlertArgs args)
     };
     auto *route = new Route(RouteKind::dialog, RouteSettings{QString(), false, std::any(arguments)}, builder);
     guardPops(route, args.onPopInvokedResult);
-    return pushLayer(nav, route, dismissible, [report = args.onPopInvokedResult, closed = args.onClosed](const std::any &result) {
+    Route *pushed = pushLayer(nav, route, dismissible, [report = args.onPopInvokedResult, closed = args.onClosed](const std::any &result) {
         if (report)
             report(true, result);
         if (closed)
             closed();
     });
+    fadeIn(pushed);
+    return pushed;
 }
 
 Route *showCommonSheetLayer(QWidget *content, CommonSheetArgs args)

@@ -241,6 +241,9 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
 
 IAddSubTextField::~IAddSubTextField()
 {
+    // Taken down with a panel open: every panel goes now, while the field is whole.
+    if (_follower)
+        _follower->dispose();
     // A focus change while the widget tree is taken down must not reach this half-gone field.
     QObject::disconnect(focusNode, nullptr, this, nullptr);
     disposeNumberKeyboard();
@@ -417,16 +420,9 @@ QString IAddSubTextField::normalise(const QString &text) const
 void IAddSubTextField::_onFocusChanged(bool hasFocus)
 {
     if (hasFocus) {
-        const QString now = textController->text();
-        switch (_args.focusResponder) {
-        case FocusResponderOfText::clean: textController->setValue(TextEditingValue::collapsed(QString(), 0)); break;
-        case FocusResponderOfText::selection: textController->setValue(TextEditingValue{now, 0, int(now.size())}); break;
-        case FocusResponderOfText::suffixAppend: textController->setValue(TextEditingValue::collapsed(now, int(now.size()))); break;
-        }
-        fieldCall(_args.focusStatusCallback, true, textController->text());
+        textController->setValue(TextEditingValue::collapsed(QString(), 0));
+        fieldCall(_args.focusStatusCallback, true, QString());
         _setHintText();
-        // The panel starts from what the field shows now: empty.
-        syncKeyboardText();
         return;
     }
     _dealWithLastText();
@@ -438,16 +434,9 @@ void IAddSubTextField::_onFocusChanged(bool hasFocus)
 void IAddSubTextField::_dealWithLastText()
 {
     QString text = textController->text();
-    if (text.isEmpty()) {
-        switch (_args.whatShowWhenCleanUnFocus) {
-        case WhatShowWhenCleanUnFocus::formatLastInput: text = lastInputText; break;
-        case WhatShowWhenCleanUnFocus::formatOriginText: text = _args.text; break;
-        case WhatShowWhenCleanUnFocus::formatZero: text = QStringLiteral("0"); break;
-        case WhatShowWhenCleanUnFocus::formatRetainClean: break;
-        }
-    }
-    const bool keepClean = text.isEmpty() && _args.whatShowWhenCleanUnFocus == WhatShowWhenCleanUnFocus::formatRetainClean;
-    const QString result = keepClean ? QString() : normalise(text);
+    if (text.isEmpty())
+        text = lastInputText;
+    const QString result = normalise(text);
     textController->setValue(TextEditingValue{result, -1, -1});
     fieldCall(_args.focusStatusCallback, focusNode->hasFocus(), result);
     lastInputText = result;
@@ -466,9 +455,9 @@ void IAddSubTextField::_setHintText()
 void IAddSubTextField::_addOnTap()
 {
     // A tap right after tapping into the field (which emptied it) only ends the editing.
-    const bool emptiedByFocus = focusNode->hasFocus() && textController->text().isEmpty();
+    const bool empty = textController->text().isEmpty();
     focusNode->unfocus();
-    if (_useCustom && emptiedByFocus)
+    if (_useCustom && empty)
         return;
     const double a = readLenientNumber(textController->text());
     if (INumber::compare(a + 1, _maxValue) == Compare::AMoreThanB) {
@@ -480,9 +469,9 @@ void IAddSubTextField::_addOnTap()
 
 void IAddSubTextField::_subOnTap()
 {
-    const bool emptiedByFocus = focusNode->hasFocus() && textController->text().isEmpty();
+    const bool empty = textController->text().isEmpty();
     focusNode->unfocus();
-    if (_useCustom && emptiedByFocus)
+    if (_useCustom && empty)
         return;
     const double a = readLenientNumber(textController->text());
     if (a > INumber::kTolerance && a < 1) {
@@ -490,8 +479,7 @@ void IAddSubTextField::_subOnTap()
         fieldCall(_args.subCallback, a);
         return;
     }
-    // A whole step must not take the quantity below the minimum.
-    if (INumber::compare(a - 1, _minValue) == Compare::ALessThanB) {
+    if (INumber::compare(a, _minValue) != Compare::AMoreThanB) {
         IToast::showToast(QStringLiteral("不能小于") + INumber::formatDoubleNumber(inputFormatter->decimalLimit(), _minValue));
         return;
     }

@@ -68,9 +68,6 @@ struct IAddSubTextFieldArgs {
     std::optional<double> subLeftPadding;
     std::optional<double> textFieldHeight;
     std::optional<TextSet> textSet;
-    // What a tap into the field does with its text, and what it shows when left empty.
-    FocusResponderOfText focusResponder = FocusResponderOfText::clean;
-    WhatShowWhenCleanUnFocus whatShowWhenCleanUnFocus = WhatShowWhenCleanUnFocus::formatLastInput;
 };
 
 // The quantity stepper: minus, input, plus, or one of the reduced forms of AddSubState. It never

@@ -14,6 +14,12 @@ IFieldBox::IFieldBox(Style style, QWidget *parent) : QWidget(parent), _style(sty
     _row->setSpacing(0);
 }
 
+void IFieldBox::setBoxStyle(const Style &style)
+{
+    _style = style;
+    update();
+}
+
 void IFieldBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -21,6 +21,7 @@ public:
     explicit IFieldBox(Style style, QWidget *parent = nullptr);
     QHBoxLayout *row() const { return _row; }
     const Style &style() const { return _style; }
+    void setBoxStyle(const Style &style);
 
 protected:
     void paintEvent(QPaintEvent *) override;

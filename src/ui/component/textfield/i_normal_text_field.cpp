@@ -102,6 +102,11 @@ void INormalTextField::moveCaretToEnd()
 
 void INormalTextField::rebuild(INormalTextFieldArgs args)
 {
+    // A prefix or suffix is a control handed over once: a rebuild without one keeps the shown one.
+    if (args.prefix && args.prefix != _leading->content())
+        _leading->setContent(args.prefix);
+    if (args.suffix)
+        _suffix = args.suffix;
     args.prefix = nullptr;
     args.suffix = nullptr;
     _args = std::move(args);
@@ -124,15 +129,35 @@ void INormalTextField::_applyStyle()
     const TextSet textSet = _args.textSet.value_or(disabled ? TextSet::disable() : TextSet::enable());
     const TextStyle st = TextSet::toTextStyleFromTextSet(textSet, WhatSet::enable);
     const TextStyle hintStyle = TextSet::toTextStyleFromTextSet(_args.hintSet.value_or(TextSet::hint()), WhatSet::hint);
+    const QMargins pad = _args.contentPadding.value_or(QMargins(8, 8, 8, 8));
+    _box->setBoxStyle({_args.fillColor.value_or(IColors::c_white()),
+                       _args.borderColor.value_or(IColors::c_text_black(Opa::p40)), _args.borderWidth.value_or(1), 6});
+    _leading->setAreaWidth(_args.prefixWidth.value_or(pad.left()) - 1);
+    if (_line) {
+        _line->setFormatters(_args.inputFormatters);
+        _line->setMaxLength(_args.maxLength > 0 ? _args.maxLength : 32767);
+        _line->setInputMethodHints(_args.keyboardType);
+    } else {
+        _multi->setFormatters(_args.inputFormatters);
+        _multi->setMaxLength(_args.maxLength);
+        _multi->setMaxLines(_args.maxLines);
+        _multi->setEnterWrap(_args.enterWrap);
+        _multi->setInputMethodHints(_args.keyboardType);
+    }
     QWidget *e = editor();
     e->setFont(st.font());
     QPalette pal = e->palette();
     pal.setColor(QPalette::Text, st.color);
     pal.setColor(QPalette::PlaceholderText, hintStyle.color);
     pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Highlight, _args.cursorColor.value_or(IColors::c_main_default(Opa::p30)));
+    pal.setColor(QPalette::Highlight, IColors::c_main_default(Opa::p30));
     pal.setColor(QPalette::HighlightedText, st.color);
     e->setPalette(pal);
+    const QColor caret = _args.cursorColor.value_or(IColors::c_main_default());
+    if (_line)
+        _line->setCaret(caret);
+    else
+        _multi->setCaret(caret);
     e->setFocusPolicy(isEditable() ? Qt::StrongFocus : Qt::NoFocus);
     if (_line) {
         _line->setPlaceholderText(hint());

@@ -89,6 +89,9 @@ INumberTextField::INumberTextField(INumberTextFieldArgs args, QWidget *parent)
 
 INumberTextField::~INumberTextField()
 {
+    // Taken down with a panel open: every panel goes now, while the field is whole.
+    if (_follower)
+        _follower->dispose();
     // A focus change while the widget tree is taken down must not reach this half-gone field.
     QObject::disconnect(focusNode, nullptr, this, nullptr);
     disposeNumberKeyboard();
@@ -96,6 +99,11 @@ INumberTextField::~INumberTextField()
 
 void INumberTextField::rebuild(INumberTextFieldArgs args)
 {
+    // A prefix or suffix is a control handed over once: a rebuild without one keeps the shown one.
+    if (args.prefix && args.prefix != _leading->content())
+        _leading->setContent(args.prefix);
+    if (args.suffix)
+        _suffix = args.suffix;
     args.prefix = nullptr;
     args.suffix = nullptr;
     _args = std::move(args);
@@ -133,6 +141,9 @@ void INumberTextField::_setDefault()
 
 void INumberTextField::_applyStyle()
 {
+    _box->setBoxStyle({_args.fillColor.value_or(IColors::c_white()),
+                       _args.borderColor.value_or(IColors::c_text_black(Opa::p40)), _args.borderWidth.value_or(1), 6});
+    _leading->setAreaWidth(_args.prefixWidth.value_or(8) - 1);
     const bool disabled = _args.cellStatus == CellStatus::disable;
     const TextSet textSet = _args.textSet.value_or(disabled ? TextSet::disable() : TextSet::enable());
     const TextSet hintSet = _args.hintSet.value_or(TextSet::hint());
@@ -143,9 +154,10 @@ void INumberTextField::_applyStyle()
     pal.setColor(QPalette::Text, st.color);
     pal.setColor(QPalette::PlaceholderText, hint.color);
     pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Highlight, _args.cursorColor.value_or(IColors::c_main_default(Opa::p30)));
+    pal.setColor(QPalette::Highlight, IColors::c_main_default(Opa::p30));
     pal.setColor(QPalette::HighlightedText, st.color);
     textController->setPalette(pal);
+    textController->setCaret(_args.cursorColor.value_or(IColors::c_main_default()));
     textController->setAlignment(_args.textAlign | Qt::AlignVCenter);
     textController->setReadOnly(disabled);
     textController->setFocusPolicy(disabled ? Qt::NoFocus : Qt::StrongFocus);
@@ -205,11 +217,7 @@ void INumberTextField::_onFocusChanged(bool hasFocus)
     if (hasFocus) {
         _setRightClearState();
         _textFieldFocus();
-        // Again after the focus rule, which may have emptied the text.
-        _setRightClearState();
         _setHintText();
-        // The panel starts from what the field shows now.
-        syncKeyboardText();
         return;
     }
     _setRightClearState();

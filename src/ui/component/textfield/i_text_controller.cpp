@@ -3,10 +3,16 @@
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleHints>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QValidator>
 
@@ -32,8 +38,57 @@ private:
     ITextController *_edit;
 };
 
+namespace {
+// The line edit draws its caret in the text colour; with no width of its own the field draws it.
+class CaretlessStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TextCursorWidth)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle *caretlessStyle()
+{
+    static QPointer<CaretlessStyle> style;
+    if (!style) {
+        style = new CaretlessStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+} // namespace
+
+int graphemeCount(const QString &text)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
+    int n = 0;
+    while (f.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+
+int graphemePrefix(const QString &text, int graphemes)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
+    int at = 0;
+    for (int i = 0; i < graphemes; ++i) {
+        const qsizetype next = f.toNextBoundary();
+        if (next < 0)
+            break;
+        at = int(next);
+    }
+    return at;
+}
+
 ITextController::ITextController(QWidget *parent) : QLineEdit(parent)
 {
+    setStyle(caretlessStyle());
+    _caretColor = palette().color(QPalette::Text);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &ITextController::restartBlink);
+    connect(this, &QLineEdit::textChanged, this, &ITextController::restartBlink);
     setValidator(new FormatterValidator(this));
     setFrame(false);
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -97,6 +152,64 @@ QVariant ITextController::inputMethodQuery(Qt::InputMethodQuery query) const
     return QLineEdit::inputMethodQuery(query);
 }
 
+void ITextController::setCaret(const QColor &color, int width)
+{
+    _caretColor = color;
+    _caretWidth = qMax(1, width);
+    update();
+}
+
+QRect ITextController::caretRect() const
+{
+    if (!hasFocus() || isReadOnly() || hasSelectedText() || !_caretOn)
+        return {};
+    // The line edit's cursor rectangle reaches 5 pixels left of the caret's place.
+    const QRect r = cursorRect();
+    return QRect(r.x() + 5, r.y(), _caretWidth, r.height());
+}
+
+void ITextController::restartBlink()
+{
+    _caretOn = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        _blink.start(flash / 2, this);
+    update();
+}
+
+void ITextController::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    restartBlink();
+}
+
+void ITextController::focusOutEvent(QFocusEvent *e)
+{
+    _blink.stop();
+    _caretOn = false;
+    QLineEdit::focusOutEvent(e);
+}
+
+void ITextController::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() == _blink.timerId()) {
+        _caretOn = !_caretOn;
+        update();
+        return;
+    }
+    QLineEdit::timerEvent(e);
+}
+
+void ITextController::paintEvent(QPaintEvent *e)
+{
+    QLineEdit::paintEvent(e);
+    const QRect caret = caretRect();
+    if (caret.isEmpty())
+        return;
+    QPainter p(this);
+    p.fillRect(caret, _caretColor);
+}
+
 void ITextController::mousePressEvent(QMouseEvent *e)
 {
     _selectionValid = true;
@@ -114,6 +227,8 @@ IGrowingTextEdit::IGrowingTextEdit(QWidget *parent) : QPlainTextEdit(parent)
     setFrameStyle(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    setCursorWidth(0);
+    _caretColor = palette().color(QPalette::Text);
     document()->setDocumentMargin(0);
     connect(document(), &QTextDocument::contentsChanged, this, &IGrowingTextEdit::onContentsChanged);
     updateHeight();
@@ -145,7 +260,8 @@ void IGrowingTextEdit::moveCaretToEnd()
 
 void IGrowingTextEdit::keyPressEvent(QKeyEvent *e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & Qt::ShiftModifier)) {
+    // The input action is "done": no Enter, with or without Shift, breaks a line by itself.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (_enterWrap) {
             // The break goes at the end of the text, wherever the caret is.
             moveCaretToEnd();
@@ -177,6 +293,24 @@ void IGrowingTextEdit::setViewportMargins(int left, int top, int right, int bott
     updateHeight();
 }
 
+void IGrowingTextEdit::setCaret(const QColor &color, int width)
+{
+    _caretColor = color;
+    _caretWidth = qMax(1, width);
+    viewport()->update();
+}
+
+void IGrowingTextEdit::paintEvent(QPaintEvent *e)
+{
+    QPlainTextEdit::paintEvent(e);
+    // The edit's own blink decides whether the caret shows: it repaints the caret's place.
+    if (!hasFocus() || isReadOnly() || textCursor().hasSelection())
+        return;
+    const QRect r = cursorRect();
+    QPainter p(viewport());
+    p.fillRect(QRect(r.x(), r.y(), _caretWidth, r.height()), _caretColor);
+}
+
 void IGrowingTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (_maxLines == 1 && source && source->hasText()) {
@@ -200,16 +334,12 @@ void IGrowingTextEdit::onContentsChanged()
                                                        TextEditingValue::collapsed(result, int(result.size())));
         result = v.text;
     }
-    if (_maxLength > 0 && result.size() > _maxLength) {
+    if (_maxLength > 0 && graphemeCount(result) > _maxLength) {
         // Refused as a whole when the old text already filled the limit; a paste is cut at it.
-        if (_last.size() >= _maxLength) {
+        if (graphemeCount(_last) >= _maxLength)
             result = _last;
-        } else {
-            int cut = _maxLength;
-            if (cut > 0 && result.at(cut - 1).isHighSurrogate())
-                --cut;
-            result = result.left(cut);
-        }
+        else
+            result = result.left(graphemePrefix(result, _maxLength));
     }
     if (result != text) {
         const int caret = textCursor().position() - int(text.size() - result.size());

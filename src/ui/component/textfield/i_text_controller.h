@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/component/textfield/input_number_formatter.h"
 
+#include <QBasicTimer>
+#include <QColor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
@@ -9,6 +11,10 @@
 #include <vector>
 
 using FormatterList = std::vector<std::shared_ptr<const TextInputFormatter>>;
+
+// User-perceived characters of a text, and the length of its first n of them.
+int graphemeCount(const QString &text);
+int graphemePrefix(const QString &text, int graphemes);
 
 // The text of a one-line field. The user's edits pass the formatter chain (a refused edit leaves
 // text and caret as they were); the owner's writes through setValue bypass it.
@@ -32,6 +38,13 @@ public:
     TextEditingValue _runFormatters(const TextEditingValue &oldValue, const TextEditingValue &newValue) const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // The caret in a colour of its own: the line edit would draw it in the text colour.
+    void setCaret(const QColor &color, int width = 1);
+    QColor caretColor() const { return _caretColor; }
+    int caretWidth() const { return _caretWidth; }
+    // Where the caret is drawn now (empty while hidden or blinked off).
+    QRect caretRect() const;
+
 signals:
     // A user edit that changed the text (a refused edit emits nothing).
     void userEdited(const QString &text);
@@ -39,9 +52,18 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void timerEvent(QTimerEvent *e) override;
 
 private:
     friend class FormatterValidator;
+    void restartBlink();
+    QColor _caretColor;
+    int _caretWidth = 1;
+    bool _caretOn = false;
+    QBasicTimer _blink;
     FormatterList _formatters;
     TextEditingValue _last;
     bool _bypass = false;
@@ -55,7 +77,7 @@ public:
     explicit IGrowingTextEdit(QWidget *parent = nullptr);
     void setPlaceholderText(const QString &hint); // as ITextController's
 
-    // 0: no limit. Counted in UTF-16 units, never splitting a surrogate pair.
+    // 0: no limit. Counted in user-perceived characters (an emoji counts 1).
     void setMaxLength(int maxLength) { _maxLength = maxLength; }
     void setMaxLines(std::optional<int> maxLines);
     // Enter inserts a line break (true) or submits (false).
@@ -70,6 +92,10 @@ public:
     bool fillsHeight = false; // the owner sizes the box; no growing
     // Margins around the text inside the box; the height grows by them, so a line always fits.
     void setViewportMargins(int left, int top, int right, int bottom);
+    // The caret in a colour of its own, as ITextController's.
+    void setCaret(const QColor &color, int width = 1);
+    QColor caretColor() const { return _caretColor; }
+    int caretWidth() const { return _caretWidth; }
 
 signals:
     void userEdited(const QString &text);
@@ -80,6 +106,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     void onContentsChanged();
@@ -92,4 +119,6 @@ private:
     FormatterList _formatters;
     QString _last;
     bool _bypass = false;
+    QColor _caretColor;
+    int _caretWidth = 1;
 };

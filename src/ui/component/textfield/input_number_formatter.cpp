@@ -3,9 +3,7 @@
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/component/toast/i_toast.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -44,7 +42,7 @@ private:
 
 InputNumberFormatter::InputNumberFormatter(const InputNumberFormatterArgs &a)
     : _decimalLimit(a.decimalLimit), _integerLimit(a.integerLimit), _maxValue(a.maxValue), _minValue(a.minValue),
-      _onlyRetainValidBit(a.onlyRetainValidBit), _signed(a.signed_), _boundName(a.boundName),
+      _onlyRetainValidBit(a.onlyRetainValidBit), _signed(a.signed_),
       _mineIntegerLimit(a.signed_ ? a.integerLimit + 1 : a.integerLimit),
       _regExp(a.signed_ ? QStringLiteral("^[0-9.-]$") : QStringLiteral("^[0-9.]$"))
 {
@@ -63,11 +61,13 @@ InputNumberFormatter::InputNumberFormatter(const InputNumberFormatterArgs &a)
 
 void InputNumberFormatter::_installDefaultMaxMinValue()
 {
-    // The bound an integer limit of n names is n nines (and the decimal nines): the largest text
-    // the limits let through.
-    QString text = QString(qMax(0, _integerLimit), QLatin1Char('9'));
-    if (_decimalLimit > 0)
-        text += QLatin1Char('.') + QString(_decimalLimit, QLatin1Char('9'));
+    // Nines only as far as a double still tells them apart; a limit past that names no bound digits.
+    QString text;
+    if (_integerLimit >= 1 && _integerLimit <= 15)
+        text = QString(_integerLimit, QLatin1Char('9'));
+    text += QLatin1Char('.');
+    if (_decimalLimit >= 1 && _decimalLimit <= 10)
+        text += QString(_decimalLimit, QLatin1Char('9'));
     _defaultMaxValue = readLenient(text);
     _defaultMinValue = _signed ? -_defaultMaxValue : 0;
 }
@@ -142,42 +142,7 @@ TextEditingValue InputNumberFormatter::formatEditUpdate(const TextEditingValue &
         MineLogUtil::log(QStringLiteral("_mineIntegerLimit: ") + QString::number(_mineIntegerLimit));
         return TextEditingValue{};
     }
-    if (accepts(newValue.text))
-        return newValue;
-    // Too many digits is no typing slip to swallow: the user learns the bound.
-    if (newValue.text != oldValue.text && exceedsBound(newValue.text))
-        IToast::showToast(boundText());
-    return oldValue;
-}
-
-bool InputNumberFormatter::exceedsBound(const QString &text) const
-{
-    static const QRegularExpression number(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
-    if (!number.match(text).hasMatch() || !text.contains(QRegularExpression(QStringLiteral("[0-9]"))))
-        return false;
-    QString whole = text.section(QLatin1Char('.'), 0, 0);
-    whole.remove(QLatin1Char('-'));
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    if (whole.size() > _integerLimit)
-        return true;
-    return INumber::compare(std::abs(readLenient(text)), mineMaxValue()) == Compare::AMoreThanB;
-}
-
-QString InputNumberFormatter::boundText() const
-{
-    return (_boundName.isEmpty() ? QStringLiteral("输入的数值") : _boundName) + QStringLiteral("不能超过") +
-           QString::number(mineMaxValue(), 'f', qMax(0, _decimalLimit));
-}
-
-InputNumberFormatterArgs InputNumberFormatterArgs::bounded(NumberKind kind, int decimals, std::optional<double> minValue)
-{
-    InputNumberFormatterArgs a;
-    a.decimalLimit = decimals;
-    a.integerLimit = NumberBounds::integerDigits(kind);
-    a.minValue = minValue;
-    a.boundName = NumberBounds::name(kind);
-    return a;
+    return accepts(newValue.text) ? newValue : oldValue;
 }
 
 const TextInputFormatter &InputFormatter::onlyNumber()

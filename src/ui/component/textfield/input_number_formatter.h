@@ -1,6 +1,4 @@
 #pragma once
-#include "common/utils/number_bounds.h"
-
 #include <QRegularExpression>
 #include <QString>
 #include <optional>
@@ -30,11 +28,6 @@ struct InputNumberFormatterArgs {
     std::optional<double> minValue;
     bool onlyRetainValidBit = false;
     bool signed_ = false;
-    // The field's name in the message of a number above the bound ("数量不能超过99999999").
-    QString boundName;
-
-    // A quantity, price or amount entry with its bound from NumberBounds.
-    static InputNumberFormatterArgs bounded(NumberKind kind, int decimals, std::optional<double> minValue = 0.0);
 };
 
 // The edit test of every amount, price and quantity entry. An edit is taken whole or refused whole;
@@ -48,10 +41,6 @@ public:
                                       const TextEditingValue &newValue) const override;
     // The text test alone: whether an edit to this text is taken.
     bool accepts(const QString &text) const;
-    // A number whose integer part or value goes beyond the bound; an edit to it is refused with
-    // boundText() as a toast.
-    bool exceedsBound(const QString &text) const;
-    QString boundText() const;
 
     double mineMaxValue() const { return _maxValue.value_or(_defaultMaxValue); }
     double mineMinValue() const { return _minValue.value_or(_defaultMinValue); }
@@ -74,7 +63,6 @@ private:
     std::optional<double> _minValue;
     bool _onlyRetainValidBit;
     bool _signed;
-    QString _boundName;
     int _mineIntegerLimit;
     QRegularExpression _regExp;
     double _defaultMaxValue = 0;

@@ -14,6 +14,8 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -28,11 +30,24 @@ FilterChecker option(const char *text, const char *tag)
     return c;
 }
 
+void drawRows(QSize size, const QString &file);
+
+// At both window sizes: the rows, the choice card open, a caret in the goods-name field.
 TEST(CellsPicture, RowsOnAPage)
+{
+    struct Size {
+        QSize size;
+        const char *file;
+    } sizes[] = {{{1366, 768}, "cells_sample.png"}, {{1920, 1080}, "cells_sample_1920x1080.png"}};
+    for (const Size &sz : sizes)
+        drawRows(sz.size, QString::fromLatin1(sz.file));
+}
+
+void drawRows(QSize size, const QString &file)
 {
     FrameworkHooks::instance().hideKeyboard = [] {};
     QWidget page;
-    page.resize(1366, 768);
+    page.resize(size);
     page.setAutoFillBackground(true);
     QPalette pal = page.palette();
     pal.setColor(QPalette::Window, IColors::c_background());
@@ -80,6 +95,8 @@ TEST(CellsPicture, RowsOnAPage)
                                                     option("按箱", "box")},
                                        .onTapAdd = [] {}});
     rv->addWidget(choice);
+    auto *goodsName = new HDInputDropdownCell({}, 400, 400, false, QStringLiteral("红富士苹果"), {}, {});
+    rv->addWidget(goodsName);
     rv->addStretch(1);
     h->addWidget(right, 1);
 
@@ -89,9 +106,15 @@ TEST(CellsPicture, RowsOnAPage)
     QTest::mouseClick(choice->valueBox(), Qt::LeftButton);
     testkit::spin(300);
     EXPECT_TRUE(choice->isCardOpen());
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    page.activateWindow();
+    goodsName->editor()->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(page.grab().toImage().save(dir + "/cells_sample.png"));
+    EXPECT_TRUE(page.grab().toImage().save(dir + "/" + file));
+    QGuiApplication::styleHints()->setCursorFlashTime(flash);
     FrameworkHooks::instance() = FrameworkHooks();
 }
 

@@ -1,6 +1,8 @@
 #include "ui/component/cell/i_selective_cell.h"
 
+#include "common/style/i_colors.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text_view.h"
 
 #include "test_support.h"
@@ -192,6 +194,85 @@ TEST_F(SelectiveCell, OwnerRebuildReplacesSelectionLater)
     c->rebuild({options(3)[1]}, {.checkers = options(3)});
     EXPECT_EQ(c->valueView()->plainText(), QStringLiteral("选项0"));
     ASSERT_TRUE(testkit::waitUntil([&] { return c->valueView() && c->valueView()->plainText() == QStringLiteral("选项1"); }, 1000));
+}
+
+// A rebuild leaves an open card open, now with the new options; the state stays "selecting".
+TEST_F(SelectiveCell, RebuildKeepsAnOpenCardWithTheNewOptions)
+{
+    QList<bool> states;
+    ISelectiveCellArgs args{.checkers = options(3), .popStateCallback = [&](bool s) { states << s; }};
+    ISelectiveCell *c = make({}, args);
+    tapBox(c);
+    ASSERT_TRUE(c->isCardOpen());
+    args.checkers = options(5);
+    c->rebuild({}, args);
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->isCardOpen() && c->optionRows().size() == 5; }, 1000));
+    EXPECT_EQ(states, QList<bool>{true});
+    EXPECT_EQ(c->logic()->popState(), FilterState::selecting);
+    // The options sit in the shared list wrapper, without pull-down or pull-up.
+    auto *list = c->card()->findChild<ICommonRefresher *>(QStringLiteral("selectiveList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->header(), nullptr);
+    EXPECT_EQ(list->footer(), nullptr);
+    tapBox(c);
+    EXPECT_FALSE(c->isCardOpen());
+    EXPECT_EQ(states, (QList<bool>{true, false}));
+}
+
+// The row with its margin is the anchor: a card below sits 10 (its inset) under the margin's
+// edge whatever the margin, so its face starts right under the value box.
+TEST_F(SelectiveCell, CardFaceStartsUnderTheValueBoxWhateverTheMargin)
+{
+    for (int margin : {0, 12}) {
+        ISelectiveCell *c = make({}, {.checkers = options(3), .margin = QMargins(0, margin, 0, margin)});
+        tapBox(c);
+        ASSERT_TRUE(c->isCardOpen());
+        QWidget *face = c->card()->findChild<QWidget *>(QStringLiteral("selectiveCardFace"));
+        ASSERT_NE(face, nullptr);
+        const int boxBottom = c->valueBox()->mapTo(window.get(), QPoint(0, c->valueBox()->height())).y();
+        EXPECT_EQ(face->mapTo(window.get(), QPoint(0, 0)).y(), boxBottom) << margin;
+        tapBox(c);
+        delete c;
+    }
+}
+
+// Value box: no right margin when a tail is given (also in a choice row); a held press shades it.
+TEST_F(SelectiveCell, ValueBoxTailMarginAndTouchFeedback)
+{
+    for (bool withOptions : {false, true}) {
+        auto *tail = new QWidget;
+        ISelectiveCell *c = make({}, {.checkers = withOptions ? options(2) : QList<FilterChecker>{}, .valueTail = tail});
+        EXPECT_EQ(c->valueBox()->layout()->contentsMargins().right(), 0) << withOptions;
+        delete c;
+    }
+    ISelectiveCell *c = make({}, {.checkers = options(2), .forceHidePop = true});
+    QWidget *box = c->valueBox();
+    const QPoint at(box->width() / 2, 3);
+    const QColor before = box->grab().toImage().pixelColor(at);
+    QTest::mousePress(box, Qt::LeftButton, {}, at);
+    const QColor held = box->grab().toImage().pixelColor(at);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, at);
+    EXPECT_LT(held.lightness(), before.lightness());
+    EXPECT_EQ(box->grab().toImage().pixelColor(at), before);
+}
+
+// Multi-choice option texts use the medium preset (black, or grey when disabled) even where an
+// option carries a preset of its own.
+TEST_F(SelectiveCell, MultiChoiceTextsUseTheMediumPreset)
+{
+    QList<FilterChecker> opts = options(2);
+    opts[0].textSet = TextSet::normal(QString(), {.color = QColor(Qt::red)});
+    opts[1].cellStatus = CellStatus::disable;
+    ISelectiveCell *c = make({}, {.checkers = opts, .multiChoice = true});
+    tapBox(c);
+    ASSERT_TRUE(c->isCardOpen());
+    const QColor expected[] = {IColors::c_text_black(), IColors::c_text_stop()};
+    for (int i = 0; i < 2; ++i) {
+        auto *text = c->optionRows()[i]->findChild<ICommonText *>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->spans()[0].style.color, expected[i]) << i;
+        EXPECT_EQ(text->spans()[0].style.fontWeight, TextSet::toTextStyleFromTextSet(TextSet::medium(QString()), WhatSet::enable).fontWeight) << i;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_input_cells.h"
 
+#include "common/style/i_colors.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/line/i_line_solid.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -9,7 +10,9 @@
 
 #include "test_support.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QStyleHints>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -138,49 +141,35 @@ TEST(IAddSubInputCell, RightPaddingOfThePlusButton)
     }
 }
 
-// The row's focus settings reach its stepper: what a tap into the field does with its "3.5", and
-// what the field shows and reports when it is left empty.
-TEST(IAddSubInputCell, FocusSettingsReachTheField)
+// The row hands no focus settings of its own: a tap into its stepper always empties "3.5", and
+// the field left empty comes back with the last value; the row is white and always editable.
+TEST(IAddSubInputCell, StepperEmptiesOnFocusAndRestoresTheLastValue)
 {
     struct Case {
-        FocusResponderOfText responder;
-        WhatShowWhenCleanUnFocus whatShow;
-        QString onFocus, selected, leftEmpty;
-    };
-    const QString shown = QStringLiteral("3.5");
-    const QList<Case> cases = {
-        {FocusResponderOfText::clean, WhatShowWhenCleanUnFocus::formatLastInput, {}, {}, shown},
-        {FocusResponderOfText::selection, WhatShowWhenCleanUnFocus::formatZero, shown, shown, QStringLiteral("0")},
-        {FocusResponderOfText::suffixAppend, WhatShowWhenCleanUnFocus::formatRetainClean, shown, {}, {}},
-        {FocusResponderOfText::clean, WhatShowWhenCleanUnFocus::formatOriginText, {}, {}, shown},
-    };
+        const char *typed; // "" leaves the field empty
+        const char *committed;
+    } cases[] = {{"", "3.5"}, {"7", "7"}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(int(c.responder) * 10 + int(c.whatShow));
+        SCOPED_TRACE(c.typed);
         QStringList reported;
         auto cell = shownInput(new IAddSubInputCell({.hideTitle = true,
                                                      .field = {.text = QStringLiteral("3.5"),
-                                                               .textDidChange = [&](const QString &t) { reported << t; }},
-                                                     .focusResponder = c.responder,
-                                                     .whatShowWhenCleanUnFocus = c.whatShow}));
+                                                               .textDidChange = [&](const QString &t) { reported << t; }}}));
+        EXPECT_EQ(cell->field()->isEnabled(), true);
         ITextController *text = cell->field()->textController;
         cell->activateWindow();
         text->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
         ASSERT_TRUE(text->hasFocus());
-        EXPECT_EQ(text->text(), c.onFocus);
-        EXPECT_EQ(text->selectedText(), c.selected);
-        if (c.responder == FocusResponderOfText::suffixAppend) {
-            EXPECT_EQ(text->cursorPosition(), 3);
-        }
-        text->setValue(QString()); // the clerk wipes it
+        EXPECT_EQ(text->text(), QString());
+        QTest::keyClicks(text, QString::fromLatin1(c.typed));
         QTest::keyClick(text, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_FALSE(text->hasFocus());
-        EXPECT_EQ(text->text(), c.leftEmpty);
-        EXPECT_EQ(reported.value(reported.size() - 1, QStringLiteral("<none>")), c.leftEmpty);
+        EXPECT_EQ(text->text(), QString::fromLatin1(c.committed));
+        EXPECT_EQ(reported.value(reported.size() - 1, QStringLiteral("<none>")), QString::fromLatin1(c.committed));
+        EXPECT_EQ(cell->box()->grab().toImage().pixelColor(cell->box()->width() / 2, 2), IColors::c_white());
     }
-    auto off = shownInput(new IAddSubInputCell({.hideTitle = true, .field = {.text = QStringLiteral("1")}, .cellStatus = CellStatus::disable}));
-    EXPECT_FALSE(off->field()->textController->isEnabled());
 }
 
 TEST(HDNormalInputCell, TitleLineAboveOrBelowAndMark)
@@ -276,6 +265,61 @@ TEST_F(DropdownCell, ClearButtonAndOwnerRebuild)
     EXPECT_EQ(cell->editor()->text(), QString());
     EXPECT_EQ(changes.last(), QString());
     EXPECT_FALSE(cell->clearButton()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The caret is drawn in the field's cursor colour, not the text colour: the number and plain
+// fields in the main colour (or the colour given), the goods-name row's field 2 wide.
+TEST(FieldCaret, DrawnInTheCursorColour)
+{
+    struct Row {
+        const char *name;
+        std::function<QWidget *()> make;
+        std::function<ITextController *(QWidget *)> editor;
+        QColor colour;
+        int width;
+    };
+    // A steady caret: a blink between finding it and taking the picture would hide it.
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const QColor red(Qt::red);
+    const Row rows[] = {
+        {"number field", [] { return new INumberTextField({.text = "12", .focusResponderOfText = FocusResponderOfText::suffixAppend,
+                                                           .isShowCustomNumberKeyboard = false}); },
+         [](QWidget *w) { return static_cast<INumberTextField *>(w)->textController; }, IColors::c_main_default(), 1},
+        {"number field given a colour",
+         [red] { return new INumberTextField({.text = "12", .focusResponderOfText = FocusResponderOfText::suffixAppend,
+                                              .isShowCustomNumberKeyboard = false, .cursorColor = red}); },
+         [](QWidget *w) { return static_cast<INumberTextField *>(w)->textController; }, red, 1},
+        {"plain field", [] { return new INormalTextField({.text = "名称", .maxLines = 1}); },
+         [](QWidget *w) { return qobject_cast<ITextController *>(static_cast<INormalTextField *>(w)->editor()); },
+         IColors::c_main_default(), 1},
+        {"goods-name row", [] { return new HDInputDropdownCell({}, 300, 300, false, "苹果", {}, {}); },
+         [](QWidget *w) { return static_cast<HDInputDropdownCell *>(w)->editor(); }, IColors::c_main_default(), 2},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        auto w = shownInput(r.make());
+        ITextController *edit = r.editor(w.get());
+        ASSERT_NE(edit, nullptr);
+        w->activateWindow();
+        edit->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->caretColor(), r.colour);
+        EXPECT_EQ(edit->caretWidth(), r.width);
+        const QRect caret = edit->caretRect();
+        ASSERT_FALSE(caret.isEmpty());
+        EXPECT_EQ(caret.width(), r.width);
+        const QImage shot = edit->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(caret.center()), r.colour);
+        // Nothing of the text colour stands just beside the caret (no second, default caret).
+        EXPECT_NE(shot.pixelColor(caret.right() + 2, caret.center().y()), edit->palette().color(QPalette::Text));
+    }
+    QGuiApplication::styleHints()->setCursorFlashTime(flash);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Renders an alert and a sheet over a page at the design size, for a person to look at:
 // <build>/pictures/alerts_sample.png
 #include "common/style/i_colors.h"
+#include "animations.h"
 #include "dialog_fixture.h"
 #include "ui/component/dialog/ai_common_alert_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
@@ -48,6 +49,7 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
                                             TextSet::normal(QStringLiteral(" 后，已保存的小票模板将按新宽度重新排版，确定切换吗？"))},
                             .rightButtonText = QStringLiteral("确定切换")});
     layout();
+    ASSERT_TRUE(testkit::waitTransitionsDone()); // the alert's entry
     testkit::spin(50);
     QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.size(), QSize(1366, 768) * window->devicePixelRatio());
@@ -58,9 +60,30 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
     AICommonAlertView::show(QStringLiteral("AI识别采购单将消耗1次识别额度，识别结果请核对后再保存。"), QStringLiteral("立即识别"), {},
                             QStringLiteral("1次识别额度"));
     layout();
+    ASSERT_TRUE(testkit::waitTransitionsDone());
     testkit::spin(50);
     EXPECT_TRUE(window->grab().toImage().save(dir + "/alerts_ai.png"));
     IRouter::pop();
+
+    // Both again in the large window.
+    window->resize(1920, 1080);
+    main->setGeometry(0, 0, 1920, 1080);
+    ICommonAlertView::show({.title = QStringLiteral("提示"),
+                            .messageSets = {TextSet::normal(QStringLiteral("确定删除这条记录吗？"))}});
+    layout();
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    testkit::spin(50);
+    EXPECT_TRUE(window->grab().toImage().save(dir + "/alerts_common_1920x1080.png"));
+    IRouter::pop();
+    AICommonAlertView::show(QStringLiteral("AI识别采购单将消耗1次识别额度，识别结果请核对后再保存。"), QStringLiteral("立即识别"), {},
+                            QStringLiteral("1次识别额度"));
+    layout();
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    testkit::spin(50);
+    EXPECT_TRUE(window->grab().toImage().save(dir + "/alerts_ai_1920x1080.png"));
+    IRouter::pop();
+    window->resize(kWindow);
+    main->setGeometry(QRect(QPoint(0, 0), kWindow));
 
     // A number entry with the on-screen keypad beside its field.
     Global::instance().isTouchScreen = true;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMovie>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -199,6 +200,13 @@ TEST_F(AIAlert, HighlightAndButtons)
         EXPECT_EQ(v->card()->width(), 320);
         EXPECT_LT(v->figure()->geometry().top(), v->card()->geometry().top()); // rises above the card
         EXPECT_EQ(v->figure()->geometry().right(), v->card()->geometry().right());
+        // The figure plays the stirring GIF.
+        auto *figure = qobject_cast<QLabel *>(v->figure());
+        ASSERT_NE(figure, nullptr);
+        ASSERT_NE(figure->movie(), nullptr);
+        EXPECT_TRUE(figure->movie()->isValid());
+        EXPECT_TRUE(figure->movie()->fileName().endsWith(QStringLiteral("icon_ai_ip_stir.gif")));
+        EXPECT_EQ(figure->movie()->state(), QMovie::Running);
         QList<TextSpan> highlighted;
         for (const TextSpan &s : v->messageView()->spans())
             if (s.style.color == IColors::c_main_default())

@@ -89,6 +89,22 @@ TEST_F(Sheets, ChooserHeightLimitsAndTitleBarClose)
     EXPECT_EQ(r->widget()->findChild<ICommonSheetChooser *>()->height(), 50 + 20);
 }
 
+// A long row text is not cut to one line: the rows give their texts no line limit.
+TEST_F(Sheets, ChooserRowTextsHaveNoLineLimit)
+{
+    QList<Chooser> list = items(1);
+    list[0].name = QString(200, QChar(0x5546));
+    Route *r = ICommonSheetChooser::show(Chooser{}, list, {}, QStringLiteral("长"));
+    layout();
+    auto *sheet = r->widget()->findChild<ICommonSheetChooser *>();
+    ASSERT_NE(sheet, nullptr);
+    auto *text = sheet->rows()[0]->findChild<ICommonText *>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->heightForWidth(text->width()), 2 * text->fontMetrics().height());
+    IRouter::pop();
+    settle();
+}
+
 TEST_F(Sheets, MenusSelectCancelAndDimmedArea)
 {
     const QList<TextSet> menus = {TextSet::normal(QStringLiteral("编辑"), {.tag = QStringLiteral("edit")}),

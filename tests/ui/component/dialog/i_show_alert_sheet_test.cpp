@@ -1,11 +1,14 @@
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 
 #include "common/utils/i_debounce.h"
+#include "animations.h"
 #include "dialog_fixture.h"
 #include "ui/component/dialog/hd_nest_home_view.h"
 #include "ui/component/text/i_common_text_view.h"
 
+#include <QGraphicsEffect>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -89,6 +92,26 @@ TEST_F(AlertSheet, OutsideTapOfFullWindowAlertFollowsBarrierRule)
         EXPECT_EQ(rec.depthWhenClosed, 1);
         EXPECT_EQ(rec.invoked, (QList<QPair<bool, bool>>{{true, false}}));
     }
+}
+
+// The alert's layer fades in along an ease-in-out-back curve and is drawn plainly once it stands.
+TEST_F(AlertSheet, AlertFadesInAlongAnEaseInOutBackCurve)
+{
+    Content c;
+    Record rec;
+    Route *route = open(c, {}, rec);
+    ASSERT_NE(route, nullptr);
+    auto *entry = route->widget()->findChild<QPropertyAnimation *>(QStringLiteral("alertEntry"));
+    if (entry) { // still running
+        EXPECT_EQ(entry->easingCurve().type(), QEasingCurve::InOutBack);
+        EXPECT_EQ(entry->startValue().toDouble(), 0.0);
+        EXPECT_EQ(entry->endValue().toDouble(), 1.0);
+        EXPECT_NE(route->widget()->graphicsEffect(), nullptr);
+    }
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    EXPECT_EQ(route->widget()->graphicsEffect(), nullptr);
+    IRouter::pop();
+    settle();
 }
 
 TEST_F(AlertSheet, GoldenPanelAndThreeSecondOutsideTapDebounce)

@@ -128,6 +128,14 @@ TEST_F(FieldWindowTest, RendersFieldsWithTheKeypadOpen)
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
     EXPECT_TRUE(shot.save(dir + "/fields_sample.png"));
+
+    // The same page in the large window; the panel follows its field.
+    window->resize(1920, 1080);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testkit::spin(50);
+    const QImage large = window->grab().toImage();
+    EXPECT_EQ(large.size(), QSize(1920, 1080));
+    EXPECT_TRUE(large.save(dir + "/fields_sample_1920x1080.png"));
 }
 
 } // namespace

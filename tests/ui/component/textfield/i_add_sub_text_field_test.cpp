@@ -64,7 +64,8 @@ TEST_F(AddSubTest, BoundsAndSteps)
         {"minus a fraction removes it", "0.5", {}, false, 0.5, ""},
         {"minus to the minimum", "1", {.minValue = 0}, false, 1.0, ""},
         {"minus at the minimum", "0", {.minValue = 0}, false, std::nullopt, "不能小于0.00"},
-        {"minus below a minimum of two", "2.5", {.minValue = 2}, false, std::nullopt, "不能小于2.00"},
+        {"minus above a minimum of two", "2.5", {.minValue = 2}, false, 1.0, ""},
+        {"minus at a minimum of two", "2", {.minValue = 2}, false, std::nullopt, "不能小于2.00"},
         {"whole quantities", "5", {.decimalLimit = 0, .maxValue = 5}, true, std::nullopt, "不能大于5"},
         {"unreadable counts zero", "abc", {}, false, std::nullopt, "不能小于0.00"},
         {"default maximum", "999999999", {}, true, std::nullopt, "不能大于999999999.99"},
@@ -159,6 +160,15 @@ TEST_F(AddSubTest, PlusOnAFieldJustEmptiedOnlyEndsTheEditing)
     EXPECT_TRUE(adds.isEmpty());
     EXPECT_EQ(field->textController->text(), "2");
     EXPECT_FALSE(field->textController->hasFocus());
+
+    // An empty text steps neither way, focused or not.
+    delete field;
+    make(AddSubState::addSubChange, "");
+    ASSERT_FALSE(field->textController->hasFocus());
+    click(field->addButton());
+    click(field->subButton());
+    EXPECT_TRUE(adds.isEmpty());
+    EXPECT_TRUE(subs.isEmpty());
 }
 
 TEST_F(AddSubTest, SingleButtonBadgeAndDebounce)

@@ -168,24 +168,34 @@ TEST_F(NumberFieldTest, ClearThenConfirmCommitsZero)
     EXPECT_EQ(shown(), "0");
 }
 
-TEST_F(NumberFieldTest, KeypadStartsFromTheFieldsText)
+// The panel's running text changes only by its keys: it continues after a refocus, only its
+// clear key empties it, and a first key replaces a prefilled field's text.
+TEST_F(NumberFieldTest, KeypadContinuesItsRunningText)
 {
-    make({.text = "8"});
-    focusIn();
-    tapKeys("5,sure");
-    EXPECT_EQ(shown(), "5");
-    focusIn(); // emptied by the focus rule
-    tapKeys("3");
-    EXPECT_EQ(shown(), "3");
-    tapKeys("sure");
-
-    // Without the clean rule the panel continues the shown text.
-    delete field;
-    make({.text = "12", .focusResponderOfText = FocusResponderOfText::suffixAppend});
-    focusIn();
-    EXPECT_EQ(shown(), "12");
-    tapKeys("3");
-    EXPECT_EQ(shown(), "123");
+    struct Row {
+        const char *name;
+        FocusResponderOfText rule;
+        const char *before; // keys before the field is focused again, confirmed
+        const char *after;  // keys after the refocus
+        const char *shown;
+    } rows[] = {
+        {"continues after a refocus", FocusResponderOfText::clean, "5,sure", "3", "53"},
+        {"clear empties it", FocusResponderOfText::clean, "5,clear,sure", "3", "3"},
+        {"a first key replaces a prefilled text", FocusResponderOfText::suffixAppend, "", "3", "3"},
+        {"a first key replaces a selected text", FocusResponderOfText::selection, "", "4", "4"},
+    };
+    for (const Row &r : rows) {
+        make({.text = "12", .focusResponderOfText = r.rule});
+        if (*r.before) {
+            focusIn();
+            tapKeys(QString::fromLatin1(r.before));
+        }
+        focusIn();
+        tapKeys(QString::fromLatin1(r.after));
+        EXPECT_EQ(shown(), QString::fromLatin1(r.shown)) << r.name;
+        tapKeys("sure");
+        delete field;
+    }
 }
 
 TEST_F(NumberFieldTest, BarrierTapCommitsAndASecondFieldTakesThePanel)
@@ -267,7 +277,11 @@ TEST_F(NumberFieldTest, DisabledTakesNoInputAndClearButtonFollowsTheText)
     make({.text = "8", .isShowCustomNumberKeyboard = false, .showClear = true});
     EXPECT_FALSE(field->controller()->isShowClear());
     focusIn();
-    EXPECT_FALSE(field->controller()->isShowClear()); // emptied on focus
+    // Taken as the focus arrives, before the focus rule emptied the text.
+    EXPECT_TRUE(field->controller()->isShowClear());
+    QTest::keyClicks(edit(), "3");
+    QTest::keyClick(edit(), Qt::Key_Backspace);
+    EXPECT_FALSE(field->controller()->isShowClear());
     QTest::keyClicks(edit(), "3");
     EXPECT_TRUE(field->controller()->isShowClear());
     auto *clear = field->findChild<IClearButton *>();
@@ -299,13 +313,21 @@ TEST_F(NumberFieldTest, FieldTakenDownWithItsPanelOpen)
     focusIn();
     tapKeys("4");
     ASSERT_NE(panel(), nullptr);
-    const int before = changes.size();
+    changes.clear();
     delete field; // a list row scrolled away while typing
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
     EXPECT_TRUE(window->findChildren<NumberKeyboardOverlay *>().isEmpty());
-    EXPECT_EQ(changes.size(), before); // nothing reported from a field that is gone
+    // Nothing is reported into an owner that may be going with it.
+    EXPECT_TRUE(changes.isEmpty());
     EXPECT_EQ(keyboardHides, 0);
+
+    // Any field taken down takes every open panel with it, also another field's.
+    make({.text = "8"});
+    focusIn();
+    ASSERT_NE(panel(), nullptr);
+    delete place(new INumberTextField({.text = "1"}));
+    EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
 }
 
 } // namespace

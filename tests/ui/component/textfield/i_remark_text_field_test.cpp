@@ -39,8 +39,7 @@ TEST_F(RemarkFieldTest, CounterFollowsTheText)
     EXPECT_EQ(field->counterText(), "4/200");
     EXPECT_EQ(changes, QStringList{"abcd"});
     // Line breaks count, an emoji counts two.
-    QTest::keyClick(field->editor(), Qt::Key_Return, Qt::ShiftModifier);
-    field->editor()->insertPlainText(QStringLiteral("😀"));
+    field->editor()->insertPlainText(QStringLiteral("\n😀"));
     EXPECT_EQ(field->counterText(), "7/200");
 }
 
@@ -54,13 +53,37 @@ TEST_F(RemarkFieldTest, FullTextRefusesMore)
     QTest::keyClicks(field->editor(), "x");
     EXPECT_EQ(field->text(), full);
     EXPECT_TRUE(changes.isEmpty());
-    // A paste that would pass the limit is cut at it, never inside a surrogate pair.
-    delete field;
-    make(QString(199, QLatin1Char('a')));
+    // The limit counts what the user sees as one character: an emoji is one of the 200, so the
+    // counter, in UTF-16 units, passes 200; a paste is cut at the limit, never inside an emoji.
+    struct Row {
+        QString before, paste, after, counter;
+    } rows[] = {
+        {QString(199, QLatin1Char('a')), QStringLiteral("😀b"), QString(199, QLatin1Char('a')) + QStringLiteral("😀"),
+         QStringLiteral("201/200")},
+        {QString(198, QLatin1Char('a')), QStringLiteral("👍🏽x"), QString(198, QLatin1Char('a')) + QStringLiteral("👍🏽x"),
+         QStringLiteral("203/200")},
+        {QString(199, QLatin1Char('a')) + QStringLiteral("😀"), QStringLiteral("c"),
+         QString(199, QLatin1Char('a')) + QStringLiteral("😀"), QStringLiteral("201/200")},
+    };
+    for (const Row &r : rows) {
+        delete field;
+        make(r.before);
+        field->focusNode()->requestFocus();
+        QApplication::processEvents();
+        field->editor()->insertPlainText(r.paste);
+        EXPECT_EQ(field->text(), r.after) << r.paste.toStdString();
+        EXPECT_EQ(field->counterText(), r.counter) << r.paste.toStdString();
+    }
+}
+
+TEST_F(RemarkFieldTest, ShiftEnterSubmitsToo)
+{
+    make("note");
     field->focusNode()->requestFocus();
     QApplication::processEvents();
-    field->editor()->insertPlainText(QStringLiteral("😀b"));
-    EXPECT_EQ(field->text().size(), 199);
+    QTest::keyClick(field->editor(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), "note");
+    EXPECT_EQ(submits, QStringList{"note"});
 }
 
 TEST_F(RemarkFieldTest, OwnersTextWhileFocusedAndFocusReports)

@@ -117,38 +117,28 @@ TEST(InputNumberFormatterTest, KeystrokesThroughALineEdit)
     }
 }
 
-TEST(InputNumberFormatterTest, NumbersBeyondTheBoundAreRefusedWithTheBound)
+TEST(InputNumberFormatterTest, KeysPastTheBoundAreRefusedSilently)
 {
     struct Row {
         const char *name;
-        NumberKind kind;
+        Args args;
         const char *keys;
         const char *shown;
-        const char *toast; // "" when the refusal says nothing
     } rows[] = {
-        {"a twelve-digit quantity", NumberKind::qty, "123456789012", "12345678", "数量不能超过99999999.99"},
-        {"a price", NumberKind::price, "1234567890", "12345678", "价格不能超过99999999.99"},
-        {"an amount takes twelve digits", NumberKind::amount, "1234567890123", "123456789012", "金额不能超过999999999999.99"},
-        {"a letter is no bound", NumberKind::qty, "12a", "12", ""},
-        {"a third decimal is no bound", NumberKind::qty, "1.234", "1.23", ""},
+        {"a twelve-digit quantity", {.integerLimit = 8}, "123456789012", "12345678"},
+        {"an amount takes twelve digits", {.integerLimit = 12}, "1234567890123", "123456789012"},
+        {"above a set maximum", {.maxValue = 100}, "1000", "100"},
+        {"a letter", {}, "12a", "12"},
     };
     for (const Row &r : rows) {
         LoadingManager::dismiss();
         ITextController edit;
-        edit.setFormatters({std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs::bounded(r.kind, 2))});
+        edit.setFormatters({std::make_shared<InputNumberFormatter>(r.args)});
         QTest::keyClicks(&edit, QString::fromLatin1(r.keys));
         EXPECT_EQ(edit.text(), QString::fromLatin1(r.shown)) << r.name;
-        const auto &box = LoadingManager::currentBox();
-        EXPECT_EQ(box ? box->text : QString(), QString::fromUtf8(r.toast)) << r.name;
+        EXPECT_FALSE(LoadingManager::currentBox()) << r.name << ": a refusal says nothing";
     }
     LoadingManager::dismiss();
-    // The bound test alone: digits beyond the limit, not leading zeros or letters.
-    InputNumberFormatter quantity(InputNumberFormatterArgs::bounded(NumberKind::qty, 0));
-    EXPECT_TRUE(quantity.exceedsBound(QStringLiteral("123456789012")));
-    EXPECT_FALSE(quantity.exceedsBound(QStringLiteral("99999999")));
-    EXPECT_FALSE(quantity.exceedsBound(QStringLiteral("00000001")));
-    EXPECT_FALSE(quantity.exceedsBound(QStringLiteral("12ab")));
-    EXPECT_EQ(quantity.boundText(), QStringLiteral("数量不能超过99999999"));
 }
 
 TEST(InputNumberFormatterTest, RefusedKeyKeepsTextAndCaret)
@@ -199,7 +189,11 @@ TEST(InputNumberFormatterTest, BoundsFromTheLimits)
         {{.signed_ = true}, 999999999.99, -999999999.99},
         {{.decimalLimit = 0, .integerLimit = 8}, 99999999, 0},
         {{.decimalLimit = 3, .integerLimit = 2}, 99.999, 0},
-        {{.decimalLimit = 2, .integerLimit = 16}, 9999999999999999.99, 0},
+        {{.decimalLimit = 2, .integerLimit = 15}, 999999999999999.99, 0},
+        // Past 15 integer places or 10 decimals the limit names no nines.
+        {{.decimalLimit = 2, .integerLimit = 16}, 0.99, 0},
+        {{.decimalLimit = 11, .integerLimit = 2}, 99, 0},
+        {{.decimalLimit = 10, .integerLimit = 1}, 9.9999999999, 0},
         {{.maxValue = 50, .minValue = 2}, 50, 2},
     };
     for (const Row &r : rows) {

@@ -36,12 +36,6 @@ void INumberKeyboardInputStateMixin::_handleFocusChanged(bool hasFocus)
     showHideCallback(true);
 }
 
-void INumberKeyboardInputStateMixin::syncKeyboardText()
-{
-    if (textController)
-        keyboardText = textController->text();
-}
-
 INumberKeyboardView *INumberKeyboardInputStateMixin::layoutNumberInput()
 {
     auto typed = [this](const QString &text) {

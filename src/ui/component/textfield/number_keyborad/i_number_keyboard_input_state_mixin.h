@@ -40,8 +40,6 @@ protected:
     INumberKeyboardView *layoutNumberInput();
     void _handleFocusChanged(bool hasFocus);
     void _textDidChange(const QString &text);
-    // The running text starts from what the field shows when the panel takes over.
-    void syncKeyboardText();
     // Fills host with the panel's follower around child: the follower builds this field's panel,
     // hands its show/hide function to showHide (a member of host) and runs onHide when it hides
     // a shown panel.

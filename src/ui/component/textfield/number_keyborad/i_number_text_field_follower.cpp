@@ -82,15 +82,13 @@ INumberTextFieldFollower::INumberTextFieldFollower(INumberTextFieldFollowerArgs 
         });
 }
 
-INumberTextFieldFollower::~INumberTextFieldFollower()
+INumberTextFieldFollower::~INumberTextFieldFollower() { _hideOverlay(); }
+
+void INumberTextFieldFollower::dispose()
 {
-    // Only this follower's own panel goes with it, and without the hide callback: the field
-    // that would answer it is already being taken down.
-    if (_entry) {
-        Global::instance().overlayEntries.removeAll(QPointer<QWidget>(_entry.data()));
-        _entry->hide();
-        _entry->deleteLater();
-    }
+    // The host is being taken down, maybe with its owner: the panels go without a call into it.
+    _args.hideCallback = nullptr;
+    _hideOverlay();
 }
 
 void INumberTextFieldFollower::_showOverlay()
@@ -112,16 +110,16 @@ void INumberTextFieldFollower::_hideOverlay()
     if (entries.isEmpty())
         return;
     const auto hideCallback = _args.hideCallback;
-    const QList<QPointer<QWidget>> shown = entries;
-    entries.clear();
+    if (hideCallback)
+        hideCallback();
+    const QList<QPointer<QWidget>> shown = Global::instance().overlayEntries;
+    Global::instance().overlayEntries.clear();
     for (const QPointer<QWidget> &e : shown) {
         if (!e)
             continue;
         e->hide();
         e->deleteLater();
     }
-    if (hideCallback)
-        hideCallback();
 }
 
 QPointF INumberTextFieldFollower::_calculateAnchor(const QSizeF &windowSize)

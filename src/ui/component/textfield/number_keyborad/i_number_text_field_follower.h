@@ -50,6 +50,8 @@ public:
     QWidget *child() const { return _child; }
     void _showOverlay();
     void _hideOverlay();
+    // The hide step for a host being taken down: every panel goes, the host is not called.
+    void dispose();
     // The panel's position in the window for the field's current box.
     QPointF _calculateAnchor(const QSizeF &windowSize);
     FollowerCorner keyboardAnchor() const { return _keyboardAnchor; }

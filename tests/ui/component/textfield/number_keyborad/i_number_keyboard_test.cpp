@@ -113,6 +113,7 @@ protected:
         INumberTextFieldFollower *follower;
         KeyboardShowHide showHide;
         int hides = 0;
+        int entriesAtHide = -1; // panels still listed when the hide callback ran
     };
     Field *make(QWidget *host, const QRect &geometry)
     {
@@ -125,7 +126,11 @@ protected:
              .keyboard = [] { return new INumberKeyboardView({}, {}, {}, {}); },
              .keyboardSize = [] { return QSizeF(360, 240); },
              .didCreateShowHide = [f](KeyboardShowHide s) { f->showHide = std::move(s); },
-             .hideCallback = [f] { ++f->hides; }},
+             .hideCallback =
+                 [f] {
+                     ++f->hides;
+                     f->entriesAtHide = int(Global::instance().overlayEntries.size());
+                 }},
             host);
         f->follower->setGeometry(geometry);
         return f;
@@ -187,15 +192,25 @@ TEST_F(FollowerTest, OnlyOnePanelAndTheOpenerHidesIt)
     EXPECT_EQ(b->hides, 2);
 }
 
-TEST_F(FollowerTest, DisposalTakesOnlyItsOwnPanel)
+// A follower taken down runs the hide step: every open panel goes, and its own hide callback
+// runs, whoever's panel it was; with nothing open nothing runs.
+TEST_F(FollowerTest, DisposalRunsTheHideStep)
 {
     window->show();
     Field *a = make(window, {100, 100, 200, 48});
+    Field *b = make(window, {100, 300, 200, 48});
+    Field *c = make(window, {100, 500, 200, 48});
     a->follower->show();
     a->showHide(true);
-    delete a->follower;
+    delete b->follower;
     EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
     EXPECT_EQ(a->hides, 0);
+    EXPECT_EQ(b->hides, 1);
+    EXPECT_EQ(b->entriesAtHide, 1); // the callback first, then the panels go
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->findChildren<NumberKeyboardOverlay *>().isEmpty());
+    delete c->follower;
+    EXPECT_EQ(c->hides, 0);
 }
 
 // The platform opens its touch keyboard only for a focus that takes input-method text; a field

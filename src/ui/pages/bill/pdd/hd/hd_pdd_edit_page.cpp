@@ -241,7 +241,6 @@ QWidget *PddEditViews::actualStepper(int index, QWidget *parent) const
     a.hideTitle = true;
     a.horizontalPadding = 0;
     a.radius = 4;
-    a.height = kStepperHeight;
     a.field.addSubState = isEditMore(line) ? AddSubState::editMore : AddSubState::addSubChange;
     a.field.text = actualText(line);
     a.field.subLeftPadding = 0;

@@ -187,11 +187,6 @@ HDSaleReturnCell::HDSaleReturnCell(int index, SaleReturnLogic *logic, QWidget *p
     IAddSubInputCellArgs a;
     a.hideTitle = true;
     a.horizontalPadding = 0;
-    a.backgroundColor = Qt::transparent;
-    a.cellStatus = CellStatus::enable;
-    a.focusResponder = FocusResponderOfText::clean;
-    a.whatShowWhenCleanUnFocus = WhatShowWhenCleanUnFocus::formatLastInput;
-    a.changeStyleSet = ChangeStyleSet{.change = false, .length = 5, .fontSize = 12};
     a.field.addSubState = AddSubState::addSubChange;
     a.field.text = qtyText();
     a.field.inputFormatter = std::make_shared<InputNumberFormatter>(

@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
+#include "common/utils/number_bounds.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
@@ -66,7 +67,10 @@ double detailParse(const QString &text)
 
 std::shared_ptr<const InputNumberFormatter> detailFormatter(NumberKind kind, int decimals, std::optional<double> min = 0.0)
 {
-    InputNumberFormatterArgs a = InputNumberFormatterArgs::bounded(kind, decimals, min);
+    InputNumberFormatterArgs a;
+    a.decimalLimit = decimals;
+    a.integerLimit = NumberBounds::integerDigits(kind);
+    a.minValue = min;
     a.onlyRetainValidBit = true;
     return std::make_shared<InputNumberFormatter>(a);
 }

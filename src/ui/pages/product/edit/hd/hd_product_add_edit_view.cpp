@@ -24,6 +24,7 @@
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
+#include "common/utils/number_bounds.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/shared/unit_helper.h"
@@ -171,8 +172,6 @@ QLineEdit *editNumber(QWidget *parent, std::shared_ptr<const InputNumberFormatte
     e->setProperty("lastAccepted", text);
     QObject::connect(e, &QLineEdit::textEdited, e, [e, formatter, onChange](const QString &t) {
         if (!t.isEmpty() && formatter && !formatter->accepts(t)) {
-            if (formatter->exceedsBound(t))
-                IToast::showToast(formatter->boundText());
             const int pos = e->cursorPosition();
             e->setText(e->property("lastAccepted").toString());
             e->setCursorPosition(std::max(0, pos - 1));
@@ -205,7 +204,9 @@ QString editQty(double v) { return INumber::formatDoubleInvalidDigits(FuncSettin
 
 std::shared_ptr<const InputNumberFormatter> qtyFormatter()
 {
-    InputNumberFormatterArgs a = InputNumberFormatterArgs::bounded(NumberKind::qty, FuncSettingCenter::qtyDigit(), std::nullopt);
+    InputNumberFormatterArgs a;
+    a.decimalLimit = FuncSettingCenter::qtyDigit();
+    a.integerLimit = NumberBounds::integerDigits(NumberKind::qty);
     a.signed_ = true;
     return std::make_shared<const InputNumberFormatter>(a);
 }
