@@ -30,10 +30,12 @@ public:
     virtual void onResumed();
     virtual void onHidden();
 
-    // Container events (DI calls these; controllers override the four operations above).
+    // Container events (DI calls these; controllers override the four operations above). A
+    // controller whose own close steps come before the base close overrides onClose and calls
+    // BaseController::onClose last.
     void onInit();
     void onReady();
-    void onClose();
+    virtual void onClose();
 
     bool isInitialised() const { return _initialised; }
     // The context object of timers and connections that must stop when the controller closes:

@@ -95,11 +95,9 @@ HdProductStockInputView::HdProductStockInputView(QList<Unit> units, double qty, 
     sure.text = iTr(QStringLiteral("确定"));
     sure.height = 40;
     sure.onTap = [this] {
-        const double total = totalQty.value();
-        auto callback = _qtyCallback;
+        if (_qtyCallback)
+            _qtyCallback(totalQty.value());
         IRouter::pop();
-        if (callback)
-            callback(total);
     };
     _sure = new ICustomButton(sure, card);
     _sure->setObjectName(QStringLiteral("stockInputSure"));

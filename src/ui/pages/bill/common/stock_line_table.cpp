@@ -28,11 +28,31 @@ StockLineTable::StockLineTable(const QList<CommonListItem> &heading, CommonRowBu
     col->addWidget(_list, 1);
 }
 
+void StockLineTable::setEmptyView(QWidget *view)
+{
+    delete _empty;
+    _empty = view;
+    if (_empty) {
+        _empty->setParent(this);
+        static_cast<QVBoxLayout *>(layout())->addWidget(_empty, 1);
+    }
+    _showEmpty();
+}
+
+void StockLineTable::_showEmpty()
+{
+    if (!_empty)
+        return;
+    _empty->setVisible(_count == 0);
+    _list->setVisible(_count != 0);
+}
+
 void StockLineTable::setCount(int count)
 {
     if (count != _count) {
         _count = count;
         _list->setItemCount(count);
+        _showEmpty();
         return;
     }
     _rows->syncEditors();

@@ -21,6 +21,9 @@ public:
     void setCount(int count);
     // The rows measured again on the next turn of the event loop (several asks make one layout).
     void relayoutSoon();
+    // Shown under the heading in place of the rows while there is none (taken over).
+    void setEmptyView(QWidget *view);
+    bool isShowingEmpty() const { return _empty && _count == 0; }
     int count() const { return _count; }
     ICommonRefresher *list() const { return _list; }
     CommonListRows *rows() const { return _rows; }
@@ -30,4 +33,6 @@ private:
     ICommonRefresher *_list = nullptr;
     int _count = 0;
     bool _relayoutDue = false;
+    QWidget *_empty = nullptr;
+    void _showEmpty();
 };

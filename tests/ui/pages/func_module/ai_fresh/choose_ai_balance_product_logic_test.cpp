@@ -229,17 +229,27 @@ TEST_F(ChooseAiBalanceTest, ChoosingFeedsTheShownWeightBackAfterFetchingAMissing
     EXPECT_EQ(native->calls[2].arguments.toJson()["code"], "0006");
 }
 
-TEST_F(ChooseAiBalanceTest, TileTapAddsTheWeighedQuantity)
+TEST_F(ChooseAiBalanceTest, TileTapAddsTheWeighedQuantityWhileThePanelIsOpen)
 {
     ChooseProductLogic *chooser = ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ASSERT_EQ(chooser->chooseAiProductLogic, ai); // the chooser holds the AI-scale chooser of its bill type
+    int weighs = 0;
+    chooser->openWeighPopup = [&](const ProductDetail &, std::optional<int64_t>) { ++weighs; };
     linkRecogniser({"0001"});
     ai->isShowAiBalance = true;
     ai->isUnitKg = true;
     ai->weight = 1.5;
-    ai->chooseTile(*chooser, aiGoods(3001, "白菜", "0001"));
+    chooser->handleSelectProduct(3001, aiGoods(3001, "白菜", "0001"));
     ASSERT_TRUE(testkit::waitUntil([&] { return !chooser->selectedProducts().isEmpty(); }));
     EXPECT_DOUBLE_EQ(chooser->selectedProducts().first().qty, 3.0); // 1.5 kg in 斤
+    EXPECT_EQ(weighs, 0);
     EXPECT_TRUE(testkit::waitUntil([&] { return native->calls.size() == 1; }));
+    EXPECT_TRUE(ai->isConfirmProduct());
+
+    // Once the choice is confirmed the same weighed goods go to the weighing pop-up again.
+    chooser->handleSelectProduct(3001, aiGoods(3001, "白菜", "0001"));
+    EXPECT_EQ(weighs, 1);
+    EXPECT_DOUBLE_EQ(chooser->selectedProducts().first().qty, 3.0);
 }
 
 TEST_F(ChooseAiBalanceTest, TheTipStaysHiddenForTheDayOrForGood)

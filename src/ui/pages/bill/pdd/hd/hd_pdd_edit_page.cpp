@@ -33,7 +33,6 @@
 #include <QResizeEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
 
@@ -398,12 +397,10 @@ HDPddEditPage::HDPddEditPage(PddEditLogic *logic, QWidget *parent) : BaseStatefu
             self->goBack();
     };
     col->addWidget(navigationBar(nav));
-    auto *lists = new QWidget(left);
-    _stack = new QStackedLayout(lists);
-    _stack->addWidget(new HdBillEmptyView(std::nullopt, lists));
-    _table = pddEditTable(_logic, lists);
-    _stack->addWidget(_table);
-    col->addWidget(lists, 1);
+    // The heading stays over the empty state.
+    _table = pddEditTable(_logic, left);
+    _table->setEmptyView(new HdBillEmptyView(std::nullopt));
+    col->addWidget(_table, 1);
     auto *remarkRow = new QHBoxLayout;
     remarkRow->setContentsMargins(16, 8, 16, 8);
     remarkRow->addStretch();
@@ -444,7 +441,7 @@ HDPddEditPage::HDPddEditPage(PddEditLogic *logic, QWidget *parent) : BaseStatefu
     refresh();
 }
 
-bool HDPddEditPage::isShowingEmpty() const { return _stack->currentIndex() == 0; }
+bool HDPddEditPage::isShowingEmpty() const { return _table->isShowingEmpty(); }
 
 void HDPddEditPage::goBack() { pddEditConfirmLeave(_logic); }
 
@@ -453,7 +450,6 @@ void HDPddEditPage::refresh()
     const PddEditViews views(_logic);
     const int n = int(_logic->products().size());
     MineLogUtil::log(QStringLiteral("_logic.products =") + QString::number(n));
-    _stack->setCurrentIndex(n == 0 ? 0 : 1);
     _table->setCount(n);
     views.syncRemark(_remark);
     _dif->setText(views.difText());
@@ -536,7 +532,7 @@ MobilePddEditPage::MobilePddEditPage(PddEditLogic *logic, QWidget *parent) : Bas
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     IKeyEventHandlerArgs ka;
-    ka.handlerType = KeyEventHandlerType::purEdit;
+    ka.handlerType = KeyEventHandlerType::pddEdit;
     ka.scanCodeCallBack = [lp](const QString &code) {
         if (lp && lp->chooser())
             lp->chooser()->scanCodeCallBack(code);

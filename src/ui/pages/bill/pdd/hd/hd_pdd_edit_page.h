@@ -15,7 +15,6 @@
 
 class PddEditLogic;
 class QLabel;
-class QStackedLayout;
 class StockLineTable;
 
 // The remark of the bill on one line, cut with an ellipsis, then the edit icon; a tap edits it.
@@ -92,7 +91,6 @@ public:
 
 private:
     QPointer<PddEditLogic> _logic;
-    QStackedLayout *_stack = nullptr;
     StockLineTable *_table = nullptr;
     QLabel *_dif = nullptr;
     PddRemarkView *_remark = nullptr;

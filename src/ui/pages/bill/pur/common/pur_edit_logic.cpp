@@ -140,8 +140,6 @@ void PurEditLogic::_initPurInfo()
         pur.base.operator_id = op.operator_id;
         pur.base.operator_name = op.operator_name;
     }
-    if (pur.base.preferential_amt)
-        preferentialAmt = *pur.base.preferential_amt;
     toLoadSkusAndUpdateItems(products(), {});
 }
 
@@ -674,12 +672,16 @@ void PurEditLogic::_afterSaved(bool isUpdate, const Json &result)
 {
     LoadingManager::dismiss();
     _saving = false;
+    const int64_t billId = Check::checkIntValue(result.is_object() && result.contains("id") ? result["id"] : Json());
+    if (billId == 0) {
+        IToast::showToast(QStringLiteral("修改后返回的单据id为空"));
+        // The cloud took the new bill all the same: a second save asks before it makes another.
+        if (!isUpdate)
+            _maybeSaved.markOpen();
+        return;
+    }
     if (!isUpdate)
         _maybeSaved.clear(); // a change of another bill says nothing about the open create
-    const int64_t billId = Check::checkIntValue(result.is_object() && result.contains("id") ? result["id"] : Json());
-    // The cloud took the bill: it is saved whether or not the reply names it.
-    if (billId == 0)
-        MineLogUtil::log(QStringLiteral("saved purchase bill came back without an id"));
     _updateProductDate();
     const StockBillHooks hooks = _ports;
     if (isUpdate) {
@@ -692,10 +694,7 @@ void PurEditLogic::_afterSaved(bool isUpdate, const Json &result)
     PurLogic *list = DI::isRegistered<PurLogic>() ? DI::find<PurLogic>() : DI::put(new PurLogic(hooks));
     if (!list)
         return;
-    if (billId != 0)
-        list->createSuc(billId);
-    else
-        list->onRefresh(); // no bill to open: the new one shows on page 1
+    list->createSuc(billId);
 }
 
 bool PurEditLogic::checkInfoIsRightful()

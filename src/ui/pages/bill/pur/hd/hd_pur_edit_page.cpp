@@ -7,7 +7,11 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
+#include "ui/component/cell/i_input_cells.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/input_number_formatter.h"
+#include "ui/component/toast/i_toast.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -94,6 +98,110 @@ double purEditRead(const QString &text)
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok ? v : 0.0;
+}
+
+constexpr int kPurStepperHeight = 32; // the painted stepper's box
+
+// The quantity stepper of one cart line: steps, typed texts and the final value go to the
+// controller; its limits and their messages are the stepper's own.
+IAddSubTextFieldArgs purQtyStepperArgs(QPointer<PurEditLogic> lp, int cartIndex)
+{
+    const int digits = FuncSettingCenter::qtyDigit();
+    const SaleItem line = lp ? lp->products().value(cartIndex) : SaleItem{};
+    const int64_t sku = line.product_sku_id;
+    const QString flag = line.flag;
+    // The field reports once more as it closes, when the lines may have moved: the line is its goods'.
+    const auto same = [lp, cartIndex, sku, flag] {
+        if (!lp || cartIndex >= lp->products().size())
+            return false;
+        const SaleItem &l = lp->products()[cartIndex];
+        return l.product_sku_id == sku && l.flag == flag;
+    };
+    IAddSubTextFieldArgs a;
+    a.text = INumber::formatDoubleInvalidDigits(digits, line.qty);
+    InputNumberFormatterArgs f;
+    f.decimalLimit = digits;
+    f.minValue = 0.0;
+    a.inputFormatter = std::make_shared<const InputNumberFormatter>(f);
+    a.subLeftPadding = 0;
+    a.addRightPadding = 0;
+    a.addCallback = [lp, cartIndex, digits, same](double step) {
+        if (same())
+            lp->changeItemQty(cartIndex, INumber::toDoubleFromDoubleNumber(digits, lp->products()[cartIndex].qty + step));
+    };
+    a.subCallback = [lp, cartIndex, digits, same](double step) {
+        if (same())
+            lp->changeItemQty(cartIndex, INumber::toDoubleFromDoubleNumber(digits, lp->products()[cartIndex].qty - step));
+    };
+    a.textDidChange = [lp, cartIndex, same](const QString &text) {
+        if (same())
+            lp->changeItemQty(cartIndex, purEditRead(text), true);
+    };
+    a.focusStatusCallback = [lp, cartIndex, same](bool hasFocus, const QString &text) {
+        if (!hasFocus && same())
+            lp->changeItemQty(cartIndex, purEditRead(text));
+    };
+    return a;
+}
+
+// A step tapped on a painted row: the stepper's own rules and messages (IAddSubTextField's
+// plus and minus), on the line's quantity.
+void purQtyStep(QPointer<PurEditLogic> lp, int cartIndex, bool plus)
+{
+    if (!lp || cartIndex < 0 || cartIndex >= lp->products().size())
+        return;
+    const IAddSubTextFieldArgs a = purQtyStepperArgs(lp, cartIndex);
+    const double qty = lp->products()[cartIndex].qty;
+    const int digits = a.inputFormatter->decimalLimit();
+    if (plus) {
+        const double max = a.inputFormatter->mineMaxValue();
+        if (INumber::compare(qty + 1, max) == Compare::AMoreThanB) {
+            IToast::showToast(QStringLiteral("不能大于") + INumber::formatDoubleNumber(digits, max));
+            return;
+        }
+        a.addCallback(1.0);
+        return;
+    }
+    if (qty > INumber::kTolerance && qty < 1) {
+        a.subCallback(qty); // a fraction of one unit goes whole
+        return;
+    }
+    const double min = a.inputFormatter->mineMinValue();
+    if (INumber::compare(qty - 1, min) == Compare::ALessThanB) {
+        IToast::showToast(QStringLiteral("不能小于") + INumber::formatDoubleNumber(digits, min));
+        return;
+    }
+    a.subCallback(1.0);
+}
+
+QWidget *purQtyStepper(QPointer<PurEditLogic> lp, int cartIndex, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("purQtyEditor"));
+    IWidgetUtil::fillBackground(holder, Qt::white);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    IAddSubInputCellArgs a;
+    a.hideTitle = true;
+    a.horizontalPadding = 0;
+    a.radius = 4;
+    a.height = kPurStepperHeight;
+    a.field = purQtyStepperArgs(lp, cartIndex);
+    auto *cell = new IAddSubInputCell(std::move(a), holder);
+    cell->setObjectName(QStringLiteral("purQtyStepper"));
+    cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    IAddSubTextField *field = cell->field();
+    field->textController->setObjectName(QStringLiteral("purQtyField"));
+    row->addStretch();
+    row->addWidget(cell);
+    row->addStretch();
+    holder->setFocusProxy(field->textController);
+    // A step changes the line: the field shows it again unless it is being typed in.
+    QObject::connect(lp, &BaseController::rebuild, field, [lp, cartIndex, field] {
+        if (lp && cartIndex < lp->products().size() && !field->textController->hasFocus())
+            field->setText(INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), lp->products()[cartIndex].qty));
+    });
+    return holder;
 }
 
 } // namespace
@@ -219,14 +327,9 @@ TextStackPart PurEditViews::_layoutSpecName(const SaleItem &line) { return stock
 
 stockviews::GoodsCell PurEditViews::goodsCell(const SaleItem &line)
 {
-    // A line found short of stock says so under its texts, where it covers none of them.
-    const QString shortStock = line.is_short_stock ? QStringLiteral("库存不足") : QString();
     return {.picture = _layoutPicture(line),
-            .texts = {line.product_name, line.spec_code, line.bar_code, line.spec_detail_names, shortStock},
-            .parts = [line, shortStock] {
-                TextStackPart mark{.style = TextSet::set(shortStock, {.color = IColors::c_text_red(), .fontSize = IFontSize::s12})};
-                return QList<TextStackPart>{_layoutProductName(line), _layoutCode(line), _layoutSpecName(line), mark};
-            }};
+            .texts = {line.product_name, line.spec_code, line.bar_code, line.spec_detail_names},
+            .parts = [line] { return QList<TextStackPart>{_layoutProductName(line), _layoutCode(line), _layoutSpecName(line)}; }};
 }
 
 HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, stockviews::GoodsRows kept, int rowIndex) const
@@ -248,21 +351,9 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
     const QString qtyText = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
     QPointer<PurEditLogic> lp(_logic);
     cols[3].text = qtyText; // what the open field shows again after a change
-    stockviews::stepperColumn(
-        cols[3], {.text = qtyText,
-                  .onMinus =
-                      [lp, line, cartIndex, qtyDigits] {
-                          // From between 0 and 1 the stepper goes to 0.
-                          const double next =
-                              line.qty > 0 && line.qty < 1 ? 0 : INumber::toDoubleFromDoubleNumber(qtyDigits, line.qty - 1);
-                          if (lp)
-                              lp->changeItemQty(cartIndex, std::max(0.0, next));
-                      },
-                  .onPlus =
-                      [lp, line, cartIndex, qtyDigits] {
-                          if (lp)
-                              lp->changeItemQty(cartIndex, INumber::toDoubleFromDoubleNumber(qtyDigits, line.qty + 1));
-                      }});
+    stockviews::stepperColumn(cols[3], {.text = qtyText,
+                                        .onMinus = [lp, cartIndex] { purQtyStep(lp, cartIndex, false); },
+                                        .onPlus = [lp, cartIndex] { purQtyStep(lp, cartIndex, true); }});
     cols[4].text = seeCost ? INumber::formatDoubleInvalidDigits(2, line.amt) : QStringLiteral("***");
     cols[5].cellView = [](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);
@@ -287,18 +378,9 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
             return f;
         };
     }
-    cols[3].cellEditor = [lp, line, cartIndex, qtyDigits](QWidget *parent) -> QWidget * {
-        auto *f = purEditNumberField(parent, line.qty, qtyDigits, QStringLiteral("purQtyField"));
-        QObject::connect(f, &QLineEdit::textEdited, f, [lp, cartIndex](const QString &t) {
-            if (lp)
-                lp->changeItemQty(cartIndex, purEditRead(t), true);
-        });
-        QObject::connect(f, &QLineEdit::editingFinished, f, [lp, cartIndex, f] {
-            if (lp && !f->hasFocus())
-                lp->changeItemQty(cartIndex, purEditRead(f->text()));
-        });
-        return f;
-    };
+    // The edited row's stepper is the real one, over the painted box.
+    cols[3].cellEditor = [lp, cartIndex](QWidget *parent) -> QWidget * { return lp ? purQtyStepper(lp, cartIndex, parent) : nullptr; };
+    cols[3].editorRect = [](const QRect &content) { return stockviews::stepperRect(content); };
     row.items = cols;
     row.data = line;
     const bool isReturn = line.flag == QLatin1String("f");
@@ -468,9 +550,16 @@ QWidget *HDPurEditPage::_layoutFilter(QWidget *parent)
     }, w);
     _date->setObjectName(QStringLiteral("purEditDate"));
     _date->setFixedHeight(36);
-    _date->setStyleSheet(QStringLiteral("#purEditDate { border: 1px solid #B0B0B0; border-radius: 4px; padding: 0 8px; }"));
+    _date->setStyleSheet(QStringLiteral("#purEditDate { border: 1px solid #B0B0B0; border-radius: 4px; padding: 0 32px 0 8px; }"));
+    // The calendar icon is part of the button: a tap on it opens the dates too.
+    auto *dateRow = new QHBoxLayout(_date);
+    dateRow->setContentsMargins(0, 0, 8, 0);
+    dateRow->addStretch();
+    QWidget *dateIcon = IImage::assetSvg(QStringLiteral("icon_date"), {.iconSize = QSizeF(16, 16)}, _date);
+    dateIcon->setObjectName(QStringLiteral("purEditDateIcon"));
+    dateIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dateRow->addWidget(dateIcon);
     row->addWidget(_date);
-    row->addWidget(IImage::assetSvg(QStringLiteral("icon_date"), {.iconSize = QSizeF(16, 16)}, w));
     row->addStretch();
     return w;
 }
@@ -514,10 +603,7 @@ QWidget *HDPurEditPage::_layoutTaber(QWidget *parent)
 
 QWidget *HDPurEditPage::_layoutList(QWidget *parent, bool isReturn)
 {
-    auto *w = new QWidget(parent);
-    auto *stack = new QStackedLayout(w);
-    stack->addWidget(new HdBillEmptyView(std::nullopt, w));
-    auto *tableBox = new QWidget(w);
+    auto *tableBox = new QWidget(parent);
     auto *col = new QVBoxLayout(tableBox);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -552,6 +638,8 @@ QWidget *HDPurEditPage::_layoutList(QWidget *parent, bool isReturn)
         if (tp)
             tp->relayoutSoon();
     };
+    // The headings stay over the empty state, which stands for the list and its totals.
+    table->setEmptyView(new HdBillEmptyView(std::nullopt));
     col->addWidget(table, 1);
     auto *total = new QWidget(tableBox);
     total->setObjectName(QStringLiteral("purListTotal"));
@@ -564,12 +652,11 @@ QWidget *HDPurEditPage::_layoutList(QWidget *parent, bool isReturn)
     tr->addStretch();
     tr->addWidget(r);
     col->addWidget(total);
-    stack->addWidget(tableBox);
     (isReturn ? _returnTable : _purTable) = table;
-    (isReturn ? _returnStack : _purStack) = stack;
+    (isReturn ? _returnTotal : _purTotal) = total;
     (isReturn ? _returnLeft : _purLeft) = l;
     (isReturn ? _returnRight : _purRight) = r;
-    return w;
+    return tableBox;
 }
 
 QWidget *HDPurEditPage::_layoutBottom(QWidget *parent)
@@ -601,8 +688,16 @@ QWidget *HDPurEditPage::_layoutBottom(QWidget *parent)
     }, w);
     _remark->setObjectName(QStringLiteral("purEditRemark"));
     _remark->setMaximumWidth(300);
+    // The pencil belongs to the remark's tap area.
+    _remark->setStyleSheet(QStringLiteral("#purEditRemark { padding-right: 20px; }"));
+    auto *remarkRow = new QHBoxLayout(_remark);
+    remarkRow->setContentsMargins(0, 0, 0, 0);
+    remarkRow->addStretch();
+    QWidget *remarkIcon = IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, _remark);
+    remarkIcon->setObjectName(QStringLiteral("purEditRemarkIcon"));
+    remarkIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    remarkRow->addWidget(remarkIcon);
     first->addWidget(_remark);
-    first->addWidget(IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, w));
     col->addLayout(first);
     auto *line = new QFrame(w);
     line->setFrameShape(QFrame::HLine);
@@ -684,7 +779,7 @@ void HDPurEditPage::_showList(bool isReturn)
         return;
     // Only the current tab's list exists: the other is dropped and built again when its tab shows.
     _purTable = _returnTable = nullptr;
-    _purStack = _returnStack = nullptr;
+    _purTotal = _returnTotal = nullptr;
     _purLeft = _purRight = _returnLeft = _returnRight = nullptr;
     delete _shownList.data();
     _shownList = _layoutList(_lists, isReturn);
@@ -697,8 +792,8 @@ void HDPurEditPage::_refreshTables()
     const PurEditViews views(_logic);
     const bool isReturn = _shownIsReturn;
     const int n = int(views.cartIndexes(isReturn).size());
-    (isReturn ? _returnStack : _purStack)->setCurrentIndex(n == 0 ? 0 : 1);
     (isReturn ? _returnTable : _purTable)->setCount(n);
+    (isReturn ? _returnTotal : _purTotal)->setVisible(n != 0);
     (isReturn ? _returnLeft : _purLeft)->setText(views.listTotalLeft(isReturn));
     (isReturn ? _returnRight : _purRight)->setText(views.listTotalRight(isReturn));
 }
@@ -715,7 +810,7 @@ void HDPurEditPage::refresh()
     _discount->setText(views.discountText());
     if (_logic->remark() != _logic->pur.base.remark)
         _logic->remark = _logic->pur.base.remark;
-    _remark->setText(_remark->fontMetrics().elidedText(views.remarkText(), Qt::ElideRight, 280));
+    _remark->setText(_remark->fontMetrics().elidedText(views.remarkText(), Qt::ElideRight, 260));
     _pay->setText(QStringLiteral("￥") + views.payAmtText());
     _clear->setVisible(!_logic->products().isEmpty());
     _refreshTables();

@@ -103,8 +103,8 @@ private:
     bool _shownIsReturn = false;
     StockLineTable *_purTable = nullptr;
     StockLineTable *_returnTable = nullptr;
-    QStackedLayout *_purStack = nullptr;
-    QStackedLayout *_returnStack = nullptr;
+    QWidget *_purTotal = nullptr;
+    QWidget *_returnTotal = nullptr;
     QLabel *_purLeft = nullptr;
     QLabel *_purRight = nullptr;
     QLabel *_returnLeft = nullptr;

@@ -1,4 +1,5 @@
 // The sale-order routes and the real dialogs, pages and devices behind the controllers' hooks.
+#include "common/helper_center/process_state.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "ui/component/dialog/i_common_alert_view.h"
@@ -48,9 +49,10 @@ SaleBillHooks saleScreenPorts()
 
 std::function<void(int64_t saleId)> registerSaleOrderPages(SaleBillHooks ports)
 {
-    IBuildPage::registerPage(QStringLiteral("/sale_return"), [ports](const SendArguments &) {
+    IBuildPage::registerPage(QStringLiteral("/sale_return"), [](const SendArguments &) {
+        // The sale list makes the return controller before it opens the page.
         if (!DI::isRegistered<SaleReturnLogic>())
-            DI::put(new SaleReturnLogic(ports));
+            ProcessState::fault(QStringLiteral("/sale_return opened without its SaleReturnLogic"));
         return new HDSaleReturnPage();
     });
     registerMobileSalePages(ports);

@@ -9,7 +9,6 @@
 #include "storage/setting_storage.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
 #include "ui/base/di.h"
 #include "common/enum/enum_names.h"
@@ -33,16 +32,6 @@ ChooseAiBalanceProductLogic *ChooseAiBalanceProductLogic::of(BillType billType)
     if (auto *found = DI::find<ChooseAiBalanceProductLogic>(tag))
         return found;
     return DI::put<ChooseAiBalanceProductLogic>(new ChooseAiBalanceProductLogic(billType), tag);
-}
-
-void ChooseAiBalanceProductLogic::chooseTile(ChooseProductLogic &chooser, const ProductTransItem &row)
-{
-    if (row.spec_num != 0) {
-        chooser.handleSelectProduct(row.id, row);
-        return;
-    }
-    chooser.assembleProductDetail(row, getProductQty(row.unit_name));
-    updateProductPlu(row);
 }
 
 void ChooseAiBalanceProductLogic::viewWillDisappear() { MineLogUtil::log(QStringLiteral("调用了销毁")); }

@@ -11,7 +11,6 @@
 #include <QPointer>
 
 class AiFreshDispatcher;
-class ChooseProductLogic;
 
 class ChooseAiBalanceProductLogic : public BaseController {
     Q_OBJECT
@@ -52,9 +51,6 @@ public:
     // The controller of the chooser of billType, registered under the bill type's name; made
     // and registered by its first user.
     static ChooseAiBalanceProductLogic *of(BillType billType);
-    // A tile tapped in the AI scale mode: goods with attributes open their detail as usual,
-    // others go into the cart with the scale's weight, and the choice is fed back.
-    void chooseTile(ChooseProductLogic &chooser, const ProductTransItem &row);
 
     // The tip the clerk asked not to see again today or ever.
     static bool tipHiddenBy(const QString &stored, const QString &today);

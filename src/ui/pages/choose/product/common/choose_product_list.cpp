@@ -7,6 +7,7 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/unit_helper.h"
@@ -24,6 +25,8 @@ void ChooseProductLogic::viewWillAppear()
         if (self)
             self->onRefresh();
     });
+    updateFilterProducts();
+    initAiBalance();
 }
 
 void ChooseProductLogic::viewDidAppear()
@@ -58,6 +61,8 @@ void ChooseProductLogic::_loadCategories(std::function<void(bool ok, const QStri
                 done(true, QString());
         },
         [done](BackCode, const QString &message) {
+            // Silent for the list; only a waiting creation of recognised goods hears of it, so
+            // the rest of its batch still goes in.
             if (done)
                 done(false, message);
         });
@@ -153,8 +158,6 @@ void ChooseProductLogic::loadMore()
 {
     if (pageNum > 1)
         _loadProducts(false, false);
-    else
-        refreshController->loadComplete();
 }
 
 void ChooseProductLogic::manualDragRefresh()
@@ -319,8 +322,6 @@ bool ChooseProductLogic::isSoldOut(const ProductTransItem &row) const
 void ChooseProductLogic::handleSelectProduct(int64_t productId, const ProductTransItem &row)
 {
     if (billType == BillType::marketing) {
-        if (isInOtherActivity(row))
-            return;
         selectMarketingProduct(row);
         const QList<SaleItem> &cart = selectedProducts();
         for (int i = 0; i < cart.size(); ++i)
@@ -364,25 +365,37 @@ ProductDetail ChooseProductLogic::detailFromRow(const ProductTransItem &row)
     return d;
 }
 
-void ChooseProductLogic::assembleProductDetail(const ProductTransItem &row, std::optional<double> qty)
+void ChooseProductLogic::assembleProductDetail(const ProductTransItem &row, std::optional<double> qty, bool showDetail)
 {
     const ProductDetail d = detailFromRow(row);
     const int64_t skuId = d.stock_list.first().product_sku_id;
-    if (refusesBatch(d))
-        return;
-    if (isNeedUseBalance(d) && !qty) {
-        addWeightProduct(d);
+    if (showDetail && billType != BillType::marketing) {
+        if (!openLineSheet)
+            return;
+        QPointer<ChooseProductLogic> self(this);
+        openLineSheet(d, std::nullopt, true, [self](const SaleItem &line) {
+            if (self)
+                self->onLineSheetResult(line, std::nullopt);
+        });
         return;
     }
     ChooseAddOptions o;
     o.qty = qty;
+    if (chooseAiProductLogic && chooseAiProductLogic->isShowAiBalance() && !chooseAiProductLogic->isConfirmProduct()) {
+        o.qty = chooseAiProductLogic->getProductQty(row.unit_name);
+        _addNoSpecProduct(d, skuId, o);
+        chooseAiProductLogic->updateProductPlu(row);
+        return;
+    }
+    if (isNeedUseBalance(d) && !qty) {
+        addWeightProduct(d);
+        return;
+    }
     _addNoSpecProduct(d, skuId, o);
 }
 
 void ChooseProductLogic::selectMarketingProduct(const ProductTransItem &row)
 {
-    if (!checkActivityLimit(1))
-        return;
     SaleItem s;
     s.id = s.product_id = row.id;
     s.product_name = row.name;

@@ -7,6 +7,7 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/di.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/shared/func_setting_center.h"
@@ -62,17 +63,33 @@ ChooseProductLogic::ChooseProductLogic(BillType type, QObject *parent) : BaseCon
 
 ChooseProductLogic::~ChooseProductLogic() = default;
 
-void ChooseProductLogic::viewWillDisappear()
+void ChooseProductLogic::initConstant()
 {
-    MineLogUtil::log(QStringLiteral("调用了销毁"));
-    ChooseProductHelper::removeTag(billType);
+    initAiBalance();
+    updateFilterProducts();
 }
 
-void ChooseProductLogic::toSelectCompany(const Company &c)
+void ChooseProductLogic::initAiBalance()
 {
-    company.set(c);
-    _companyLoaded = true;
+    // Registered under the bill type's name; an AI-scale chooser already there stays in use.
+    ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(billType);
+    chooseAiProductLogic = ai;
+    if (!ai)
+        return;
+    ai->billType = billType;
+    ai->initSet();
 }
+
+void ChooseProductLogic::onClose()
+{
+    if (isClosed())
+        return;
+    MineLogUtil::log(QStringLiteral("调用了销毁"));
+    ChooseProductHelper::removeTag(billType);
+    BaseController::onClose();
+}
+
+void ChooseProductLogic::toSelectCompany(const Company &c) { company.set(c); }
 
 bool ChooseProductLogic::canSeePurchasePrice() const
 {
@@ -85,7 +102,7 @@ bool ChooseProductLogic::canSeePurchasePrice() const
 
 bool ChooseProductLogic::isShowCustomPrc() const
 {
-    return isSaleBill() && _companyLoaded && company().is_sys == 0;
+    return isSaleBill() && company().is_sys == 0;
 }
 
 QString ChooseProductLogic::_getPriceKey()
@@ -323,29 +340,38 @@ bool ChooseProductLogic::isNeedUseBalance(const ProductDetail &d) const
 
 void ChooseProductLogic::parseProductDetails(const ProductDetail &d, const ChooseAddOptions &o)
 {
-    if (refusesBatch(d))
-        return;
     const bool isAddSpec = o.skuId.has_value() || o.isAddSpec;
-    if (isNeedUseBalance(d) && !isAddSpec && !o.qty) {
+    if (isNeedUseBalance(d) && !isAddSpec) {
         addWeightProduct(d);
         return;
     }
-    if (d.base.spec_num == 0 || isAddSpec) {
-        // A recognised item that names its SKU keeps it; the first SKU only when none is named.
+    if (d.base.spec_num == 0) {
+        if (refusesBatch(d))
+            return;
         _addNoSpecProduct(d, o.skuId.value_or(chooseFirstSkuId(d)), o);
         return;
     }
     if (billType == BillType::marketing) {
-        // An activity names goods, not combinations: the first SKU stands for the product.
-        const int64_t sku = chooseFirstSkuId(d);
-        const int existing = findExistingProduct(d.base.id, sku);
-        if (existing < 0)
-            _toInstallProductAndCallBack(d, sku, {});
-        else
-            _handleExistingItem(existing, std::nullopt);
+        addMarketingProduct(d);
+        return;
+    }
+    if (isAddSpec) {
+        // A recognised item that names its SKU keeps it; the first SKU only when none is named.
+        _addNoSpecProduct(d, o.skuId.value_or(chooseFirstSkuId(d)), o);
         return;
     }
     addSpecProduct(d);
+}
+
+void ChooseProductLogic::addMarketingProduct(const ProductDetail &d)
+{
+    // An activity names goods, not combinations: the first SKU stands for the product.
+    const int64_t sku = chooseFirstSkuId(d);
+    const int existing = findExistingProduct(d.base.id, sku);
+    if (existing < 0)
+        _toInstallProductAndCallBack(d, sku, {});
+    else
+        _handleExistingItem(existing, std::nullopt);
 }
 
 void ChooseProductLogic::_addNoSpecProduct(const ProductDetail &d, int64_t skuId, const ChooseAddOptions &o)
@@ -404,7 +430,7 @@ void ChooseProductLogic::_toInstallProductAndCallBack(const ProductDetail &d, in
 
 void ChooseProductLogic::addSpecProduct(const ProductDetail &d)
 {
-    if (isPopupShowing || refusesBatch(d))
+    if (isPopupShowing)
         return;
     isPopupShowing = true;
     if (openSpecPopup)
@@ -415,13 +441,7 @@ void ChooseProductLogic::addSpecProduct(const ProductDetail &d)
 
 void ChooseProductLogic::addWeightProduct(const ProductDetail &d, std::optional<int64_t> skuId)
 {
-    // Weighed goods with attributes and no scanned SKU pick their combination in the
-    // attribute pop-up, which has the weight block; never silently the first one.
-    if (!skuId && d.base.spec_num > 0) {
-        addSpecProduct(d);
-        return;
-    }
-    if (isPopupShowing || refusesBatch(d))
+    if (isPopupShowing)
         return;
     isPopupShowing = true;
     if (openWeighPopup)
@@ -818,9 +838,7 @@ bool ChooseProductLogic::toChangeShowActivityForSingleItem(const SaleItem &line)
 {
     if (!line.activity || !line.activity->activity_info)
         return false;
-    // Members-only activities wait for a real member: never for the walk-in customer, nor
-    // before the customer is known.
-    const bool member = _companyLoaded && company().is_sys == 0;
+    const bool member = company().is_sys == 0;
     return line.activity->activity_info->activity_base.customer_scope_type == 1 || member;
 }
 
@@ -828,7 +846,7 @@ bool ChooseProductLogic::toChangeShowActivityForSingleItem(const SaleItem &line)
 
 void ChooseProductLogic::_toChangeShowActivity(QList<SaleItem> *saleItems)
 {
-    const bool member = _companyLoaded && company().is_sys == 0;
+    const bool member = company().is_sys == 0;
     const auto mark = [member](SaleItem &l) {
         l.is_show_activity = l.activity && l.activity->activity_info && l.activity->in_activity
             && (l.activity->activity_info->activity_base.customer_scope_type == 1 || member);
@@ -857,7 +875,7 @@ void ChooseProductLogic::updateSelectedProductsPrc(QList<SaleItem> lines, std::f
 {
     if (billType != BillType::sale)
         return;
-    const bool member = _companyLoaded && company().is_sys == 0;
+    const bool member = company().is_sys == 0;
     for (SaleItem &l : lines) {
         double price = member ? l.custom_prc2 : l.custom_prc1;
         if (member && chooseIsZero(price))
@@ -880,9 +898,6 @@ void ChooseProductLogic::updateSelectedProductsPrc(QList<SaleItem> lines, std::f
 
 void ChooseProductLogic::_loadCompanies(std::function<void()> then)
 {
-    if (_companyLoading)
-        return;
-    _companyLoading = true;
     CompanyListRequest request;
     request.page_num = 1;
     request.page_size = 10;
@@ -892,8 +907,6 @@ void ChooseProductLogic::_loadCompanies(std::function<void()> then)
     CompanyApi::getCompanyList(
         this, CompanyType::customer, request,
         [this, then](BackCode, const QString &, const Json &result) {
-            _companyLoading = false;
-            _companyRetryDelay = 0;
             const Json list = result.is_object() && result.contains("list") ? result["list"] : Json::array();
             if (list.is_array())
                 for (const Json &entry : list) {
@@ -906,12 +919,7 @@ void ChooseProductLogic::_loadCompanies(std::function<void()> then)
             if (then)
                 then();
         },
-        [this, then](BackCode, const QString &) {
-            _companyLoading = false;
-            // Silent, with walk-in prices meanwhile; tried again so the first goods page still comes.
-            _companyRetryDelay = _companyRetryDelay == 0 ? companyRetryMs : qMin(_companyRetryDelay * 2, 60000);
-            Helper::delayed(this, [this, then] { _loadCompanies(then); }, _companyRetryDelay / 1000.0);
-        });
+        [](BackCode, const QString &) {});
 }
 
 // ---- the first unit of goods made on the spot ----

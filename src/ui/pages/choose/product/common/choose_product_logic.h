@@ -31,6 +31,8 @@ struct ChooseAddOptions {
     bool isAddSpec = false;
 };
 
+class ChooseAiBalanceProductLogic;
+
 class ChooseProductLogic : public BaseController {
     Q_OBJECT
 public:
@@ -68,12 +70,17 @@ public:
     std::function<bool()> mayAddGoods{};          // default: AuthProduct::add
     std::function<bool()> maySeePurchasePrice{};  // default: AuthOther::pricePurCost
 
-    void viewWillDisappear() override;
+    // The AI-scale chooser of the same bill type.
+    QPointer<ChooseAiBalanceProductLogic> chooseAiProductLogic;
 
-    // The customer the sale is priced for. Until one is loaded the sale prices as for the
-    // walk-in customer.
+    void initConstant() override;
+    void initAiBalance();
+    // Leaves the registry's tags before the base close.
+    void onClose() override;
+
+    // The customer the sale is priced for: the placeholder (a member, is_sys 0) until the
+    // walk-in customer or a member is set.
     void toSelectCompany(const Company &c);
-    bool isCompanyLoaded() const { return _companyLoaded; }
 
     // Goods list (loads are driven by the screens' part of this controller).
     void onRefresh(bool showLoading = false);
@@ -86,6 +93,8 @@ public:
     void _addNoSpecProduct(const ProductDetail &d, int64_t skuId, const ChooseAddOptions &options = {});
     void addSpecProduct(const ProductDetail &d);
     void addWeightProduct(const ProductDetail &d, std::optional<int64_t> skuId = {});
+    // Goods with attributes on the marketing chooser: their first SKU.
+    void addMarketingProduct(const ProductDetail &d);
     void onPopupResult(const SaleItem &line, Operation operation);
     void onPopupResultPdd(const PddItem &line, Operation operation);
     void popupClosed() { isPopupShowing = false; }
@@ -159,10 +168,8 @@ public:
     void _toChangeShowActivity(QList<SaleItem> *saleItems = nullptr);
     // Sale chooser: member or retail prices for the current customer, then callback(lines).
     void updateSelectedProductsPrc(QList<SaleItem> lines, std::function<void(const QList<SaleItem> &)> callback = {});
-    // Finds the walk-in customer, then runs then. A failure says nothing, keeps walk-in pricing
-    // and tries again after companyRetryMs (doubling, at most a minute).
+    // Finds the walk-in customer, then runs then. A failure calls nothing.
     void _loadCompanies(std::function<void()> then = {});
-    int companyRetryMs = 3000;
 
     // The stock tip of a line in the main unit, after any change of quantity or unit.
     void updateStockTip(SaleItem &line) const;
@@ -211,7 +218,8 @@ public:
     QList<ProductTransItem> filterStopProducts() const;
     // A tile was tapped.
     void handleSelectProduct(int64_t productId, const ProductTransItem &row);
-    void assembleProductDetail(const ProductTransItem &row, std::optional<double> qty = {});
+    // showDetail: the phone line sheet for the row instead of adding it.
+    void assembleProductDetail(const ProductTransItem &row, std::optional<double> qty = {}, bool showDetail = false);
     // The detail a list row stands for: no attribute groups, one stock row with its stock.
     static ProductDetail detailFromRow(const ProductTransItem &row);
     void selectMarketingProduct(const ProductTransItem &row);
@@ -264,8 +272,6 @@ private:
     bool isSaleBill() const { return billType == BillType::sale || billType == BillType::saleReturn; }
     bool isPurBill() const { return billType == BillType::pur || billType == BillType::purReturn; }
     bool isPdd() const { return billType == BillType::pdd; }
-    int _companyRetryDelay = 0;
-    bool _companyLoading = false;
     void _handleExistingItem(int index, std::optional<double> qty);
     void _toInstallProductAndCallBack(const ProductDetail &d, int64_t skuId, const ChooseAddOptions &options);
     void sendCart(const SaleItem &touched);
@@ -280,7 +286,6 @@ private:
                                 std::function<void(const ProductDetail &)> onSuccess);
     static bool refusesBatch(const ProductDetail &d);
 
-    bool _companyLoaded = false;
     ListTickets _productTickets;
     bool _productsInFlight = false;
 };

@@ -89,15 +89,7 @@ void ChooseProductLogic::openProductDetail(const ProductTransItem &row)
         handleSelectProduct(row.id, row);
         return;
     }
-    const ProductDetail d = detailFromRow(row);
-    if (isPopupShowing || refusesBatch(d) || !openLineSheet)
-        return;
-    isPopupShowing = true;
-    QPointer<ChooseProductLogic> self(this);
-    openLineSheet(d, std::nullopt, true, [self](const SaleItem &line) {
-        if (self)
-            self->onLineSheetResult(line, std::nullopt);
-    });
+    assembleProductDetail(row, std::nullopt, true);
 }
 
 void ChooseProductLogic::modifyProductDetail(int index, const std::optional<PddItem> &pddItem,

@@ -243,7 +243,9 @@ void HDAiBalanceProductView::tapTile(int index)
     const HDChooseProductCell cell(_gridDelegate.mainAxisExtent, _billType, false, true, row, _logic->getProductQty(row.unit_name));
     if (!cell.tap())
         return;
-    _logic->chooseTile(*chooser, row);
+    // The chooser's tile road adds goods without attributes with the scale's weight while this
+    // panel is open, and feeds the choice back.
+    chooser->handleSelectProduct(row.id, row);
 }
 
 QString HDAiBalanceProductView::weightText() const { return _weight->text(); }

@@ -59,10 +59,13 @@ void ProductAddEditLogic::initConstant()
 
 void ProductAddEditLogic::viewWillAppear() { initApi(); }
 
-void ProductAddEditLogic::viewWillDisappear()
+void ProductAddEditLogic::onClose()
 {
+    if (isClosed())
+        return;
     MineLogUtil::log(QStringLiteral("调用了销毁"));
     IGuideHelper().resetGuideType();
+    BaseController::onClose();
 }
 
 void ProductAddEditLogic::receiveOperation(Operation op)

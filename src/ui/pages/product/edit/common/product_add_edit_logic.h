@@ -42,7 +42,8 @@ public:
 
     void initConstant() override;
     void viewWillAppear() override;
-    void viewWillDisappear() override;
+    // The log and the guide's reset come before the base close.
+    void onClose() override;
 
     void receiveOperation(Operation op);
 

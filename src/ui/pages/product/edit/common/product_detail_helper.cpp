@@ -17,7 +17,7 @@ QStringList detailPictures(const Base &b)
 {
     QStringList out;
     for (const QString &p : {b.picture1, b.picture2, b.picture3, b.picture4, b.picture5})
-        if (!p.trimmed().isEmpty())
+        if (!p.isEmpty())
             out << p;
     return out;
 }
@@ -62,7 +62,7 @@ void ProductDetailHelper::transferProductDetail(const Json &map, const QString &
         return;
     }
     const QString name = Check::checkStringValue(map.value("name", Json()));
-    if (g.base.name.isEmpty() && !name.isEmpty()) {
+    if (g.base.name.isEmpty()) {
         g.base.name = name;
         logic->isCloudProductFound.set(true);
     }

@@ -51,6 +51,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScroller>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -381,9 +382,13 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
     _col = new QVBoxLayout(content);
     _col->setContentsMargins(12, 12, 12, 12);
     scroll->setWidget(content);
-    // Dragging the form puts the keyboard away.
+    // Dragging the form, by its content or its bar, puts the keyboard away.
     // actionTriggered comes from the user only (slider, track, wheel), never from scrolling a field into view.
     connect(scroll->verticalScrollBar(), &QScrollBar::actionTriggered, this, [] { IKeyboard::hide(); });
+    connect(QScroller::scroller(scroll->viewport()), &QScroller::stateChanged, this, [](QScroller::State state) {
+        if (state == QScroller::Dragging)
+            IKeyboard::hide();
+    });
     // The same key scope as the desktop form: a scanned code is looked up for the barcode.
     IKeyEventHandlerArgs keys;
     keys.handlerType = KeyEventHandlerType::productEdit;
@@ -508,8 +513,6 @@ void MobileProductAddEditView::rebuildForm()
         pc->setContentsMargins(16, 8, 16, 8);
         pc->addWidget(mobileLabel(iTr(QStringLiteral("商品图片")), pics));
         pc->addWidget(mobileLabel(iTr(QStringLiteral("建议尺寸：700x700像素，最多5张")), pics, QStringLiteral("color:#999999; font-size:13px;")));
-        if (!_photosController)
-            _photosController = std::make_unique<IPhotosController>();
         IPhotosCellArgs pa;
         pa.wherePhoto = WherePhoto::product;
         pa.sources = IPhotosDispatcher::transferToPhotos(l->pictureList.value());
@@ -519,13 +522,18 @@ void MobileProductAddEditView::rebuildForm()
         pa.canDelete = true;
         pa.canSort = true;
         pa.showUploading = true;
-        pa.controller = _photosController.get();
+        pa.controller = l->photosController.get();
         pa.onChanged = [lp](const QList<FileSource> &items, PhotoOperation) {
             if (lp)
                 lp->pictureList.set(IPhotosDispatcher::transferToUrls(items));
         };
         _photos = new IPhotosCell(pa, pics);
         pc->addWidget(_photos);
+        // The grid made again shows its pictures through the controller 0.1 s after the rebuild.
+        QTimer::singleShot(100, _photos, [c = l->photosController, sources = pa.sources] {
+            if (c && c->onReload)
+                c->onReload(sources);
+        });
         c->addWidget(pics);
     }
     bc->addWidget(base);

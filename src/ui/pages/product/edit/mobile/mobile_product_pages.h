@@ -13,7 +13,6 @@
 
 class INormalTextField;
 class IPhotosCell;
-class IPhotosController;
 class QLineEdit;
 class QLabel;
 class QVBoxLayout;
@@ -108,7 +107,6 @@ private:
     QWidget *_unit = nullptr;
     QWidget *_category = nullptr;
     IPhotosCell *_photos = nullptr;
-    std::unique_ptr<IPhotosController> _photosController;
 };
 
 class MobileProductAddPage : public QWidget {

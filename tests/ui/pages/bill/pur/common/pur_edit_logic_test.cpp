@@ -440,18 +440,40 @@ TEST_F(PurEditor, UnansweredSaveAsksBeforeASecondBill)
     EXPECT_FALSE(e->mayBeSavedAlready());
 }
 
-TEST_F(PurEditor, AcceptedSaveWithoutIdStillCloses)
+TEST_F(PurEditor, AcceptedSaveWithoutIdSaysSoAndStays)
 {
-    PurLogic *list = makePurList();
-    cloud.setData(kPurCreate, Json::object());
-    PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1)});
-    const size_t lists = cloud.requestCount(kPurList);
-    e->saveBill();
-    ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
-    ASSERT_TRUE(waitCount(kPurList, lists + 1));
-    testkit::spin(50);
-    EXPECT_TRUE(list->isFullList()); // page 1 reloaded, no bill opened
-    EXPECT_EQ(list->purDetail().base.id, 0);
+    struct Row {
+        const char *name;
+        bool modify;
+        std::string path;
+    };
+    billSetting(Json{{"enable_zero_sale", 1}}); // no stock question on the modified bill
+    const Row rows[] = {{"modified bill", true, kPurUpdate}, {"new bill", false, kPurCreate}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        LoadingManager::dismiss();
+        closed.clear();
+        confirms.clear();
+        cloud.setData(r.path, Json::object());
+        PurEditLogic *e = r.modify ? makePurEditor(purModifyArguments(1, 1)) : purReadyEditor({purLine(3001, 1, 1)});
+        const size_t sent = cloud.requestCount(r.path);
+        e->saveBill();
+        ASSERT_TRUE(waitCount(r.path, sent + 1));
+        ASSERT_TRUE(testkit::waitUntil([e] { return !e->isSaving(); }));
+        EXPECT_EQ(toast(), QStringLiteral("修改后返回的单据id为空"));
+        EXPECT_TRUE(closed.isEmpty());
+        EXPECT_FALSE(e->products().isEmpty());
+        // The cloud took the new bill: saving again first asks, and sends nothing meanwhile.
+        EXPECT_EQ(e->mayBeSavedAlready(), !r.modify);
+        if (!r.modify) {
+            answerConfirm = false;
+            e->saveBill();
+            ASSERT_EQ(confirms.size(), 1);
+            EXPECT_TRUE(confirms[0].startsWith(QStringLiteral("可能已保存|"))) << confirms[0].toStdString();
+            EXPECT_EQ(cloud.requestCount(r.path), sent + 1);
+            answerConfirm = true;
+        }
+    }
 }
 
 TEST_F(PurEditor, WalkInSupplierOfAModifiedBillWarnsWhenTheTotalChanged)

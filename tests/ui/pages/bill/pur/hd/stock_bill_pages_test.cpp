@@ -2,6 +2,8 @@
 // sandbox's demo shop; pictures go to <build>/pictures/ for a person to look at.
 #include "../stock_bill_fixture.h"
 #include "../../../page_window.h"
+#include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "route_page.h"
 
 #include "router/i_build_page.h"
@@ -370,6 +372,21 @@ TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
     shoot(QStringLiteral("pur_editor_pay_bubble.png"));
     question->hideBubble();
     stockSettle();
+    // No line: the empty view under the headings, no totals bar.
+    {
+        StockLineTable *table = editor->table(false);
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(table->isShowingEmpty());
+        auto *heading = table->findChild<QWidget *>(QStringLiteral("stockLineHeading"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_TRUE(heading->isVisible());
+        auto *empty = table->findChild<HdBillEmptyView *>();
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(empty->isVisible());
+        auto *total = editor->findChild<QWidget *>(QStringLiteral("purListTotal"));
+        ASSERT_NE(total, nullptr);
+        EXPECT_FALSE(total->isVisible());
+    }
     shoot(QStringLiteral("pur_editor_empty.png"));
 
     // Back with an empty cart leaves at once.
@@ -700,16 +717,51 @@ TEST_F(StockBillPages, EditorLineColumnsAndTheirSteppers)
     tapStepper(editor->table(false), 0, stockviews::StepperPart::minus);
     EXPECT_DOUBLE_EQ(logic->products()[0].qty, 9);
     EXPECT_EQ(editor->totalLeft(false)->text(), QStringLiteral("进货数量共 9"));
-    // The number opens the field in the box between the buttons.
+    // The number opens the line's own stepper over the painted one, its minus and plus working.
     tapStepper(editor->table(false), 0, stockviews::StepperPart::field);
+    auto *purStepper = editor->findChild<QWidget *>(QStringLiteral("purQtyEditor"));
+    ASSERT_NE(purStepper, nullptr);
+    EXPECT_EQ(purStepper->geometry(), stepperOf(editor->table(false), 0));
+    auto *purCell = purStepper->findChild<IAddSubInputCell *>(QStringLiteral("purQtyStepper"));
+    ASSERT_NE(purCell, nullptr);
     auto *field = editor->findChild<QLineEdit *>(QStringLiteral("purQtyField"));
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->text(), QStringLiteral("9"));
-    const QRect box = stepperOf(editor->table(false), 0);
-    EXPECT_TRUE(box.contains(field->geometry()));
-    EXPECT_GT(field->geometry().left(), box.left() + 24);
-    EXPECT_LT(field->geometry().right(), box.right() - 24);
+    EXPECT_EQ(field, purCell->field()->textController);
+    EXPECT_TRUE(field->hasFocus());
     shoot(QStringLiteral("pur_editor_stepper_field.png"));
+    QTest::mouseClick(purCell->field()->addButton(), Qt::LeftButton); // ends the typing the focus emptied
+    stockSettle();
+    QTest::mouseClick(purCell->field()->addButton(), Qt::LeftButton);
+    stockSettle();
+    EXPECT_DOUBLE_EQ(logic->products()[0].qty, 10);
+    // The stepper's own limits: its messages, the line unchanged.
+    struct Limit {
+        const char *name;
+        double qty;
+        stockviews::StepperPart part;
+        QString toast;
+        double after;
+    };
+    const Limit limits[] = {
+        {"a fraction goes to nothing", 0.5, stockviews::StepperPart::minus, QString(), -1},
+        {"no more than the field holds", 999999999, stockviews::StepperPart::plus, QStringLiteral("不能大于"), 999999999},
+    };
+    for (const Limit &l : limits) {
+        SCOPED_TRACE(l.name);
+        LoadingManager::dismiss();
+        putPurCart(logic, {purLine(3001, l.qty, 3)});
+        stockSettle();
+        tapStepper(editor->table(false), 0, l.part);
+        stockSettle();
+        const auto &box = LoadingManager::currentBox();
+        EXPECT_TRUE((box ? box->text : QString()).startsWith(l.toast)) << (box ? box->text.toStdString() : "");
+        if (l.after < 0) {
+            EXPECT_TRUE(logic->products().isEmpty()); // 0 deletes the line
+        } else {
+            ASSERT_EQ(logic->products().size(), 1);
+            EXPECT_DOUBLE_EQ(logic->products()[0].qty, l.after);
+        }
+    }
 
     HDPddEditPage *pddEditor = openPddEditorWith({countedWater(0.4)});
     ASSERT_NE(pddEditor, nullptr);
@@ -804,6 +856,47 @@ TEST_F(StockBillPages, StocktakeCountFieldEmptiesOnFocusAndShowsTheLastInputWhen
 // the stocktake line's spec names in their tag then its bar code; a text left empty takes no
 // room. Each row is as high as its texts, none of them overlaps another or is cut off, the
 // steppers of a tall row still count, and painting the rows again lays nothing out.
+// Both editors empty (the empty state under the headings) and the purchase editor with its line's
+// stepper open, at both window sizes.
+TEST_F(StockBillPages, EditorsEmptyAndWithTheOpenStepperAtBothSizes)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        windowSize = size;
+        window.reset();
+        stockSettle();
+        openWindow(QStringLiteral("/hd_pur"));
+        stockBillLogic<PurLogic>(ports)->goToAddPur();
+        stockSettle();
+        HDPurEditPage *editor = topPage<HDPurEditPage>();
+        ASSERT_NE(editor, nullptr);
+        PurEditLogic *logic = editor->logic();
+        ASSERT_TRUE(testkit::waitUntil([logic] { return logic->isInitFinished(); }));
+        EXPECT_TRUE(editor->table(false)->isShowingEmpty());
+        shoot(QStringLiteral("pur_editor_empty_state") + suffix);
+        logic->changeCompany(demoSupplier());
+        logic->remark = QStringLiteral("周三到货");
+        logic->pur.base.remark = QStringLiteral("周三到货");
+        putPurCart(logic, {purLine(3001, 3, 2.5)});
+        stockSettle();
+        tapStepper(editor->table(false), 0, stockviews::StepperPart::field);
+        stockSettle();
+        ASSERT_NE(editor->findChild<IAddSubInputCell *>(QStringLiteral("purQtyStepper")), nullptr);
+        shoot(QStringLiteral("pur_editor_open_stepper") + suffix);
+
+        window.reset();
+        stockSettle();
+        openWindow(QStringLiteral("/hd_pdd"));
+        stockBillLogic<PddLogic>(ports)->goToAddPdd();
+        stockSettle();
+        HDPddEditPage *pdd = topPage<HDPddEditPage>();
+        ASSERT_NE(pdd, nullptr);
+        EXPECT_TRUE(pdd->isShowingEmpty());
+        shoot(QStringLiteral("pdd_editor_empty_state") + suffix);
+    }
+}
+
 TEST_F(StockBillPages, EditorGoodsCellsStackTheirTextsAndRowsFollowThem)
 {
     const QString longName = QStringLiteral("有机高山乌龙茶特级礼盒装").repeated(6);
@@ -917,23 +1010,21 @@ TEST_F(StockBillPages, EditorGoodsCellsStackTheirTextsAndRowsFollowThem)
         tapStepper(purTable, 2, stockviews::StepperPart::plus);
         EXPECT_DOUBLE_EQ(pur->logic()->products()[2].qty, 11);
         // Marked short of stock (as the save's check marks it), a line keeps its count and its
-        // row grows for the mark under its texts; the rows under it move down.
+        // texts: the save's own alert names the shortage, the row adds nothing.
         QListView *purRows = purTable->list()->listView();
         const auto rowRect = [purTable, purRows](int i) { return purRows->visualRect(purTable->list()->model()->index(i, 0)); };
         const int secondTop = rowRect(1).top();
         pur->logic()->chooser()->selectedProducts.update([](QList<SaleItem> &cart) { cart[0].is_short_stock = true; });
         stockviews::GoodsTextRows fresh;
-        const TextStack &marked =
+        const stockviews::GoodsCell shortCell = PurEditViews::goodsCell(pur->logic()->products()[0]);
+        EXPECT_FALSE(shortCell.texts.contains(QStringLiteral("库存不足")));
+        const TextStack &texts =
             stockviews::goodsTexts(fresh, 0, stockviews::goodsTextsWidth(PurEditViews::headingColumns(), purRows->viewport()->width()),
-                                   PurEditViews::goodsCell(pur->logic()->products()[0]));
-        EXPECT_EQ(marked.block(3).plainText(), QStringLiteral("库存不足"));
-        EXPECT_EQ(marked.lines(3), 1);
-        EXPECT_GT(marked.rect(3).top(), marked.rect(1).bottom());
+                                   shortCell);
         // The list measures a row's height when asked and places the rows after it when laid out.
         EXPECT_TRUE(testkit::waitUntil([&] { return rowRect(1).top() == rowRect(0).bottom() + 1; }));
-        EXPECT_EQ(rowRect(0).height(), stockviews::goodsRowHeight(marked));
-        EXPECT_GT(rowRect(0).height(), stockviews::kEditorRowLeast);
-        EXPECT_EQ(rowRect(1).top(), secondTop + rowRect(0).height() - stockviews::kEditorRowLeast);
+        EXPECT_EQ(rowRect(0).height(), stockviews::goodsRowHeight(texts));
+        EXPECT_EQ(rowRect(1).top(), secondTop);
         shoot(QStringLiteral("pur_editor_goods_cells_%1x%2.png").arg(size.width()).arg(size.height()));
 
         QList<PddItem> counted;
@@ -1058,6 +1149,16 @@ TEST_F(StockBillPages, StocktakeListDetailAndEditorStepper)
     HDPddEditPage *editor = topPage<HDPddEditPage>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isShowingEmpty());
+    {
+        // The empty state lies under the lines' heading, which stays.
+        auto *heading = editor->table()->findChild<QWidget *>(QStringLiteral("stockLineHeading"));
+        auto *empty = editor->table()->findChild<HdBillEmptyView *>();
+        ASSERT_NE(heading, nullptr);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(heading->isVisible());
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_GE(empty->geometry().top(), heading->geometry().bottom());
+    }
     PddEditLogic *e = editor->logic();
     PddItem a;
     a.id = a.product_id = 3001;
@@ -1171,6 +1272,8 @@ TEST_F(StockBillPages, PhoneStocktakeEditorAsksOnSystemBackAndOpensTheChooser)
         MobilePddEditPage *edit = topPage<MobilePddEditPage>();
         ASSERT_NE(edit, nullptr);
         EXPECT_FALSE(edit->linesBox()->isVisible());
+        // The scanner reaches the stocktake's own key scope, as on the desktop editor.
+        EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::pddEdit; }));
 
         struct Entry {
             QWidget *half;
@@ -1618,6 +1721,27 @@ TEST_F(StockBillPages, EditorSupplierDateAndAccountChoicesReachTheBill)
     sheet->cancel();
     stockSettle();
     EXPECT_EQ(logic->pur.base.bill_date, QStringLiteral("2026-12-22"));
+    // The calendar icon and the remark's pencil lie inside their buttons: a tap on them is theirs.
+    for (const char *names : {"purEditDate|purEditDateIcon", "purEditRemark|purEditRemarkIcon"}) {
+        SCOPED_TRACE(names);
+        const QStringList n = QString::fromLatin1(names).split(u'|');
+        auto *button = editor->findChild<QWidget *>(n[0]);
+        auto *icon = editor->findChild<QWidget *>(n[1]);
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->parentWidget(), button);
+        EXPECT_TRUE(button->rect().contains(icon->geometry()));
+        QWidget *top = button->window();
+        const QPoint at = top->mapFromGlobal(icon->mapToGlobal(icon->rect().center()));
+        EXPECT_EQ(top->childAt(at), button);
+    }
+    QWidget *dateIcon = editor->findChild<QWidget *>(QStringLiteral("purEditDateIcon"));
+    QTest::mouseClick(date, Qt::LeftButton, {}, dateIcon->geometry().center());
+    stockSettle();
+    sheet = window->findChild<DatePickerSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->cancel();
+    stockSettle();
 
     // Account: every account but the online one; the one chosen goes on the bill.
     QComboBox *accounts = editor->accountBox();

@@ -2,6 +2,8 @@
 #include "animations.h"
 #include "rebuilds.h"
 #include "ui/pages/shared/bill_product_item.h"
+#include "common/helper_center/process_state.h"
+#include "router/i_build_page.h"
 
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
@@ -61,6 +63,22 @@ protected:
         }
     }
 };
+
+TEST_F(SaleReturnPages, TheReturnRouteMakesNoControllerOfItsOwn)
+{
+    // The start-up's registration of the sale-order routes, with this test's ports.
+    registerSaleOrderPages(ports);
+    ASSERT_FALSE(DI::isRegistered<SaleReturnLogic>());
+    QStringList faults;
+    ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
+    QString error;
+    auto built = IBuildPage::createFullPageBindings(SendArguments(QStringLiteral("/sale_return")), false, &error);
+    std::unique_ptr<QWidget> shown(built ? built->page() : nullptr);
+    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << "program fault: " << what.toStdString(); });
+    ASSERT_TRUE(shown) << error.toStdString();
+    EXPECT_EQ(faults, QStringList{QStringLiteral("/sale_return opened without its SaleReturnLogic")});
+    EXPECT_FALSE(DI::isRegistered<SaleReturnLogic>());
+}
 
 TEST_F(SaleReturnPages, SteppersAndFullQuantityDriveTheSumAndTotal)
 {

@@ -433,7 +433,7 @@ TEST_F(MobileChooser, LineSheetFromARowAndForACartLine)
     EXPECT_EQ(qtyRow->titleView()->plainText(), QStringLiteral("数量"));
     EXPECT_NE(qtyRow->separator(), nullptr);
     EXPECT_EQ(sheet->weightField(), nullptr);
-    EXPECT_TRUE(c->isPopupShowing);
+    EXPECT_FALSE(c->isPopupShowing); // a row's sheet takes no busy mark
     sheet->confirm();
     settle();
     EXPECT_FALSE(c->isPopupShowing);

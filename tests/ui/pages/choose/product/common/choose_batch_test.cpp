@@ -169,6 +169,28 @@ TEST_F(ChooseBatch, RecognisedGoodsAreAddedInOrderThenTheListReloads)
     EXPECT_EQ(count(kBatchListPath), lists);
 }
 
+TEST_F(ChooseBatch, FailedCategoriesLeaveTheListAloneAndTheBatchGoesOn)
+{
+    // Categories not loaded yet: the new goods wait for them. When they fail, the new goods are
+    // not created, the list keeps its (empty) categories and the next goods still go in.
+    ChooseProductLogic *c = chooser(BillType::sale);
+    cloud.setEnvelope(kBatchTypesPath, Json{{"code", "A0500"}, {"msg", "分类读取失败"}, {"data", nullptr}});
+    BatchIProductItem fresh;
+    fresh.name = QStringLiteral("苹果");
+    fresh.isNew = true;
+    fresh.qty = 1;
+    BatchIProductItem known;
+    known.productDetail = water();
+    known.qty = 3;
+    const size_t creates = count(kBatchCreatePath), lists = count(kBatchListPath);
+    c->batchAddProduct({fresh, known});
+    ASSERT_TRUE(testkit::waitUntil([&] { return count(kBatchListPath) > lists; }));
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(c->selectedProducts().first().product_name, QStringLiteral("矿泉水"));
+    EXPECT_EQ(count(kBatchCreatePath), creates);
+    EXPECT_TRUE(c->categories().isEmpty());
+}
+
 TEST_F(ChooseBatch, RecognisedGoodsEnterInTheUnitTheyWereReadIn)
 {
     struct Row {

@@ -1,5 +1,5 @@
 // The sale chooser and its customer: activity marks and discounts of new lines, a customer change,
-// re-pricing, and which pop-up weighed goods open.
+// re-pricing, and which pop-up weighed and batch goods open.
 #include "choose_fixture.h"
 
 namespace {
@@ -36,7 +36,7 @@ TEST_F(ChooserCustomer, NewLineActivityByCustomer)
 {
     struct Row {
         const char *name;
-        std::optional<int64_t> isSys; // none: the customer is not loaded yet
+        std::optional<int64_t> isSys; // none: the placeholder customer (a member) still stands
         int64_t type;
         bool allCustomers;
         bool shows;
@@ -47,7 +47,7 @@ TEST_F(ChooserCustomer, NewLineActivityByCustomer)
     const Row rows[] = {
         {"discount for all, walk-in", 1, 1, true, true, 80, 8, 1, false},
         {"discount for members, walk-in", 1, 1, false, false, 100, 10, 1, false},
-        {"discount for members, before the customer is known", std::nullopt, 1, false, false, 100, 10, 1, false},
+        {"discount for members, before the walk-in customer is loaded", std::nullopt, 1, false, true, 80, 7.2, 1, false},
         {"discount for members, member", 0, 1, false, true, 80, 7.2, 1, false},
         {"full reduction keeps the price", 1, 2, true, true, 100, 10, 2, true},
         {"an activity of no known kind: no rules", 1, 0, true, true, 100, 10, 2, false},
@@ -137,21 +137,44 @@ TEST_F(ChooserCustomer, RepricingForTheCustomer)
     EXPECT_FALSE(called);
 }
 
-TEST_F(ChooserCustomer, WeighedGoodsWithAttributesPickTheirCombination)
+TEST_F(ChooserCustomer, WeighedAndBatchGoodsOpenTheirPopUps)
 {
     ChooseProductLogic *c = sale();
     int specs = 0, weighs = 0;
     c->openSpecPopup = [&](const ProductDetail &) { ++specs; };
     c->openWeighPopup = [&](const ProductDetail &, std::optional<int64_t>) { ++weighs; };
-    ProductDetail apples = goods(3036, "苹果", {{"斤", 1, "2031672326868", 6.8, 6.2, 4.2, true}});
-    apples.base.spec_num = 1;
-    c->parseProductDetails(apples);
-    EXPECT_EQ(specs, 1);
-    EXPECT_EQ(weighs, 0);
-    c->popupClosed();
-    apples.base.spec_num = 0;
-    c->parseProductDetails(apples);
-    EXPECT_EQ(weighs, 1);
+    struct Row {
+        const char *name;
+        bool weighed;
+        int64_t specNum;
+        bool batch, shelfLife;
+        int specs, weighs;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"weighed with attributes: weighing", true, 1, false, false, 0, 1, false},
+        {"weighed without attributes: weighing", true, 0, false, false, 0, 1, false},
+        {"weighed batch goods: weighing", true, 0, true, false, 0, 1, false},
+        {"batch goods with attributes: attribute pop-up", false, 1, true, false, 1, 0, false},
+        {"shelf-life goods with attributes: attribute pop-up", false, 1, false, true, 1, 0, false},
+        {"batch goods without attributes: refused", false, 0, true, false, 0, 0, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        LoadingManager::dismiss();
+        specs = weighs = 0;
+        ProductDetail d = r.weighed ? goods(3036, "苹果", {{"斤", 1, "2031672326868", 6.8, 6.2, 4.2, true}})
+                                    : goods(3037, "奶粉", {{"罐", 1, "690037", 98, 96, 80}});
+        d.base.spec_num = r.specNum;
+        d.base.use_batch = r.batch;
+        d.base.use_shelf_life = r.shelfLife;
+        c->parseProductDetails(d);
+        EXPECT_EQ(specs, r.specs);
+        EXPECT_EQ(weighs, r.weighs);
+        EXPECT_EQ(toastText(), r.refused ? QStringLiteral("暂不支持批次保质期商品") : QString());
+        EXPECT_TRUE(c->selectedProducts().isEmpty());
+        c->popupClosed();
+    }
 }
 
 } // namespace

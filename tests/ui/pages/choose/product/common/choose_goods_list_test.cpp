@@ -302,13 +302,13 @@ TEST_F(GoodsList, TileTapAddsMergesWeighsAndOpensAttributes)
     ASSERT_TRUE(waitCount(kDetailPath, details + 1));
     ASSERT_TRUE(testkit::waitUntil([&] { return !specOpened.isEmpty() || c->selectedProducts().first().qty > 2; }));
 
-    // Goods kept by batch are refused where their row is read.
+    // A row of batch goods is added from the row; only the full detail refuses them.
     ProductTransItem batch = waterRow;
     batch.id = 99;
     batch.use_batch = true;
     c->handleSelectProduct(batch.id, batch);
-    EXPECT_EQ(toast(), QStringLiteral("暂不支持批次保质期商品"));
-    EXPECT_FALSE(c->isExistProduct(batch));
+    EXPECT_EQ(toast(), QString());
+    EXPECT_TRUE(c->isExistProduct(batch));
 }
 
 TEST_F(GoodsList, SearchThatFindsNothingCreatesTheProductIntoTheCart)

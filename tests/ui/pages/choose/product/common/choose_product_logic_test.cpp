@@ -1,6 +1,8 @@
 // The goods chooser's registry, pricing, merging, caps, stock tip and totals, on goods built in memory.
 #include "choose_fixture.h"
 
+#include "common/utils/mine_log_util.h"
+
 namespace {
 
 using choosetest::goods;
@@ -42,9 +44,24 @@ TEST_F(GoodsChooser, RegistryKeepsFirstChooserAndRoutesCallbacks)
         EXPECT_EQ(calls, r.reaches ? 1 : 0) << enumName(r.registerAs).toStdString() << "->" << enumName(r.sendAs).toStdString();
     }
 
+    // Closing: its log and the tag go before the base close.
     ChooseProductHelper::putChooseProductLogic(BillType::pur);
+    QStringList logs;
+    const bool console = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &l) { logs << l; });
     DI::remove<ChooseProductLogic>(QStringLiteral("pur"), true);
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(console);
     EXPECT_FALSE(ChooseProductHelper::_tags().contains(BillType::pur));
+    const auto at = [&logs](const char *text) {
+        for (int i = 0; i < logs.size(); ++i)
+            if (logs.at(i).contains(QString::fromUtf8(text)))
+                return i;
+        return -1;
+    };
+    ASSERT_GE(at("调用了销毁"), 0) << logs.join(u'\n').toStdString();
+    EXPECT_LT(at("调用了销毁"), at("super.onClose"));
 }
 
 TEST_F(GoodsChooser, NewLinePriceByChooserAndCustomer)
@@ -54,7 +71,7 @@ TEST_F(GoodsChooser, NewLinePriceByChooserAndCustomer)
     struct Row {
         const char *name;
         BillType type;
-        std::optional<int64_t> isSys; // none: the customer is not loaded yet
+        std::optional<int64_t> isSys; // none: the placeholder customer (is_sys 0) still stands
         const ProductDetail *d;
         double want;
         const char *level;
@@ -63,7 +80,7 @@ TEST_F(GoodsChooser, NewLinePriceByChooserAndCustomer)
         {"member gets member price", BillType::sale, 0, &chooseWater(), 1.8, "2"},
         {"member price 0 falls back to retail", BillType::sale, 0, &noMemberPrice, 3, "2"},
         {"walk-in customer gets retail", BillType::sale, 1, &chooseWater(), 2, "1"},
-        {"customer not loaded prices as walk-in", BillType::sale, std::nullopt, &chooseWater(), 2, "1"},
+        {"placeholder customer prices as a member", BillType::sale, std::nullopt, &chooseWater(), 1.8, "2"},
         {"stocktake uses retail", BillType::pdd, 0, &chooseWater(), 2, "1"},
         {"marketing uses retail", BillType::marketing, 0, &chooseWater(), 2, "1"},
     };
@@ -109,6 +126,7 @@ TEST_F(GoodsChooser, SameLineGrowsOtherwiseANewLine)
     for (const Row &r : rows) {
         DI::reset();
         ChooseProductLogic *c = chooser(BillType::sale);
+        c->toSelectCompany(member(1)); // the walk-in customer: retail prices
         c->_addNoSpecProduct(chooseWater(), 30010);
         c->flag = r.secondFlag;
         c->_addNoSpecProduct(chooseWater(), 30010, {.prc = r.secondPrc, .searchBarcode = r.secondCode});

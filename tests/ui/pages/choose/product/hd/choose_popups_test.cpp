@@ -292,6 +292,9 @@ TEST_F(ChoosePopups, PurchasePricesStayHiddenWithoutTheRight)
 
 TEST_F(ChoosePopups, ScannedWeighedCodeGoesThroughTheWeighingPopup)
 {
+    Company walkIn; // retail prices: the walk-in customer is set
+    walkIn.is_sys = 1;
+    c->toSelectCompany(walkIn);
     c->queryProductDetailFromBarcode(QString::fromLatin1(kPopupApple));
     ASSERT_TRUE(testkit::waitUntil([this] { return top<HDSimpleProductWeighing>() != nullptr; }));
     auto *w = top<HDSimpleProductWeighing>();

@@ -2,6 +2,8 @@
 // scanning, the cloud goods library, saving with a unit still to create, modifying goods with
 // attributes, stock in two warehouses, prices between units, and name matching.
 #include "../product_edit_fixture.h"
+#include "common/utils/mine_log_util.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/product/edit/common/product_barcode_helper.h"
 #include "ui/pages/product/edit/common/product_category_helper.h"
 #include "ui/pages/product/edit/common/product_detail_helper.h"
@@ -94,6 +96,29 @@ TEST_F(ProductEditLogic, NewGoodsStartWithTheSystemUnitAndUncategorised)
     EXPECT_EQ(lastBody(kEditUnitList)["page_size"], 20);
 }
 
+// Closing the editor ends a running goods guide; its log and the reset come before the base close.
+TEST_F(ProductEditLogic, ClosingEndsTheGuideBeforeTheBaseClose)
+{
+    makeLogic();
+    IGuideHelper().guideType = GuideType::product;
+    QStringList logs;
+    const bool console = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &l) { logs << l; });
+    DI::remove<ProductAddEditLogic>(ProductAddEditLogic::kAddTag);
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(console);
+    EXPECT_EQ(IGuideHelper().guideType, GuideType::none);
+    const auto at = [&logs](const char *text) {
+        for (int i = 0; i < logs.size(); ++i)
+            if (logs.at(i).contains(QString::fromUtf8(text)))
+                return i;
+        return -1;
+    };
+    ASSERT_GE(at("调用了销毁"), 0) << logs.join(u'\n').toStdString();
+    EXPECT_LT(at("调用了销毁"), at("super.onClose"));
+}
+
 TEST_F(ProductEditLogic, ScanningAUsedCodeLooksNothingUp)
 {
     ProductAddEditLogic *l = makeLogic();
@@ -165,6 +190,38 @@ TEST_F(ProductEditLogic, ALibraryPictureReplacesThePicturesTheUserPicked)
         EXPECT_EQ(l->goods().base.name, QStringLiteral("农夫山泉")); // a hit replaces the typed name
         EXPECT_EQ(l->barcode.value(), QStringLiteral("6921168509256"));
     }
+}
+
+// A library entry names goods that have no name yet, even with a name of its own that is empty.
+TEST_F(ProductEditLogic, ALibraryEntryMarksUnnamedGoodsFound)
+{
+    struct Row {
+        const char *name;
+        const char *typed, *entry;
+        bool found;
+        const char *after;
+    };
+    const Row rows[] = {
+        {"unnamed goods take the entry's name", "", "库名", true, "库名"},
+        {"an entry without a name still counts as found", "", "", true, ""},
+        {"a typed name stays and nothing is found", "已输入", "库名", false, "已输入"},
+    };
+    ProductAddEditLogic *l = makeLogic();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        l->isCloudProductFound.set(false);
+        l->goods().base.name = QString::fromUtf8(r.typed);
+        l->detailHelper()->transferProductDetail(Json{{"name", r.entry}, {"picture", ""}, {"price", "1"}}, QStringLiteral("123"));
+        EXPECT_EQ(l->isCloudProductFound.value(), r.found);
+        EXPECT_EQ(l->goods().base.name, QString::fromUtf8(r.after));
+    }
+    // The record's pictures: the empty ones are left out, any other address is kept as it is.
+    Json record = ProductDetail().toJson();
+    record["base"]["picture1"] = "https://retail.example/a.png";
+    record["base"]["picture2"] = "";
+    record["base"]["picture3"] = " ";
+    l->detailHelper()->receiveProductDetail(record);
+    EXPECT_EQ(l->pictureList.value(), (QStringList{QStringLiteral("https://retail.example/a.png"), QStringLiteral(" ")}));
 }
 
 TEST_F(ProductEditLogic, AUnitNotSettledInTenSecondsStopsTheSaveWithoutAWord)

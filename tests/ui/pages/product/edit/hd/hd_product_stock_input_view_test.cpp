@@ -2,6 +2,7 @@
 // zero, a missing main unit, and "取消"/"确定" as a dialog.
 #include "../product_edit_fixture.h"
 #include "router/i_router.h"
+#include "ui/view/router/navigator_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/pages/shared/hd_product_stock_input_view.h"
@@ -78,11 +79,22 @@ TEST_F(StockInputView, TheDialogReportsOnceOnSureAndNothingOnCancel)
     settle();
     EXPECT_TRUE(reported.isEmpty());
 
-    auto *w = new HdProductStockInputView(abc, 4, [&reported](double t) { reported << t; });
+    // "确定" reports while the dialog is still the top route, and then closes it.
+    Navigator *stack = IRouter::navigatorOf(NestNavID::appMain);
+    ASSERT_NE(stack, nullptr);
+    const int below = stack->depth();
+    int routesAtReport = 0;
+    auto *w = new HdProductStockInputView(abc, 4, [&](double t) {
+        reported << t;
+        routesAtReport = stack->depth();
+    });
     ASSERT_NE(iShowCommonAlert(w), nullptr);
     settle();
+    ASSERT_EQ(stack->depth(), below + 1);
     w->plus(abc[2]);
     tap(w->sureButton());
     settle();
     EXPECT_EQ(reported, QList<double>{54});
+    EXPECT_EQ(routesAtReport, below + 1);
+    EXPECT_EQ(stack->depth(), below);
 }

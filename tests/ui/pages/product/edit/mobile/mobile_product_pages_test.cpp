@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScroller>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -161,16 +162,49 @@ TEST_F(MobileProductEditPages, ScrollingTheFormPutsTheKeyboardAway)
     ASSERT_NE(page, nullptr);
     auto *scroll = page->form()->findChild<QScrollArea *>();
     ASSERT_NE(scroll, nullptr);
-    QLineEdit *input = page->form()->barcodeCell()->input();
-    input->setFocus();
+    enum class How { wheel, contentDrag };
+    for (How how : {How::wheel, How::contentDrag}) {
+        SCOPED_TRACE(how == How::wheel ? "wheel" : "content drag");
+        QLineEdit *input = page->form()->barcodeCell()->input();
+        input->setFocus();
+        settle();
+        ASSERT_TRUE(input->hasFocus());
+        const QPoint at = scroll->viewport()->rect().center();
+        if (how == How::wheel) {
+            QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(scroll->viewport(), &wheel);
+        } else {
+            QScroller *scroller = QScroller::scroller(scroll->viewport());
+            const qint64 t = 1000;
+            scroller->handleInput(QScroller::InputPress, QPointF(at), t);
+            scroller->handleInput(QScroller::InputMove, QPointF(at) - QPointF(0, 100), t + 50);
+            scroller->handleInput(QScroller::InputMove, QPointF(at) - QPointF(0, 200), t + 100);
+            EXPECT_EQ(scroller->state(), QScroller::Dragging);
+            scroller->handleInput(QScroller::InputRelease, QPointF(at) - QPointF(0, 200), t + 120);
+            scroller->stop();
+        }
+        settle();
+        EXPECT_FALSE(input->hasFocus());
+    }
+}
+
+// The picture grid is the controller's: its reload handle is the grid's while the form shows it.
+TEST_F(MobileProductEditPages, ThePictureGridUsesTheControllersPhotosController)
+{
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ASSERT_TRUE(l->photosController);
+    EXPECT_TRUE(l->photosController->onReload);
+    l->pictureList.set({QStringLiteral("https://retail.example/a.png")});
     settle();
-    ASSERT_TRUE(input->hasFocus());
-    const QPoint at = scroll->viewport()->rect().center();
-    QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(scroll->viewport(), &wheel);
-    settle();
-    EXPECT_FALSE(input->hasFocus());
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->form()->findChild<IPhotosCell *>() != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        auto *cell = page->form()->findChild<IPhotosCell *>();
+        return cell && IPhotosDispatcher::transferToUrls(cell->allItems()) == l->pictureList.value();
+    }));
+    EXPECT_TRUE(l->photosController->onReload);
 }
 
 TEST_F(MobileProductEditPages, SkuBarcodesAreEditedOnACopyUntilSaved)
