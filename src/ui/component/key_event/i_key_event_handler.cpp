@@ -1,5 +1,6 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 
+#include "common/helper_center/helper.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
@@ -392,9 +393,7 @@ bool IKeyEventHandlerBinding::ownsHandler(KeyEventHandlerType type, const QObjec
 
 IKeyEventHandler::~IKeyEventHandler()
 {
-    // A pop-up closed after another of the same type opened leaves the newer one current.
-    if (IKeyEventHandlerBinding::currentType() == _args.handlerType &&
-        IKeyEventHandlerBinding::ownsHandler(_args.handlerType, this))
+    if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
 }
 
@@ -421,12 +420,8 @@ void IKeyEventHandler::setListener()
         return;
     }
     if (isCurrent) {
-        // Only if the scope is still the front one then: a pop-up closed within the pause must
-        // not take the keys back from the page under it.
-        QTimer::singleShot(50, this, [this, type] {
-            if (_isFront() && isVisible())
-                IKeyEventHandlerBinding::setCurrentHandlerType(type, _innerFocus);
-        });
+        const bool innerFocus = _innerFocus;
+        Helper::delayed(this, [type, innerFocus] { IKeyEventHandlerBinding::setCurrentHandlerType(type, innerFocus); }, 0.05);
     } else {
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
     }
@@ -503,9 +498,5 @@ void IKeyEventHandler::_handleFocusChange(QWidget *old, QWidget *now)
     // Only a text control counts: buttons also take the focus when clicked, and a clicked button
     // must not turn the scanner off.
     _innerFocus = within(now) && now != this && (isTextInput(now) || now->testAttribute(Qt::WA_InputMethodEnabled));
-    // A hidden scope is on its way out (a closed pop-up kept for reuse, a popped page before it is
-    // deleted): the focus leaving it must not unhook the keys the page in front has just taken.
-    if (!isVisible())
-        return;
     setListener();
 }

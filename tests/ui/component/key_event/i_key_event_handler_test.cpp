@@ -262,37 +262,48 @@ TEST_F(ScanGun, FunctionKeysReachTheCurrentPageOnly)
     EXPECT_EQ(second.hotkeys.last(), Hotkey::f5);
 }
 
-// A scope hidden within the 50 ms pause after its build does not take the keys back from what is in
-// front again by then (here the goods tab's direct call).
-TEST_F(ScanGun, AScopeGoneWithinThePauseLeavesTheKeysWhereTheyAre)
+// The 50 ms activation belongs to its scope: a scope deleted within the pause takes no keys, and
+// the activation hands on the inner focus of the moment it was scheduled.
+TEST_F(ScanGun, TheDelayedActivationDiesWithItsScope)
 {
-    QWidget popup;
+    auto popup = std::make_unique<QWidget>();
     new IKeyEventHandler(new QWidget, {.handlerType = KeyEventHandlerType::discView, .hotkeyCallBack = [](Hotkey) {}},
-                         &popup);
-    popup.show();
+                         popup.get());
+    popup->show();
     ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
-    popup.hide();
+    popup.reset();
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purList);
     testkit::spin(100);
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
+
+    Page page(KeyEventHandlerType::purEdit);
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
+    page.field->setFocus(); // schedules with the field's focus
+    page.button->setFocus(); // and again without it
+    ASSERT_TRUE(testkit::waitUntil([] {
+        return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit && !IKeyEventHandlerBinding::hasFocus();
+    }));
 }
 
-// Two scopes of one type (a pop-up opened over another of its kind): the one closed first leaves
-// the keys with the newer one, which owns the type's entry.
-TEST_F(ScanGun, OnlyTheScopeThatOwnsItsTypeLetsTheKeysGo)
+// A scope that goes while its type is current lets the keys go, even when another scope of the
+// same type opened after it; that one takes them again with its next tap.
+TEST_F(ScanGun, ADisposedScopeOfTheCurrentTypeLetsTheKeysGo)
 {
     auto older = std::make_unique<Page>(KeyEventHandlerType::billEditProduct);
     Page newer(KeyEventHandlerType::billEditProduct);
     older.reset();
-    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::billEditProduct);
-    EXPECT_TRUE(IKeyEventHandlerBinding::isHooked());
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
+    EXPECT_FALSE(IKeyEventHandlerBinding::isHooked());
+    QTest::mouseClick(newer.scope, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil(
+        [] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::billEditProduct; }));
     key(newer.window.windowHandle(), Qt::Key_F2, 1000);
     EXPECT_EQ(newer.hotkeys, QList<Hotkey>{Hotkey::f2});
 }
 
-// A scope on its way out (its page hidden before it goes) whose field then loses the focus leaves
-// the keys with the page in front, which took them already.
-TEST_F(ScanGun, AHiddenScopeLosingTheFocusLeavesTheKeysWithTheFront)
+// A focus change of a scope that is not in front (a page hidden on its way out) lets the keys go;
+// the front page takes them back with its next tap, and the scanner reaches it again.
+TEST_F(ScanGun, AScopeLosingTheFocusOffTheFrontLetsTheKeysGo)
 {
     Page front(KeyEventHandlerType::purEdit);
     auto *leavingField = new QLineEdit;
@@ -305,15 +316,15 @@ TEST_F(ScanGun, AHiddenScopeLosingTheFocusLeavesTheKeysWithTheFront)
     testkit::spin(80);
     ASSERT_TRUE(leavingField->hasFocus());
     ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
-    // The front page took the keys; it holds no control the focus could move to.
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purEdit);
     front.field->setFocusPolicy(Qt::NoFocus);
     front.button->setFocusPolicy(Qt::NoFocus);
     leaving->hide();
-    leavingField->clearFocus(); // the hidden page's field lets the focus go
+    leavingField->clearFocus();
     testkit::spin(80);
-    ASSERT_FALSE(leavingField->hasFocus());
-    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purEdit);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
+    QTest::mouseClick(front.scope, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
     scan(front.window.windowHandle(), "6901234567892");
     EXPECT_EQ(front.codes, QStringList{"6901234567892"});
 }
