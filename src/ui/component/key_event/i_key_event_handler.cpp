@@ -420,8 +420,13 @@ void IKeyEventHandler::setListener()
         return;
     }
     if (isCurrent) {
+        // Only if the scope is still the front one then: a pop-up closed within the pause must
+        // not take the keys back from the page under it.
         const bool innerFocus = _innerFocus;
-        Helper::delayed(this, [type, innerFocus] { IKeyEventHandlerBinding::setCurrentHandlerType(type, innerFocus); }, 0.05);
+        Helper::delayed(this, [this, type, innerFocus] {
+            if (_isFront() && isVisible())
+                IKeyEventHandlerBinding::setCurrentHandlerType(type, innerFocus);
+        }, 0.05);
     } else {
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
     }
@@ -498,5 +503,9 @@ void IKeyEventHandler::_handleFocusChange(QWidget *old, QWidget *now)
     // Only a text control counts: buttons also take the focus when clicked, and a clicked button
     // must not turn the scanner off.
     _innerFocus = within(now) && now != this && (isTextInput(now) || now->testAttribute(Qt::WA_InputMethodEnabled));
+    // A hidden scope is on its way out (a closed pop-up kept for reuse, a popped page before it is
+    // deleted): the focus leaving it must not unhook the keys the page in front has just taken.
+    if (!isVisible())
+        return;
     setListener();
 }

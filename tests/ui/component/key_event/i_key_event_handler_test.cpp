@@ -285,6 +285,21 @@ TEST_F(ScanGun, TheDelayedActivationDiesWithItsScope)
     }));
 }
 
+// A scope hidden within the 50 ms pause after its build does not take the keys back from what is in
+// front again by then (here the goods tab's direct call).
+TEST_F(ScanGun, AScopeGoneWithinThePauseLeavesTheKeysWhereTheyAre)
+{
+    QWidget popup;
+    new IKeyEventHandler(new QWidget, {.handlerType = KeyEventHandlerType::discView, .hotkeyCallBack = [](Hotkey) {}},
+                         &popup);
+    popup.show();
+    ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+    popup.hide();
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purList);
+    testkit::spin(100);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
+}
+
 // A scope that goes while its type is current lets the keys go, even when another scope of the
 // same type opened after it; that one takes them again with its next tap.
 TEST_F(ScanGun, ADisposedScopeOfTheCurrentTypeLetsTheKeysGo)
@@ -301,9 +316,9 @@ TEST_F(ScanGun, ADisposedScopeOfTheCurrentTypeLetsTheKeysGo)
     EXPECT_EQ(newer.hotkeys, QList<Hotkey>{Hotkey::f2});
 }
 
-// A focus change of a scope that is not in front (a page hidden on its way out) lets the keys go;
-// the front page takes them back with its next tap, and the scanner reaches it again.
-TEST_F(ScanGun, AScopeLosingTheFocusOffTheFrontLetsTheKeysGo)
+// A scope on its way out (its page hidden before it goes) whose field then loses the focus leaves
+// the keys with the page in front, which took them already.
+TEST_F(ScanGun, AHiddenScopeLosingTheFocusLeavesTheKeysWithTheFront)
 {
     Page front(KeyEventHandlerType::purEdit);
     auto *leavingField = new QLineEdit;
@@ -316,15 +331,15 @@ TEST_F(ScanGun, AScopeLosingTheFocusOffTheFrontLetsTheKeysGo)
     testkit::spin(80);
     ASSERT_TRUE(leavingField->hasFocus());
     ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+    // The front page took the keys; it holds no control the focus could move to.
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purEdit);
     front.field->setFocusPolicy(Qt::NoFocus);
     front.button->setFocusPolicy(Qt::NoFocus);
     leaving->hide();
-    leavingField->clearFocus();
+    leavingField->clearFocus(); // the hidden page's field lets the focus go
     testkit::spin(80);
-    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
-    QTest::mouseClick(front.scope, Qt::LeftButton);
-    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
+    ASSERT_FALSE(leavingField->hasFocus());
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purEdit);
     scan(front.window.windowHandle(), "6901234567892");
     EXPECT_EQ(front.codes, QStringList{"6901234567892"});
 }
