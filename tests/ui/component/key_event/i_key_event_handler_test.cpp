@@ -359,18 +359,17 @@ TEST_F(ScanGun, TheScopesOwnFocusChangesSetItsListener)
     covered = false;
     page.button->setFocus();
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
-    testkit::spin(80);
-    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purEdit);
+    EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
     EXPECT_FALSE(IKeyEventHandlerBinding::hasFocus());
     page.field->setFocus();
-    testkit::spin(80);
-    EXPECT_TRUE(IKeyEventHandlerBinding::hasFocus());
+    EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::hasFocus(); }));
 
     // A focus change outside the scope is not its own: the keys stay where another put them.
     auto *outside = new QLineEdit(&page.window);
     outside->show();
     outside->setFocus();
-    testkit::spin(80);
+    // The focus left the scope: its activation without the field's focus lands first.
+    ASSERT_TRUE(testkit::waitUntil([] { return !IKeyEventHandlerBinding::hasFocus(); }));
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
     outside->clearFocus();
     outside->setFocus();
