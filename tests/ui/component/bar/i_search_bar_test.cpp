@@ -38,8 +38,9 @@ struct SearchFixture : ::testing::Test {
     // not in the focus of the next one.
     void TearDown() override
     {
-        if (!submits.isEmpty())
+        if (!submits.isEmpty()) {
             EXPECT_TRUE(testkit::waitUntil([this] { return keyboardHidden(); }, 2000));
+        }
         MineLogUtil::setConsoleSink({});
         MineLogUtil::setConsoleEnabled(false);
     }
