@@ -49,6 +49,7 @@
 #include "ui/component/dialog/ai_common_alert_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
+#include "ui/component/polling/i_window_listener.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/component/toast/toast_view.h"
@@ -482,7 +483,8 @@ void MyApp::build()
     lay->setContentsMargins(0, 0, 0, 0);
     _navigator = new Navigator(NestNavigator::getNestNavigator(), &MyApp::_onGenerateRoute, this);
     _navigator->addObserver(&routerObserver());
-    lay->addWidget(LoadingManager::builder(_navigator));
+    // The window listener holds the whole screen: it logs the window's close, focus and restore.
+    lay->addWidget(new IWindowListener(LoadingManager::builder(_navigator), this));
     // The first pages read the navigator's size as they are built: give it the window's now,
     // not when the layout first runs.
     if (!size().isEmpty())

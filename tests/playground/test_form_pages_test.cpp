@@ -9,6 +9,7 @@
 
 #include <QListView>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 
 using namespace playgroundtest;
@@ -176,9 +177,14 @@ TEST_F(TestFormPagesTest, TableRowsStayAfterRefreshAndLoadOnTheClock)
     QWidget *viewport = page->table()->refresher()->scrollArea() ? page->table()->refresher()->scrollArea()->viewport()
                                                                  : list->viewport();
 
-    // Pulled down past the top: refreshing until the clock passes 3 s.
-    formWheel(viewport, QPoint(0, 120));
-    formWheel(viewport, QPoint(0, 120));
+    // Pulled down past the top by a drag: refreshing until the clock passes 3 s.
+    // The path is fixed in the window: the list itself moves while it is pulled.
+    const QPoint start = viewport->mapTo(viewport->window(), QPoint(100, 40));
+    auto at = [&](int dy) { return viewport->mapFrom(viewport->window(), start + QPoint(0, dy)); };
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(0));
+    for (int dy = 10; dy <= 200; dy += 10)
+        QTest::mouseMove(viewport, at(dy));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(200));
     ASSERT_TRUE(testkit::waitUntil([&] { return rc->headerStatus() == RefreshStatus::refreshing; }, 2000));
     ASSERT_EQ(formLater.size(), 1);
     EXPECT_EQ(formLaterMs.last(), 3000);

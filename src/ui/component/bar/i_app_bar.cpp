@@ -1,6 +1,7 @@
 #include "ui/component/bar/i_app_bar.h"
 
 #include "common/helper_center/helper.h"
+#include "common/helper_center/process_state.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/mine_log_util.h"
@@ -105,13 +106,51 @@ protected:
             x = _type == BarItemType::tail ? width() - pad - s.width() : pad;
         _child->setGeometry(x, (height() - s.height()) / 2, s.width(), s.height());
     }
+    // Touch feedback: a ripple spreads from the press and fades once released.
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(e);
+        _pressed = true;
+        _pressPos = e->position();
+        if (!_rippleAnim) {
+            _rippleAnim = new QVariantAnimation(this);
+            _rippleAnim->setStartValue(0.0);
+            _rippleAnim->setEndValue(1.0);
+            _rippleAnim->setDuration(250);
+            connect(_rippleAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+                _ripple = v.toDouble();
+                update();
+            });
+        }
+        _rippleAnim->stop();
+        _rippleAnim->start();
+    }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
-        if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
+        if (e->button() != Qt::LeftButton)
+            return;
+        _pressed = false;
+        update();
+        if (!rect().contains(e->position().toPoint()))
             return;
         const auto onTap = _onTap;
         if (onTap)
             onTap();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!_rippleAnim || _ripple <= 0 || (!_pressed && _ripple >= 1))
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(rect());
+        const double maxR = std::hypot(std::max(_pressPos.x(), width() - _pressPos.x()),
+                                       std::max(_pressPos.y(), height() - _pressPos.y()));
+        p.setPen(Qt::NoPen);
+        p.setBrush(IColors::c_black(Opa::p10));
+        p.setOpacity(0.8 * (_pressed ? 1.0 : 1.0 - _ripple));
+        p.drawEllipse(_pressPos, maxR * _ripple, maxR * _ripple);
     }
 
 private:
@@ -119,6 +158,10 @@ private:
     QPointer<QWidget> _child;
     std::function<void()> _onTap;
     bool _firstSide;
+    bool _pressed = false;
+    QPointF _pressPos;
+    double _ripple = 0;
+    QVariantAnimation *_rippleAnim = nullptr;
 };
 
 QWidget *emptyBox(double width, QWidget *parent)
@@ -413,8 +456,11 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
         rightRow->setContentsMargins(0, 0, 0, 0);
         rightRow->setSpacing(0);
         rightRow->addStretch(1);
-        if (args.tails.isEmpty())
-            rightRow->addWidget(emptyBox(ltw, right));
+        if (args.tails.isEmpty()) {
+            QWidget *none = emptyBox(winNavBarHeight, right);
+            none->setObjectName(QStringLiteral("navTailsEmpty"));
+            rightRow->addWidget(none);
+        }
         for (int i = 0; i < args.tails.size(); ++i) {
             const NavBarItem &t = args.tails.at(i);
             QWidget *visible = nullptr;
@@ -426,9 +472,8 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
             } else if (QWidget *const *w = std::get_if<QWidget *>(&t.item); w && *w) {
                 visible = *w;
             } else {
-                // A programming error of the page: it shows up in the log and the button stays empty.
-                MineLogUtil::log(QStringLiteral("NavBarItem 的 item 只能是文字（QString）或控件（QWidget），tag: ") + t.tag,
-                                 QString(), true);
+                // A programming error of the page.
+                ProcessState::fault(QStringLiteral("NavBarItem 的 item 只能是文字（QString）或控件（QWidget），tag: ") + t.tag);
             }
             const QString tag = t.tag;
             const auto cb = args.tailCallback;

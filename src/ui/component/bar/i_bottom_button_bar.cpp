@@ -281,7 +281,7 @@ void IBottomButtonBar::paintEvent(QPaintEvent *)
         p.fillPath(IBoxDecoration::roundedPath(b, IBoxDecoration::borderRadius(ICorner::all, 10)),
                    IColors::c_assist_orange(Opa::p80));
         badge.paint(p, b.adjusted(4, 1, -4, -1), true);
-        box.setLeft(cart.right() + 4);
+        box.setLeft(cart.right()); // the value lines follow the cart at once
     }
     const TextBlock first = barpaint::line(_first);
     const TextBlock second = barpaint::line(_second);

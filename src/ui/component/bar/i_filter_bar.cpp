@@ -2,10 +2,12 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/base/size_adapt.h"
 #include "ui/component/bar/bar_paint.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QVariantAnimation>
 #include <cmath>
 
@@ -111,8 +113,9 @@ QList<TextSet> IFilterBar::cellRuns(int index) const
 double IFilterBar::textLimit() const
 {
     const int n = std::max<int>(1, int(_args.filters.size()));
-    const QWidget *screenWide = window();
-    return std::max(0.0, (screenWide->width() - 100.0) / n);
+    const QScreen *shown = screen();
+    const double screenWidth = shown ? shown->geometry().width() : window()->width();
+    return std::max(0.0, (screenWidth - SizeAdapt::iw(100)) / n);
 }
 
 QSizeF IFilterBar::contentSize(int index) const
@@ -177,8 +180,7 @@ void IFilterBar::paintEvent(QPaintEvent *)
         const bool selecting = f.state == FilterState::selecting;
         if (leadsIcon(f.iconStyle)) {
             const QString name = f.iconStyle == IconStyle::filter ? QStringLiteral("icon_filter") : QStringLiteral("icon_batch_opt");
-            barpaint::icon(p, name, QRectF(r.left(), r.center().y() - kIconSize / 2, kIconSize, kIconSize),
-                           IColors::c_text_black(Opa::p80));
+            barpaint::icon(p, name, QRectF(r.left(), r.center().y() - kIconSize / 2, kIconSize, kIconSize));
             r.setLeft(r.left() + kIconSize + (f.iconStyle == IconStyle::filter ? kFilterGap : 0));
         }
         QRectF textRect = r;

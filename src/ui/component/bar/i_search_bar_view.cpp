@@ -10,13 +10,82 @@
 #include "common/i18n/i18n_text.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleHints>
 #include <QTimer>
 #include <cmath>
 
 namespace {
+
+// Qt draws a line edit's caret in the text colour; this one hides that caret and draws its own
+// in the main colour, blinking at the platform's rate.
+class HiddenCaretStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric m, const QStyleOption *o = nullptr, const QWidget *w = nullptr) const override
+    {
+        return m == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(m, o, w);
+    }
+};
+
+class SearchField : public QLineEdit {
+public:
+    explicit SearchField(QWidget *parent) : QLineEdit(parent)
+    {
+        auto *style = new HiddenCaretStyle;
+        style->setParent(this);
+        setStyle(style);
+        _blink.setInterval(std::max(1, QGuiApplication::styleHints()->cursorFlashTime() / 2));
+        connect(&_blink, &QTimer::timeout, this, [this] {
+            _caretOn = !_caretOn;
+            update();
+        });
+        connect(this, &QLineEdit::cursorPositionChanged, this, [this] { restartBlink(); });
+        connect(this, &QLineEdit::textChanged, this, [this] { restartBlink(); });
+    }
+    bool caretShown() const { return hasFocus() && _caretOn; }
+
+protected:
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QLineEdit::focusInEvent(e);
+        restartBlink();
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        QLineEdit::focusOutEvent(e);
+        _blink.stop();
+        _caretOn = false;
+        update();
+    }
+    void paintEvent(QPaintEvent *e) override
+    {
+        QLineEdit::paintEvent(e);
+        if (!caretShown() || isReadOnly())
+            return;
+        const QRect r = cursorRect();
+        QPainter p(this);
+        // The caret sits 5 in from the left of its rect, one pixel wide as Qt draws it.
+        p.fillRect(QRect(r.left() + 5, r.top(), 1, r.height() - 1), IColors::c_main_default());
+    }
+
+private:
+    void restartBlink()
+    {
+        if (!hasFocus())
+            return;
+        _caretOn = true;
+        if (QGuiApplication::styleHints()->cursorFlashTime() > 0)
+            _blink.start();
+        update();
+    }
+
+    QTimer _blink;
+    bool _caretOn = false;
+};
 
 constexpr int kPrefixWidth = 36;
 constexpr int kClearWidth = 40;
@@ -51,7 +120,7 @@ ISearchBar::ISearchBar(ISearchBarArgs args, QWidget *parent) : QWidget(parent), 
     const QMargins m = _args.margin + _args.padding;
     setFixedHeight(kHeight + m.top() + m.bottom());
 
-    _field = new QLineEdit(this);
+    _field = new SearchField(this);
     _field->setFrame(false);
     _field->setText(_args.text);
     _field->setPlaceholderText(_args.hintText);
@@ -154,7 +223,8 @@ void ISearchBar::typed(const QString &raw)
     const QString trimmed = raw.trimmed();
     MineLogUtil::log(QStringLiteral("输入的内容: ") + raw + QStringLiteral(", ") + trimmed);
     _selectAllDone = false;
-    // Typed before the select-all came: the caret stays where the typing goes on.
+    // Keys before the select-all came (a scanner into a field just focused): selecting then would
+    // let the rest of the code replace its start.
     ++_selectAllTicket;
     recomputeClear();
     const auto onChanged = _args.onChanged;
@@ -184,8 +254,7 @@ void ISearchBar::submitted()
     const auto onSubmitted = _args.onSubmitted;
     if (onSubmitted)
         onSubmitted(code);
-    // Tied to the bar: a bar that is gone must not take the focus from the next page's field.
-    Helper::delayed(this, [] { IKeyboard::hide(); }, 0.1);
+    Helper::delayed(CallContext::none(), [] { IKeyboard::hide(); }, 0.1);
 }
 
 void ISearchBar::tappedField()
@@ -249,7 +318,6 @@ bool ISearchBar::eventFilter(QObject *watched, QEvent *event)
             recomputeClear();
             IKeyboard::saveLastInputMode();
             _selectAllDone = false;
-            ++_selectAllTicket; // a field left before the delay keeps its caret
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
@@ -265,16 +333,12 @@ int ISearchBar::tailWidth() const
 {
     switch (_args.tailStyle) {
     case TailStyle::none: return 0;
-    case TailStyle::cancel:
-        return kTailPad + int(std::ceil(barpaint::line(cancelText()).naturalSize().width())) + cancelRightPad();
+    case TailStyle::cancel: return kTailPad + int(std::ceil(barpaint::line(cancelText()).naturalSize().width()));
     case TailStyle::filter: return kTailPad + 20 + 2;
     case TailStyle::custom: return kCustomTailWidth;
     }
     return 0;
 }
-
-// "取消" keeps the tail's padding from the box's right edge too, unless the bar's padding gives it.
-int ISearchBar::cancelRightPad() const { return std::max(0, kTailPad - _args.padding.right()); }
 
 QRect ISearchBar::boxRect() const { return rect().marginsRemoved(_args.margin); }
 
@@ -371,10 +435,9 @@ void ISearchBar::paintEvent(QPaintEvent *)
     }
     const QRectF t = QRectF(tailRect());
     if (_args.tailStyle == TailStyle::cancel)
-        barpaint::line(cancelText(), Qt::AlignRight).paint(p, t.adjusted(kTailPad, 0, -cancelRightPad(), 0), true);
+        barpaint::line(cancelText(), Qt::AlignRight).paint(p, t.adjusted(kTailPad, 0, 0, 0), true);
     else if (_args.tailStyle == TailStyle::filter)
-        barpaint::icon(p, QStringLiteral("icon_filter"), QRectF(t.left() + kTailPad, t.center().y() - 10, 20, 20),
-                       IColors::c_text_black(Opa::p80));
+        barpaint::icon(p, QStringLiteral("icon_filter"), QRectF(t.left() + kTailPad, t.center().y() - 10, 20, 20));
 }
 
 void ISearchBar::mousePressEvent(QMouseEvent *e)

@@ -61,7 +61,6 @@ private:
     void placeField();
     QRect boxRect() const;
     int tailWidth() const;
-    int cancelRightPad() const;
 
     ISearchBarArgs _args;
     QLineEdit *_field = nullptr;

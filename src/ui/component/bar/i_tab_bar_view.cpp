@@ -12,6 +12,8 @@
 #include <QScroller>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 // ---- ITabBar ----
@@ -25,7 +27,10 @@ ITabBar::ITabBar(ITabBarArgs args, QWidget *parent) : QWidget(parent), _args(std
         _args.unselectedTextSet = TextSet::navigationTitle(QString(), {.color = IColors::c_text_black(Opa::p40),
                                                                         .fontWeight = WhatFontWeight::normal});
     if (_controller)
-        connect(_controller, &ITabController::indexChanged, this, qOverload<>(&QWidget::update));
+        connect(_controller, &ITabController::indexChanged, this, [this] {
+            revealSelected();
+            update();
+        });
     setFixedHeight(_args.height);
     setCursor(Qt::PointingHandCursor);
 }
@@ -67,7 +72,7 @@ QList<QRectF> ITabBar::layoutTabs() const
         total += widths.last();
     }
     const Qt::Alignment align = _args.tabAlignment.value_or(Qt::AlignLeft);
-    double x = 0;
+    double x = -_scrollX;
     if (align & Qt::AlignHCenter)
         x = std::max(0.0, (width() - total) / 2);
     else if (align & Qt::AlignRight)
@@ -77,6 +82,73 @@ QList<QRectF> ITabBar::layoutTabs() const
         x += w;
     }
     return out;
+}
+
+double ITabBar::maxScroll() const
+{
+    if (!_args.isScrollable)
+        return 0;
+    return std::max(0.0, double(sizeHint().width()) - width());
+}
+
+void ITabBar::scrollTo(double x)
+{
+    const double to = std::clamp(x, 0.0, maxScroll());
+    if (to == _scrollX)
+        return;
+    _scrollX = to;
+    update();
+}
+
+// A row wider than the bar brings the selected tab into view.
+void ITabBar::revealSelected()
+{
+    const QRectF tab = tabRect(selectedIndex());
+    if (tab.isNull() || maxScroll() <= 0)
+        return;
+    if (tab.left() < 0)
+        scrollTo(_scrollX + tab.left());
+    else if (tab.right() > width())
+        scrollTo(_scrollX + tab.right() - width());
+}
+
+void ITabBar::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    _scrollX = std::clamp(_scrollX, 0.0, maxScroll());
+    revealSelected();
+}
+
+void ITabBar::wheelEvent(QWheelEvent *e)
+{
+    if (maxScroll() <= 0)
+        return QWidget::wheelEvent(e);
+    const QPoint px = e->pixelDelta();
+    const QPoint deg = e->angleDelta();
+    const double d = !px.isNull() ? (px.x() != 0 ? px.x() : px.y()) : (deg.x() != 0 ? deg.x() : deg.y()) / 120.0 * 40;
+    scrollTo(_scrollX - d);
+    e->accept();
+}
+
+void ITabBar::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(e);
+    _pressed = true;
+    _dragging = false;
+    _pressPos = e->position();
+    _pressScroll = _scrollX;
+}
+
+void ITabBar::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!_pressed || maxScroll() <= 0)
+        return QWidget::mouseMoveEvent(e);
+    const double dx = e->position().x() - _pressPos.x();
+    if (!_dragging && std::abs(dx) < 4)
+        return;
+    _dragging = true;
+    scrollTo(_pressScroll - dx);
 }
 
 QRectF ITabBar::tabRect(int index) const
@@ -127,6 +199,10 @@ void ITabBar::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(e);
+    const bool dragged = _dragging;
+    _pressed = _dragging = false;
+    if (dragged)
+        return; // the row was scrolled, not tapped
     const QList<QRectF> tabs = layoutTabs();
     for (int i = 0; i < tabs.size(); ++i) {
         if (!tabs.at(i).contains(e->position()))
@@ -256,7 +332,7 @@ void IVerticalTabBarView::paintTab(QPainter &p, int i, const QRectF &r, bool sel
     p.fillPath(IBoxDecoration::roundedPath(r, radii), sel ? l.selectedTabColor : l.tabColor);
     const std::optional<TextStyleSet> &style = sel ? l.selectedTextStyle : l.textStyle;
     const TextSet t = style ? TextSet::toTextSetFromStyleSet(_titles.at(i), *style) : TextSet::normal(_titles.at(i));
-    barpaint::line(t, Qt::AlignHCenter).paint(p, r.adjusted(4, 0, -4, 0), true);
+    barpaint::line(t, Qt::AlignHCenter).paint(p, r, true);
 }
 
 void IVerticalTabBarView::setSelectedQuietly(int index)

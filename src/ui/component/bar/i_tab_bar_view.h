@@ -21,17 +21,31 @@ public:
     QRectF indicatorRect() const;
     TextSet labelSet(int index) const;
     QSize sizeHint() const override;
+    // How far a scrollable row is scrolled to the left (0 for a row that shares the width).
+    double scrollOffset() const { return _scrollX; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     double labelWidth(int index) const;
     QList<QRectF> layoutTabs() const;
+    double maxScroll() const;
+    void scrollTo(double x);
+    void revealSelected();
 
     ITabBarArgs _args;
     QPointer<ITabController> _controller;
+    double _scrollX = 0;
+    QPointF _pressPos;
+    double _pressScroll = 0;
+    bool _pressed = false;
+    bool _dragging = false;
 };
 
 // The column of tabs and the page view; works by index (IVerticalTabBar maps the menus).

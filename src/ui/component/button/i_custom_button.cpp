@@ -158,7 +158,8 @@ ICustomButton::ICustomButton(ICustomButtonArgs args, QWidget *parent) : QWidget(
     }
     setCursor(_args.enable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 
-    const bool column = _icon && (_args.iconPosition == IconPosition::top || _args.iconPosition == IconPosition::bottom);
+    // Top and bottom may grow with their content, a text-only label of several lines included.
+    const bool column = _args.iconPosition == IconPosition::top || _args.iconPosition == IconPosition::bottom;
     const int vMargins = _args.margin.top() + _args.margin.bottom();
     if (_args.width) {
         setFixedWidth(int(std::lround(*_args.width)) + _args.margin.left() + _args.margin.right());

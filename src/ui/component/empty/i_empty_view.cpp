@@ -6,6 +6,7 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "common/i18n/i18n_text.h"
 
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,9 +65,24 @@ IBadNetworkView::IBadNetworkView(const IBadNetworkViewArgs &args, QWidget *paren
                                     .radius = 30,
                                     .width = 100,
                                     .height = 40,
-                                    .onTap = args.onRetry},
+                                    .debounceMark = QStringLiteral("badNetworkRetry@") + QString::number(quintptr(this))},
                                    this);
+        // Every tap retries: the button only draws, its own debounce does not hold a retry back.
+        _onRetry = args.onRetry;
+        _retry->installEventFilter(this);
         box->addWidget(_retry, 0, Qt::AlignHCenter);
     }
     box->addStretch(1);
+}
+
+bool IBadNetworkView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _retry && event->type() == QEvent::MouseButtonRelease && _retry->isEnabled()) {
+        const auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton && _retry->rect().contains(e->position().toPoint()) && _onRetry) {
+            const auto onRetry = _onRetry; // the retry may rebuild and delete this view
+            QMetaObject::invokeMethod(this, [onRetry] { onRetry(); }, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

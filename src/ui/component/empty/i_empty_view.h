@@ -44,6 +44,10 @@ public:
     explicit IBadNetworkView(const IBadNetworkViewArgs &args = {}, QWidget *parent = nullptr);
     ICustomButton *retryButton() const { return _retry; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     ICustomButton *_retry = nullptr;
+    std::function<void()> _onRetry;
 };

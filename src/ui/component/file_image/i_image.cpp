@@ -448,12 +448,16 @@ IImageView *IImage::load(const QString &name, const IImageArgs &args, QWidget *p
     return network(n, args, parent);
 }
 
-QImage IImage::loadImageProvider(const QString &name)
+QImage IImage::loadImageProvider(const QString &name, QWidget *target)
 {
     const QString n = name.trimmed();
     const QString file = n.isEmpty() ? QStringLiteral("icon_place_holder") : n;
-    if (isHttp(n))
-        return QImage(); // web pictures come through IImage::network
+    if (isHttp(n)) {
+        QImage web = networkImage(n, target);
+        if (!web.isNull())
+            web.setDevicePixelRatio(1);
+        return web;
+    }
     return DecodedPictures::file(IFile::resourcePath(
         IFile::getProjectFilePath(file, IProject1stFolder::image, IFileFormat::png, IProject2ndFolder::other)));
 }

@@ -103,7 +103,9 @@ public:
     static IImageView *network(const QString &url, const IImageArgs &args = {}, QWidget *parent = nullptr);
     static IImageView *load(const QString &name, const IImageArgs &args = {}, QWidget *parent = nullptr);
 
-    static QImage loadImageProvider(const QString &name);
+    // A web name gives the cached picture once it has landed (a null image until then; target,
+    // when given, is repainted when it lands).
+    static QImage loadImageProvider(const QString &name, QWidget *target = nullptr);
     static ImageSource loadSvgProvider(const QString &name);
 
     static IImageView *mineBack(std::optional<QColor> color = std::nullopt, QSizeF iconSize = QSizeF(24, 24),

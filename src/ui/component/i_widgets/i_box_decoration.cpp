@@ -1,6 +1,47 @@
 #include "ui/component/i_widgets/i_box_decoration.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPathStroker>
 #include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Three box blurs of the alpha channel come close to a Gaussian of the same radius.
+void blurAlpha(QImage &img, int radius)
+{
+    if (radius < 1)
+        return;
+    const int w = img.width(), h = img.height();
+    std::vector<int> line(size_t(std::max(w, h)));
+    auto pass = [&](bool horizontal) {
+        const int outer = horizontal ? h : w, n = horizontal ? w : h;
+        for (int o = 0; o < outer; ++o) {
+            auto at = [&](int i) -> QRgb & {
+                return reinterpret_cast<QRgb *>(img.scanLine(horizontal ? o : i))[horizontal ? i : o];
+            };
+            for (int i = 0; i < n; ++i)
+                line[size_t(i)] = qAlpha(at(i));
+            int sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                sum += (i >= 0 && i < n) ? line[size_t(i)] : 0;
+            for (int i = 0; i < n; ++i) {
+                const int a = sum / (2 * radius + 1);
+                at(i) = qRgba(0, 0, 0, a);
+                const int out = i - radius, in = i + radius + 1;
+                sum += (in < n ? line[size_t(in)] : 0) - (out >= 0 ? line[size_t(out)] : 0);
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        pass(true);
+        pass(false);
+    }
+}
+
+} // namespace
 
 std::optional<CornerRadii> IBoxDecoration::borderRadius(ICorner corner, double r)
 {
@@ -49,4 +90,40 @@ QPainterPath IBoxDecoration::roundedPath(const QRectF &rc, const std::optional<C
         path.arcTo(QRectF(rc.left(), rc.top(), 2 * tl, 2 * tl), 180, -90);
     path.closeSubpath();
     return path;
+}
+
+void IBoxDecoration::paintBoxShadows(QPainter &p, const QPainterPath &outline, const QList<IBoxShadow> &shadows)
+{
+    for (const IBoxShadow &s : shadows) {
+        if (s.color.alpha() == 0)
+            continue;
+        QPainterPath shape = outline.translated(s.offset);
+        if (s.spreadRadius > 0) {
+            QPainterPathStroker grow;
+            grow.setWidth(2 * s.spreadRadius);
+            grow.setJoinStyle(Qt::RoundJoin);
+            shape = shape.united(grow.createStroke(shape)).simplified();
+        }
+        // A blur radius is about twice the spread of the fall-off.
+        const int blur = int(std::ceil(s.blurRadius / 2));
+        if (blur < 1) {
+            p.fillPath(shape, s.color);
+            continue;
+        }
+        const QRect area = shape.boundingRect().toAlignedRect().adjusted(-3 * blur, -3 * blur, 3 * blur, 3 * blur);
+        QImage mask(area.size(), QImage::Format_ARGB32);
+        mask.fill(Qt::transparent);
+        {
+            QPainter m(&mask);
+            m.setRenderHint(QPainter::Antialiasing);
+            m.fillPath(shape.translated(-area.topLeft()), Qt::black);
+        }
+        blurAlpha(mask, std::max(1, blur / 3 + (blur % 3 ? 1 : 0)));
+        {
+            QPainter m(&mask);
+            m.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            m.fillRect(mask.rect(), s.color);
+        }
+        p.drawImage(area.topLeft(), mask);
+    }
 }

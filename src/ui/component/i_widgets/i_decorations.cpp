@@ -5,7 +5,7 @@
 #include "ui/component/file_image/i_image.h"
 
 #include <QBoxLayout>
-#include <QLinearGradient>
+#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -48,16 +48,8 @@ void IRoundedBox::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).marginsRemoved(QMarginsF(_args.margin));
     const QPainterPath path = IBoxDecoration::roundedPath(box, IBoxDecoration::borderRadius(_args.corner, _args.radius));
-    if (_args.shadowColor) {
-        p.save();
-        p.setPen(Qt::NoPen);
-        for (int i = 3; i >= 1; --i) {
-            QColor c = *_args.shadowColor;
-            c.setAlphaF(c.alphaF() / 3);
-            p.fillPath(path.translated(0, i), c);
-        }
-        p.restore();
-    }
+    // The shadows show in the margin around the box.
+    IBoxDecoration::paintBoxShadows(p, path, _args.boxShadow);
     p.fillPath(path, _args.backgroundColor);
     if (_args.border) {
         p.setPen(QPen(_args.border->color, _args.border->width));
@@ -77,6 +69,14 @@ ISafeArea::ISafeArea(QWidget *child, const ISafeAreaArgs &args, QWidget *parent)
     box->setContentsMargins(_args.padding + QMargins(0, 0, 0, bottom));
     if (child)
         box->addWidget(child);
+    if (_args.hasShadow) {
+        // Cast upwards over what lies above the box.
+        auto *shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setColor(QColor(0, 0, 0, IColors::alphaOf(0.12)));
+        shadow->setOffset(0, -0.5);
+        shadow->setBlurRadius(7);
+        setGraphicsEffect(shadow);
+    }
 }
 
 void ISafeArea::paintEvent(QPaintEvent *)
@@ -84,13 +84,6 @@ void ISafeArea::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (_args.backgroundColor)
         p.fillRect(rect(), *_args.backgroundColor);
-    if (_args.hasShadow) {
-        // Black at 12 % cast upwards (blur 7); drawn inside the top edge as a short fade.
-        QLinearGradient g(0, 0, 0, 7);
-        g.setColorAt(0, QColor(0, 0, 0, 31));
-        g.setColorAt(1, QColor(0, 0, 0, 0));
-        p.fillRect(QRect(0, 0, width(), 7), g);
-    }
 }
 
 IShrinkWidget::IShrinkWidget(QWidget *header, QWidget *content, bool expanded, QWidget *parent)
@@ -100,6 +93,7 @@ IShrinkWidget::IShrinkWidget(QWidget *header, QWidget *content, bool expanded, Q
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     auto *row = new QHBoxLayout;
+    _row = row;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     _arrow = new QWidget(this);
@@ -143,7 +137,8 @@ void IShrinkWidget::toggle()
 
 void IShrinkWidget::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    // Only the row of arrow and header folds; a tap on the content is the content's own.
+    if (e->button() == Qt::LeftButton && _row->geometry().contains(e->position().toPoint()))
         toggle();
 }
 

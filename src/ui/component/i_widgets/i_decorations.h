@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class QLayout;
 class QVariantAnimation;
 
 struct BoxBorder {
@@ -18,7 +19,7 @@ struct ConstrainedBoxArgs {
     std::optional<Qt::Alignment> alignment;
     QColor backgroundColor = Qt::white;
     std::optional<BoxBorder> border;
-    std::optional<QColor> shadowColor;
+    QList<IBoxShadow> boxShadow;
     ICorner corner = ICorner::all;
     QMargins margin = QMargins(8, 0, 8, 0);
     std::optional<int> maxHeight, maxWidth;
@@ -85,6 +86,7 @@ private:
     void driveArrow();
 
     QWidget *_arrow;
+    QLayout *_row;
     QPointer<QWidget> _content;
     bool _expanded;
     double _turn = 0.5; // starts at the expanded angle

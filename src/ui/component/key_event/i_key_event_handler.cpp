@@ -1,5 +1,6 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 
+#include "common/helper_center/helper.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
@@ -392,9 +393,7 @@ bool IKeyEventHandlerBinding::ownsHandler(KeyEventHandlerType type, const QObjec
 
 IKeyEventHandler::~IKeyEventHandler()
 {
-    // A pop-up closed after another of the same type opened leaves the newer one current.
-    if (IKeyEventHandlerBinding::currentType() == _args.handlerType &&
-        IKeyEventHandlerBinding::ownsHandler(_args.handlerType, this))
+    if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
 }
 
@@ -423,10 +422,11 @@ void IKeyEventHandler::setListener()
     if (isCurrent) {
         // Only if the scope is still the front one then: a pop-up closed within the pause must
         // not take the keys back from the page under it.
-        QTimer::singleShot(50, this, [this, type] {
+        const bool innerFocus = _innerFocus;
+        Helper::delayed(this, [this, type, innerFocus] {
             if (_isFront() && isVisible())
-                IKeyEventHandlerBinding::setCurrentHandlerType(type, _innerFocus);
-        });
+                IKeyEventHandlerBinding::setCurrentHandlerType(type, innerFocus);
+        }, 0.05);
     } else {
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
     }

@@ -3,7 +3,6 @@
 #include "ui/view/router/navigator_view.h"
 #include "ui/component/text/i_common_text_view.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,10 +11,13 @@
 namespace {
 
 // The clear layer over the overlay: a tap on it closes the bubble.
+// It also paints the bubble box's shadows, which fall outside the box.
 class FollowerLayer : public QWidget {
 public:
     explicit FollowerLayer(QWidget *parent) : QWidget(parent) {}
     std::function<void()> onTap;
+    QPointer<QWidget> box;
+    QList<IBoxShadow> shadows;
 
 protected:
     void mousePressEvent(QMouseEvent *e) override
@@ -23,6 +25,16 @@ protected:
         e->accept();
         if (onTap)
             onTap();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!box || shadows.isEmpty())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(QRect(box->mapTo(this, QPoint(0, 0)), box->size())), 4, 4);
+        IBoxDecoration::paintBoxShadows(p, outline, shadows);
     }
 };
 
@@ -125,14 +137,7 @@ QWidget *IPopUpFollowerView::buildBubble(QWidget *parent) const
                                      {}, box);
         inner->addWidget(text);
     }
-    if (_args.boxShadow && !_args.boxShadow->isEmpty()) {
-        const IBoxShadow &s = _args.boxShadow->first();
-        auto *effect = new QGraphicsDropShadowEffect(box);
-        effect->setColor(s.color);
-        effect->setOffset(s.offset);
-        effect->setBlurRadius(s.blurRadius);
-        box->setGraphicsEffect(effect);
-    }
+    box->setObjectName(QStringLiteral("followerBox"));
     col->addWidget(box, 0, Qt::AlignHCenter);
     if (_args.isShowArrow && _args.isShowTop)
         col->addWidget(new FollowerArrow(_args.bgColor, true, bubble), 0, Qt::AlignHCenter);
@@ -162,15 +167,54 @@ void IPopUpFollowerView::showBubble()
             self->hideBubble();
     };
     QWidget *bubble = buildBubble(layer);
+    if (_args.boxShadow) {
+        layer->box = bubble->findChild<QWidget *>(QStringLiteral("followerBox"));
+        layer->shadows = *_args.boxShadow;
+    }
+    _bubble = bubble;
+    _entries.push_back(layer);
+    placeBubble();
+    layer->show();
+    layer->raise();
+    followMoves(true);
+}
+
+void IPopUpFollowerView::placeBubble()
+{
+    if (!_bubble || !_bubble->parentWidget())
+        return;
+    QWidget *layer = _bubble->parentWidget();
+    QWidget *host = layer->parentWidget();
     // The child's bottom centre meets the bubble's top centre (or top meets bottom above it).
     const QPoint childTopLeft = mapTo(host, QPoint(0, 0));
     const double cx = childTopLeft.x() + width() / 2.0;
-    const double y = _args.isShowTop ? childTopLeft.y() - bubble->height() : childTopLeft.y() + height();
-    bubble->move(QPointF(cx - bubble->width() / 2.0 + _args.offset.x(), y + _args.offset.y()).toPoint());
-    layer->show();
-    layer->raise();
-    _bubble = bubble;
-    _entries.push_back(layer);
+    const double y = _args.isShowTop ? childTopLeft.y() - _bubble->height() : childTopLeft.y() + height();
+    _bubble->move(QPointF(cx - _bubble->width() / 2.0 + _args.offset.x(), y + _args.offset.y()).toPoint());
+    layer->update();
+}
+
+// The bubble stays attached to the child: a move of the child or of any parent up to the
+// overlay (a scroll, a pane that resizes) moves it along.
+void IPopUpFollowerView::followMoves(bool on)
+{
+    for (const QPointer<QWidget> &w : _watched)
+        if (w)
+            w->removeEventFilter(this);
+    _watched.clear();
+    if (!on || !_bubble)
+        return;
+    QWidget *host = _bubble->parentWidget()->parentWidget();
+    for (QWidget *w = this; w && w != host; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        _watched.append(w);
+    }
+}
+
+bool IPopUpFollowerView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (_bubble && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeBubble();
+    return QWidget::eventFilter(watched, event);
 }
 
 void IPopUpFollowerView::hideBubble()
@@ -182,5 +226,6 @@ void IPopUpFollowerView::hideBubble()
         }
     }
     _entries.clear();
+    followMoves(false);
     _bubble = nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Wraps a control; a tap on it shows a bubble (a short text or any content) under or over it, with
 // an optional small arrow, in the nearest navigator's overlay. A tap anywhere closes the bubble.
+#include "ui/component/i_widgets/i_box_decoration.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -9,11 +11,6 @@
 #include <functional>
 #include <optional>
 
-struct IBoxShadow {
-    QColor color = QColor(0, 0, 0, 30);
-    QPointF offset;
-    double blurRadius = 0;
-};
 
 struct IPopUpFollowerViewArgs {
     QColor bgColor = QColor::fromRgba(0xFF4C4C4C);
@@ -58,14 +55,18 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *overlay() const;
     QWidget *buildBubble(QWidget *parent) const;
+    void placeBubble();
+    void followMoves(bool on);
 
     QPointer<QWidget> _child;
     IPopUpFollowerViewArgs _args;
     QList<QPointer<QWidget>> _entries;
     QPointer<QWidget> _bubble;
+    QList<QPointer<QWidget>> _watched; // this view and its parents up to the overlay, while shown
     bool _pressed = false;
 };

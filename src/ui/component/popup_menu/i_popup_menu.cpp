@@ -48,15 +48,7 @@ MenuLayoutDelegate::Placed MenuLayoutDelegate::layout(const QSizeF &box, const Q
     const double cw = std::min(content.width(), W), ch = std::min(content.height(), H);
     const double centreX = anchorOffset.x() + anchorSize.width() / 2;
     const double left = centreX - cw / 2;
-    // A menu that would leave the box above or below opens on the other side of the anchor when
-    // it fits there.
-    const double below = anchorOffset.y() + anchorSize.height() + verticalMargin;
-    const double above = anchorOffset.y() - ch - verticalMargin;
-    bool top = position == PreferredPosition::top;
-    if (!top && below + ch > H && above >= 0)
-        top = true;
-    else if (top && above < 0 && below + ch <= H)
-        top = false;
+    const bool top = position == PreferredPosition::top;
 
     MenuPosition where;
     double x;
@@ -70,7 +62,8 @@ MenuLayoutDelegate::Placed MenuLayoutDelegate::layout(const QSizeF &box, const Q
         where = top ? MenuPosition::topCenter : MenuPosition::bottomCenter;
         x = left;
     }
-    const double y = std::clamp(top ? above : below, 0.0, std::max(0.0, H - ch));
+    // Hangs under the anchor, or stands on it.
+    const double y = top ? anchorOffset.y() - ch - verticalMargin : anchorOffset.y() + anchorSize.height() + verticalMargin;
     return {where, QRectF(x, y, cw, ch)};
 }
 

@@ -425,7 +425,6 @@ void ICommonRefresher::nextSlice()
         return;
     }
     _slicing = false;
-    _pull->setCanLoad(true);
     _pull->placeFooter();
 }
 
@@ -460,9 +459,7 @@ void ICommonRefresher::wheelCheck()
     RefreshController *rc = _pull->controller();
     QScrollBar *bar = _pull->scrollArea() ? _pull->scrollArea()->verticalScrollBar() : nullptr;
     const bool still = !bar || bar->maximum() == bar->minimum();
-    // Only a list with items loads more: an empty one waits for its refresh.
-    if (rc && _itemCount > 0 && !_slicing && currentContent() == _list && (_reachedBottom || still) &&
-        rc->footerStatus() != LoadStatus::noMore)
+    if (rc && (_reachedBottom || still) && rc->footerStatus() != LoadStatus::noMore)
         rc->requestLoading();
     _reachedBottom = false;
 }
@@ -532,7 +529,7 @@ void ICommonRefresher::rebuild()
             const int per = _args.gridDelegate ? std::max(1, _args.gridDelegate->crossAxisCount) : 1;
             showItems(per, _sliceTimer != nullptr);
             _pull->setContent(ensureList(), false);
-            _pull->setCanLoad(!_slicing);
+            _pull->setCanLoad(true);
         }
         _pull->placeFooter();
         return;

@@ -18,7 +18,7 @@
 PullRefreshView::PullRefreshView(std::shared_ptr<IRefreshController> controller, PullRefreshOptions options,
                                  QWidget *parent)
     : QWidget(parent), _opt(std::move(options)), _pullAnim(new QVariantAnimation(this)),
-      _scrollAnim(new QVariantAnimation(this)), _wheelSettle(new QTimer(this)), _completeHold(new QTimer(this))
+      _scrollAnim(new QVariantAnimation(this)), _completeHold(new QTimer(this))
 {
     _pullAnim->setDuration(kSpringBackMs);
     _pullAnim->setEasingCurve(QEasingCurve::OutCubic);
@@ -27,9 +27,6 @@ PullRefreshView::PullRefreshView(std::shared_ptr<IRefreshController> controller,
         if (QScrollBar *b = bar())
             b->setValue(v.toInt());
     });
-    _wheelSettle->setSingleShot(true);
-    _wheelSettle->setInterval(kWheelSettleMs);
-    connect(_wheelSettle, &QTimer::timeout, this, [this] { releasePull(); });
     _completeHold->setSingleShot(true);
     connect(_completeHold, &QTimer::timeout, this, [this] {
         if (_rc && (_rc->headerStatus() == RefreshStatus::completed || _rc->headerStatus() == RefreshStatus::failed))
@@ -345,18 +342,9 @@ bool PullRefreshView::eventFilter(QObject *watched, QEvent *event)
         return true; // a drag is not a tap
     }
     case QEvent::Wheel: {
+        // The wheel only scrolls (and may load more at the end); it never pulls the header.
         if (_opt.onPointerSignal)
             _opt.onPointerSignal(event);
-        auto *e = static_cast<QWheelEvent *>(event);
-        const int dy = e->angleDelta().y();
-        if (_opt.enablePullDown && ((dy > 0 && atTop()) || (dy < 0 && _pull > 0))) {
-            if (_rc && (_rc->headerStatus() == RefreshStatus::idle || _rc->headerStatus() == RefreshStatus::canRefresh)) {
-                // A notch of 120 pulls 30: two notches at the top reach the header's height.
-                pullBy(dy / 4.0);
-                _wheelSettle->start();
-                return true;
-            }
-        }
         break;
     }
     default:

@@ -31,7 +31,6 @@ class PullRefreshView : public QWidget {
 public:
     static constexpr double kDragResistance = 0.5;
     static constexpr int kSpringBackMs = 200;
-    static constexpr int kWheelSettleMs = 250;
 
     PullRefreshView(std::shared_ptr<IRefreshController> controller, PullRefreshOptions options, QWidget *parent = nullptr);
 
@@ -87,7 +86,6 @@ private:
     std::function<QRect()> _footerSlot;
     QVariantAnimation *_pullAnim;
     QVariantAnimation *_scrollAnim;
-    QTimer *_wheelSettle;
     QTimer *_completeHold;
     double _pull = 0;
     bool _pressed = false;

@@ -92,9 +92,9 @@ const TextBlock::Laid &TextBlock::laidOut(double width) const
     _laid.layout = std::make_unique<QTextLayout>(_text, _font);
     QTextOption opt;
     const bool oneLine = _maxLines && *_maxLines == 1;
-    opt.setWrapMode(oneLine || width <= 0                         ? QTextOption::NoWrap
-                    : _breakStyle == TextBreakStyle::anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                              : QTextOption::WordWrap);
+    // Breaks at the line-break opportunities; a word longer than the whole line (a bar code)
+    // still breaks where the line ends rather than running out of the box.
+    opt.setWrapMode(oneLine || width <= 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
     opt.setAlignment(_align);
     _laid.layout->setTextOption(opt);
     // Kept with its glyphs: drawing it again shapes nothing.

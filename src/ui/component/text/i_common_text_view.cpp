@@ -35,6 +35,18 @@ QAccessibleInterface *textAccessible(const QString &className, QObject *object)
 ICommonText::ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &args, QWidget *parent)
     : QWidget(parent)
 {
+    QList<HighLightSet> highLights = args.onlyRichSet.highLights;
+    build(textSets, args, highLights);
+}
+
+ICommonText::ICommonText(const QList<TextSet> &textSets, ICommonTextArgs &args, QWidget *parent)
+    : QWidget(parent)
+{
+    build(textSets, args, args.onlyRichSet.highLights);
+}
+
+void ICommonText::build(const QList<TextSet> &textSets, const ICommonTextArgs &args, QList<HighLightSet> &highLights)
+{
     static const bool accessible = (QAccessible::installFactory(textAccessible), true);
     Q_UNUSED(accessible);
     // Runs are required; an empty list draws nothing rather than failing.
@@ -45,18 +57,18 @@ ICommonText::ICommonText(const QList<TextSet> &textSets, const ICommonTextArgs &
     } else {
         const OnlyRichSet &rich = args.onlyRichSet;
         spans += rich.leadingSpans;
-        if (!rich.highLights.isEmpty()) {
-            QList<HighLightSet> sorted = rich.highLights;
-            std::stable_sort(sorted.begin(), sorted.end(), [](const HighLightSet &a, const HighLightSet &b) {
+        if (!highLights.isEmpty()) {
+            std::stable_sort(highLights.begin(), highLights.end(), [](const HighLightSet &a, const HighLightSet &b) {
                 return a.text.size() > b.text.size();
             });
-            spans += ITextSpan::highLightSpans(sorted, rich.textOnTap, first);
+            spans += ITextSpan::highLightSpans(highLights, rich.textOnTap, first);
         } else if (!textSets.isEmpty()) {
             spans += ITextSpan::normalSpans(textSets, rich.textOnTap);
         }
         spans += rich.trailingSpans;
         _onTap = rich.textOnTap;
-        setCursor(Qt::PointingHandCursor);
+        // The hand shows over the spans that ask for it, not over the blank around them.
+        setMouseTracking(true);
     }
     _block = TextBlock(std::move(spans), TextSet::toStrutStyleFromTextSet(first), args.textAlign, args.overflow,
                        args.maxLines, args.textBreakStyle);
@@ -138,4 +150,25 @@ void ICommonText::mouseReleaseEvent(QMouseEvent *e)
         const TextOnTap onTap = _onTap; // the callback may delete this control
         onTap(*span.tapRun);
     }
+}
+
+void ICommonText::mouseMoveEvent(QMouseEvent *e)
+{
+    updatePointer(e->position());
+    QWidget::mouseMoveEvent(e);
+}
+
+void ICommonText::leaveEvent(QEvent *e)
+{
+    unsetCursor();
+    QWidget::leaveEvent(e);
+}
+
+void ICommonText::updatePointer(const QPointF &pos)
+{
+    const int s = _block.spanAt(pos, QRectF(rect()), true);
+    if (s >= 0 && _block.spans()[s].clickPointer)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
 }

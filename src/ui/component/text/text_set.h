@@ -18,9 +18,8 @@ ORVANE_ENUM_NAMES(WhatFontWeight, "normal", "medium");
 enum class WhatText { normal, rich };
 ORVANE_ENUM_NAMES(WhatText, "normal", "rich");
 
-// anywhere: a word longer than its line (a bar code) breaks inside itself too.
-enum class TextBreakStyle { word, anywhere };
-ORVANE_ENUM_NAMES(TextBreakStyle, "word", "anywhere");
+enum class TextBreakStyle { word };
+ORVANE_ENUM_NAMES(TextBreakStyle, "word");
 
 enum class WhatSet { normal, normalSecondary, medium, navigationTitle, hint, disable, enable, readOnly, stop, highLight };
 ORVANE_ENUM_NAMES(WhatSet, "normal", "normalSecondary", "medium", "navigationTitle", "hint", "disable", "enable",

@@ -2,6 +2,7 @@
 
 #include "common/helper_center/global.h"
 #include "common/helper_center/helper.h"
+#include "common/helper_center/process_state.h"
 #include "common/helper_center/win_screen_helper.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/mine_log_util.h"
@@ -156,11 +157,42 @@ TEST_F(AppBarFixture, TailTapsAreDebouncedPerTag)
     EXPECT_EQ(tails.count("x"), 2);
 }
 
-TEST_F(AppBarFixture, BadTailItemIsLoggedAndLeftEmpty)
+TEST_F(AppBarFixture, BadTailItemIsAProgramFault)
 {
+    QStringList faults;
+    ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
     auto b = bar({.tails = {NavBarItem{"bad", std::monostate{}}}});
-    EXPECT_TRUE(logged("NavBarItem 的 item 只能是文字（QString）或控件（QWidget）"));
-    EXPECT_NE(b->findChild<QWidget *>("navTail_bad"), nullptr);
+    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.first().contains("NavBarItem 的 item 只能是文字（QString）或控件（QWidget）")) << faults.first().toStdString();
+}
+
+// Without tails the right side holds one empty 50-wide box, whatever the buttons' width.
+TEST_F(AppBarFixture, NoTailsGiveOneEmptyBoxFiftyWide)
+{
+    for (const double width : {50.0, 80.0}) {
+        auto b = bar({.leadTailWidth = width});
+        QWidget *none = b->findChild<QWidget *>("navTailsEmpty");
+        ASSERT_NE(none, nullptr) << width;
+        EXPECT_EQ(none->width(), 50) << width;
+        EXPECT_EQ(b->findChild<QWidget *>("navRight")->width(), int(width) + 4) << width;
+    }
+}
+
+// Pressing back or a tail shows touch feedback over the button; it fades after the release.
+TEST_F(AppBarFixture, LeadAndTailButtonsShowTouchFeedback)
+{
+    auto b = bar({.tails = {NavBarItem{"save", QString("保存")}}});
+    for (const char *name : {"navLead", "navTail_save"}) {
+        QWidget *button = b->findChild<QWidget *>(name);
+        ASSERT_NE(button, nullptr) << name;
+        const QPoint corner(3, 3);
+        const QColor before = button->grab().toImage().pixelColor(corner);
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(6, 6));
+        ASSERT_TRUE(testkit::waitUntil([&] { return button->grab().toImage().pixelColor(corner) != before; }, 1000)) << name;
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(6, 6));
+        EXPECT_TRUE(testkit::waitUntil([&] { return button->grab().toImage().pixelColor(corner) == before; }, 1000)) << name;
+    }
 }
 
 TEST_F(AppBarFixture, WindowButtonsDriveTheMainWindow)

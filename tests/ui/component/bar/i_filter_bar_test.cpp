@@ -4,7 +4,9 @@
 #include "common/utils/i_date_time.h"
 #include "test_support.h"
 #include "ui/base/base_list_controller.h"
+#include "ui/component/text/i_common_text.h"
 
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -48,6 +50,26 @@ TEST(IFilterBar, PlacementSingleAndThreeCells)
     EXPECT_NEAR(three.bar->contentRect(0).left(), 16, 1e-6);
     EXPECT_NEAR(three.bar->contentRect(2).right(), 1366 - 16, 1e-6);
     EXPECT_NEAR(three.bar->contentRect(1).center().x() - 9, three.bar->cellRect(1).center().x(), 1.0); // 18 left pad
+}
+
+// The text's room comes from the screen's width, not the window's: a long choice in a narrow
+// phone-layout window is not cut to the window.
+TEST(IFilterBar, TextRoomFromTheScreenWidth)
+{
+    QWidget window;
+    window.resize(400, 120);
+    const QString name(24, QChar(0x957F));
+    auto *bar = new IFilterBar({.filters = {cell(name, "name")}, .onTap = [](const Filter &) {}}, &window);
+    bar->setGeometry(0, 0, 400, 60);
+    window.show();
+    const double natural = TextBlock::rowText(TextSet::normal(name, {.fontSize = IFontSize::mainSub}), QString(), 1)
+                               .naturalSize()
+                               .width();
+    // Wider than the window's width less 100, narrower than the strip and the screen's.
+    ASSERT_GT(natural, 400 - 100);
+    ASSERT_LT(natural + 18, 400 - 32);
+    ASSERT_GT(window.screen()->geometry().width() - 100, natural);
+    EXPECT_GE(bar->contentRect(0).width(), natural);
 }
 
 TEST(IFilterBar, CellTextRules)

@@ -1,7 +1,9 @@
 #include "ui/component/bar/i_search_bar_view.h"
 
 #include "common/utils/check.h"
+#include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
+#include "common/utils/mine_log_util.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -25,6 +27,24 @@ struct SearchFixture : ::testing::Test {
     int labelCleared = 0, tails = 0;
 
     std::function<void(const QString &)> pageOnChanged;
+    QStringList logs;
+
+    void SetUp() override
+    {
+        MineLogUtil::setConsoleEnabled(true);
+        MineLogUtil::setConsoleSink([this](const QString &l) { logs << l; });
+    }
+    // A submit hides the keyboard 0.1 s later, whatever became of the bar: it lands in this test,
+    // not in the focus of the next one.
+    void TearDown() override
+    {
+        if (!submits.isEmpty()) {
+            EXPECT_TRUE(testkit::waitUntil([this] { return keyboardHidden(); }, 2000));
+        }
+        MineLogUtil::setConsoleSink({});
+        MineLogUtil::setConsoleEnabled(false);
+    }
+    bool keyboardHidden() const { return logs.join(QLatin1Char('\n')).contains(QStringLiteral("IKeyboard ------ hide")); }
 
     void build(TailStyle tail = TailStyle::none, QString text = {})
     {
@@ -158,7 +178,8 @@ TEST_F(SearchFixture, CancelTailHidesTheKeyboardAndReports)
     EXPECT_FALSE(bar->field()->hasFocus());
 }
 
-TEST(ISearchBar, CancelTextKeepsClearOfTheRightEdge)
+// "取消" is right-aligned in its tail; only the bar's own padding stands between it and the edge.
+TEST(ISearchBar, CancelTextSitsAtTheRightEdge)
 {
     for (const int rightPadding : {0, 20}) {
         SCOPED_TRACE(rightPadding);
@@ -167,16 +188,49 @@ TEST(ISearchBar, CancelTextKeepsClearOfTheRightEdge)
                         .tailStyle = TailStyle::cancel});
         bar.resize(400, 48);
         const QImage shot = bar.grab().toImage();
-        // Columns holding ink of "取消": its right end stands 12 or the bar's padding from the edge.
         int lastInk = -1;
         for (int x = bar.tailRect().left(); x < shot.width(); ++x)
             for (int y = 0; y < shot.height(); ++y)
                 if (qGray(shot.pixel(x, y)) < 200)
                     lastInk = x;
         ASSERT_GT(lastInk, bar.tailRect().left());
-        EXPECT_GE(shot.width() - 1 - lastInk, std::max(12, rightPadding) - 1);
-        EXPECT_LE(shot.width() - 1 - lastInk, std::max(12, rightPadding) + 3);
+        EXPECT_GE(shot.width() - 1 - lastInk, rightPadding);
+        EXPECT_LE(shot.width() - 1 - lastInk, rightPadding + 3);
     }
+}
+
+// The caret blinks in the main colour, never in the text's black.
+TEST_F(SearchFixture, CaretInTheMainColour)
+{
+    build(TailStyle::none, "cola");
+    focusField();
+    bar->field()->deselect();
+    bar->field()->setCursorPosition(2);
+    auto count = [&](const QColor &c) {
+        const QImage shot = bar->field()->grab().toImage();
+        int n = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                n += shot.pixelColor(x, y) == c;
+        return n;
+    };
+    ASSERT_TRUE(testkit::waitUntil([&] { return count(IColors::c_main_default()) > 8; }, 2000));
+    // While it is off, nothing of the main colour is left (Qt's own black caret is not drawn).
+    ASSERT_TRUE(testkit::waitUntil([&] { return count(IColors::c_main_default()) == 0; }, 2000));
+}
+
+// The keyboard is hidden 0.1 s after a submit, also when the page closed the bar at once.
+TEST_F(SearchFixture, SubmitHidesTheKeyboardEvenWhenTheBarIsGone)
+{
+    build();
+    focusField();
+    QTest::keyClicks(bar->field(), "cola");
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    delete bar;
+    bar = nullptr;
+    logs.clear();
+    EXPECT_TRUE(testkit::waitUntil([&] { return keyboardHidden(); }, 1000));
+    EXPECT_EQ(submits, QStringList{"cola"});
 }
 
 TEST(ISearchBar, NoTailDrawsNothing)
@@ -206,7 +260,7 @@ TEST_F(SearchFixture, FocusSelectsAllThenTapsAlternate)
 }
 
 // Keys typed before the focus's select-all is due (a scanner, a fast hand) keep their order: the
-// caret stays at the end of what is typed.
+// caret stays at the end of what is typed, and the late keys never replace the early ones.
 TEST_F(SearchFixture, TypingBeforeTheSelectAllKeepsTheCaret)
 {
     struct Case {

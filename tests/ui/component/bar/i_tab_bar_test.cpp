@@ -5,6 +5,9 @@
 
 #include <QLabel>
 #include <QStackedWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -41,6 +44,46 @@ TEST(ITabBar, ScrollableTabsTakeTheirOwnWidthFromTheStart)
     EXPECT_DOUBLE_EQ(bar.tabRect(0).left(), 0);
     EXPECT_LT(bar.tabRect(0).width(), bar.tabRect(1).width());
     EXPECT_DOUBLE_EQ(bar.tabRect(1).left(), bar.tabRect(0).right());
+}
+
+// A row of more tabs than fit scrolls: by the wheel or a drag the last tabs come into view and
+// can be tapped; a drag does not tap; a selection made elsewhere brings its tab into view.
+TEST(ITabBar, ScrollableRowWiderThanTheBarScrolls)
+{
+    const QStringList tabs{"全部区域", "华东区域", "华南区域", "华北区域", "西南区域", "西北区域", "东北区域", "海外区域"};
+    const struct {
+        const char *name;
+        bool drag;
+    } cases[] = {{"wheel", false}, {"drag", true}};
+    for (const auto &c : cases) {
+        ITabController controller(int(tabs.size()));
+        QList<int> taps;
+        ITabBar bar({.controller = &controller, .tabs = tabs, .onTap = [&](int i) { taps << i; }, .isScrollable = true});
+        bar.resize(300, 46);
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        const int last = int(tabs.size()) - 1;
+        ASSERT_GT(bar.tabRect(last).right(), 300) << c.name;
+        for (int step = 0; step < 20 && bar.tabRect(last).right() > 300.5; ++step) {
+            if (c.drag) {
+                QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(250, 20));
+                QMouseEvent move(QEvent::MouseMove, QPointF(50, 20), bar.mapToGlobal(QPointF(50, 20)), Qt::NoButton,
+                                 Qt::LeftButton, {});
+                QApplication::sendEvent(&bar, &move);
+                QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(50, 20));
+            } else {
+                QWheelEvent wheel(QPointF(150, 20), bar.mapToGlobal(QPointF(150, 20)), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, {}, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(&bar, &wheel);
+            }
+        }
+        EXPECT_NEAR(bar.tabRect(last).right(), 300, 0.5) << c.name;
+        EXPECT_TRUE(taps.isEmpty()) << c.name; // scrolling tapped nothing
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(last).center().toPoint());
+        EXPECT_EQ(taps, QList<int>{last}) << c.name;
+        controller.animateTo(0);
+        EXPECT_DOUBLE_EQ(bar.tabRect(0).left(), 0) << c.name;
+    }
 }
 
 struct TestMenu {

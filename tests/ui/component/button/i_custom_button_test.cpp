@@ -57,9 +57,21 @@ TEST(ICustomButton, Sizes)
     ICustomButton standard({.text = "确定"});
     EXPECT_EQ(standard.minimumHeight(), 48);
     EXPECT_EQ(standard.maximumHeight(), 48);
-    ICustomButton column({.text = "扫码", .icon = IImage::mineClose(), .iconPosition = IconPosition::top});
-    EXPECT_EQ(column.minimumHeight(), 48);
-    EXPECT_EQ(column.maximumHeight(), 80);
+    // A column may grow from 48 up to 80, with or without an icon; a row stays at 48.
+    const struct {
+        const char *name;
+        bool icon;
+        IconPosition position;
+        int maxHeight;
+    } columns[] = {{"icon on top", true, IconPosition::top, 80},
+                   {"text only, top", false, IconPosition::top, 80},
+                   {"text only, bottom", false, IconPosition::bottom, 80},
+                   {"text only, left", false, IconPosition::left, 48}};
+    for (const auto &c : columns) {
+        ICustomButton b({.text = "扫码\n F2", .icon = c.icon ? IImage::mineClose() : nullptr, .iconPosition = c.position});
+        EXPECT_EQ(b.minimumHeight(), 48) << c.name;
+        EXPECT_EQ(b.maximumHeight(), c.maxHeight) << c.name;
+    }
     ICustomButton fixed({.text = "确定", .width = 120, .height = 40, .margin = QMargins(4, 4, 4, 4)});
     EXPECT_EQ(fixed.sizeHint(), QSize(128, 48));
     // An icon without text: the icon alone, centred.

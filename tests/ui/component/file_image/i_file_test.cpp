@@ -90,6 +90,33 @@ TEST(IImage, WebPicturesLoadThroughTheCacheAndFallBackToThePlaceholder)
     EXPECT_EQ(fetched, pngBytes());
 }
 
+// The image source for browsers and backgrounds: a web name gives the cached picture, the empty
+// name the shipped placeholder, any other name the shipped png.
+TEST(IImage, ImageProviderWebPicturesComeFromTheCache)
+{
+    QTemporaryDir cache;
+    IImage::setNetworkCacheFolder(cache.path());
+    sandbox::SandboxCloud cloud;
+    ASSERT_TRUE(cloud.start());
+    sandbox::Behaviour png;
+    png.rawBody = pngBytes().toStdString();
+    png.contentType = "image/png";
+    cloud.setBehaviour("/pic/b.png", png);
+    const QString url = " " + QString::fromStdString(cloud.baseUrl()) + "/pic/b.png";
+
+    QWidget target;
+    EXPECT_TRUE(IImage::loadImageProvider(url, &target).isNull()); // asked; not landed yet
+    QImage got;
+    ASSERT_TRUE(testkit::waitUntil([&] { return !(got = IImage::loadImageProvider(url)).isNull(); }));
+    EXPECT_EQ(got.size(), QSize(8, 8));
+    EXPECT_EQ(got.devicePixelRatio(), 1.0);
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::red));
+    EXPECT_EQ(cloud.requestCount("/pic/b.png"), 1u);
+
+    EXPECT_FALSE(IImage::loadImageProvider(QString()).isNull());
+    EXPECT_FALSE(IImage::loadImageProvider("icon_place_holder").isNull());
+}
+
 } // namespace
 
 #include "ui/component/file_image/i_image.h"

@@ -36,6 +36,43 @@ TEST(IBoxDecoration, CornerSets)
     EXPECT_EQ(box.args().margin, QMargins(8, 0, 8, 0));
 }
 
+// Each listed shadow is drawn around the box: moved by its offset, grown by its spread and soft
+// by its blur, in the room the margin leaves.
+TEST(IRoundedBox, BoxShadowsAsListed)
+{
+    const struct {
+        const char *name;
+        IBoxShadow shadow;
+        QPoint reached; // full strength, or part of it for a blur
+        QPoint clear;   // where it does not reach
+    } cases[] = {
+        {"offset down", {.color = QColor(255, 0, 0), .offset = QPointF(0, 6)}, {60, 45}, {60, 15}},
+        {"spread", {.color = QColor(255, 0, 0), .spreadRadius = 5}, {4, 30}, {1, 30}},
+        {"blur", {.color = QColor(255, 0, 0), .blurRadius = 8}, {60, 42}, {60, 58}},
+    };
+    for (const auto &c : cases) {
+        QWidget host;
+        auto *box = ILayout::constrainedBoxBorderRadius(nullptr, {.backgroundColor = Qt::white,
+                                                                 .boxShadow = {c.shadow},
+                                                                 .margin = QMargins(8, 20, 8, 20),
+                                                                 .radius = 0},
+                                                        &host);
+        box->setGeometry(0, 0, 120, 60);
+        QImage img(120, 60, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        box->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor reached = img.pixelColor(c.reached);
+        if (c.shadow.blurRadius > 0) {
+            EXPECT_GT(reached.alpha(), 0) << c.name;
+            EXPECT_LT(reached.alpha(), 255) << c.name;
+        } else {
+            EXPECT_EQ(reached, QColor(255, 0, 0)) << c.name;
+        }
+        EXPECT_EQ(img.pixelColor(c.clear).alpha(), 0) << c.name;
+        EXPECT_EQ(img.pixelColor(60, 30), QColor(Qt::white)) << c.name << ": the box over its shadows";
+    }
+}
+
 TEST(ILineSolid, Geometry)
 {
     ILineSolid h({.lineSet = {.height = 10}});
@@ -115,6 +152,12 @@ TEST(IEmptyView, PictureAndText)
     IBadNetworkView retry({.onRetry = [&] { ++retries; }});
     ASSERT_NE(retry.retryButton(), nullptr);
     EXPECT_EQ(retry.retryButton()->sizeHint(), QSize(100, 40));
+    // Every tap retries, a second one at once included.
+    retry.resize(400, 400);
+    retry.show();
+    QTest::mouseClick(retry.retryButton(), Qt::LeftButton);
+    QTest::mouseClick(retry.retryButton(), Qt::LeftButton);
+    EXPECT_TRUE(testkit::waitUntil([&] { return retries == 2; }, 1000));
 }
 
 TEST(IShrinkWidget, TapFoldsAtOnceAndTurnsTheArrow)
@@ -129,6 +172,27 @@ TEST(IShrinkWidget, TapFoldsAtOnceAndTurnsTheArrow)
     EXPECT_FALSE(content->isVisible());
     EXPECT_GT(w.arrowTurn(), 0.0);
     EXPECT_TRUE(testkit::waitUntil([&] { return w.arrowTurn() == 0.0; }, 1000));
+}
+
+// Only the row folds: a tap on the content (a bill's column header or sum row) leaves it open.
+TEST(IShrinkWidget, OnlyTheRowToggles)
+{
+    const struct {
+        const char *name;
+        QPoint at;
+        bool expandedAfter;
+    } cases[] = {{"arrow", {10, 10}, false}, {"header", {200, 10}, false}, {"content", {150, 70}, true}};
+    for (const auto &c : cases) {
+        auto *content = new QWidget;
+        content->setMinimumHeight(60);
+        IShrinkWidget w(new ICommonText(TextSet::normal("标题")), content, true);
+        w.resize(300, 100);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(&w, Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(w.isExpanded(), c.expandedAfter) << c.name;
+        EXPECT_EQ(content->isVisible(), c.expandedAfter) << c.name;
+    }
 }
 
 TEST(IImage, SourcesAndPlaceholders)

@@ -262,6 +262,29 @@ TEST_F(ScanGun, FunctionKeysReachTheCurrentPageOnly)
     EXPECT_EQ(second.hotkeys.last(), Hotkey::f5);
 }
 
+// The 50 ms activation belongs to its scope: a scope deleted within the pause takes no keys, and
+// the activation hands on the inner focus of the moment it was scheduled.
+TEST_F(ScanGun, TheDelayedActivationDiesWithItsScope)
+{
+    auto popup = std::make_unique<QWidget>();
+    new IKeyEventHandler(new QWidget, {.handlerType = KeyEventHandlerType::discView, .hotkeyCallBack = [](Hotkey) {}},
+                         popup.get());
+    popup->show();
+    ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+    popup.reset();
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purList);
+    testkit::spin(100);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
+
+    Page page(KeyEventHandlerType::purEdit);
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
+    page.field->setFocus(); // schedules with the field's focus
+    page.button->setFocus(); // and again without it
+    ASSERT_TRUE(testkit::waitUntil([] {
+        return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit && !IKeyEventHandlerBinding::hasFocus();
+    }));
+}
+
 // A scope hidden within the 50 ms pause after its build does not take the keys back from what is in
 // front again by then (here the goods tab's direct call).
 TEST_F(ScanGun, AScopeGoneWithinThePauseLeavesTheKeysWhereTheyAre)
@@ -277,15 +300,18 @@ TEST_F(ScanGun, AScopeGoneWithinThePauseLeavesTheKeysWhereTheyAre)
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
 }
 
-// Two scopes of one type (a pop-up opened over another of its kind): the one closed first leaves
-// the keys with the newer one, which owns the type's entry.
-TEST_F(ScanGun, OnlyTheScopeThatOwnsItsTypeLetsTheKeysGo)
+// A scope that goes while its type is current lets the keys go, even when another scope of the
+// same type opened after it; that one takes them again with its next tap.
+TEST_F(ScanGun, ADisposedScopeOfTheCurrentTypeLetsTheKeysGo)
 {
     auto older = std::make_unique<Page>(KeyEventHandlerType::billEditProduct);
     Page newer(KeyEventHandlerType::billEditProduct);
     older.reset();
-    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::billEditProduct);
-    EXPECT_TRUE(IKeyEventHandlerBinding::isHooked());
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
+    EXPECT_FALSE(IKeyEventHandlerBinding::isHooked());
+    QTest::mouseClick(newer.scope, Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil(
+        [] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::billEditProduct; }));
     key(newer.window.windowHandle(), Qt::Key_F2, 1000);
     EXPECT_EQ(newer.hotkeys, QList<Hotkey>{Hotkey::f2});
 }
@@ -333,18 +359,17 @@ TEST_F(ScanGun, TheScopesOwnFocusChangesSetItsListener)
     covered = false;
     page.button->setFocus();
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
-    testkit::spin(80);
-    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purEdit);
+    EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
     EXPECT_FALSE(IKeyEventHandlerBinding::hasFocus());
     page.field->setFocus();
-    testkit::spin(80);
-    EXPECT_TRUE(IKeyEventHandlerBinding::hasFocus());
+    EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::hasFocus(); }));
 
     // A focus change outside the scope is not its own: the keys stay where another put them.
     auto *outside = new QLineEdit(&page.window);
     outside->show();
     outside->setFocus();
-    testkit::spin(80);
+    // The focus left the scope: its activation without the field's focus lands first.
+    ASSERT_TRUE(testkit::waitUntil([] { return !IKeyEventHandlerBinding::hasFocus(); }));
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
     outside->clearFocus();
     outside->setFocus();

@@ -47,7 +47,8 @@ struct MenuWindow {
     std::vector<bool> states;
 };
 
-TEST(IPopupMenuTest, AnchoredAndKeptInsideAtTheWindowEdges)
+// Shifted sideways to stay on screen; vertically it always hangs under (or stands on) the anchor.
+TEST(IPopupMenuTest, AnchoredAndShiftedSidewaysAtTheWindowEdges)
 {
     struct Row {
         const char *what;
@@ -59,11 +60,11 @@ TEST(IPopupMenuTest, AnchoredAndKeptInsideAtTheWindowEdges)
         {"left edge: starts at x 0", {0, 300, 100, 40}, PreferredPosition::bottom, {0, 340, 240, 200}},
         {"right edge: ends at the right edge", {1266, 300, 100, 40}, PreferredPosition::bottom, {1126, 340, 240, 200}},
         {"top edge: centred under it", {600, 0, 100, 40}, PreferredPosition::bottom, {530, 40, 240, 200}},
-        {"bottom edge: no room below, opens above", {600, 728, 100, 40}, PreferredPosition::bottom, {530, 528, 240, 200}},
+        {"bottom edge: still hangs under", {600, 528, 100, 40}, PreferredPosition::bottom, {530, 568, 240, 200}},
         {"top preferred: stands on the anchor", {600, 400, 100, 40}, PreferredPosition::top, {530, 200, 240, 200}},
-        {"top preferred at the top edge: no room above, hangs under", {600, 0, 100, 40}, PreferredPosition::top,
-         {530, 40, 240, 200}},
-        {"bottom-right corner", {1300, 740, 66, 28}, PreferredPosition::bottom, {1126, 540, 240, 200}},
+        {"top preferred near the top edge: still stands on it", {600, 220, 100, 40}, PreferredPosition::top,
+         {530, 20, 240, 200}},
+        {"right edge, preferred top", {1300, 540, 66, 28}, PreferredPosition::top, {1126, 340, 240, 200}},
     };
     const QRect windowRect(0, 0, 1366, 768);
     for (const Row &row : rows) {
@@ -179,6 +180,36 @@ TEST(IPopUpFollowerViewTest, BubbleUnderTheChildAndClosedByAnyTap)
     EXPECT_GT(tb.height(), 60); // several lines
     EXPECT_EQ(tb.bottom() + 1, 600);
     EXPECT_TRUE(top->bubble()->findChild<FollowerArrow *>()->pointsDown());
+}
+
+// The bubble stays with its child when the child or a parent moves, and every shadow is drawn.
+TEST(IPopUpFollowerViewTest, BubbleFollowsTheChildAndDrawsItsShadows)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    auto *pane = new QWidget(&window);
+    pane->setGeometry(0, 0, 1366, 768);
+    const QList<IBoxShadow> shadows = {{.color = QColor(255, 0, 0), .offset = QPointF(0, 20)},
+                                       {.color = QColor(0, 0, 255), .offset = QPointF(0, -20)}};
+    auto *view = new IPopUpFollowerView(new QLabel(QStringLiteral("合计")),
+                                        {.boxShadow = shadows, .followerText = QStringLiteral("说明"), .isShowArrow = false},
+                                        pane);
+    view->setGeometry(600, 300, 100, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(view, Qt::LeftButton);
+    ASSERT_NE(view->bubble(), nullptr);
+    auto bubbleTop = [&] { return view->bubble()->mapTo(&window, QPoint(0, 0)).y(); };
+    EXPECT_EQ(bubbleTop(), 330);
+    view->move(600, 400);
+    EXPECT_EQ(bubbleTop(), 430);
+    pane->move(0, -100); // the page scrolled
+    EXPECT_EQ(bubbleTop(), 330);
+
+    const QImage shot = window.grab().toImage();
+    const QRect b(view->bubble()->mapTo(&window, QPoint(0, 0)), view->bubble()->size());
+    EXPECT_EQ(shot.pixelColor(b.center().x(), b.bottom() + 10), QColor(255, 0, 0)) << "the shadow below";
+    EXPECT_EQ(shot.pixelColor(b.center().x(), b.top() - 10), QColor(0, 0, 255)) << "the shadow above";
 }
 
 } // namespace

@@ -223,18 +223,20 @@ TEST_F(RefresherTest, PullDownByDragRefreshesThroughTheHeaderStates)
     EXPECT_EQ(requests(), 1u);
 }
 
-TEST_F(RefresherTest, WheelUpAtTheTopRefreshes)
+// The wheel scrolls; turned up at the top it pulls no header and refreshes nothing.
+TEST_F(RefresherTest, WheelUpAtTheTopDoesNotRefresh)
 {
     build();
     refreshOnce();
     ASSERT_TRUE(testkit::waitUntil([&] { return rc()->headerStatus() == RefreshStatus::idle; }, 2000));
-    wheel(120);
-    EXPECT_EQ(rc()->headerStatus(), RefreshStatus::idle); // 30 of pull
-    wheel(120);
-    EXPECT_EQ(rc()->headerStatus(), RefreshStatus::canRefresh);
-    ASSERT_TRUE(testkit::waitUntil([&] { return rc()->refreshCompletedCount() == 2; }));
-    EXPECT_EQ(requests(), 2u);
-    EXPECT_EQ(logic->pageNum, 2);
+    ASSERT_EQ(bar()->value(), 0);
+    for (int i = 0; i < 4; ++i) {
+        wheel(120);
+        EXPECT_EQ(rc()->headerStatus(), RefreshStatus::idle) << i;
+        EXPECT_EQ(refresher->refresher()->pullOffset(), 0.0) << i;
+    }
+    EXPECT_EQ(requests(), 1u);
+    EXPECT_EQ(rc()->refreshCompletedCount(), 1);
 }
 
 TEST_F(RefresherTest, LoadMoreUntilNoMoreData)
@@ -289,7 +291,7 @@ TEST_F(RefresherTest, EmptyAndOfflineStates)
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->textView()->plainText(), QStringLiteral("暂无数据"));
     EXPECT_TRUE(rc()->isNoMoreData());
-    wheel(-120); // an empty list does not load more
+    wheel(-120); // no more data: nothing is asked for
     EXPECT_EQ(rc()->footerStatus(), LoadStatus::noMore);
 
     // Offline: the bad-network view; its retry refreshes (and completes without a request).

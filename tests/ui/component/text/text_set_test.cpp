@@ -1,5 +1,6 @@
 #include "ui/component/text/i_common_text_view.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <cmath>
 #include <QTest>
@@ -198,8 +199,16 @@ TEST(ICommonText, Highlighting)
         OnlyRichSet rich;
         for (const QString &h : c.highlights)
             rich.highLights << HighLightSet::highLight(h);
-        ICommonText t(TextSet::normal(c.base), {.whatText = WhatText::rich, .onlyRichSet = rich});
+        ICommonTextArgs args{.whatText = WhatText::rich, .onlyRichSet = rich};
+        ICommonText t(TextSet::normal(c.base), args);
         EXPECT_EQ(texts(t.spans()), c.expected) << c.name;
+        // The caller's own list ends up sorted, longest first, ties in their order.
+        QStringList order;
+        for (const HighLightSet &h : args.onlyRichSet.highLights)
+            order << h.text;
+        QStringList sorted = c.highlights;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        EXPECT_EQ(order, sorted) << c.name;
         for (int i = 0; i < std::min(t.spans().size(), c.isHighlight.size()); ++i)
             EXPECT_EQ(t.spans()[i].style.color.rgba() == IColors::c_main_default().rgba(), c.isHighlight[i])
                 << c.name << " span " << i;
@@ -248,6 +257,40 @@ TEST(ICommonText, RichRunsAndTaps)
     ASSERT_EQ(tapped.size(), 2);
     EXPECT_EQ(tapped[0].text, "苹果");
     EXPECT_EQ(tapped[1].text, "买苹果");
+}
+
+// The hand shows over a span that asks for it, never over the blank beside the text or a plain
+// leading span.
+TEST(ICommonText, HandPointerOverTheTappableSpansOnly)
+{
+    OnlyRichSet rich;
+    rich.leadingSpans = {TextSpan{"[[[[", TextSet::toTextStyleFromTextSet(TextSet::normal()), false, std::nullopt}};
+    ICommonText t({TextSet::normal("买苹果")}, {.whatText = WhatText::rich, .onlyRichSet = rich});
+    t.resize(t.sizeHint() + QSize(80, 0));
+    t.show();
+    const int y = t.height() / 2;
+    struct Case {
+        const char *name;
+        int x;
+        bool hand;
+    } cases[] = {{"leading span", 3, false}, {"the run", t.sizeHint().width() - 6, true}, {"blank after", t.width() - 10, false}};
+    for (const Case &c : cases) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(c.x, y), t.mapToGlobal(QPointF(c.x, y)), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(&t, &move);
+        EXPECT_EQ(t.testAttribute(Qt::WA_SetCursor) && t.cursor().shape() == Qt::PointingHandCursor, c.hand) << c.name;
+    }
+}
+
+// A code longer than the line breaks where the line ends instead of running out of the box on
+// one line; the text itself is not changed.
+TEST(ICommonText, LongWordBreaksInsideTheBox)
+{
+    const QString code = QStringLiteral("69012345678901234567890123456789");
+    ICommonText t(TextSet::normal(code, {.fontSize = IFontSize::s13}), {.overflow = TextOverflow::ellipsis, .maxLines = 2});
+    const int w = t.sizeHint().width() / 2 + 10;
+    const int lineH = int(std::ceil(13 * 1.2));
+    EXPECT_EQ(t.heightForWidth(w), 2 * lineH);
+    EXPECT_EQ(t.plainText(), code);
 }
 
 TEST(ICommonText, SizesFollowTheStrut)

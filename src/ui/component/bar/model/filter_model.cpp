@@ -125,7 +125,6 @@ FilterChecker FilterChecker::fromJson(const Json &json)
     c.text = str(m, "text");
     c.id = int(Check::checkIntValue(at(m, "id")));
     c.tag = str(m, "tag");
-    c.remark = str(m, "remark");
     c.hintText = str(m, "hintText");
     c.textSet = filtermodel::textSetFromJson(at(m, "textSet"));
     c.cellStatus = enumOf(at(m, "cellStatus"), CellStatus::enable);

@@ -49,7 +49,7 @@ public:
     QString text;
     int id = 0;
     QString tag;
-    QString remark;
+    static inline const QString remark{}; // always ""
     QString hintText;
     std::optional<TextSet> textSet;
     CellStatus cellStatus = CellStatus::enable;

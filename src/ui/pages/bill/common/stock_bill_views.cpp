@@ -121,10 +121,8 @@ TextStackPart goodsName(const QString &name)
 
 TextStackPart goodsGrey(const QString &text)
 {
-    // A code is one long word: it breaks inside itself rather than being cut.
     return {.style = TextSet::set(text, {.color = IColors::c_text_gray(), .fontSize = IFontSize::s13, .whatSet = WhatSet::normalSecondary}),
-            .maxLines = 2,
-            .breakStyle = TextBreakStyle::anywhere};
+            .maxLines = 2};
 }
 
 TextStackPart goodsTag(const QString &text)
@@ -132,8 +130,7 @@ TextStackPart goodsTag(const QString &text)
     return {.style = TextSet::set(text, {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s13,
                                          .whatSet = WhatSet::normalSecondary}),
             .maxLines = 2,
-            .tag = true,
-            .breakStyle = TextBreakStyle::anywhere};
+            .tag = true};
 }
 
 QRect goodsPictureRect(const QRect &content)

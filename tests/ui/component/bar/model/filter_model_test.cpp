@@ -60,6 +60,8 @@ TEST(FilterModel, CheckerChooserAndOperationRoundTrip)
     const FilterChecker back = FilterChecker::fromJson(cj);
     EXPECT_EQ(back.toJson(), cj);
     EXPECT_TRUE(filtermodel::textSetEquals(back.textSet, c.textSet));
+    // remark is always "", whatever a stored map holds.
+    EXPECT_EQ(FilterChecker::fromJson(Json{{"text", "现金"}, {"remark", "备注"}}).toJson()["remark"], "");
 
     const Chooser ch{QStringLiteral("a1"), QStringLiteral("58mm"), QStringLiteral("paper"), 2};
     EXPECT_EQ(ch.toJson().dump(), R"({"id":"a1","name":"58mm","tag":"paper","index":2})");

@@ -195,8 +195,7 @@ TextStackPart detailSecondary(const QString &text, bool tag)
     return {.style = TextSet::set(text, {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s13,
                                          .whatSet = WhatSet::normalSecondary}),
             .maxLines = 2,
-            .tag = tag,
-            .breakStyle = TextBreakStyle::anywhere};
+            .tag = tag};
 }
 
 QList<TextStackPart> detailGoodsParts(const SaleItem &line)

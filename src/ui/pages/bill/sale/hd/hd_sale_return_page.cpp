@@ -153,20 +153,18 @@ HDSaleReturnCell::HDSaleReturnCell(int index, SaleReturnLogic *logic, QWidget *p
     pv->setContentsMargins(0, 0, 0, 0);
     pv->setSpacing(2);
     // Wrapped and cut where their lines run out, so a long name or code never widens its column.
-    auto wrapped = [textBox, pv](const QString &text, const QString &name, const TextSetArgs &style, int lines,
-                                 TextBreakStyle breaks = TextBreakStyle::word) {
-        auto *t = new ICommonText(TextSet::set(text, style),
-                                  {.overflow = TextOverflow::ellipsis, .maxLines = lines, .textBreakStyle = breaks}, textBox);
+    auto wrapped = [textBox, pv](const QString &text, const QString &name, const TextSetArgs &style, int lines) {
+        auto *t = new ICommonText(TextSet::set(text, style), {.overflow = TextOverflow::ellipsis, .maxLines = lines}, textBox);
         t->setObjectName(name);
         pv->addWidget(t);
     };
     wrapped(line.product_name, QStringLiteral("saleReturnName"), {.color = IColors::c_text_title(), .fontSize = IFontSize::s14}, 3);
     const TextSetArgs secondary{.color = IColors::c_black(Opa::p60), .fontSize = IFontSize::s12};
     if (!line.spec_detail_names.isEmpty())
-        wrapped(line.spec_detail_names, QStringLiteral("saleReturnSpec"), secondary, 2, TextBreakStyle::anywhere);
+        wrapped(line.spec_detail_names, QStringLiteral("saleReturnSpec"), secondary, 2);
     const QString code = line.bar_code.isEmpty() ? line.spec_code : line.bar_code;
     if (!code.isEmpty())
-        wrapped(code, QStringLiteral("saleReturnCode"), secondary, 2, TextBreakStyle::anywhere);
+        wrapped(code, QStringLiteral("saleReturnCode"), secondary, 2);
     pv->addStretch();
     product->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     h->addWidget(product, kReturnParts[0]);

@@ -1319,7 +1319,6 @@ void HDProductAddEditView::syncBase()
             ICommonTextArgs a;
             a.overflow = TextOverflow::ellipsis;
             a.maxLines = 2;
-            a.textBreakStyle = TextBreakStyle::anywhere;
             _foundText = new ICommonText(TextSet::normal(text, ta), a, _found);
             _found->layout()->addWidget(_foundText);
         }
