@@ -100,8 +100,6 @@ double purEditRead(const QString &text)
     return ok ? v : 0.0;
 }
 
-constexpr int kPurStepperHeight = 32; // the painted stepper's box
-
 // The quantity stepper of one cart line: steps, typed texts and the final value go to the
 // controller; its limits and their messages are the stepper's own.
 IAddSubTextFieldArgs purQtyStepperArgs(QPointer<PurEditLogic> lp, int cartIndex)
@@ -185,7 +183,6 @@ QWidget *purQtyStepper(QPointer<PurEditLogic> lp, int cartIndex, QWidget *parent
     a.hideTitle = true;
     a.horizontalPadding = 0;
     a.radius = 4;
-    a.height = kPurStepperHeight;
     a.field = purQtyStepperArgs(lp, cartIndex);
     auto *cell = new IAddSubInputCell(std::move(a), holder);
     cell->setObjectName(QStringLiteral("purQtyStepper"));
