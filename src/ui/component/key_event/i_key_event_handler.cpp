@@ -393,7 +393,10 @@ bool IKeyEventHandlerBinding::ownsHandler(KeyEventHandlerType type, const QObjec
 
 IKeyEventHandler::~IKeyEventHandler()
 {
-    if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
+    // A pop-up closed after another of the same type opened leaves the newer one current: the
+    // scanner would otherwise go dead on the page in front.
+    if (IKeyEventHandlerBinding::currentType() == _args.handlerType &&
+        IKeyEventHandlerBinding::ownsHandler(_args.handlerType, this))
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
 }
 
@@ -421,11 +424,12 @@ void IKeyEventHandler::setListener()
     }
     if (isCurrent) {
         // Only if the scope is still the front one then: a pop-up closed within the pause must
-        // not take the keys back from the page under it.
-        const bool innerFocus = _innerFocus;
-        Helper::delayed(this, [this, type, innerFocus] {
+        // not take the keys back from the page under it. The focus is read when the keys land: a
+        // field that had it as the page opened (the recharge sheet's amount under the scan-to-pay
+        // page) would make the scanner's keys count as typing, and the scan would be lost.
+        Helper::delayed(this, [this, type] {
             if (_isFront() && isVisible())
-                IKeyEventHandlerBinding::setCurrentHandlerType(type, innerFocus);
+                IKeyEventHandlerBinding::setCurrentHandlerType(type, _innerFocus);
         }, 0.05);
     } else {
         IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);

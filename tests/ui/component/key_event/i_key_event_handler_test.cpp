@@ -302,18 +302,22 @@ TEST_F(ScanGun, AScopeGoneWithinThePauseLeavesTheKeysWhereTheyAre)
 
 // A scope that goes while its type is current lets the keys go, even when another scope of the
 // same type opened after it; that one takes them again with its next tap.
-TEST_F(ScanGun, ADisposedScopeOfTheCurrentTypeLetsTheKeysGo)
+// An older scope of the current type going after a newer one of that type took its entry leaves
+// the keys with the newer one (the scanner must not go dead on the page in front); the owner going
+// lets them go.
+TEST_F(ScanGun, ADisposedScopeLetsTheKeysGoOnlyWhenItHeldThem)
 {
     auto older = std::make_unique<Page>(KeyEventHandlerType::billEditProduct);
-    Page newer(KeyEventHandlerType::billEditProduct);
-    older.reset();
-    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
-    EXPECT_FALSE(IKeyEventHandlerBinding::isHooked());
-    QTest::mouseClick(newer.scope, Qt::LeftButton);
+    auto newer = std::make_unique<Page>(KeyEventHandlerType::billEditProduct);
+    QTest::mouseClick(newer->scope, Qt::LeftButton);
     ASSERT_TRUE(testkit::waitUntil(
         [] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::billEditProduct; }));
-    key(newer.window.windowHandle(), Qt::Key_F2, 1000);
-    EXPECT_EQ(newer.hotkeys, QList<Hotkey>{Hotkey::f2});
+    older.reset();
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::billEditProduct);
+    key(newer->window.windowHandle(), Qt::Key_F2, 1000);
+    EXPECT_EQ(newer->hotkeys, QList<Hotkey>{Hotkey::f2});
+    newer.reset();
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
 }
 
 // A scope on its way out (its page hidden before it goes) whose field then loses the focus leaves

@@ -28,6 +28,10 @@ protected:
         SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
         ChooseProductHelper::resetForTest();
         c = ChooseProductHelper::putChooseProductLogic(BillType::sale);
+        Company walkIn; // the walk-in customer the cashier sets: retail prices
+        walkIn.id = 1;
+        walkIn.is_sys = 1;
+        c->toSelectCompany(walkIn);
         c->mayAddGoods = [] { return true; };
         c->openNewProductPopup = [this](const ProductDetail &d) { offered << d; };
     }
@@ -58,7 +62,7 @@ TEST_F(BarcodeRoad, KnownCodeAddsSecondScanMergesWithoutAsking)
     ASSERT_EQ(c->selectedProducts().size(), 1);
     const SaleItem &line = c->selectedProducts().first();
     EXPECT_EQ(line.product_name, QStringLiteral("矿泉水"));
-    EXPECT_DOUBLE_EQ(line.prc, 2.0); // customer not loaded: walk-in price
+    EXPECT_DOUBLE_EQ(line.prc, 2.0); // walk-in price
     EXPECT_EQ(line.bar_code, QStringLiteral("6952601815900"));
     EXPECT_EQ(count(kByCodePath), 1u);
     scan("6952601815900");

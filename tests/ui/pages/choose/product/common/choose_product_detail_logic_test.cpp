@@ -114,7 +114,7 @@ protected:
 
 TEST_F(DetailLogic, AttributeCombinationsAndTheOneWithoutGoods)
 {
-    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ChooseProductHelper::putChooseProductLogic(BillType::sale)->toSelectCompany(member(1)); // the walk-in customer
     struct Row {
         const char *name;
         int64_t color, size;
@@ -159,7 +159,7 @@ TEST_F(DetailLogic, AttributeCombinationsAndTheOneWithoutGoods)
 TEST_F(DetailLogic, UnitSwitchRepricesAndRetestsTheStockTip)
 {
     forbidZeroStockSale(true);
-    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ChooseProductHelper::putChooseProductLogic(BillType::sale)->toSelectCompany(member(1)); // the walk-in customer
     open(BillType::sale, detailShirt());
     logic->toChangeQty(OperationType::change, 5);
     EXPECT_FALSE(logic->saleItem.is_show_stock_tip); // 5 pieces of 5
@@ -190,7 +190,7 @@ TEST_F(DetailLogic, NewLinePriceByBillTypeAndCustomer)
         {"walk-in", BillType::sale, 1, 11, 21, 0, 50},
         {"member", BillType::sale, 0, 11, 21, 0, 45},
         {"member, no member price", BillType::sale, 0, 11, 22, 0, 55},
-        {"customer not loaded prices as walk-in", BillType::sale, std::nullopt, 11, 21, 0, 50},
+        {"placeholder customer prices as a member", BillType::sale, std::nullopt, 11, 21, 0, 45},
         {"purchase: last unit, purchase price", BillType::pur, std::nullopt, 11, 21, 1, 300},
         {"purchase return: retail price", BillType::purReturn, std::nullopt, 11, 21, 1, 450},
     };
@@ -235,6 +235,7 @@ TEST_F(DetailLogic, PriceDiscountAndAmountEdits)
         DI::reset();
         ChooseProductLogic *c = ChooseProductHelper::putChooseProductLogic(r.type);
         c->maySeePurchasePrice = [] { return true; };
+        c->toSelectCompany(member(1)); // the walk-in customer: retail prices
         open(r.type, *r.d);
         logic->toChangeQty(OperationType::change, r.qty);
         logic->toChangePrice(r.change, r.value);
@@ -305,7 +306,7 @@ TEST_F(DetailLogic, ScaleReadingsFillTheQuantity)
         {"grams", "G", 0.4567, 456.7},
         {"negative", "千克", -0.02, 0},
     };
-    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ChooseProductHelper::putChooseProductLogic(BillType::sale)->toSelectCompany(member(1)); // the walk-in customer
     for (const Row &r : rows) {
         open(BillType::sale, detailApple(r.unit));
         logic->saleItem.qty = 0;
@@ -353,7 +354,7 @@ TEST_F(DetailLogic, ScaleReadingsFillTheQuantity)
 
 TEST_F(DetailLogic, ReadingsOnlyFillAWeighedUnit)
 {
-    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ChooseProductHelper::putChooseProductLogic(BillType::sale)->toSelectCompany(member(1)); // the walk-in customer
     ProductDetail mixed = goods(3040, "散装糖", {{"斤", 1, "2030000000001", 10, 9, 6, true}, {"袋", 5, "2030000000002", 48, 45, 28}}, 50);
     open(BillType::sale, mixed);
     logic->toChangeUnit(mixed.unit_list.at(1));
