@@ -31,23 +31,12 @@ inline bool waitTransitionsDone(int timeoutMs = 5000)
 // only when it is stepped, and by exactly the time stepped, however busy the machine.
 class AnimationClock : public QAnimationDriver {
 public:
-    // Running from its installation to its end: the animation timer reads the wall clock whenever
-    // its driver is stopped, and on a busy machine the time between an animation's start and the
-    // driver's own start moved the animation on by several milliseconds.
-    AnimationClock()
-    {
-        install();
-        QAnimationDriver::start();
-    }
-    ~AnimationClock() override
-    {
-        QAnimationDriver::stop();
-        uninstall();
-    }
+    AnimationClock() { install(); }
+    ~AnimationClock() override { uninstall(); }
     AnimationClock(const AnimationClock &) = delete;
     AnimationClock &operator=(const AnimationClock &) = delete;
 
-    qint64 elapsed() const override { return _ms; }
+    qint64 elapsed() const override { return isRunning() ? _ms - _startedAt : 0; }
     // What was started or stopped meanwhile takes effect (each goes through up to two queued
     // calls), then time moves on by ms.
     void step(int ms)
@@ -60,11 +49,15 @@ public:
     }
 
 protected:
-    void start() override {}
-    void stop() override {} // the animations' end does not stop the clock
+    void start() override
+    {
+        _startedAt = _ms; // the animation timer counts from the driver's start
+        QAnimationDriver::start();
+    }
 
 private:
     qint64 _ms = 0;
+    qint64 _startedAt = 0;
 };
 
 } // namespace testkit

@@ -1,6 +1,7 @@
 #include "ui/pages/bill/common/stock_bill_views.h"
 
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/i_number.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/empty/i_empty_view.h"
@@ -250,6 +251,14 @@ QRect stepperRect(const QRect &content)
 {
     const int w = std::min(content.width(), kStepperWidth);
     const int h = std::min(content.height(), kStepperHeight);
+    return QRect(content.left() + (content.width() - w) / 2, content.top() + (content.height() - h) / 2, w, h);
+}
+
+QRect stepperEditorRect(const QRect &content)
+{
+    // The add-subtract row the edited line opens stands at its own row height.
+    const int w = std::min(content.width(), kStepperWidth);
+    const int h = std::min(content.height(), int(ISize::s_cell_height));
     return QRect(content.left() + (content.width() - w) / 2, content.top() + (content.height() - h) / 2, w, h);
 }
 

@@ -90,6 +90,8 @@ struct Stepper {
     std::function<void()> onEdit;
 };
 QRect stepperRect(const QRect &content);
+// Where the open add-subtract row of the edited line stands.
+QRect stepperEditorRect(const QRect &content);
 QRect stepperFieldRect(const QRect &content);
 StepperPart stepperPartAt(const QRect &content, const QPoint &pos, bool editMore);
 // Paints the stepper into the column, takes its taps and places the column's field in its box.

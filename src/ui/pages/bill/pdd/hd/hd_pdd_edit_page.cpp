@@ -210,7 +210,7 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index, stock
     if (!more) {
         // The edited row's stepper is the real one, over the painted box.
         cols[3].cellEditor = [self, lp, index](QWidget *parent) -> QWidget * { return lp ? self.actualStepper(index, parent) : nullptr; };
-        cols[3].editorRect = [](const QRect &content) { return stockviews::stepperRect(content); };
+        cols[3].editorRect = [](const QRect &content) { return stockviews::stepperEditorRect(content); };
     }
     row.items = cols;
     row.data = line;

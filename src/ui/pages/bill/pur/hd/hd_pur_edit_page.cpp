@@ -377,7 +377,7 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
     }
     // The edited row's stepper is the real one, over the painted box.
     cols[3].cellEditor = [lp, cartIndex](QWidget *parent) -> QWidget * { return lp ? purQtyStepper(lp, cartIndex, parent) : nullptr; };
-    cols[3].editorRect = [](const QRect &content) { return stockviews::stepperRect(content); };
+    cols[3].editorRect = [](const QRect &content) { return stockviews::stepperEditorRect(content); };
     row.items = cols;
     row.data = line;
     const bool isReturn = line.flag == QLatin1String("f");

@@ -721,9 +721,16 @@ TEST_F(StockBillPages, EditorLineColumnsAndTheirSteppers)
     tapStepper(editor->table(false), 0, stockviews::StepperPart::field);
     auto *purStepper = editor->findChild<QWidget *>(QStringLiteral("purQtyEditor"));
     ASSERT_NE(purStepper, nullptr);
-    EXPECT_EQ(purStepper->geometry(), stepperOf(editor->table(false), 0));
     auto *purCell = purStepper->findChild<IAddSubInputCell *>(QStringLiteral("purQtyStepper"));
     ASSERT_NE(purCell, nullptr);
+    {
+        // Over the painted stepper, as wide, centred on it, and the whole add-subtract row shown.
+        const QRect painted = stepperOf(editor->table(false), 0);
+        EXPECT_EQ(purStepper->geometry().left(), painted.left());
+        EXPECT_EQ(purStepper->width(), painted.width());
+        EXPECT_LE(std::abs(purStepper->geometry().center().y() - painted.center().y()), 1);
+        EXPECT_GE(purStepper->height(), purCell->minimumSizeHint().height());
+    }
     auto *field = editor->findChild<QLineEdit *>(QStringLiteral("purQtyField"));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field, purCell->field()->textController);
@@ -780,9 +787,15 @@ TEST_F(StockBillPages, EditorLineColumnsAndTheirSteppers)
     tapStepper(pddEditor->table(), 0, stockviews::StepperPart::field);
     auto *stepper = pddEditor->findChild<QWidget *>(QStringLiteral("pddActualEditor"));
     ASSERT_NE(stepper, nullptr);
-    EXPECT_EQ(stepper->geometry(), stepperOf(pddEditor->table(), 0));
     auto *cell = stepper->findChild<IAddSubInputCell *>(QStringLiteral("pddActualStepper"));
     ASSERT_NE(cell, nullptr);
+    {
+        const QRect painted = stepperOf(pddEditor->table(), 0);
+        EXPECT_EQ(stepper->geometry().left(), painted.left());
+        EXPECT_EQ(stepper->width(), painted.width());
+        EXPECT_LE(std::abs(stepper->geometry().center().y() - painted.center().y()), 1);
+        EXPECT_GE(stepper->height(), cell->minimumSizeHint().height());
+    }
     EXPECT_TRUE(cell->field()->textController->hasFocus());
     shoot(QStringLiteral("pdd_editor_stepper_field.png"));
     // A tap on plus first ends the typing in the field its focus emptied; the next one steps.
