@@ -23,7 +23,8 @@ void speakText(const QString &text, const QString &engineName, int lifeMs, Speec
         if (guard)
             guard->deleteLater();
     };
-    QTimer::singleShot(lifeMs, engine, [end] { end(false, QString()); });
+    if (lifeMs > 0)
+        QTimer::singleShot(lifeMs, engine, [end] { end(false, QString()); });
     QObject::connect(engine, &QTextToSpeech::errorOccurred, engine,
                      [end](QTextToSpeech::ErrorReason, const QString &why) { end(false, why); });
     bool sawSpeaking = false;

@@ -46,7 +46,8 @@ void speakText(const QString &text, const QString &, int lifeMs, SpeechDone done
             f(spoken, error);
         }
     };
-    QTimer::singleShot(lifeMs, QCoreApplication::instance(), [end] { end(false, QString()); });
+    if (lifeMs > 0)
+        QTimer::singleShot(lifeMs, QCoreApplication::instance(), [end] { end(false, QString()); });
     std::thread([end, said = text.toStdWString()] {
         const QString error = speakNow(said);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [end, error] { end(error.isEmpty(), error); },

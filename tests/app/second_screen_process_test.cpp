@@ -103,8 +103,8 @@ protected:
     QTemporaryDir storeDir;
     QString probe;
     bool hadSecond = false;
-    QPoint offset;
-    QSize size;
+    QPointF offset;
+    QSizeF size;
 };
 
 TEST_F(SecondScreenProcess, MainWindowMessagesReachThePage)

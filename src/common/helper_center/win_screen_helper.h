@@ -1,7 +1,9 @@
 #pragma once
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <optional>
 
@@ -20,8 +22,9 @@ public:
     static inline Display mainScreen;
     static inline Display secondScreen;
     static inline QSize mainWindowSize{1366, 768};
-    static inline QSize secondWindowSize{1024, 720};
-    static inline QPoint secondWindowOffset{1366, 0};
+    // Scaled sizes keep their fractions (a 1.25 display gives 1387.5); the frame rounds them.
+    static inline QSizeF secondWindowSize{1024, 720};
+    static inline QPointF secondWindowOffset{1366, 0};
     static inline bool hasSecondScreen = false;
     static inline bool isTouchScreenSupport = false;
     static inline bool isMainWindowMaximized = false;

@@ -28,7 +28,8 @@ public:
                                       std::function<void(const QString &message)> onFailed) = 0;
     // Plays a short sound (WAV or mp3); one player per source, kept for the process.
     virtual void playSound(const QUrl &source) = 0;
-    // Says text with a new engine of that name ("" the platform's default), kept at most lifeMs.
+    // Says text with a new engine of that name ("" the platform's default), kept at most lifeMs
+    // (0 or less: as long as the engine takes).
     // done runs once: spoken true when the engine took the text; error, when not empty, says why not.
     virtual void speak(const QString &text, const QString &engine, int lifeMs,
                        std::function<void(bool spoken, const QString &error)> done) = 0;

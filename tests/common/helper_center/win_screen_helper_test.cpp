@@ -39,8 +39,17 @@ TEST(WinScreenHelper, SecondDisplay)
     WinScreenHelper::setWindowSize();
     EXPECT_TRUE(WinScreenHelper::hasSecondScreen);
     EXPECT_EQ(WinScreenHelper::mainScreen.size, QSize(1920, 1080));
-    EXPECT_EQ(WinScreenHelper::secondWindowSize, QSize(1566, 1197));
-    EXPECT_EQ(WinScreenHelper::secondWindowOffset, QPoint(1912, -10));
+    EXPECT_EQ(WinScreenHelper::secondWindowSize, QSizeF(1566, 1197));
+    EXPECT_EQ(WinScreenHelper::secondWindowOffset, QPointF(1912, -10));
+
+    // A 1.25 display keeps the half pixel; with three displays the last one off (0, 0) is the second.
+    WinScreenHelper::getAllScreenInfo({display(1280, 1024, QPoint(-1280, 0)), display(1920, 1080, QPoint(0, 0), 1.0),
+                                       display(1920, 1080, QPoint(1920, 0), 1.25)},
+                                      false);
+    WinScreenHelper::setWindowSize();
+    EXPECT_EQ(WinScreenHelper::secondScreen.scaleFactor.value_or(0), 1.25);
+    EXPECT_EQ(WinScreenHelper::secondWindowSize, QSizeF(2425, 1387.5));
+    EXPECT_EQ(WinScreenHelper::secondWindowOffset, QPointF(1912, -10));
 }
 
 } // namespace

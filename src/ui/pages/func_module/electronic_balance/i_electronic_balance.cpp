@@ -199,7 +199,7 @@ bool IElectronicBalance::_openWinBalance(const QString &name)
     }
     const QByteArray bytes = _winReadPortData();
     setRawText(rawTextOf(dealWithData(bytes), bytes));
-    MineLogUtil::log(QStringLiteral("openWinBalance  ") + name + QStringLiteral("  ") + rawText);
+    balanceLogToFile(QStringLiteral("openWinBalance  ") + name + QStringLiteral("  ") + rawText);
     balanceLogToFile(QStringLiteral("连接成功  ") + name + QStringLiteral("  ") + rawText);
     BillStorage::saveElectronicBalancePort(name);
     portName = name;

@@ -54,7 +54,7 @@ void WinSecondScreen::createWindow(std::function<void(bool)> done)
             return;
         }
         launcher.setTitle(id, argsText);
-        launcher.setFrame(id, QRect(WinScreenHelper::secondWindowOffset, WinScreenHelper::secondWindowSize));
+        launcher.setFrame(id, QRectF(WinScreenHelper::secondWindowOffset, WinScreenHelper::secondWindowSize).toRect());
         launcher.center(id);
         launcher.show(id);
         done(true);

@@ -30,9 +30,6 @@ void ttsRegisterReset()
 }
 
 void ttsLogError(const QString &what) { MineLogUtil::log(QStringLiteral("tts speak-----") + what); }
-
-// Longest an engine object is kept for one text: a stuck engine must not pile up objects.
-constexpr int kTtsEngineLifeMs = 60'000;
 } // namespace
 
 void TtsSpeak::setEngine(const QString &engine)
@@ -67,7 +64,7 @@ void TtsSpeak::speak(const QString &text, std::function<void(bool)> done)
         answer(false);
         return;
     }
-    media->speak(said, ttsEngineName(), kTtsEngineLifeMs, [answer](bool spoken, const QString &error) {
+    media->speak(said, ttsEngineName(), 0, [answer](bool spoken, const QString &error) {
         if (!error.isEmpty())
             ttsLogError(error);
         answer(spoken);

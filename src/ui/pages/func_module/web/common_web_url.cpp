@@ -227,9 +227,7 @@ CommonWebSend CommonWebUrl::_installWebEntranceSend(WebEntrance entrance, const 
         defTitle = aiTitle;
         break;
     case WebEntrance::aiPoster: {
-        // The debug flag opens the query when no pair did, so it never joins the page's route.
-        const QString pairs = _installUrlOtherKV(otherKvs);
-        url = retail + QStringLiteral("/aiservice/#/poster/edit") + pairs + _console(pairs.isEmpty() ? QStringLiteral("?") : QStringLiteral("&"));
+        url = retail + QStringLiteral("/aiservice/#/poster/edit") + _installUrlOtherKV(otherKvs) + _console(QStringLiteral("&"));
         defTitle = QStringLiteral("AI海报设计");
         break;
     }

@@ -2,6 +2,7 @@
 #include "scale_fixture.h"
 
 #include "common/helper_center/helper.h"
+#include "common/utils/mine_log_util.h"
 #include "storage/bill_storage.h"
 #include "storage/storage.h"
 #include "test_support.h"
@@ -230,9 +231,16 @@ TEST_F(BalanceServiceTest, OpeningAPortByName)
     EXPECT_FALSE(scale->openWinBalance("USB"));
     EXPECT_TRUE(fake.library->openCalls.isEmpty());
     fake.library->feedFrame("ST GS +001.250kg");
-    ASSERT_TRUE(scale->openWinBalance("COM10"));
+    QStringList logFile;
+    MineLogUtil::setRecordSink([&logFile](const QDateTime &, qint64, const QString &line) { logFile << line; });
+    const bool opened = scale->openWinBalance("COM10");
+    MineLogUtil::setRecordSink({});
+    ASSERT_TRUE(opened);
     EXPECT_EQ(fake.library->openCalls, QList<int>{10});
     EXPECT_EQ(scale->rawText, IElectronicBalance::rawTextOf("ST GS +001.250kg", QByteArray("\x02ST GS +001.250kg\r")));
+    // Both lines of an open go to the log file.
+    EXPECT_TRUE(logFile.contains("openWinBalance  COM10  " + scale->rawText)) << logFile.join('\n').toStdString();
+    EXPECT_TRUE(logFile.contains("连接成功  COM10  " + scale->rawText)) << logFile.join('\n').toStdString();
     // Another port: the open one is closed first.
     ASSERT_TRUE(scale->openWinBalance("COM3"));
     EXPECT_EQ(fake.library->openNumber, 3);

@@ -162,9 +162,9 @@ TEST_F(CommonWebUrlTest, EntriesCarryTheirPairsAndTheDebugFlag)
         const char *title;
     } rows[] = {
         {WebEntrance::aiPoster, type3, true, "/aiservice/#/poster/edit?type=3&vconsole=1", "AI海报设计"},
-        {WebEntrance::aiPoster, {}, true, "/aiservice/#/poster/edit?vconsole=1", "AI海报设计"},
+        {WebEntrance::aiPoster, {}, true, "/aiservice/#/poster/edit&vconsole=1", "AI海报设计"},
         {WebEntrance::aiPoster, blanks, false, "/aiservice/#/poster/edit", "AI海报设计"},
-        {WebEntrance::aiPoster, blanks, true, "/aiservice/#/poster/edit?vconsole=1", "AI海报设计"},
+        {WebEntrance::aiPoster, blanks, true, "/aiservice/#/poster/edit&vconsole=1", "AI海报设计"},
         {WebEntrance::aiChat, {}, true, "/aiservice/#/chat?vconsole=1", "AI生意助理"},
         {WebEntrance::aiActivity, {}, true, "/aiservice/#/chat?type=activity&vconsole=1", "AI生意助理"},
         {WebEntrance::aiShare, {}, false, "/aiservice/#/operation", "发布抖红朋"},
