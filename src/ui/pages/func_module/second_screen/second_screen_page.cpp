@@ -45,11 +45,12 @@ double probeCpuMs()
 
 } // namespace
 
-bool SecondScreenPictures::isHttp(const QString &text) { return text.trimmed().startsWith(QLatin1String("http")); }
+bool SecondScreenPictures::isHttp(const QString &text) { return text.startsWith(QLatin1String("http")); }
 
 ImageSource SecondScreenPictures::sourceOf(const QString &text)
 {
-    const QString t = text.trimmed();
+    // The text as stored: only "http" at its very start makes it an address.
+    const QString &t = text;
     if (t.isEmpty())
         return ImageSource{}; // the placeholder
     if (isHttp(t))

@@ -5,6 +5,7 @@
 #include "storage/user_storage.h"
 #include "test_support.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_browser_photos.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
@@ -113,6 +114,9 @@ TEST_F(SecondScreenPageTest, PictureTextsNameOnlyWebAddressesOrShippedPictures)
         {"shop.png", ImageSource::Kind::raster, ":/assets/image/other/shop.png.png"},
         {"../x", ImageSource::Kind::raster, ":/assets/image/other/../x.png"},
         {"", ImageSource::Kind::empty, ""},
+        // The text as stored: a blank before "http" makes it a name.
+        {" http://cdn.example.com/b.png", ImageSource::Kind::raster, ":/assets/image/other/ http://cdn.example.com/b.png.png"},
+        {" shop_1", ImageSource::Kind::raster, ":/assets/image/other/ shop_1.png"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
@@ -186,9 +190,24 @@ TEST_F(SecondScreenPageTest, CartShowsLinesTotalsAndActivityHints)
     ASSERT_TRUE(page.showsCart());
     const QStringList texts = page.shownTexts();
     for (const char *want : {"VelmoraAI零售", "红富士苹果", "大果", "￥5.00 x 1.5 kg", "￥7.50", "共2种商品", "已享", "满100减10",
-                             "再加20元，可享", "多余", "其他费用：￥  6.00", "优惠：", "￥ 3.00", "待付金额：", "￥  1,234.50",
+                             "再加20元，可享", "多余", "其他费用：￥  6.00",
                              "待付金额", "1,234.50", "实收：￥ 100.00", "找零：￥ 3.50"}) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(want))) << want << " in " << texts.join("|").toStdString();
+    }
+    // Each label and its amount are one text, two line breaks apart.
+    const QChar br = QChar::LineSeparator;
+    for (const QString &want : {QStringLiteral("优惠：") + br + br + QStringLiteral("￥ 3.00"),
+                                QStringLiteral("待付金额：") + br + br + QStringLiteral("￥  1,234.50")})
+        EXPECT_TRUE(texts.contains(want)) << want.toStdString();
+    // Each line's picture is a read-only 56 x 56 photo cell of its first picture.
+    const second_screen::CashierProductList *lines = page.infoView()->productList();
+    ASSERT_GT(lines->count(), 0);
+    for (int i = 0; i < lines->count(); ++i) {
+        IBrowserPhotosCell *photo = lines->photo(i);
+        ASSERT_NE(photo, nullptr) << i;
+        EXPECT_EQ(photo->size(), QSize(56, 56));
+        EXPECT_EQ(photo->paths(), QStringList{lines->row(i).picture()});
+        EXPECT_TRUE(photo->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
     // A hint without "/" is both the text and the badge; the one with two "/" drops its middle part.
     EXPECT_EQ(texts.count(QStringLiteral("无规则")), 2);
@@ -336,7 +355,9 @@ TEST_F(SecondScreenPageTest, ChangedCartPaintsAsAWindowBuiltFromThatMessage)
         }));
         const second_screen::CashierProductList *list = page.infoView()->productList();
         if (list->verticalScrollBar()->maximum() > 0) {
-            EXPECT_EQ(list->rowRect(list->count() - 1).bottom(), list->viewport()->rect().bottom());
+            // Each build scrolls to the end after its frame.
+            EXPECT_TRUE(testkit::waitUntil(
+                [list] { return list->rowRect(list->count() - 1).bottom() == list->viewport()->rect().bottom(); }));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
+#include "ui/base/list_view_helper.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 
@@ -78,6 +79,8 @@ CashierInfoView::CashierInfoView(const SecondScreenData &data, bool showPayPanel
         _pay = payPanel(data);
         row->addWidget(_pay, 382);
     }
+    // Each build shows the end of the list after the frame, so the newest line stays in view.
+    ListViewHelper::jumpToLast(&_scroll);
 }
 
 void CashierInfoView::showData(const SecondScreenData &data)
@@ -92,6 +95,7 @@ void CashierInfoView::showData(const SecondScreenData &data)
         replaceIn(_row, _pay, pay);
         _pay = pay;
     }
+    ListViewHelper::jumpToLast(&_scroll);
 }
 
 void CashierInfoView::showLines(const SecondScreenData &data)
@@ -108,9 +112,7 @@ QWidget *CashierInfoView::salePanel(const SecondScreenData &data)
 
     _list = new second_screen::CashierProductList(card);
     _list->setObjectName(QStringLiteral("SecondScreenProductList"));
-    // The newest line stays in view.
-    QScrollBar *bar = _list->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int max) { bar->setValue(max); });
+    _list->bindScroll(&_scroll);
     showLines(data);
     col->addWidget(_list, 1);
     _saleColumn = col;
@@ -163,24 +165,20 @@ QWidget *CashierInfoView::summaryOf(const SecondScreenData &data, QWidget *paren
     summary->addWidget(new ICommonText(
         TextSet::normal(QStringLiteral("其他费用：￥  ") + infoCurrency(data.sale.base.express_amt), {.fontSize = IFontSize::s16}),
         {}, card));
-    // Each label stands over its amount (the text control draws a line break as a blank).
+    // Each label and its amount are one text, two line breaks apart.
     auto *amounts = new QHBoxLayout;
-    auto *free = new QVBoxLayout;
-    free->setSpacing(12);
-    free->addWidget(new ICommonText(TextSet::normal(QStringLiteral("优惠："), {.fontSize = IFontSize::s16}), {}, card));
-    free->addWidget(new ICommonText(
-        TextSet::normal(QStringLiteral("￥ ") + infoCurrency(data.freeAmt), {.color = kInfoOrange, .fontSize = IFontSize::s16}),
-        {}, card));
-    amounts->addLayout(free, 1);
-    auto *due = new QVBoxLayout;
-    due->setSpacing(12);
-    due->addWidget(new ICommonText(TextSet::normal(QStringLiteral("待付金额："), {.fontSize = IFontSize::s16}),
-                                   {.textAlign = Qt::AlignRight}, card));
-    due->addWidget(new ICommonText({TextSet::normal(QStringLiteral("￥  "), {.fontSize = IFontSize::s16}),
-                                    TextSet::medium(infoCurrency(data.sale.base.total_amt),
-                                                    {.color = kInfoOrange, .fontSize = IFontSize::s24})},
-                                   {.whatText = WhatText::rich, .textAlign = Qt::AlignRight}, card));
-    amounts->addLayout(due);
+    auto *free = new ICommonText({TextSet::normal(QStringLiteral("优惠：\n\n"), {.fontSize = IFontSize::s16}),
+                                  TextSet::normal(QStringLiteral("￥ ") + infoCurrency(data.freeAmt),
+                                                  {.color = kInfoOrange, .fontSize = IFontSize::s16})},
+                                 {.whatText = WhatText::rich}, card);
+    free->setObjectName(QStringLiteral("SecondScreenFreeAmt"));
+    amounts->addWidget(free, 1, Qt::AlignBottom);
+    auto *due = new ICommonText({TextSet::normal(QStringLiteral("待付金额：\n\n￥  "), {.fontSize = IFontSize::s16}),
+                                 TextSet::medium(infoCurrency(data.sale.base.total_amt),
+                                                 {.color = kInfoOrange, .fontSize = IFontSize::s24})},
+                                {.whatText = WhatText::rich, .textAlign = Qt::AlignRight}, card);
+    due->setObjectName(QStringLiteral("SecondScreenDueAmt"));
+    amounts->addWidget(due, 0, Qt::AlignBottom);
     summary->addLayout(amounts);
     return card;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The cart on the customer-facing window: the sale panel (lines, count, activity hints, fees,
 // discount and amount due) and, when asked, the pay panel (amount due, paid, change or still due).
+#include "ui/base/refresh_controller.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
 
 #include <QPair>
@@ -19,6 +20,7 @@ public:
 
     bool showsPayPanel() const { return _showPayPanel; }
     second_screen::CashierProductList *productList() const { return _list; }
+    ScrollController *scrollController() { return &_scroll; }
     // Shows the next message of the same cart in place: a line that looks as before keeps its
     // row, only changed, added or removed lines are laid out and painted; the totals under the
     // lines and the pay panel (a few texts whatever the cart holds) are made anew.
@@ -39,6 +41,7 @@ private:
     void showLines(const SecondScreenData &data);
 
     bool _showPayPanel;
+    ScrollController _scroll; // the product list's, declared before the list that binds it
     second_screen::CashierProductList *_list = nullptr;
     QBoxLayout *_row = nullptr;
     QBoxLayout *_saleColumn = nullptr;

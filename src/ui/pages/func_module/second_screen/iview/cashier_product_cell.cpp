@@ -45,7 +45,6 @@ constexpr int kChipPadY = 2;
 constexpr int kChipBorder = 1;
 constexpr int kRule = 1;
 const QColor kRuleColor = IColors::fromHexRGBO(0xF1F5F9);
-const QColor kPhotoColor = IColors::c_line();
 
 QString cellPicture(const SaleItem &item) { return item.picture1; }
 
@@ -62,78 +61,6 @@ TextBlock textOf(const QList<TextSet> &sets, const ICommonTextArgs &args)
 }
 
 int ceilOf(double x) { return int(std::ceil(x)); }
-
-// The photo cell's outline as the region that clips it.
-const QRegion &photoMask()
-{
-    static const QRegion mask = [] {
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, kPhoto, kPhoto), 5, 5);
-        return QRegion(clip.toFillPolygon().toPolygon());
-    }();
-    return mask;
-}
-
-struct Photo {
-    QSizeF size; // where it is drawn, contained in the square
-    QImage image;
-};
-
-// The picture for the square at the screen's pixel ratio, scaled once for every row that shows it.
-const Photo &photoOf(const QString &key, qreal dpr, const std::function<QImage()> &load)
-{
-    static QHash<QString, Photo> kept;
-    const QString k = key + QLatin1Char('|') + QString::number(dpr);
-    auto it = kept.constFind(k);
-    if (it != kept.constEnd())
-        return *it;
-    if (kept.size() > 256)
-        kept.clear();
-    Photo photo;
-    const QImage source = load();
-    if (!source.isNull()) {
-        photo.size = QSizeF(source.size()).scaled(QSizeF(kPhoto, kPhoto), Qt::KeepAspectRatio);
-        const QSize px(int(std::ceil(photo.size.width() * dpr)), int(std::ceil(photo.size.height() * dpr)));
-        photo.image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                          .scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return *kept.insert(k, photo);
-}
-
-// As the photo cell shows it: the square clipped to its rounded outline as a region (its edge is
-// smoothed only inside it), the picture contained in it. A web picture shows the placeholder
-// until it has come; a shipped one that is missing leaves the bare square.
-void paintPhoto(QPainter &p, const QPoint &at, const QString &picture, QWidget *target)
-{
-    p.save();
-    p.setClipRegion(photoMask().translated(at), Qt::IntersectClip);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath square;
-    square.addRoundedRect(QRectF(at, QSizeF(kPhoto, kPhoto)), 5, 5);
-    p.fillPath(square, kPhotoColor);
-    const QString name = picture.trimmed();
-    const qreal dpr = p.device()->devicePixelRatioF();
-    const bool web = SecondScreenPictures::isHttp(name);
-    const Photo *photo = nullptr;
-    if (web) {
-        const QString url = IImage::_thumbnail(QSizeF(kPhoto, kPhoto), name);
-        const QImage came = IImage::networkImage(url, target);
-        if (!came.isNull())
-            photo = &photoOf(url + QLatin1Char('#') + QString::number(came.cacheKey()), dpr, [came] { return came; });
-    }
-    const QString shipped = web ? QString() : name; // the empty name gives the placeholder
-    if (!photo)
-        photo = &photoOf(shipped, dpr, [shipped] { return IImage::loadImageProvider(shipped); });
-    if (!photo->image.isNull()) {
-        // Smoothly scaled but placed on whole pixels, as the picture control draws it.
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.setClipRect(QRect(at, QSize(kPhoto, kPhoto)), Qt::IntersectClip);
-        const QSizeF s = photo->size;
-        p.drawImage(QRectF(QPointF(at.x() + (kPhoto - s.width()) / 2, at.y() + (kPhoto - s.height()) / 2), s), photo->image);
-    }
-    p.restore();
-}
 
 // The chip's frame at a size, on the row's white, as the hidden frame in the tag's style draws it.
 QPixmap chipPicture(QWidget *chip, const QSize &size, qreal dpr)
@@ -192,6 +119,8 @@ QStringList CashierProductCell::texts() const
     out << _priceQty.plainText() << _amount.plainText();
     return out;
 }
+
+QRect CashierProductCell::photoRect(const QRect &row) { return QRect(row.topLeft() + QPoint(kSide, kTop), QSize(kPhoto, kPhoto)); }
 
 int CashierProductCell::minimumHeight() { return kTop + kPhoto + 2 * kGap + kRule; }
 
@@ -258,7 +187,6 @@ void CashierProductCell::paint(QPainter &p, const QRect &rect, QWidget *target, 
     const Places &g = placesAt(rect.width());
     const QPoint o = rect.topLeft();
     p.fillRect(rect, Qt::white);
-    paintPhoto(p, o + QPoint(kSide, kTop), _drawn[0], target);
     paintText(p, _name, g.name.translated(o));
     if (!_drawn[2].isEmpty()) {
         const QRect c = g.chip.translated(o);

@@ -1,7 +1,7 @@
 #pragma once
 // One sale line on the customer-facing window (read-only), painted as a row of the line list
-// (cashier_product_list.h): no widget per line, so a cart of hundreds of lines costs its layout
-// only for the lines that change. The cashier has its own row class of the same name; this one
+// (cashier_product_list.h), its picture the photo cell the list places over it: a cart of
+// hundreds of lines costs its layout only for the lines that change. The cashier has its own row class of the same name; this one
 // lives in its own namespace.
 #include "api_center/model/bill/sale_item.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -28,6 +28,9 @@ public:
     // The texts in the order they are drawn: name, spec (when any), price with quantity, amount.
     QStringList texts() const;
 
+    // Where the row's 56 x 56 photo cell sits in the row.
+    static QRect photoRect(const QRect &row);
+    const QString &picture() const { return _drawn[0]; }
     // The row at a width: the picture, the name over the variant tag, the price line and the rule.
     int heightForWidth(int width) const;
     // No row is lower: the picture and the gaps around it, whatever the texts.

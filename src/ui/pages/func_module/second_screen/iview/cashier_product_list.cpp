@@ -1,9 +1,14 @@
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 
+#include "ui/base/refresh_controller.h"
+#include "ui/component/photos/i_browser_photos.h"
+
 #include <QFrame>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <algorithm>
 
 namespace second_screen {
@@ -46,6 +51,7 @@ int CashierProductList::showLines(const QList<SaleItem> &items, int priceDigits,
         }
     }
     _rows.resize(size_t(items.size()));
+    syncPhotos();
     if (moved || _rowWidth <= 0) {
         layoutRows();
         return made;
@@ -109,7 +115,73 @@ void CashierProductList::layoutRows()
     QScrollBar *v = verticalScrollBar();
     v->setPageStep(full.height());
     v->setRange(0, std::max(0, y - full.height()));
+    placePhotos();
     viewport()->update();
+}
+
+void CashierProductList::syncPhotos()
+{
+    for (size_t i = _rows.size(); i < _photos.size(); ++i)
+        delete _photos[i];
+    _photos.resize(_rows.size(), nullptr);
+    for (size_t i = 0; i < _rows.size(); ++i) {
+        const QStringList paths{_rows[i]->picture()};
+        if (_photos[i] && _photos[i]->paths() == paths)
+            continue;
+        delete _photos[i];
+        auto *cell = new IBrowserPhotosCell(paths, 56.0, viewport());
+        cell->setObjectName(QStringLiteral("SecondScreenRowPhoto"));
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents); // the customer's screen takes no taps
+        _photos[i] = cell;
+    }
+    placePhotos();
+}
+
+void CashierProductList::placePhotos()
+{
+    const QRect shown = viewport()->rect();
+    for (size_t i = 0; i < _photos.size(); ++i) {
+        const QRect r = rowRect(int(i));
+        if (r.isNull()) {
+            _photos[i]->hide();
+            continue;
+        }
+        const QRect at = CashierProductCell::photoRect(r);
+        _photos[i]->setGeometry(at);
+        _photos[i]->setVisible(at.intersects(shown));
+    }
+}
+
+void CashierProductList::bindScroll(ScrollController *scroll)
+{
+    QScrollBar *bar = verticalScrollBar();
+    scroll->attach(bar->maximum());
+    QPointer<ScrollController> guard(scroll);
+    connect(bar, &QScrollBar::rangeChanged, this, [guard](int, int max) {
+        if (guard)
+            guard->setMaxScrollExtent(max);
+    });
+    connect(bar, &QScrollBar::valueChanged, this, [guard](int v) {
+        if (guard)
+            guard->setOffset(v);
+    });
+    auto *anim = new QVariantAnimation(this);
+    connect(anim, &QVariantAnimation::valueChanged, bar, [bar](const QVariant &v) { bar->setValue(v.toInt()); });
+    connect(scroll, &ScrollController::moveRequested, this, [bar, anim](double offset, int ms) {
+        anim->stop();
+        if (ms <= 0) {
+            bar->setValue(int(offset));
+            return;
+        }
+        anim->setDuration(ms);
+        anim->setStartValue(bar->value());
+        anim->setEndValue(int(offset));
+        anim->start();
+    });
+    connect(this, &QObject::destroyed, scroll, [guard] {
+        if (guard)
+            guard->detach();
+    });
 }
 
 void CashierProductList::resizeEvent(QResizeEvent *)
@@ -118,7 +190,11 @@ void CashierProductList::resizeEvent(QResizeEvent *)
         layoutRows();
 }
 
-void CashierProductList::scrollContentsBy(int, int) { viewport()->update(); }
+void CashierProductList::scrollContentsBy(int, int)
+{
+    placePhotos();
+    viewport()->update();
+}
 
 void CashierProductList::paintEvent(QPaintEvent *e)
 {

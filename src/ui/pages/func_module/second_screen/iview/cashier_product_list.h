@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+class IBrowserPhotosCell;
+class ScrollController;
+
 namespace second_screen {
 
 class CashierProductList : public QAbstractScrollArea {
@@ -34,15 +37,24 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
 
+public:
+    // The list follows the scroll controller's moves and reports its extent to it.
+    void bindScroll(ScrollController *scroll);
+    // Row i's photo cell (read-only: a tap on it does nothing).
+    IBrowserPhotosCell *photo(int i) const { return i >= 0 && size_t(i) < _photos.size() ? _photos[size_t(i)] : nullptr; }
+
 private:
     void layoutRows();
     int heightAt(int width) const;
+    void syncPhotos();
+    void placePhotos();
 
     std::vector<std::unique_ptr<CashierProductCell>> _rows;
     QList<int> _tops; // each row's top in the content, then the content's height
     int _rowWidth = 0;
     QSize _laidFor; // the viewport's largest size the rows were laid out for
     QWidget *_chip = nullptr; // hidden: draws the variant tags in their own style
+    std::vector<IBrowserPhotosCell *> _photos; // one per row, over its painted place
 };
 
 } // namespace second_screen
