@@ -71,7 +71,8 @@ TEST_F(FileDialogsFlow, SaveAndOpenAreTheDesktopDialogsAndCancellingGivesNoPath)
         SeenDialog seen;
         cancelWhenShown(seen, &scope);
         // A name from the cloud with folders: only its last part is proposed.
-        EXPECT_EQ(FileTaskPlatform::chooseSavePath(QStringLiteral("exports/2026/销售单据_9.xlsx"), QStringLiteral("xlsx")),
+        EXPECT_EQ(FileTaskPlatform::chooseSavePath(QStringLiteral("exports/2026/销售单据_9.xlsx"), QStringLiteral("xlsx"),
+                                                   FileTaskPlatform::kTemplateTitle),
                   QString());
         ASSERT_TRUE(seen.shown) << "no save dialog";
         EXPECT_EQ(seen.title, QStringLiteral("下载模板"));

@@ -1179,7 +1179,7 @@ TEST_F(DemoDataTest, ExportsBecomeFileCentreTasksWithTheirFiles)
         EXPECT_EQ(task.processing_status, 2);
         EXPECT_EQ(task.file_extension, QStringLiteral("csv"));
         EXPECT_FALSE(task.file_name.endsWith(QStringLiteral(".csv")));
-        EXPECT_EQ(ExportTask::fromJson(data("/v1/baseinfo/filecenter/query/by/ids", {{"ids", {id}}})[0]).file_path, task.file_path);
+        EXPECT_EQ(ExportTask::fromJson(data("/v1/baseinfo/filecenter/query/by/ids", {{"ids", {id}}})["list"][0]).file_path, task.file_path);
         QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(task.file_path)));
         testkit::waitUntil([&] { return reply->isFinished(); }, 7000);
         EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);

@@ -222,7 +222,7 @@ Json DemoData::fileCenterByIds(const Json &body)
             for (const Json &task : _fileTasks)
                 if (deskInt(task["id"]) == deskInt(id))
                     list.push_back(task);
-    return SandboxCloud::ok(list);
+    return SandboxCloud::ok(Json{{"list", list}});
 }
 
 // The goods cost that came back with the returns of a sale, always positive.

@@ -61,7 +61,7 @@ QString fileTaskSaveName(const QString &fileName, const QString &fileUrl, const 
     return fileName + QLatin1Char('.') + extension;
 }
 
-QString FileTaskPlatform::chooseSavePath(const QString &fileName, const QString &extension)
+QString FileTaskPlatform::chooseSavePath(const QString &fileName, const QString &extension, const QString &title)
 {
     // A name from the cloud never picks the folder: only its last part is proposed.
     const QString proposed = fileName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
@@ -69,7 +69,7 @@ QString FileTaskPlatform::chooseSavePath(const QString &fileName, const QString 
         return saveDialogForTest(proposed, extension);
     const QString filter = QStringLiteral("(*.") + extension + QLatin1Char(')');
     const auto &save = dialogs().saveFile;
-    return save ? save(QStringLiteral("下载模板"), proposed, filter) : QString();
+    return save ? save(title, proposed, filter) : QString();
 }
 
 QString FileTaskPlatform::chooseOpenFile(const QStringList &extensions)

@@ -23,9 +23,10 @@ class FileTaskPlatform {
 public:
     static FileTaskDelays &delays();
 
-    // The save dialog titled "下载模板" proposing fileName and allowing only the extension; "" when
-    // cancelled.
-    static QString chooseSavePath(const QString &fileName, const QString &extension);
+    // The save dialog proposing fileName and allowing only the extension; "" when cancelled. The
+    // file-task sheets title it kTemplateTitle; an empty title leaves the platform's own.
+    static inline const QString kTemplateTitle = QStringLiteral("下载模板");
+    static QString chooseSavePath(const QString &fileName, const QString &extension, const QString &title);
     // The open dialog for one file of the given extensions; "" when cancelled.
     static QString chooseOpenFile(const QStringList &extensions);
     // The question "文件已保存到本地，是否打开？"; "打开" opens the file with its default application.

@@ -52,10 +52,7 @@ void HDExportDataLogic::refreshTaskStatus()
     ExportApi::queryFileCenterByIds(
         this, pollingIds, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
-            // The cloud answers a bare list; a {list} map reads the same.
-            const Json list = result.is_array() ? result
-                              : result.is_object() && result.contains("list") ? Check::checkListValue(result["list"])
-                                                                              : Json::array();
+            const Json list = result.is_object() && result.contains("list") ? Check::checkListValue(result["list"]) : Json::array();
             for (const Json &item : list) {
                 if (!item.is_object())
                     continue;
@@ -85,7 +82,7 @@ void HDExportDataLogic::gotoDownloadFailedFile(const ExportTask &task)
 
 QString HDExportDataLogic::gotoChooseSavePath(const QString &fileName)
 {
-    return FileTaskPlatform::chooseSavePath(fileName, fileTaskExtensionOf(fileName));
+    return FileTaskPlatform::chooseSavePath(fileName, fileTaskExtensionOf(fileName), FileTaskPlatform::kTemplateTitle);
 }
 
 void HDExportDataLogic::openFile(const QString &path) { FileTaskPlatform::askOpenFile(path); }

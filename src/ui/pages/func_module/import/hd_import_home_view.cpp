@@ -6,6 +6,7 @@
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -41,6 +42,14 @@ protected:
 private:
     std::function<void()> _onTap;
 };
+
+// The selection cell shows the chosen file's full path as its one chosen value.
+QList<FilterChecker> importShownFile(const QString &path)
+{
+    FilterChecker c;
+    c.text = path;
+    return {c};
+}
 
 } // namespace
 
@@ -149,27 +158,19 @@ HDImportHomeView::HDImportHomeView(ImportType kind, QWidget *parent) : QWidget(p
     _template = link;
     inner->addWidget(link);
 
-    auto *title = new QLabel(iTr(QStringLiteral("请选择导入的文件")), card);
-    title->setContentsMargins(16, 0, 16, 0);
-    inner->addWidget(title);
     auto *fileRow = new QHBoxLayout;
     fileRow->setContentsMargins(16, 0, 16, 0);
     fileRow->setSpacing(12);
-    auto *cell = new ImportTapArea([lp] {
+    ISelectiveCellArgs fa;
+    fa.title = iTr(QStringLiteral("请选择导入的文件"));
+    fa.titlePosition = MarkPosition::top;
+    fa.onTap = [lp] {
         if (lp)
             lp->gotoChooseFile();
-    }, card);
-    cell->setObjectName(QStringLiteral("ImportFileCell"));
-    cell->setAttribute(Qt::WA_StyledBackground);
-    cell->setStyleSheet(QStringLiteral("#ImportFileCell { border: 1px solid %1; border-radius: 6px; }").arg(IColors::c_line().darker(115).name()));
-    cell->setFixedHeight(40);
-    auto *cellRow = new QHBoxLayout(cell);
-    cellRow->setContentsMargins(10, 0, 10, 0);
-    _fileText = new QLabel(logic->chosenFile, cell);
-    _fileText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    cellRow->addWidget(_fileText, 1);
-    _fileCell = cell;
-    fileRow->addWidget(cell, 1);
+    };
+    _fileCell = new ISelectiveCell(importShownFile(logic->chosenFile), fa, card);
+    _fileCell->setObjectName(QStringLiteral("ImportFileCell"));
+    fileRow->addWidget(_fileCell, 1, Qt::AlignBottom);
     ICustomButtonArgs ba;
     ba.text = iTr(QStringLiteral("确定"));
     ba.backgroundColors = {IColors::c_main_default()};
@@ -181,15 +182,15 @@ HDImportHomeView::HDImportHomeView(ImportType kind, QWidget *parent) : QWidget(p
             lp->confirmImport();
     };
     _confirm = new ICustomButton(ba, card);
-    fileRow->addWidget(_confirm);
+    fileRow->addWidget(_confirm, 0, Qt::AlignBottom);
     inner->addLayout(fileRow);
     inner->addWidget(new HDImportTaskListHeader(card));
 
     _list = hdFileTaskList<HDImportTaskListCell>(logic, card, [](HDImportDataLogic &l, const ImportTask &task) { l.gotoDownloadFailedFile(task.fail_file_path); });
     inner->addWidget(_list, 1);
-    connect(logic, &HDImportDataLogic::chosenFileChanged, this, [this, lp] {
+    connect(logic, &HDImportDataLogic::chosenFileChanged, this, [this, lp, fa] {
         if (lp)
-            _fileText->setText(lp->chosenFile);
+            _fileCell->rebuild(importShownFile(lp->chosenFile), fa);
     });
     auto *pad = new QVBoxLayout;
     pad->setContentsMargins(16, 12, 16, 16);

@@ -28,6 +28,8 @@ public:
     static QStringList shownTexts(const ImportTask &task);
 };
 
+class ISelectiveCell;
+
 class HDImportHomeView : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +38,8 @@ public:
     static Route *show(ImportType kind);
 
     QWidget *templateLink() const { return _template; }
-    QWidget *fileCell() const { return _fileCell; }
-    QLabel *fileText() const { return _fileText; }
+    // "请选择导入的文件" over the chosen file's full path.
+    ISelectiveCell *fileCell() const { return _fileCell; }
     QWidget *confirmButton() const { return _confirm; }
     ICommonRefresher *list() const { return _list; }
     void close();
@@ -45,8 +47,7 @@ public:
 private:
     ImportType _kind;
     QWidget *_template = nullptr;
-    QWidget *_fileCell = nullptr;
-    QLabel *_fileText = nullptr;
+    ISelectiveCell *_fileCell = nullptr;
     QWidget *_confirm = nullptr;
     ICommonRefresher *_list = nullptr;
 };

@@ -381,7 +381,7 @@ void CommonWebLogic::_download(const RecH5Parameter &call)
         return;
     }
     const QString fileName = fileTaskNameOfUrl(link);
-    const QString path = FileTaskPlatform::chooseSavePath(fileName, fileTaskExtensionOf(fileName));
+    const QString path = FileTaskPlatform::chooseSavePath(fileName, fileTaskExtensionOf(fileName), QString());
     if (path.isEmpty())
         return;
     IToast::showLoading({.enable = false, .message = QStringLiteral("正在下载，请稍候..."), .seconds = 2});

@@ -2,6 +2,7 @@
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/report/fund_flow_request.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_selective_cell.h"
 #include "api_center/net/open_calls.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -81,7 +82,7 @@ TEST_F(FileTaskTest, TheSheetFollowsUnfinishedTasksUntilTheyAreDone)
             listSeen.wait_for(std::chrono::seconds(30));
         EXPECT_EQ(r.json()["ids"], Json::array({1}));
         const Json row = n < 2 ? fileTaskRow(1, "", 70, 1) : fileTaskRow(1, cloud.baseUrl() + "/files/b.xlsx", 100, 2);
-        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json::array({row})}};
+        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", {{"list", Json::array({row})}}}};
     });
     ASSERT_TRUE(HDExportHomeView::show(ExportType::sale));
     ASSERT_TRUE(waitCount(kListPath, 1));
@@ -112,7 +113,7 @@ TEST_F(FileTaskTest, TheSheetFollowsUnfinishedTasksUntilTheyAreDone)
 TEST_F(FileTaskTest, OnlyTheCloseButtonEndsTheFollowingAndAShowReusesTheController)
 {
     cloud.setData(kListPath, Json{{"list", Json::array({fileTaskRow(1, "", 10, 1)})}, {"total", 1}});
-    cloud.setData(kByIdsPath, Json::array({fileTaskRow(1, "", 20, 1)}));
+    cloud.setData(kByIdsPath, Json{{"list", Json::array({fileTaskRow(1, "", 20, 1)})}});
     ASSERT_TRUE(HDExportHomeView::show(ExportType::saleReport));
     ASSERT_TRUE(waitCount(kByIdsPath, 1));
     HDExportDataLogic *logic = find<HDExportHomeView>()->controller();
@@ -154,7 +155,7 @@ TEST_F(FileTaskTest, EachPageLoadFollowsTheTasksInACycleOfItsOwn)
         }
         gate.wait_for(std::chrono::seconds(10));
         --*inFlight;
-        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json::array({fileTaskRow(1, "", 20, 1)})}};
+        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", {{"list", Json::array({fileTaskRow(1, "", 20, 1)})}}}};
     });
     ASSERT_TRUE(HDExportHomeView::show(ExportType::sale));
     ASSERT_TRUE(waitCount(kListPath, 1));
@@ -252,8 +253,10 @@ TEST(FileTaskSaveName, TheNameCarriesTheTypeOfTheFileTheCloudMade)
         asked << filter;
         return QString();
     };
-    FileTaskPlatform::chooseSavePath(QStringLiteral("销售单据_1.xlsx"), fileTaskExtensionOf(QStringLiteral("销售单据_1.xlsx")));
-    FileTaskPlatform::chooseSavePath(QStringLiteral("销售单据_1"), fileTaskExtensionOf(QStringLiteral("销售单据_1")));
+    FileTaskPlatform::chooseSavePath(QStringLiteral("销售单据_1.xlsx"), fileTaskExtensionOf(QStringLiteral("销售单据_1.xlsx")),
+                                     FileTaskPlatform::kTemplateTitle);
+    FileTaskPlatform::chooseSavePath(QStringLiteral("销售单据_1"), fileTaskExtensionOf(QStringLiteral("销售单据_1")),
+                                     FileTaskPlatform::kTemplateTitle);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("(*.xlsx)"), QStringLiteral("(*.销售单据_1)")}));
     FileTaskPlatform::dialogs() = FileTaskPlatform::Dialogs();
 }
@@ -276,7 +279,7 @@ TEST_F(FileTaskTest, AnImportNeedsAChosenFileOnly)
     const QString path = writeFile(QStringLiteral("members.csv"), 100);
     FileTaskPlatform::openDialogForTest = [path](const QStringList &) { return path; };
     LoadingManager::dismiss();
-    QTest::mouseClick(view->fileCell(), Qt::LeftButton);
+    QTest::mouseClick(view->fileCell()->valueBox(), Qt::LeftButton);
     EXPECT_EQ(logic->chosenFile, path);
     QTest::mouseClick(view->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(LoadingManager::currentBox().has_value());
@@ -301,7 +304,8 @@ TEST_F(FileTaskTest, AMemberImportUploadsTheBaseNameAndRefreshesUntilDone)
     ASSERT_TRUE(HDImportHomeView::show(ImportType::member));
     HDImportHomeView *view = find<HDImportHomeView>();
     ASSERT_TRUE(view);
-    EXPECT_TRUE(view->fileText()->text().isEmpty());
+    // The selection cell titled "请选择导入的文件", emptied by the show.
+    EXPECT_TRUE(view->fileCell()->shownText().isEmpty());
     ASSERT_TRUE(testkit::waitUntil([lists] { return *lists >= 3; }, 4000));
     testkit::spin(250);
     EXPECT_EQ(lists->load(), 3); // the refreshes end with every task at 100
@@ -320,8 +324,8 @@ TEST_F(FileTaskTest, AMemberImportUploadsTheBaseNameAndRefreshesUntilDone)
         EXPECT_EQ(exts, (QStringList{QStringLiteral("xls"), QStringLiteral("xlsx")}));
         return path;
     };
-    QTest::mouseClick(view->fileCell(), Qt::LeftButton);
-    EXPECT_EQ(view->fileText()->text(), path);
+    QTest::mouseClick(view->fileCell()->valueBox(), Qt::LeftButton);
+    EXPECT_TRUE(testkit::waitUntil([view, &path] { return view->fileCell()->shownText() == path; }));
     QTest::mouseClick(view->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitCount(kMemberImportPath, 1));
     const auto upload = cloud.lastRequest(kMemberImportPath);
@@ -401,7 +405,7 @@ TEST_F(FileTaskTest, PicturesOfBothSheets)
     cloud.setData(kListPath, Json{{"list", Json::array({fileTaskRow(1, "", 40, 1), fileTaskRow(2, "", 0, 3, "数据过多，导出失败"),
                                                         fileTaskRow(3, cloud.baseUrl() + "/files/a.xlsx", 100, 2), longRow})},
                                   {"total", 4}});
-    cloud.setData(kByIdsPath, Json::array({fileTaskRow(1, "", 40, 1)}));
+    cloud.setData(kByIdsPath, Json{{"list", Json::array({fileTaskRow(1, "", 40, 1)})}});
     Json importRow{{"id", 7}, {"import_file_name", "会员名单_二零二六年十二月_门店甲乙丙丁戊己庚辛壬癸全部会员资料汇总表格最终版本.xlsx"},
                    {"start_at", "2026-12-15 09:00:00"}, {"success_count", 120}, {"failed_count", 3},
                    {"operator_name", "店长"}, {"task_progress", 100}, {"fail_file_path", cloud.baseUrl() + "/files/f.xlsx"}};

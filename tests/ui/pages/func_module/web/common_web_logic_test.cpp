@@ -504,13 +504,21 @@ TEST_F(CommonWebLogicTest, PhotoActionsTakeThePictureFromTheirSourceAndUploadIt)
     }
 }
 
-// A download the cloud refuses shows the page nothing more.
+// A download the cloud refuses shows the page nothing more. Its save dialog is the platform's own,
+// without the file-task sheets' title.
 TEST_F(CommonWebLogicTest, FailedDownloadAddsNothing)
 {
     const QString saved = files.filePath(QStringLiteral("gone.pdf"));
-    FileTaskPlatform::saveDialogForTest = [saved](const QString &, const QString &) { return saved; };
+    FileTaskPlatform::saveDialogForTest = {};
+    QStringList titles;
+    FileTaskPlatform::dialogs().saveFile = [saved, &titles](const QString &title, const QString &, const QString &filter) {
+        titles << title + QLatin1Char('|') + filter;
+        return saved;
+    };
     logic->onReceiveWebMessage(QStringLiteral("orvaneh5://aiChat/1?action=aiSwapFile&where=download&url=") +
                                QString::fromLatin1(QUrl::toPercentEncoding(url("/files/gone.pdf"))));
+    FileTaskPlatform::dialogs() = FileTaskPlatform::Dialogs();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("|(*.pdf)")});
     EXPECT_EQ(loadingText(), QStringLiteral("正在下载，请稍候..."));
     ASSERT_TRUE(testkit::waitUntil([] { return HttpCalls::open() == 0; }, 5000));
     settle();
