@@ -34,7 +34,6 @@ CommonFilterLogic *recordDetailFilter(QObject *owner, const QString &tag, Filter
 {
     auto *f = new CommonFilterLogic();
     f->tagType = tagType;
-    f->reset();
     if (DI::put<CommonFilterLogic>(f, tag) != f) {
         delete f;
         f = DI::find<CommonFilterLogic>(tag);

@@ -333,7 +333,7 @@ QWidget *HDMemberOtherEditPage::_layoutSection(QWidget *parent)
 // ---- the scan page ----
 
 HDMemberStoreScanCodeView::HDMemberStoreScanCodeView(const SendArguments &arguments, std::function<void()> closeScanPage, QWidget *parent)
-    : BaseStateful(parent), _closeScanPage(std::move(closeScanPage))
+    : BaseStateful(parent), _closeScanPage(std::move(closeScanPage)), _logic(DI::find<MemberOtherEditLogic>())
 {
     setObjectName(QStringLiteral("HDMemberStoreScanCodeView"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -384,7 +384,7 @@ void HDMemberStoreScanCodeView::scanCodeCallBack(const QString &code)
         IToast::showToast(iTr(QStringLiteral("不是支付条码")));
         return;
     }
-    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
+    QPointer<MemberOtherEditLogic> logic = _logic;
     if (_closeScanPage)
         _closeScanPage();
     if (logic)

@@ -59,6 +59,7 @@ public:
 private:
     double _amount = 0;
     std::function<void()> _closeScanPage;
+    QPointer<MemberOtherEditLogic> _logic; // the sheet's controller when this page was made
 };
 
 class HDMemberEditPage : public BaseStateless<MemberEditLogic> {

@@ -187,7 +187,7 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
         }
         // The phone takes what it needs at the right; the name has the rest, on two lines at most.
         const TextBlock phone = TextBlock::rowText(
-            TextSet::normal(c.phone, {.color = IColors::fromHexRGBO(0x00BCD1), .fontSize = IFontSize::s14}), match);
+            TextSet::normal(c.phone, {.fontSize = IFontSize::s14}), match);
         const int phoneWidth = std::min(int(std::ceil(phone.naturalSize().width())), r.width() / 2);
         const QRect phoneRect(r.right() - phoneWidth, r.top(), phoneWidth, 30);
         p.drawPixmap(QRect(phoneRect.left() - 20, phoneRect.center().y() - 8, 16, 16),

@@ -95,6 +95,10 @@ TEST_F(MemberRecords, BalanceTypesAndTexts)
     StoreRecordDetailLogic *balance = DI::find<StoreRecordDetailLogic>();
     ASSERT_NE(balance, nullptr);
     EXPECT_EQ(balance->memberId, 101);
+    // The list's filter starts from the construction values; only its kind and range are the list's.
+    EXPECT_EQ(balance->filter->tagType, FilterLogicTagType::storeRecordFilter);
+    EXPECT_EQ(balance->filter->selectedCompany().name, QStringLiteral("全部"));
+    EXPECT_EQ(balance->filter->timeRange(), balance->timeItem());
     ASSERT_TRUE(waitCount(kPrepaidRecords, 1));
     Json body = bodyOf(kPrepaidRecords);
     EXPECT_EQ(body["company_id"], 101);

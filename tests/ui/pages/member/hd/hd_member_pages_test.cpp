@@ -232,6 +232,50 @@ TEST_F(HDMemberPages, RechargeSheetByCash)
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
 }
 
+// The detail's "充值" recharges the member the detail shows: a search that leaves that member out
+// of the rows (the selected index now points at another one) changes nothing.
+TEST_F(HDMemberPages, RechargeAfterASearchReachesTheMemberShown)
+{
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    auto *list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
+    const int at = home->indexOfId(103);
+    ASSERT_GE(at, 0);
+    home->goToDetail(home->items()[at], at, true);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberDetailPage>() != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->detailId == 103 && !home->detailLoading(); }, 8000));
+    const size_t lists = countOf(kMemberList);
+    home->searchSubmitted(QStringLiteral("张伟"));
+    ASSERT_TRUE(waitCount(kMemberList, lists + 1));
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 1 && home->items()[0].id != 103; }));
+    settlePages();
+    auto *detail = find<HDMemberDetailPage>();
+    ASSERT_NE(detail, nullptr);
+    auto *recharge = detail->findChild<QWidget *>(QStringLiteral("充值"));
+    ASSERT_NE(recharge, nullptr);
+    QTest::mouseClick(recharge, Qt::LeftButton, {}, recharge->rect().center());
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    auto *sheet = find<HDMemberOtherEditPage>();
+    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
+    ASSERT_NE(logic, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->payeeAccts().isEmpty(); }));
+    settlePages();
+    ASSERT_NE(sheet->rechargeField(), nullptr);
+    sheet->rechargeField()->field()->setText(QString());
+    typeInto(sheet->rechargeField(), QStringLiteral("50"));
+    QTest::mouseClick(sheet->wayButton(int(RechargeWay::cash)), Qt::LeftButton);
+    const size_t recharges = countOf(kRecharge);
+    sheet->hotkeyCallBack(Hotkey::enter);
+    ASSERT_TRUE(waitCount(kRecharge, recharges + 1));
+    testkit::spin(50);
+    EXPECT_EQ(countOf(kRecharge), recharges + 1);
+    const Json body = bodyOf(kRecharge);
+    EXPECT_EQ(body["company_id"], 103) << body.dump();
+}
+
 // The points and refund sheets, and the scan page inside the sheet.
 TEST_F(HDMemberPages, PointsRefundAndScanPages)
 {
