@@ -125,12 +125,12 @@ UnitListView::UnitListView(ChooseUnitViewLogic *logic, QList<Unit> currentUnit, 
     args.indexPage = logic->pageNum;
     args.itemBuilder = [this](QPainter &p, const QRect &rect, int index, const QStyleOptionViewItem &) { paintRow(p, rect, index); };
     args.onItemTapAt = [this](int index, QPoint at) { tapRow(index, at); };
-    args.emptyWidget = [] {
-        return new IEmptyView({.icon = QStringLiteral("icon_none_search_result"), .text = QStringLiteral("暂无查询结果")});
-    };
-    syncRows();
-    _refresher = new ICommonRefresher(logic->refreshController, true, int(_rows.size()), std::move(args), this);
+    _empty = new IEmptyView({.icon = QStringLiteral("icon_none_search_result"), .text = QStringLiteral("暂无查询结果")}, this);
+    _empty->setObjectName(QStringLiteral("unitEmptyView"));
+    col->addWidget(_empty, 1);
+    _refresher = new ICommonRefresher(logic->refreshController, true, 0, std::move(args), this);
     col->addWidget(_refresher, 1);
+    syncRows();
 
     connect(&logic->items, &RxBase::changed, this, [this] { syncRows(); });
     connect(&logic->isEditing, &RxBase::changed, this, [this] { _refresher->reloadItems(); });
@@ -156,7 +156,10 @@ void UnitListView::syncRows()
         _refresher->setIndexPage(_logic->pageNum);
         _refresher->setItemCount(int(_rows.size()));
         _refresher->reloadItems();
+        _refresher->setVisible(!_rows.isEmpty());
     }
+    if (_empty)
+        _empty->setVisible(_rows.isEmpty());
 }
 
 QRect UnitListView::deleteRect(const QRect &row) const

@@ -24,6 +24,8 @@ public:
     UnitListView(ChooseUnitViewLogic *logic, QList<Unit> currentUnit, bool isOnlyChooseUnit, QWidget *parent = nullptr);
 
     ICommonRefresher *refresher() const { return _refresher; }
+    // "暂无查询结果" in place of the list while no unit is loaded; it is not pulled.
+    QWidget *emptyView() const { return _empty; }
     ISearchBar *searchBar() const { return _search; }
     ICustomButton *addButton() const { return _add; }
     // The units that take a row (those with a name), in list order.
@@ -50,6 +52,7 @@ private:
     ISearchBar *_search = nullptr;
     ICustomButton *_add = nullptr;
     ICommonRefresher *_refresher = nullptr;
+    QWidget *_empty = nullptr;
 };
 
 class ChooseUnitView : public QWidget {

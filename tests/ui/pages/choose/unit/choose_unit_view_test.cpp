@@ -129,7 +129,23 @@ TEST_F(UnitChooserScreen, ListsSearchesAndPicks)
     ASSERT_TRUE(waitCount(kUnitListPath, 3));
     layout();
     EXPECT_TRUE(rowNames(v).isEmpty());
-    EXPECT_TRUE(shownTexts(v->listView()->refresher()->currentContent()).contains(QStringLiteral("暂无查询结果")));
+    // The empty result stands in place of the list and a pull on it reloads nothing.
+    QWidget *empty = v->listView()->emptyView();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_FALSE(v->listView()->refresher()->isVisible());
+    EXPECT_TRUE(shownTexts(empty).contains(QStringLiteral("暂无查询结果")));
+    {
+        const QPoint from = empty->rect().center() - QPoint(0, empty->height() / 4);
+        QWidget *under = empty->childAt(from) ? empty->childAt(from) : empty;
+        const QPoint at = under->mapFrom(empty, from);
+        QTest::mousePress(under, Qt::LeftButton, {}, at);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(under, at + QPoint(0, 30 * i));
+        QTest::mouseRelease(under, Qt::LeftButton, {}, at + QPoint(0, 300));
+        testkit::spin(400);
+        EXPECT_EQ(cloud.requestCount(kUnitListPath), 3u);
+    }
     unitSearchFor(field, QStringLiteral("支"));
     ASSERT_TRUE(waitCount(kUnitListPath, 4));
     layout();
