@@ -30,7 +30,6 @@ protected:
     bool realJumps = false; // recorded jumps also go to the route table
     bool answerConfirm = true;
     QString typeAnswer = QStringLiteral("left");
-    std::deque<std::function<void()>> searchSteps;
 
     void SetUp() override
     {
@@ -71,7 +70,6 @@ protected:
     TabMarketingLogic *makeTab()
     {
         tab = TabMarketingLogic::obtain(ports);
-        tab->setScheduler([this](int, std::function<void()> step) { searchSteps.push_back(std::move(step)); });
         tab->splitScrollController.attach(1000);
         const size_t before = cloud.requestCount(kActList);
         tab->resetAndRefresh();

@@ -274,6 +274,20 @@ void MarketingEditLogic::toChangeRule(int index, std::optional<double> fullAmt, 
     });
 }
 
+void MarketingEditLogic::numberRules()
+{
+    const QList<ActivityFullDiscRules> &rules = marketing().activity_full_disc_rules;
+    bool numbered = true;
+    for (int i = 0; i < rules.size(); ++i)
+        numbered = numbered && rules[i].seq == i + 1;
+    if (numbered)
+        return;
+    marketing.update([](Marketing &m) {
+        for (int i = 0; i < m.activity_full_disc_rules.size(); ++i)
+            m.activity_full_disc_rules[i].seq = i + 1;
+    });
+}
+
 void MarketingEditLogic::addRule()
 {
     if (marketing().activity_full_disc_rules.size() >= kMaxRules) {
@@ -432,8 +446,6 @@ Marketing MarketingEditLogic::toSubmitData()
             m.activity_full_disc_rules.clear();
         else
             m.activity_base.disc = 0.0;
-        for (int i = 0; i < m.activity_full_disc_rules.size(); ++i)
-            m.activity_full_disc_rules[i].seq = i + 1;
         MineLogUtil::log(QStringLiteral("marketing.value ") + QString::fromStdString(m.toJson().dump()));
     });
     return marketing();

@@ -68,6 +68,8 @@ public:
     void addRule();
     void removeRule(int index);
     void validateRule();
+    // The form numbers the rules (seq = position + 1) each time it lays them out.
+    void numberRules();
 
     void toChooseProduct();
     void deleteProduct(int index);

@@ -5,7 +5,18 @@
 #include "common/utils/i_number.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 
+#include <QLocale>
 #include <cmath>
+
+QString MarketingTexts::plainNumber(double v)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    QString text = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
 
 QString MarketingTexts::typeText(int64_t type) { return iTr(type == 1 ? QStringLiteral("限时折扣") : QStringLiteral("满减")); }
 

@@ -9,6 +9,8 @@ class MarketingTexts {
 public:
     // "限时折扣" for type 1, otherwise "满减".
     static QString typeText(int64_t type);
+    // A number as plain text: the shortest form in fixed notation, a whole number with ".0" (85.0).
+    static QString plainNumber(double v);
     // The list rows: "未开始", "进行中", otherwise "已结束".
     static QString listStatusText(int64_t status);
     // The phone detail: "未开始", "已开始", "已结束", otherwise "未知状态".

@@ -1,7 +1,10 @@
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 
+#include "common/utils/i_debounce.h"
+
 #include "api_center/api/marketing_api.h"
 #include "common/utils/check.h"
+#include "common/utils/i_debounce.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/base_helper.h"
 #include "ui/base/ports.h"
@@ -15,7 +18,7 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "common/i18n/i18n_text.h"
 
-#include <QTimer>
+#include <QPointer>
 
 namespace {
 
@@ -180,30 +183,19 @@ void TabMarketingLogic::toChangeType(int newStatus, int index)
     onRefresh();
 }
 
-void TabMarketingLogic::_schedule(int ms, std::function<void()> step)
-{
-    if (_scheduler) {
-        _scheduler(ms, std::move(step));
-        return;
-    }
-    if (QObject *scope = callScope())
-        QTimer::singleShot(ms, scope, std::move(step));
-}
-
 void TabMarketingLogic::searchChanged(const QString &text)
 {
     keyword = text;
-    const quint64 serial = ++_searchSerial;
-    _schedule(kSearchDebounceMs, [this, serial] {
-        if (serial == _searchSerial)
-            onRefresh();
+    QPointer<TabMarketingLogic> self(this);
+    IDebounce::debounceValueChange([self] {
+        if (self)
+            self->onRefresh();
     });
 }
 
 void TabMarketingLogic::searchSubmitted(const QString &text, bool showLoading)
 {
     keyword = text;
-    ++_searchSerial; // a pending pause must not ask a second time
     onRefresh(std::nullopt, showLoading);
 }
 

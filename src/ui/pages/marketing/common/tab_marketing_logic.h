@@ -9,6 +9,7 @@
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/base/rx.h"
+#include "ui/component/bar/i_search_bar.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 
 #include <QList>
@@ -33,7 +34,6 @@ class TabMarketingLogic : public BaseListDetailController<MarketingListItem> {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 10;
-    static constexpr int kSearchDebounceMs = 300;
 
     explicit TabMarketingLogic(MarketingHooks ports, QObject *parent = nullptr);
 
@@ -54,6 +54,9 @@ public:
     const int priceDigit;
     // The search bar's text, sent as the fuzzy name.
     QString keyword;
+    // The label of the phone page's search bar, and the slots that bar fills.
+    QString searchLabelText;
+    ISearchBarController searchBarController;
 
     void initConstant() override;
     void viewWillAppear() override;
@@ -68,7 +71,7 @@ public:
     // The three status tabs with the current counts.
     QList<MarketingStatusTab> statusTabs() const;
     void toChangeType(int status, int index);
-    // Typing refreshes once, kSearchDebounceMs after the last change.
+    // Typing refreshes once, 300 ms after the last change (IDebounce::debounceValueChange).
     void searchChanged(const QString &text);
     // Submitting refreshes at once (the phone page with the loading overlay).
     void searchSubmitted(const QString &text, bool showLoading = false);
@@ -82,13 +85,7 @@ public:
 
     static QString convertWeekDays(const QString &text);
 
-    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
-    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
-
 private:
-    void _schedule(int ms, std::function<void()> step);
-    quint64 _searchSerial = 0;
-    Scheduler _scheduler;
     CancelTokenPtr _goodsToken = std::make_shared<CancelToken>();
     MarketingHooks _ports;
 };

@@ -18,6 +18,7 @@
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
+#include "ui/pages/marketing/common/marketing_texts.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/pages/shared/marketing_edit_send.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
@@ -129,53 +130,11 @@ QWidget *hdMarketingEditSectionTitle(const QString &text, QWidget *parent)
     return l;
 }
 
-// A number as plain text: the shortest form in fixed notation, a whole number with ".0" (12.0).
-QString hdMarketingPlainNumber(double v)
-{
-    if (!std::isfinite(v))
-        return QString::number(v);
-    QString text = QString::number(v, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    return text;
-}
 
 QString hdMarketingEditPrice(double v)
 {
     return INumber::formatStringNumber(QString::number(v, 'f', 10), FuncSettingCenter::priceDigit());
 }
-
-// The goods rows, painted: only the rows in the exposed area are drawn.
-class HdMarketingEditRows : public QWidget {
-public:
-    HdMarketingEditRows(HDMarketingEditProductView *table, QWidget *parent) : QWidget(parent), _table(table)
-    {
-        setObjectName(QStringLiteral("marketingEditRows"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *e) override
-    {
-        MarketingEditLogic *logic = DI::find<MarketingEditLogic>();
-        if (!logic)
-            return;
-        const QList<SaleItem> lines = logic->chosenItems();
-        QPainter p(this);
-        const int h = HDMarketingEditProductCell::kHeight;
-        const int first = std::max(0, e->rect().top() / h);
-        const int last = std::min(int(lines.size()) - 1, e->rect().bottom() / h);
-        for (int i = first; i <= last; ++i)
-            HDMarketingEditProductCell::paint(p, QRect(0, i * h, width(), h), lines[i], this);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton)
-            _table->tapAt(mapTo(_table, e->position().toPoint()));
-    }
-
-private:
-    HDMarketingEditProductView *_table;
-};
 
 } // namespace
 
@@ -185,7 +144,7 @@ QStringList HDMarketingEditProductCell::texts(const SaleItem &line)
 {
     const QString member = std::abs(line.custom_prc2) <= 1e-7 ? QString() : hdMarketingEditPrice(line.custom_prc2);
     return {line.product_name, line.bar_code, line.unit_name, hdMarketingEditPrice(line.prc), member,
-            hdMarketingPlainNumber(line.cur_stock)};
+            MarketingTexts::plainNumber(line.cur_stock)};
 }
 
 QList<QRect> HDMarketingEditProductCell::columns(const QRect &row)
@@ -209,18 +168,30 @@ QRect HDMarketingEditProductCell::deleteRect(const QRect &row)
     return QRect(cell.center().x() - 12, cell.center().y() - 12, 24, 24);
 }
 
-void HDMarketingEditProductCell::paint(QPainter &p, const QRect &row, const SaleItem &line, QWidget *target)
+HDMarketingEditProductCell::HDMarketingEditProductCell(int index, const SaleItem &line, QWidget *parent)
+    : QWidget(parent), _index(index), _line(line)
 {
-    p.save();
+    setObjectName(QStringLiteral("marketingGoodsRow%1").arg(index));
+    setFixedHeight(kHeight);
+    IImageArgs ia;
+    ia.size = QSizeF(44, 44);
+    ia.fit = BoxFit::cover;
+    _picture = IImage::network(line.picture1, ia, this);
+    _picture->setFixedSize(44, 44);
+}
+
+void HDMarketingEditProductCell::resizeEvent(QResizeEvent *)
+{
+    const QRect first = columns(rect()).value(0);
+    _picture->move(first.left(), (height() - 44) / 2);
+}
+
+void HDMarketingEditProductCell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect row = rect();
     const QList<QRect> cols = columns(row);
-    const QStringList t = texts(line);
-    const QRect pic(cols[0].left(), row.top() + (row.height() - 44) / 2, 44, 44);
-    const QImage image = line.picture1.isEmpty() ? QImage() : IImage::networkImage(line.picture1, target);
-    if (image.isNull()) {
-        p.fillRect(pic, IColors::c_line());
-    } else {
-        p.drawImage(pic, image);
-    }
+    const QStringList t = texts(_line);
     // The name on at most two lines, cut with an ellipsis, the bar code on one line below it.
     const QRect names = cols[0].adjusted(52, 4, -8, -4);
     const TextBlock name = TextBlock::rowText(TextSet::normal(t[0], {.color = IColors::c_text_title(), .fontSize = IFontSize::s14}),
@@ -236,10 +207,16 @@ void HDMarketingEditProductCell::paint(QPainter &p, const QRect &row, const Sale
     for (int i = 2; i < 6; ++i)
         p.drawText(cols[i - 1], Qt::AlignCenter, t[i]);
     static const QPixmap trash = IImage::renderedSvg(QStringLiteral("icon_delete"), QSize(20, 20));
-    const QRect del = deleteRect(row);
-    p.drawPixmap(del.adjusted(2, 2, -2, -2), trash);
+    p.drawPixmap(deleteRect(row).adjusted(2, 2, -2, -2), trash);
     p.fillRect(QRect(row.left(), row.bottom(), row.width(), 1), IColors::c_line());
-    p.restore();
+}
+
+void HDMarketingEditProductCell::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton || !deleteRect(rect()).adjusted(-6, -6, 6, 6).contains(e->position().toPoint()))
+        return;
+    if (MarketingEditLogic *logic = DI::find<MarketingEditLogic>())
+        logic->deleteProduct(_index);
 }
 
 HDMarketingEditProductView::HDMarketingEditProductView(QWidget *parent) : QWidget(parent)
@@ -265,39 +242,37 @@ HDMarketingEditProductView::HDMarketingEditProductView(QWidget *parent) : QWidge
         row->addWidget(l, shares[i]);
     }
     col->addWidget(head);
-    _rows = new HdMarketingEditRows(this, this);
+    _rows = new QWidget(this);
+    _rows->setObjectName(QStringLiteral("marketingEditRows"));
+    _rowsLayout = new QVBoxLayout(_rows);
+    _rowsLayout->setContentsMargins(0, 0, 0, 0);
+    _rowsLayout->setSpacing(0);
     col->addWidget(_rows);
     refreshRows();
     if (MarketingEditLogic *logic = DI::find<MarketingEditLogic>(); logic && logic->chooser())
         connect(&logic->chooser()->confirmedProducts, &RxBase::changed, this, [this] { refreshRows(); });
 }
 
-int HDMarketingEditProductView::rowCount() const
-{
-    MarketingEditLogic *logic = DI::find<MarketingEditLogic>();
-    return logic ? int(logic->chosenItems().size()) : 0;
-}
+int HDMarketingEditProductView::rowCount() const { return int(_cells.size()); }
 
 void HDMarketingEditProductView::refreshRows()
 {
     MarketingEditLogic *logic = DI::find<MarketingEditLogic>();
     if (logic)
         MineLogUtil::log(QStringLiteral("activity_products activity_products :") + QString::number(logic->marketing().activity_products.size()));
-    _rows->setFixedHeight(rowCount() * HDMarketingEditProductCell::kHeight);
-    _rows->update();
-}
-
-void HDMarketingEditProductView::tapAt(const QPoint &pos)
-{
-    const QPoint at = _rows->mapFrom(this, pos);
-    const int index = at.y() / HDMarketingEditProductCell::kHeight;
-    if (at.y() < 0 || index >= rowCount())
-        return;
-    const QRect row(0, index * HDMarketingEditProductCell::kHeight, _rows->width(), HDMarketingEditProductCell::kHeight);
-    if (!HDMarketingEditProductCell::deleteRect(row).adjusted(-6, -6, 6, 6).contains(at))
-        return;
-    if (MarketingEditLogic *logic = DI::find<MarketingEditLogic>())
-        logic->deleteProduct(index);
+    // Later: the tap that deleted a line is still running in its cell.
+    for (HDMarketingEditProductCell *cell : std::as_const(_cells)) {
+        cell->hide();
+        _rowsLayout->removeWidget(cell);
+        cell->deleteLater();
+    }
+    _cells.clear();
+    const QList<SaleItem> lines = logic ? logic->chosenItems() : QList<SaleItem>();
+    for (int i = 0; i < lines.size(); ++i) {
+        auto *cell = new HDMarketingEditProductCell(i, lines[i], _rows);
+        _rowsLayout->addWidget(cell);
+        _cells << cell;
+    }
 }
 
 // ---- form ----
@@ -366,6 +341,10 @@ QWidget *HDMarketingView::findNamed(const QString &name) const { return widget()
 void HDMarketingView::rebuild()
 {
     ++_rebuilds;
+    // Laying out the rules numbers them; the form shows what it numbered.
+    _quiet = true;
+    _logic->numberRules();
+    _quiet = false;
     _shownState = state();
     _rules.clear();
     _ruleErrors.clear();
@@ -550,7 +529,7 @@ QWidget *HDMarketingView::_content(QWidget *parent)
         HDNumberInputCellArgs da;
         da.title = iTr(QStringLiteral("折扣"));
         da.showRedStar = true;
-        da.text = m.activity_base.disc ? hdMarketingPlainNumber(*m.activity_base.disc) : QString();
+        da.text = m.activity_base.disc ? MarketingTexts::plainNumber(*m.activity_base.disc) : QString();
         da.textAlign = Qt::AlignHCenter;
         da.suffix = marketingLabel(QStringLiteral("%"), 14, nullptr);
         da.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2, .maxValue = 99.99});

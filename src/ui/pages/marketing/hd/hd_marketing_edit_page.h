@@ -1,6 +1,6 @@
 #pragma once
 // The desktop activity editor "/hd_marketing_edit": top bar, the form of four sections and the
-// bottom bar; the goods table paints its rows, so a thousand goods cost nothing while typing.
+// bottom bar; typing changes the record quietly, so a thousand goods rows are not built again.
 #include "api_center/model/bill/sale_item.h"
 #include "api_center/model/marketing/marketing.h"
 #include "router/router_arguments.h"
@@ -20,30 +20,46 @@ class QLabel;
 class QVBoxLayout;
 class RebuildLater;
 
-// One painted goods row of the editor.
-class HDMarketingEditProductCell {
+// One goods row of the editor: the line's picture (a network picture with its placeholder), its
+// texts in the heading's columns and the delete icon.
+class IImageView;
+class HDMarketingEditProductCell : public QWidget {
+    Q_OBJECT
 public:
     static constexpr int kHeight = 64;
+    HDMarketingEditProductCell(int index, const SaleItem &line, QWidget *parent = nullptr);
+    int index() const { return _index; }
+    const SaleItem &line() const { return _line; }
+    IImageView *picture() const { return _picture; }
     // The texts of the columns: name, bar code, unit, retail price, member price, stock.
     static QStringList texts(const SaleItem &line);
     static QList<QRect> columns(const QRect &row);
     static QRect deleteRect(const QRect &row);
-    static void paint(QPainter &p, const QRect &row, const SaleItem &line, QWidget *target);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    int _index;
+    SaleItem _line;
+    IImageView *_picture;
 };
 
-// The goods table: heading and the chooser's confirmed lines.
+// The goods table: heading and one cell for each of the chooser's confirmed lines.
 class HDMarketingEditProductView : public QWidget {
     Q_OBJECT
 public:
     explicit HDMarketingEditProductView(QWidget *parent = nullptr);
     int rowCount() const;
-    // A click at pos (table coordinates): the delete icon of a row deletes it.
-    void tapAt(const QPoint &pos);
-    QWidget *rowsWidget() const { return _rows; }
+    QList<HDMarketingEditProductCell *> cells() const { return _cells; }
 
 private:
     void refreshRows();
     QWidget *_rows;
+    QVBoxLayout *_rowsLayout;
+    QList<HDMarketingEditProductCell *> _cells;
 };
 
 // The form over the controller.

@@ -46,6 +46,14 @@
 
 namespace {
 
+// A section's title, inset as the rows under it.
+QLabel *mobileMarketingSectionTitle(const QString &text, QWidget *parent)
+{
+    QLabel *l = marketingLabel(iTr(text), 16, parent, IColors::c_text_title(), true);
+    l->setContentsMargins(16, 0, 16, 0);
+    return l;
+}
+
 QWidget *mobileMarketingWhite(QWidget *parent, const QString &name)
 {
     auto *w = new QWidget(parent);
@@ -215,9 +223,10 @@ MobileMarketingListPage::MobileMarketingListPage(TabMarketingLogic *logic, QWidg
     }
     col->addWidget(navigationBar(nav));
     ISearchBarArgs sa;
+    sa.controller = &_logic->searchBarController;
     sa.hintText = iTr(QStringLiteral("活动名称"));
     sa.text = _logic->keyword;
-    sa.labelText = _logic->searchText;
+    sa.labelText = _logic->searchLabelText;
     sa.onChanged = [lp](const QString &t) {
         if (lp)
             lp->searchChanged(t.trimmed());
@@ -229,7 +238,7 @@ MobileMarketingListPage::MobileMarketingListPage(TabMarketingLogic *logic, QWidg
     sa.onLabelCleared = [lp] {
         if (!lp)
             return;
-        lp->searchText.clear();
+        lp->searchLabelText.clear();
         lp->onRefresh();
     };
     auto *search = new ISearchBar(sa, this);
@@ -555,9 +564,9 @@ void MobileSelectWeekView::confirm()
     std::sort(_days.begin(), _days.end());
     const QList<int> days = _days;
     Done done = _done;
-    IRouter::pop();
     if (done)
         done(days);
+    IRouter::pop();
 }
 
 void MobileSelectWeekView::cancel() { IRouter::pop(); }
@@ -663,6 +672,10 @@ void MobileMarketingEditPage::scopeChosen(const QString &tag)
 
 void MobileMarketingEditPage::rebuild()
 {
+    // Laying out the rules numbers them, as on the desktop.
+    _quiet = true;
+    _logic->numberRules();
+    _quiet = false;
     _shownState = state();
     const Marketing m = _logic->marketing();
     const ActivityBase b = m.activity_base;
@@ -688,7 +701,7 @@ void MobileMarketingEditPage::rebuild()
     auto *basic = mobileMarketingWhite(content, QStringLiteral("mobileMarketingBasic"));
     auto *bcol = new QVBoxLayout(basic);
     bcol->setContentsMargins(0, 8, 0, 8);
-    bcol->addWidget(marketingLabel(iTr(QStringLiteral("基本信息")), 16, basic, IColors::c_text_title(), true));
+    bcol->addWidget(mobileMarketingSectionTitle(QStringLiteral("基本信息"), basic));
     INormalInputCellArgs na;
     na.title = iTr(QStringLiteral("活动名称"));
     na.showRedStar = true;
@@ -718,7 +731,7 @@ void MobileMarketingEditPage::rebuild()
     auto *time = mobileMarketingWhite(content, QStringLiteral("mobileMarketingTime"));
     auto *tcol = new QVBoxLayout(time);
     tcol->setContentsMargins(0, 8, 0, 8);
-    tcol->addWidget(marketingLabel(iTr(QStringLiteral("活动时间")), 16, time, IColors::c_text_title(), true));
+    tcol->addWidget(mobileMarketingSectionTitle(QStringLiteral("活动时间"), time));
     tcol->addWidget(arrow(QStringLiteral("日期"), MarketingTexts::shortDatesText(b), QStringLiteral("marketingDates"), [lp] {
         if (!lp)
             return;
@@ -763,12 +776,12 @@ void MobileMarketingEditPage::rebuild()
     auto *box = mobileMarketingWhite(content, QStringLiteral("mobileMarketingContent"));
     auto *ccol = new QVBoxLayout(box);
     ccol->setContentsMargins(0, 8, 0, 8);
-    ccol->addWidget(marketingLabel(iTr(QStringLiteral("活动内容")), 16, box, IColors::c_text_title(), true));
+    ccol->addWidget(mobileMarketingSectionTitle(QStringLiteral("活动内容"), box));
     if (b.type == 1) {
         INumberInputCellArgs da;
         da.title = iTr(QStringLiteral("折扣"));
         da.showRedStar = true;
-        da.field.text = b.disc ? INumber::formatDoubleInvalidDigits(2, *b.disc) : QString();
+        da.field.text = b.disc ? MarketingTexts::plainNumber(*b.disc) : QString();
         da.field.textAlign = Qt::AlignRight;
         da.field.suffix = marketingLabel(QStringLiteral("%"), 14, nullptr);
         da.field.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 2, .maxValue = 99.99});

@@ -218,7 +218,7 @@ TEST_F(MarketingEdit, CreateFullReduction)
     EXPECT_TRUE(body["activity_base"]["id"].is_null());
     EXPECT_EQ(body["activity_base"]["disc"], 0.0);
     ASSERT_EQ(body["activity_full_disc_rules"].size(), 2u);
-    EXPECT_EQ(body["activity_full_disc_rules"][1]["seq"], 2);
+    EXPECT_EQ(body["activity_full_disc_rules"][1]["full_amt"], 100.0);
     EXPECT_EQ(body["activity_products"][0]["product_id"], 3001);
     ASSERT_TRUE(testkit::waitUntil([this] { return !pops.isEmpty(); }));
     EXPECT_FALSE(edit->isSubmitting());

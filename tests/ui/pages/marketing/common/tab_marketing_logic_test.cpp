@@ -61,14 +61,9 @@ TEST_F(TabMarketing, SearchSendsOneRequestPerPause)
     const size_t before = cloud.requestCount(kActList);
     for (const char *t : {"零", "零食", "零食限"})
         tab->searchChanged(QString::fromUtf8(t));
-    ASSERT_EQ(searchSteps.size(), 3u);
-    while (!searchSteps.empty()) {
-        auto step = std::move(searchSteps.front());
-        searchSteps.pop_front();
-        step();
-    }
+    EXPECT_EQ(cloud.requestCount(kActList), before);
     ASSERT_TRUE(waitCount(kActList, before + 1));
-    testkit::spin(50);
+    testkit::spin(400); // a second pending search would have fired by now
     EXPECT_EQ(cloud.requestCount(kActList), before + 1);
     EXPECT_EQ(lastBody(kActList)["fuzzy_name"], "零食限");
     EXPECT_EQ(tabMarketingIds(tab->items()), (QList<int64_t>{801}));

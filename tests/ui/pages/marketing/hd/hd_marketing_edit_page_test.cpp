@@ -9,6 +9,7 @@
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
 
 #include <QLineEdit>
@@ -256,9 +257,14 @@ TEST_F(HDMarketingEdit, GoodsTableRowsAndDelete)
     settlePages();
     HDMarketingEditProductView *table = page->form()->goodsView();
     ASSERT_EQ(table->rowCount(), 2);
-    QWidget *rows = table->rowsWidget();
-    const QRect second(0, HDMarketingEditProductCell::kHeight, rows->width(), HDMarketingEditProductCell::kHeight);
-    QTest::mouseClick(rows, Qt::LeftButton, {}, HDMarketingEditProductCell::deleteRect(second).center());
+    // One cell per line, its picture the network picture with the placeholder while it has none.
+    ASSERT_EQ(table->cells().size(), 2);
+    HDMarketingEditProductCell *second = table->cells()[1];
+    EXPECT_EQ(second->index(), 1);
+    EXPECT_EQ(second->line().product_id, 3013);
+    ASSERT_NE(second->picture(), nullptr);
+    EXPECT_TRUE(second->picture()->isShowingPlaceholder());
+    QTest::mouseClick(second, Qt::LeftButton, {}, HDMarketingEditProductCell::deleteRect(second->rect()).center());
     settlePages();
     ASSERT_EQ(logic->chosenItems().size(), 1);
     EXPECT_EQ(logic->chosenItems()[0].product_id, 3012);

@@ -107,20 +107,14 @@ TEST_F(HDMarketingPages, TabListAndStatusTabs)
 TEST_F(HDMarketingPages, SearchAsksOncePerPause)
 {
     TabMarketingLogic *logic = openTab();
-    logic->setScheduler([this](int, std::function<void()> step) { searchSteps.push_back(std::move(step)); });
     auto *list = find<HDMarketingListPage>();
     QLineEdit *edit = list->searchBar()->findChild<QLineEdit *>();
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     typeKeys(edit, QStringLiteral("零食"));
-    ASSERT_EQ(searchSteps.size(), 2u);
-    while (!searchSteps.empty()) {
-        auto step = std::move(searchSteps.front());
-        searchSteps.pop_front();
-        step();
-    }
+    EXPECT_EQ(cloud.requestCount(kActList), 1u);
     ASSERT_TRUE(waitCount(kActList, 2));
-    testkit::spin(100);
+    testkit::spin(400); // a second pending search would have fired by now
     EXPECT_EQ(cloud.requestCount(kActList), 2u);
     EXPECT_EQ(lastBody(kActList)["fuzzy_name"], "零食");
     ASSERT_TRUE(testkit::waitUntil([logic] { return logic->items().size() == 1 && logic->items()[0].id == 801; }));
@@ -513,6 +507,23 @@ TEST_F(MobileMarketingPages, ListByRoute)
     settlePages();
     shoot(QStringLiteral("marketing_phone_list.png"));
 
+    // The search bar is the controller's: its label is the controller's label, and clearing the
+    // label empties it and reloads.
+    {
+        auto *bar = page->findChild<ISearchBar *>(QStringLiteral("marketingSearch"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(logic->searchBarController.setLabelText);
+        logic->searchLabelText = QStringLiteral("零食");
+        logic->searchBarController.setLabelText(logic->searchLabelText);
+        EXPECT_EQ(bar->labelText(), QStringLiteral("零食"));
+        const size_t lists = cloud.requestCount(kActList);
+        bar->tapLabelClear();
+        EXPECT_TRUE(logic->searchLabelText.isEmpty());
+        ASSERT_TRUE(waitCount(kActList, lists + 1));
+        ASSERT_TRUE(testkit::waitUntil([logic] { return logic->items().size() == 2; }));
+        settlePages();
+    }
+
     page->openMenu(logic->items()[0]);
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(mobileTexts(menus[0]), (QStringList{QStringLiteral("编辑"), QStringLiteral("结束")}));
@@ -692,6 +703,36 @@ TEST_F(MobileMarketingPages, EditorByRoute)
     QTest::mouseClick(page->saveItem(), Qt::LeftButton);
     EXPECT_EQ(toast(), QStringLiteral("请选择重复的星期"));
     EXPECT_EQ(cloud.requestCount(kActCreate), 0u);
+    // The rules go out numbered as the form laid them out.
+    page->weekChosen({3});
+    settlePages();
+    now = now.addSecs(2);
+    QTest::mouseClick(page->saveItem(), Qt::LeftButton);
+    ASSERT_TRUE(waitCount(kActCreate, 1)) << toast().toStdString();
+    const Json body = lastBody(kActCreate);
+    ASSERT_EQ(body["activity_full_disc_rules"].size(), 2u);
+    EXPECT_EQ(body["activity_full_disc_rules"][0]["seq"], 1);
+    EXPECT_EQ(body["activity_full_disc_rules"][1]["seq"], 2);
+}
+
+// A discount activity shows its discount as the desktop does: a plain number such as 85.0.
+TEST_F(MobileMarketingPages, DiscountShowsAsAPlainNumber)
+{
+    openWindow(QStringLiteral("/hd_tab_marking"), kPhone);
+    auto send = std::make_shared<MarketingEditSend>();
+    send->operation = Operation::add;
+    send->type = 1;
+    push(SendArguments(QStringLiteral("/mobile_marketing_edit"), ITransition::push, FromWhere::none, QString(), QString(), send));
+    auto *page = find<MobileMarketingEditPage>();
+    ASSERT_NE(page, nullptr);
+    for (const auto &[disc, text] : {std::pair{85.0, "85.0"}, std::pair{88.5, "88.5"}, std::pair{9.95, "9.95"}}) {
+        page->logic()->toChangeDisc(disc);
+        settlePages();
+        auto *cell = qobject_cast<INumberInputCell *>(page->findNamed(QStringLiteral("marketingDisc")));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(cell->findChild<QLineEdit *>(), nullptr);
+        EXPECT_EQ(cell->findChild<QLineEdit *>()->text(), QString::fromUtf8(text)) << disc;
+    }
 }
 
 // The week sheet: ticks add and remove days; "确定" answers them sorted, "取消" answers nothing.
@@ -699,7 +740,14 @@ TEST_F(MobileMarketingPages, WeekSheet)
 {
     openWindow(QStringLiteral("/hd_tab_marking"), kPhone);
     QList<QList<int>> answers;
-    ASSERT_NE(MobileSelectWeekView::show({}, [&answers](const QList<int> &d) { answers << d; }), nullptr);
+    // "确定" answers while the sheet is still the top route, then closes it.
+    Route *sheetRoute = nullptr;
+    bool openAtAnswer = false;
+    sheetRoute = MobileSelectWeekView::show({}, [&](const QList<int> &d) {
+        answers << d;
+        openAtAnswer = sheetRoute && sheetRoute->isCurrent();
+    });
+    ASSERT_NE(sheetRoute, nullptr);
     settlePages();
     auto *sheet = find<MobileSelectWeekView>();
     ASSERT_NE(sheet, nullptr);
@@ -723,6 +771,9 @@ TEST_F(MobileMarketingPages, WeekSheet)
     settlePages();
     ASSERT_EQ(answers.size(), 1);
     EXPECT_EQ(answers[0], (QList<int>{1, 5}));
+    EXPECT_TRUE(openAtAnswer);
+    EXPECT_EQ(find<MobileSelectWeekView>(), nullptr);
+    sheetRoute = nullptr;
     ASSERT_NE(MobileSelectWeekView::show({2}, [&answers](const QList<int> &d) { answers << d; }), nullptr);
     settlePages();
     sheet = find<MobileSelectWeekView>();
