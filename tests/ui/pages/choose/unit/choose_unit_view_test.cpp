@@ -146,6 +146,16 @@ TEST_F(UnitChooserScreen, ListsSearchesAndPicks)
         testkit::spin(400);
         EXPECT_EQ(cloud.requestCount(kUnitListPath), 3u);
     }
+    {
+        const QSize shown = window->size();
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            window->resize(size);
+            layout();
+            savePicture(QStringLiteral("unit_chooser_empty_%1.png").arg(size.width()));
+        }
+        window->resize(shown);
+        layout();
+    }
     unitSearchFor(field, QStringLiteral("支"));
     ASSERT_TRUE(waitCount(kUnitListPath, 4));
     layout();

@@ -257,6 +257,17 @@ TEST_F(HDMarketingEdit, GoodsTableRowsAndDelete)
     settlePages();
     HDMarketingEditProductView *table = page->form()->goodsView();
     ASSERT_EQ(table->rowCount(), 2);
+    // Pictures of the goods table at both window sizes.
+    const QSize shown = window->size();
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        window->resize(size);
+        settlePages();
+        page->form()->ensureWidgetVisible(table);
+        shoot(QStringLiteral("marketing_edit_goods_%1.png").arg(size.width()));
+    }
+    window->resize(shown);
+    settlePages();
+    table = page->form()->goodsView();
     // One cell per line, its picture the network picture with the placeholder while it has none.
     ASSERT_EQ(table->cells().size(), 2);
     HDMarketingEditProductCell *second = table->cells()[1];
