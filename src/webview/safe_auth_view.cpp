@@ -1,15 +1,18 @@
 #include "webview/safe_auth_view.h"
 
+#include "common/helper_center/web_view_runtime.h"
+#include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/button/i_close_cross.h"
+#include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
+#include "webview/common_web_page.h"
 #include "webview/web_view_plugin.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
+#include <QFileInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <utility>
@@ -19,10 +22,7 @@
 
 QString SafeAuthView::profileFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share/orvane_retail");
-    return base + QStringLiteral("/captcha_webview");
+    return CommonWebPage::profileFolder();
 }
 
 QString SafeAuthView::prepareProfileFolder()
@@ -30,6 +30,7 @@ QString SafeAuthView::prepareProfileFolder()
     const QString folder = profileFolder();
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(QFileInfo(folder).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder;
 }
 
@@ -43,20 +44,14 @@ void SafeAuthView::install()
     SafeAuthHelper::setViewFactory([](SafeAuthHelper *helper) -> QWidget * { return new SafeAuthView(helper); });
 }
 
-bool SafeAuthView::acceptNavigation(const QUrl &url, bool isMainFrame) const
+bool SafeAuthView::acceptNavigation(const QUrl &url, bool) const
 {
     if (url.scheme() == QLatin1String("orvaneh5")) {
         if (_helper)
             _helper->onInterceptOrvaneProtocolUrl(url.toString());
         return false;
     }
-    if (!isMainFrame)
-        return true;
-    // The view shows the captcha page of the current host and nothing else.
-    const bool allowed = _helper && _helper->isCaptchaPage(url);
-    if (!allowed)
-        MineLogUtil::log(QStringLiteral("滑动验证: 拒绝打开 ") + url.toString(QUrl::RemoveQuery));
-    return allowed;
+    return true;
 }
 
 SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
@@ -71,11 +66,19 @@ SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
     box->setFixedSize(400, 300);
     outer->addWidget(box, 0, Qt::AlignCenter);
 
+    const QString version = WebViewRuntime::availableVersion();
+    MineLogUtil::log(QStringLiteral("WebViewEnvironment availableVersion-----") + version);
     QString why;
-    if (WebEngine *engine = WebViewPlugin::engine(&why)) {
+    WebEngine *engine = nullptr;
+    if (version.isEmpty())
+        WindowsCfgHelper::gotoInstallWebview2();
+    else
+        engine = WebViewPlugin::engine(&why);
+    if (engine) {
+        const QString folder = prepareProfileFolder();
         WebSurfaceSpec spec;
-        spec.profileName = QStringLiteral("orvane_captcha");
-        spec.profileFolder = prepareProfileFolder();
+        spec.profileName = QStringLiteral("orvane_web_") + QFileInfo(folder).fileName();
+        spec.profileFolder = folder;
         // The page posts through window.onReceiveWebMessage.postMessage(text); the text reaches
         // us as a console line behind this view's own prefix.
         spec.documentScript = QStringLiteral("window.onReceiveWebMessage = { postMessage: function (m) {"
@@ -97,16 +100,18 @@ SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
     _loading->setGeometry(0, 0, 400, 300);
     auto *col = new QVBoxLayout(_loading);
     col->setAlignment(Qt::AlignCenter);
-    _status = new QLabel(_page ? QStringLiteral("加载中…") : WebViewPlugin::unavailableText());
-    _status->setObjectName(QStringLiteral("captchaStatus"));
-    _status->setAlignment(Qt::AlignCenter);
-    _status->setWordWrap(true);
-    _status->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+    col->setSpacing(16);
+    // The white spinner of the loading box.
+    if (const auto &spinner = LoadingViews::instance().spinner)
+        _spinner = spinner(_loading);
+    if (_spinner) {
+        _spinner->setObjectName(QStringLiteral("captchaLoading"));
+        col->addWidget(_spinner, 0, Qt::AlignCenter);
+    }
     _close = new ICloseCrossButton<QPushButton>;
     _close->setObjectName(QStringLiteral("captchaClose"));
     _close->setFlat(true);
     _close->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 22px; border: none; }"));
-    col->addWidget(_status, 0, Qt::AlignCenter);
     col->addWidget(_close, 0, Qt::AlignCenter);
     connect(_close, &QPushButton::clicked, this, [this] {
         if (_helper)
@@ -116,7 +121,7 @@ SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
     if (_page) {
         _helper->pageUrl = [self = QPointer<SafeAuthView>(this)] { return self && self->_page ? self->_page->url() : QUrl(); };
         _page->load(QUrl(helper->installCaptchaUrl()));
-    } else {
+    } else if (!version.isEmpty()) {
         MineLogUtil::log(QStringLiteral("滑动验证: 网页组件不可用 ") + why, QString(), true);
     }
     refresh();

@@ -1,12 +1,11 @@
 #pragma once
-// The slider captcha shown in a web view of the engine plug-in; without the plug-in the box says
-// so and its close mark still ends the run.
+// The slider captcha shown in a web view of the engine plug-in; without the runtime the install
+// dialog opens and the box keeps only its loading mark and close mark, which ends the run.
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 class SafeAuthHelper;
-class QLabel;
 class QPushButton;
 class WebSurface;
 
@@ -21,9 +20,11 @@ public:
     WebSurface *page() const { return _page; }
     QPushButton *closeMark() const { return _close; }
     bool loadingShown() const;
+    // The white loading spinner over the page until it reports loading; null without the spinner maker.
+    QWidget *loadingMark() const { return _spinner; }
     QString bridgePrefix() const { return _prefix; }
 
-    // Cookies and cache of every captcha view, in the user's own data folder (made, owner only).
+    // Cookies and cache: the in-app web page's own folder (made, owner only).
     static QString profileFolder();
     static QString prepareProfileFolder();
     // Makes SafeAuthHelper::show open this view.
@@ -36,6 +37,6 @@ private:
     QString _prefix;
     WebSurface *_page = nullptr;
     QWidget *_loading;
-    QLabel *_status;
+    QWidget *_spinner = nullptr;
     QPushButton *_close;
 };

@@ -17,10 +17,10 @@
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
+#include "ui/component/i_widgets/i_check_box.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
@@ -217,11 +217,13 @@ TEST_F(LogOutFlow, WholeSessionThenLogOutWhileSavingAndSignInAgain)
         tap(way);
     typeInto(login->phoneField(), kLogOutPhone);
     typeInto(login->passwordField(), kLogOutPassword);
-    auto *agree = login->findChild<QCheckBox *>(QStringLiteral("agree"));
+    auto *agree = login->findChild<ICheckBox *>(QStringLiteral("agree"));
     ASSERT_NE(agree, nullptr);
-    if (!agree->isChecked())
-        tap(agree, QPoint(8, agree->height() / 2));
-    ASSERT_TRUE(agree->isChecked());
+    if (!agree->isSelected())
+        tap(agree);
+    // The tick builds the box again.
+    agree = login->findChild<ICheckBox *>(QStringLiteral("agree"));
+    ASSERT_TRUE(agree && agree->isSelected());
     shoot(QStringLiteral("sign_in_typed"));
     tap(login->findChild<QPushButton *>(QStringLiteral("login")));
     ASSERT_TRUE(waitTop(QStringLiteral("/common_tab"), 15000)) << topName().toStdString() << " " << askedPaths();

@@ -13,10 +13,10 @@
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
+#include "ui/component/i_widgets/i_check_box.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
 
-#include <QCheckBox>
 #include <QPushButton>
 
 namespace {
@@ -82,11 +82,13 @@ protected:
             tap(way);
         typeInto(login->phoneField(), kSlowPhone);
         typeInto(login->passwordField(), kSlowPassword);
-        auto *agree = login->findChild<QCheckBox *>(QStringLiteral("agree"));
+        auto *agree = login->findChild<ICheckBox *>(QStringLiteral("agree"));
         ASSERT_NE(agree, nullptr);
-        if (!agree->isChecked())
-            tap(agree, QPoint(8, agree->height() / 2));
-        ASSERT_TRUE(agree->isChecked());
+        if (!agree->isSelected())
+            tap(agree);
+        // The tick builds the box again.
+        agree = login->findChild<ICheckBox *>(QStringLiteral("agree"));
+        ASSERT_TRUE(agree && agree->isSelected());
         tap(login->findChild<QPushButton *>(QStringLiteral("login")));
     }
     // One bottle scanned and collected in cash, up to the collect view's 确定.

@@ -6,6 +6,7 @@
 #include "sandbox_cloud.h"
 #include "test_support.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
+#include "webview/common_web_page.h"
 #include "webview/web_view_plugin.h"
 
 #include <QCoreApplication>
@@ -92,21 +93,28 @@ TEST_F(CaptchaView, SliderOnTheSandboxPageGivesOnePass)
     EXPECT_EQ(passes.size(), 1u);
 }
 
-TEST_F(CaptchaView, DoesNotLeaveTheCaptchaPage)
+TEST_F(CaptchaView, APageOtherThanTheCaptchaCannotPostAPass)
 {
     QWidget window;
     window.resize(800, 600);
     SafeAuthView *view = open(&window);
     window.show();
     ASSERT_TRUE(testkit::waitUntil([&] { return view->helper()->captchaShown(); }, 30000));
-    const QUrl before = view->page()->url();
-    view->page()->runJavaScript(QStringLiteral("location.href = '%1/v1/corporation/list';").arg(QString::fromStdString(cloud.baseUrl())));
+    const QString other = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/v1/corporation/list");
+    view->page()->runJavaScript(QStringLiteral("location.href = '%1';").arg(other));
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->page()->url().path() == QLatin1String("/v1/corporation/list"); }, 10000));
+    testkit::spin(300);
+    // The bridge is there on every page; what another page posts counts for nothing.
+    const std::string id = demo.issueCaptcha("86-13900001111");
+    view->page()->runJavaScript(QStringLiteral("window.onReceiveWebMessage.postMessage('orvaneh5://json-captcha/1?' +"
+                                               " encodeURIComponent(JSON.stringify({status: 'success', data: {id: '%1'}})));")
+                                    .arg(QString::fromStdString(id)));
     testkit::spin(800);
-    EXPECT_EQ(view->page()->url(), before);
-    EXPECT_EQ(cloud.requestCount("/v1/corporation/list"), 0u);
+    EXPECT_TRUE(passes.empty());
+    EXPECT_FALSE(view->helper()->isClosed);
 }
 
-TEST_F(CaptchaView, WithoutThePlugInTheBoxSaysSoAndClosesTheRun)
+TEST_F(CaptchaView, WithoutThePlugInOnlyTheCloseMarkEndsTheRun)
 {
     ASSERT_FALSE(WebViewPlugin::load(QDir::temp().filePath(QStringLiteral("no-such-webview.so"))));
     QWidget window;
@@ -115,18 +123,17 @@ TEST_F(CaptchaView, WithoutThePlugInTheBoxSaysSoAndClosesTheRun)
     window.show();
     EXPECT_EQ(view->page(), nullptr);
     EXPECT_TRUE(view->loadingShown());
-    const auto *status = view->findChild<QLabel *>(QStringLiteral("captchaStatus"));
-    ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->text(), WebViewPlugin::unavailableText());
+    EXPECT_TRUE(view->findChildren<QLabel *>().isEmpty()) << "no words of its own";
     view->closeMark()->click();
     EXPECT_TRUE(view->helper()->isClosed);
     EXPECT_TRUE(passes.empty());
 }
 
-TEST(CaptchaProfile, LivesInTheUsersOwnFolder)
+TEST(CaptchaProfile, SharesTheWebPagesFolder)
 {
     ASSERT_TRUE(kNoSandbox);
     const QString folder = SafeAuthView::profileFolder();
+    EXPECT_EQ(folder, CommonWebPage::profileFolder());
     EXPECT_FALSE(folder.startsWith(QDir::tempPath()));
     SafeAuthView::prepareProfileFolder();
     const QFileInfo info(folder);

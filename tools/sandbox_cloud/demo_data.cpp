@@ -2664,7 +2664,7 @@ std::string DemoData::captchaPageHtml()
 <input id="slider" type="range" min="0" max="100" value="0"><div id="tip"></div></div>
 <script>
 function post(status, data) {
-  var msg = 'orvaneh5://captcha/1?status=' + status + '&msg=&data=' + encodeURIComponent(JSON.stringify(data || {}));
+  var msg = 'orvaneh5://json-captcha/1?' + encodeURIComponent(JSON.stringify({status: status, msg: '', data: data || {}}));
   if (window.onReceiveWebMessage) window.onReceiveWebMessage.postMessage(msg);
 }
 var params = new URLSearchParams(location.search);

@@ -74,6 +74,14 @@ QStringList IPhotoPicker::openFiles(const QString &filter)
     return QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString(), QString(), filter);
 }
 
+QStringList IPhotoPicker::openFile(const QString &filter)
+{
+    if (openHook())
+        return openHook()(filter);
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), filter);
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
 void IPhotoPicker::setOpenFilesForTest(OpenFiles open)
 {
     openHook() = std::move(open);

@@ -32,6 +32,8 @@ public:
     // The system file dialog (tests answer it instead).
     using OpenFiles = std::function<QStringList(const QString &filter)>;
     static QStringList openFiles(const QString &filter);
+    // The same dialog for one file, modal over the window; empty when cancelled.
+    static QStringList openFile(const QString &filter);
     static void setOpenFilesForTest(OpenFiles open); // empty restores the system dialog
 };
 

@@ -1,6 +1,7 @@
 // Pictures of the consent page, the upgrade reminder and the guide cards at 1366 x 768 for a
 // person to look at: <build>/pictures/popup_*.png
 #include "popup_fixture.h"
+#include "../page_window.h"
 
 #include "ui/pages/other/app_popup/upgrade_alert_view.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
@@ -41,6 +42,7 @@ TEST_F(PopupPictures, ConsentUpgradeAndGuides)
     IRouter::pushReplacementNamed(SendArguments(QStringLiteral("/first_privacy")));
     ASSERT_NE(waitTop<AgreePrivacyAlertView>(), nullptr);
     shoot(QStringLiteral("popup_consent.png"));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("popup_consent"));
     IRouter::pop();
     settle();
 

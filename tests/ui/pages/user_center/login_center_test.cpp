@@ -16,8 +16,13 @@
 #include "ui/pages/user_center/user/login_register/common/wx_login_flow.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_register_view.h"
+#include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/pages/func_module/web/common_web_send.h"
+#include "common/config_center/i_environment.h"
+#include "common/style/i_colors.h"
 
-#include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace signintest;
@@ -169,7 +174,8 @@ TEST_F(LoginRoad, SmsCodeSentOnceCountsDownAndSignsIn)
 
     type(view->codeField(), kDemoSms);
     EXPECT_EQ(LoginCenter::instance().loginVCode, kDemoSms);
-    view->findChild<QCheckBox *>(QStringLiteral("agree"))->setChecked(true);
+    tap(view->findChild<ICheckBox *>(QStringLiteral("agree")));
+    ASSERT_TRUE(logic()->agreeVCodeLogin());
     tap(view->findChild<QPushButton *>(QStringLiteral("login")));
     ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
     EXPECT_EQ(toast(), QStringLiteral("Hi，店长小林，欢迎回来！"));
@@ -334,6 +340,80 @@ TEST_F(LoginRoad, OwnedMerchantWithDisabledUserGivesTheAlert)
     ICommonAlertView *a = waitAlert();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(cloud.requestCount("/v1/corporation/login"), 0u);
+}
+
+// The agreement row of each entry view: a square box of its size that ticks the view's own
+// agreement, and the two links, which open the agreements' own pages.
+TEST_F(LoginRoad, AgreementRowsTickASquareBoxAndOpenTheAgreements)
+{
+    struct View {
+        const char *route;
+        NestNavID navigator;
+        int box;
+        bool (*ticked)(LoginRegisterLogic *);
+    };
+    const View views[] = {
+        {"/hd_login", NestNavID::loginRegister, 20, [](LoginRegisterLogic *l) { return l->agreeVCodeLogin(); }},
+        {"/hd_register", NestNavID::loginRegister, 20, [](LoginRegisterLogic *l) { return l->agreeRegister(); }},
+        {"/mobile_register", NestNavID::appMain, 22, [](LoginRegisterLogic *l) { return l->agreeRegister(); }},
+    };
+    for (const View &v : views) {
+        SCOPED_TRACE(v.route);
+        QWidget *view = nullptr;
+        if (v.navigator == NestNavID::appMain) {
+            IRouter::jumpToNextPage(SendArguments(QString::fromLatin1(v.route)));
+            ASSERT_TRUE(waitRoute(QString::fromLatin1(v.route)));
+            view = topWidget();
+        } else {
+            Navigator *entry = IRouter::navigatorOf(v.navigator);
+            ASSERT_NE(entry, nullptr);
+            if (entry->topRoute()->name() != QLatin1String(v.route))
+                IRouter::jumpToNextPage(SendArguments(QString::fromLatin1(v.route)), v.navigator);
+            ASSERT_TRUE(testkit::waitUntil([&] { return entry->topRoute()->name() == QLatin1String(v.route); }));
+            testkit::spin(IBuildPage::kTransitionMs + 50);
+            view = entry->topRoute()->widget();
+        }
+        ASSERT_NE(view, nullptr);
+        const auto box = [view] { return view->findChild<ICheckBox *>(QStringLiteral("agree")); };
+        ASSERT_NE(box(), nullptr);
+        EXPECT_EQ(box()->size(), QSize(v.box, v.box));
+        EXPECT_FALSE(box()->isSelected());
+        for (const bool expected : {true, false}) {
+            tap(box());
+            settle();
+            EXPECT_EQ(v.ticked(logic()), expected);
+            EXPECT_EQ(box()->isSelected(), expected);
+            EXPECT_EQ(box()->size(), QSize(v.box, v.box));
+        }
+        // The links, tapped where their words are drawn in the main colour.
+        auto *text = view->findChild<QLabel *>(QStringLiteral("agreementText"));
+        ASSERT_NE(text, nullptr);
+        const QImage shot = text->grab().toImage();
+        const QColor mainColour = IColors::c_main_default();
+        QList<QPoint> inMain;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (const QColor px = shot.pixelColor(x, y); qAbs(px.red() - mainColour.red()) < 12 &&
+                    qAbs(px.green() - mainColour.green()) < 12 && qAbs(px.blue() - mainColour.blue()) < 12) {
+                    inMain << QPoint(x, y) / shot.devicePixelRatio();
+                    break;
+                }
+        ASSERT_FALSE(inMain.isEmpty());
+        const std::pair<QPoint, WebEntrance> links[] = {{inMain.first(), WebEntrance::userAgreement},
+                                                        {inMain.last(), WebEntrance::privacyAgreement}};
+        const QString back = topRoute();
+        for (const auto &[at, entrance] : links) {
+            QTest::mouseClick(text, Qt::LeftButton, {}, at);
+            ASSERT_TRUE(waitRoute(QStringLiteral("/common_web")));
+            const auto *send = std::any_cast<SendArguments>(main->topRoute()->settings().arguments).paramsAs<CommonWebSend>();
+            ASSERT_NE(send, nullptr);
+            EXPECT_EQ(send->entrance, entrance);
+            EXPECT_TRUE(send->url.startsWith(IEnvironment::domain(DomainCfgKey::www))) << send->url.toStdString();
+            IRouter::pop();
+            ASSERT_TRUE(waitRoute(back));
+        }
+        EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("tapSet tapSet:  隐私协议  privacy-agreement")));
+    }
 }
 
 TEST_F(LoginRoad, SignUpCreatesTheFirstMerchantInTheFirstIndustry)

@@ -6,6 +6,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "test_support.h"
+#include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/user_center/user/login_register/common/auth3rd_helper.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
@@ -36,10 +37,19 @@ protected:
         helper.pageUrl = [this] { return QUrl(shownUrl); };
     }
     void TearDown() override { HttpContext::restoreDefaults(); }
-    void message(const QString &status, const QString &data = QString())
+    // As the cloud's page posts: the parameters as one JSON text.
+    static QString json(const QString &parameters)
     {
-        helper.onInterceptOrvaneProtocolUrl(QStringLiteral("orvaneh5://captcha/1?status=") + status +
-                                            QStringLiteral("&data=") + QString::fromUtf8(QUrl::toPercentEncoding(data)));
+        return QStringLiteral("orvaneh5://json-captcha/1?") + QString::fromUtf8(QUrl::toPercentEncoding(parameters));
+    }
+    void message(const QString &status, const QString &data = QStringLiteral("{}"))
+    {
+        helper.onInterceptOrvaneProtocolUrl(json(QStringLiteral("{\"status\":\"%1\",\"msg\":\"\",\"data\":%2}").arg(status, data)));
+    }
+    static QString toast()
+    {
+        const auto &box = LoadingManager::currentBox();
+        return box && !box->indicator ? box->text : QString();
     }
 };
 
@@ -48,22 +58,48 @@ TEST_F(CaptchaMessages, AddressCarriesLanguageAndBindKey)
     EXPECT_EQ(shownUrl, QStringLiteral("http://127.0.0.1:18765/qtx-captcha/captcha.html?locale=zh-CN&bindKey=86-13900001111"));
 }
 
-TEST_F(CaptchaMessages, OneSuccessPerRun)
+TEST_F(CaptchaMessages, EachMessageGoesThroughTheSharedParser)
 {
-    message(QStringLiteral("loading"));
-    EXPECT_TRUE(helper.captchaShown());
-    message(QStringLiteral("success"), QStringLiteral("{}"));
-    EXPECT_EQ(retries, 1);
-    EXPECT_TRUE(passes.empty());
-    message(QStringLiteral("success"), QStringLiteral("{\"id\":\"cap-9\"}"));
-    message(QStringLiteral("success"), QStringLiteral("{\"id\":\"cap-10\"}"));
-    ASSERT_EQ(passes.size(), 1u);
+    struct Case {
+        const char *name;
+        QString text;
+        size_t passes;
+        int retries;
+        bool shown;
+        bool closed;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"loading", json(QStringLiteral("{\"status\":\"loading\"}")), 0, 0, true, false, QString()},
+        {"success without an id", json(QStringLiteral("{\"status\":\"success\",\"data\":{}}")), 0, 1, true, false,
+         QStringLiteral("请重新进行滑动验证")},
+        {"success", json(QStringLiteral("{\"status\":\"success\",\"msg\":\"ok\",\"data\":{\"id\":\"cap-9\"}}")), 1, 1, true, false,
+         QString()},
+        {"a second success counts too", json(QStringLiteral("{\"status\":\"success\",\"data\":{\"id\":\"cap-10\"}}")), 2, 1, true,
+         false, QString()},
+        {"data not a map", QStringLiteral("orvaneh5://captcha/1?status=success&data=%7B%22id%22%3A%22x%22%7D"), 2, 2, true, false,
+         QStringLiteral("请重新进行滑动验证")},
+        {"another function", QStringLiteral("orvaneh5://json-share/1?%7B%7D"), 2, 2, true, false, QStringLiteral("此功能入口暂未开放")},
+        {"no callback id", QStringLiteral("orvaneh5://captcha?status=cancel"), 2, 2, true, false, QString()},
+        {"another scheme", QStringLiteral("https://127.0.0.1:18765/captcha/1?status=cancel"), 2, 2, true, false, QString()},
+        {"cancel", json(QStringLiteral("{\"status\":\"cancel\"}")), 2, 2, true, true, QString()},
+        {"a second cancel", json(QStringLiteral("{\"status\":\"cancel\"}")), 2, 2, true, true, QString()},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        LoadingManager::dismiss();
+        helper.onInterceptOrvaneProtocolUrl(k.text);
+        EXPECT_EQ(passes.size(), k.passes);
+        EXPECT_EQ(retries, k.retries);
+        EXPECT_EQ(helper.captchaShown(), k.shown);
+        EXPECT_EQ(helper.isClosed, k.closed);
+        EXPECT_EQ(toast(), k.toast);
+    }
+    ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(passes[0].bind_key, QStringLiteral("86-13900001111"));
     EXPECT_EQ(passes[0].captcha_id, QStringLiteral("cap-9"));
-    message(QStringLiteral("cancel"));
-    EXPECT_TRUE(helper.isClosed);
-    message(QStringLiteral("cancel")); // closes nothing else
-    EXPECT_TRUE(helper.isClosed);
+    EXPECT_EQ(passes[1].captcha_id, QStringLiteral("cap-10"));
+    LoadingManager::dismiss();
 }
 
 TEST_F(CaptchaMessages, OnlyTheCaptchaPageOfTheCurrentHostCounts)
@@ -194,7 +230,7 @@ TEST(LoginTextFieldInput, FiltersByKeyboardAndLength)
     phone.show();
     phone.edit()->setFocus();
     QTest::keyClicks(phone.edit(), QStringLiteral("1234567890123456x"));
-    EXPECT_EQ(phone.edit()->text(), QStringLiteral("123456789012345"));
+    EXPECT_EQ(phone.edit()->text(), QStringLiteral("123456789012345")); // a 16th digit is refused
     EXPECT_EQ(changed, QStringLiteral("123456789012345"));
     LoginTextFieldArgs c;
     c.key = QStringLiteral("suffixVCode");
@@ -291,9 +327,9 @@ TEST(LoginTextFieldInput, TapOnTheTextFocusesAndBringsTheKeyboardBack)
         LoginTextFieldArgs a;
         a.keyboard = LoginKeyboard::phone;
         a.maxLength = 15;
+        a.cellStatus = c.readOnly ? CellStatus::disable : CellStatus::enable;
         auto *field = new LoginTextField(a, &other);
         field->move(0, 40);
-        field->edit()->setReadOnly(c.readOnly);
         other.resize(400, 120);
         other.show();
         QApplication::setActiveWindow(&other);

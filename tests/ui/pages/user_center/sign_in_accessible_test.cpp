@@ -37,6 +37,10 @@ TEST_F(SignInAccessible, FieldsBoxAndButtonsHaveTheirRolesAndNames)
     ASSERT_NE(box->actionInterface(), nullptr);
     box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     settle();
+    // The tick builds the box again: read the one now there.
+    tree = testkit::accessibleTree(window.get());
+    box = testkit::findAccessible(tree, QAccessible::CheckBox, QStringLiteral("我已阅读并同意用户协议和隐私协议"));
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->state().checked, !was);
 }
 

@@ -188,11 +188,15 @@ protected:
         SafeAuthHelper *h = SafeAuthHelper::current();
         const QString url = h->installCaptchaUrl();
         h->pageUrl = [url] { return QUrl(url); };
-        h->onInterceptOrvaneProtocolUrl(QStringLiteral("orvaneh5://captcha/1?status=loading"));
+        // As the page posts them: the parameters as one JSON text.
+        const auto post = [h](const QString &json) {
+            h->onInterceptOrvaneProtocolUrl(QStringLiteral("orvaneh5://json-captcha/1?") +
+                                            QString::fromUtf8(QUrl::toPercentEncoding(json)));
+        };
+        post(QStringLiteral("{\"status\":\"loading\"}"));
         const std::string id = demo.issueCaptcha(h->bindKey.toStdString());
-        const QString data = QString::fromUtf8(QUrl::toPercentEncoding(QStringLiteral("{\"id\":\"%1\"}").arg(QString::fromStdString(id))));
-        h->onInterceptOrvaneProtocolUrl(QStringLiteral("orvaneh5://captcha/1?status=success&data=") + data);
-        h->onInterceptOrvaneProtocolUrl(QStringLiteral("orvaneh5://captcha/1?status=cancel"));
+        post(QStringLiteral("{\"status\":\"success\",\"msg\":\"\",\"data\":{\"id\":\"%1\"}}").arg(QString::fromStdString(id)));
+        post(QStringLiteral("{\"status\":\"cancel\"}"));
     }
 };
 

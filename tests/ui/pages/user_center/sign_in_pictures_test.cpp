@@ -8,6 +8,7 @@
 #include "ui/pages/user_center/user/corp/choose_corp_page.h"
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/user_center/user/login_register/common/wx_login_flow.h"
+#include "ui/pages/user_center/user/login_register/hd/hd_register_view.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -45,6 +46,7 @@ TEST_F(SignInPictures, EveryStepOfTheRoad)
     ASSERT_NE(logic(), nullptr);
     LoginCenter::instance().vCodeLoginSend.userAcct.phone = QStringLiteral("13912345678");
     shoot(QStringLiteral("sign_in_password.png"));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("sign_in_password"));
     logic()->updateUserEnterWay(UserEnterWay::loginRegisterOfPhoneVCode);
     logic()->countDown = 42;
     shoot(QStringLiteral("sign_in_sms_code.png"));
@@ -53,6 +55,10 @@ TEST_F(SignInPictures, EveryStepOfTheRoad)
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_register")), NestNavID::loginRegister);
     testkit::spin(300);
     shoot(QStringLiteral("sign_in_sign_up.png"));
+    // The square box ticked, as a tap leaves it.
+    if (QWidget *box = window->findChild<HDRegisterView *>()->findChild<QWidget *>(QStringLiteral("agree")))
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("sign_in_sign_up"));
     IRouter::pop(std::nullopt, NestNavID::loginRegister);
     testkit::spin(300);
 

@@ -1,12 +1,15 @@
 // Pictures of the user centre at 1366 x 768 for a person to look at:
 // <build>/pictures/user_centre_*.png
 #include "user_centre_fixture.h"
+#include "../page_window.h"
 
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_bind_wx_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_log_off_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_modify_password_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_modify_phone_view.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/pages/user_center/user/user_info/mobile/mobile_user_info_pages.h"
 
 #include <QDir>
 
@@ -74,6 +77,25 @@ TEST_F(UserCentrePictures, AccountPageAndItsDialogs)
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_log_off_2")), NestNavID::logOff);
     shoot(QStringLiteral("log_off_2.png"));
     IRouter::pop();
+}
+
+TEST_F(UserCentrePictures, PhoneLayoutPages)
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_user_info")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_user_info")));
+    auto *page = qobject_cast<MobileUserInfoPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/operator/get") >= 1; }));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("user_centre_mobile_info"));
+    tap(page->row(QStringLiteral("微信"))->box());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_bind_wx")));
+    userLogic()->downTime = 42;
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("user_centre_mobile_bind_wx"));
+    IRouter::pop();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_user_info")));
+    tap(page->row(QStringLiteral("手机号"))->box());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_modify_phone")));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("user_centre_mobile_phone"));
 }
 
 TEST_F(UserCentrePictures, ShiftHandOverDialog)

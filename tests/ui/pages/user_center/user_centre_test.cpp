@@ -16,8 +16,16 @@
 #include "ui/pages/user_center/user/user_info/hd/hd_modify_phone_view.h"
 #include "ui/pages/user_center/user/user_info/mobile/mobile_user_info_pages.h"
 #include "common/utils/wx_util.h"
+#include "common/style/i_colors.h"
+#include "router/i_build_page.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/mainstay/hd_mainstay_tab_bar.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QRegularExpression>
 
 using namespace ucentertest;
 
@@ -398,7 +406,14 @@ TEST_F(UserCentre, DeletionCodeOnlyForARegisteredPhone)
 {
     UserInfoLogic *logic = UserInfoLogic::obtain();
     logic->logOffLoginSend.userAcct = UserAcct{kNewPhone, QString(), QString(), QStringLiteral("86")};
+    logs.clear();
     logic->sendLogOffVCode();
+    // The tap is logged and the keyboard hidden before the registration check goes out.
+    const qsizetype tapped = logs.indexOf(QRegularExpression(QStringLiteral(".*点击获取验证码.*")));
+    const qsizetype hidden = logs.indexOf(QRegularExpression(QStringLiteral(".*hideWindowsKeyboard.*")));
+    ASSERT_GE(tapped, 0);
+    EXPECT_GT(hidden, tapped);
+    EXPECT_EQ(cloud.requestCount("/v1/user/account/phone/exist"), 0u);
     ASSERT_TRUE(waitToast(QStringLiteral("账号未注册")));
     EXPECT_FALSE(SafeAuthHelper::isOpen());
     EXPECT_EQ(cloud.requestCount("/v1/user/sms/vcode/send"), 0u);
@@ -407,6 +422,45 @@ TEST_F(UserCentre, DeletionCodeOnlyForARegisteredPhone)
     logic->sendLogOffVCode();
     settle();
     EXPECT_EQ(cloud.requestCount("/v1/user/account/phone/exist"), 1u);
+}
+
+// Binding keys and phone changes move no stock or money: nothing holds a second one back but the
+// buttons' one-second debounce, and each call reaches the cloud once.
+TEST_F(UserCentre, OnlyTheButtonsDebounceHoldsASecondKeyOrPhoneChangeBack)
+{
+    HDUserInfoPage *page = openUserInfo();
+    ASSERT_NE(page, nullptr);
+    UserInfoLogic *logic = userLogic();
+    logic->bindLoginSend.userAcct = UserAcct{kNewPhone, QString(), QString(), QStringLiteral("86")};
+    logic->vCode = QStringLiteral("000000");
+    struct Call {
+        const char *path;
+        std::function<void()> call;
+    };
+    const Call calls[] = {
+        {"/v1/weixin/create/code/key", [logic] { logic->toNextBind({}); }},
+        {"/v1/user/account/phone/change", [logic] { logic->toModifyPhone({}); }},
+    };
+    for (const Call &k : calls) {
+        SCOPED_TRACE(k.path);
+        k.call();
+        k.call(); // while the first is under way
+        EXPECT_TRUE(testkit::waitRequests(cloud, k.path, 2, 5000, 0));
+        testkit::spin(50);
+        EXPECT_EQ(cloud.requestCount(k.path), 2u);
+    }
+    // Two taps on "确定" within a second send one change.
+    button(page, "editPhone")->click();
+    auto *view = dialog<HDModifyPhoneView>();
+    ASSERT_NE(view, nullptr);
+    type(view->phoneField(), kNewPhone);
+    type(view->codeField(), QStringLiteral("000000"));
+    advance(5);
+    QTest::mouseClick(button(view, "sure"), Qt::LeftButton);
+    QTest::mouseClick(button(view, "sure"), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitRequests(cloud, "/v1/user/account/phone/change", 3, 5000, 0));
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount("/v1/user/account/phone/change"), 3u);
 }
 
 TEST_F(UserCentre, CountdownStaysAtSixtyUntilItsFirstTickAndRunsOnce)
@@ -452,6 +506,76 @@ TEST_F(UserCentre, RoutesBuildTheirRealPages)
     }
 }
 
+// The phone account page: arrow rows with their contents or hints and the 40-unit avatar; the
+// phone-change and binding pages: boxes 20 in from each side, and a drag on the phone-change list
+// hides the keyboard.
+TEST_F(UserCentre, PhoneLayoutRowsBoxesAndTheListDrag)
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_user_info")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_user_info")));
+    auto *page = qobject_cast<MobileUserInfoPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/operator/get") >= 1; }));
+    settle();
+    struct Row {
+        const char *caption;
+        QString shown;
+        bool hint;
+    };
+    const Row rows[] = {
+        {"昵称", QStringLiteral("店长小林"), false},     {"头像", QString(), true},
+        {"手机号", QStringLiteral("+86 ") + kDemoPhone, false}, {"密码", QStringLiteral("去设置"), true},
+        {"微信", QStringLiteral("未绑定"), true},         {"账号注销", QString(), true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.caption);
+        IArrowChooseCell *cell = page->row(QString::fromUtf8(r.caption));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->titleView()->plainText(), QString::fromUtf8(r.caption));
+        EXPECT_NE(cell->arrow(), nullptr);
+        EXPECT_EQ(page->rowText(QString::fromUtf8(r.caption)), r.shown);
+        if (!r.shown.isEmpty()) {
+            EXPECT_EQ(cell->valueView()->spans().first().style.color == IColors::c_text_hint(), r.hint);
+        }
+    }
+    ASSERT_NE(page->avatar(), nullptr);
+    EXPECT_EQ(page->avatar()->size(), QSize(40, 40));
+    EXPECT_TRUE(page->avatar()->args().circle);
+
+    const auto inset = [](LoginTextField *f, QWidget *in) {
+        const QRect box(f->mapTo(in, f->boxRect().topLeft()), f->boxRect().size());
+        return std::pair{box.left(), in->width() - 1 - box.right()};
+    };
+    tap(page->row(QStringLiteral("手机号"))->box());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_modify_phone")));
+    auto *phone = qobject_cast<MobileModifyPhonePage *>(topWidget());
+    ASSERT_NE(phone, nullptr);
+    testkit::spin(IBuildPage::kTransitionMs + 50);
+    EXPECT_EQ(inset(phone->phoneField(), phone), std::pair(20, 20));
+    EXPECT_EQ(inset(phone->codeField(), phone), std::pair(20, 20));
+    auto *list = phone->findChild<QScrollArea *>(QStringLiteral("mobileUcList"));
+    ASSERT_NE(list, nullptr);
+    logs.clear();
+    QWidget *body = list->widget();
+    const QPoint from(body->width() / 2, body->height() - 20);
+    QTest::mousePress(body, Qt::LeftButton, {}, from);
+    EXPECT_FALSE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("hideWindowsKeyboard"))) << "a press is no drag";
+    QMouseEvent move(QEvent::MouseMove, QPointF(from - QPoint(0, 40)), body->mapToGlobal(QPointF(from - QPoint(0, 40))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(body, &move);
+    QTest::mouseRelease(body, Qt::LeftButton, {}, from - QPoint(0, 40));
+    EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("hideWindowsKeyboard")));
+    IRouter::pop();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_user_info")));
+
+    tap(page->row(QStringLiteral("微信"))->box());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_bind_wx")));
+    auto *bind = qobject_cast<MobileBindWxPage *>(topWidget());
+    ASSERT_NE(bind, nullptr);
+    testkit::spin(IBuildPage::kTransitionMs + 50);
+    EXPECT_EQ(inset(bind->codeField(), bind), std::pair(20, 20));
+}
+
 TEST_F(UserCentre, PhoneLayoutHandsTheBindingKeyToWeChatOnlyWhenItIsThere)
 {
     auto bridge = std::make_shared<UcWxBridge>();
@@ -462,7 +586,7 @@ TEST_F(UserCentre, PhoneLayoutHandsTheBindingKeyToWeChatOnlyWhenItIsThere)
     ASSERT_NE(page, nullptr);
     UserInfoLogic *logic = userLogic();
     EXPECT_EQ(page->rowText(QStringLiteral("微信")), QStringLiteral("未绑定"));
-    tap(page->row(QStringLiteral("微信")));
+    tap(page->row(QStringLiteral("微信"))->box());
     ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_bind_wx")));
     auto *bind = qobject_cast<MobileBindWxPage *>(topWidget());
     ASSERT_NE(bind, nullptr);

@@ -2,11 +2,16 @@
 #include "../../other/popup_fixture.h"
 
 #include "common/helper_center/helper.h"
+#include "common/config_center/i_environment.h"
+#include "common/style/i_colors.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
 #include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
+#include "ui/pages/func_module/web/common_web_send.h"
+
+#include <QTest>
 
 using namespace popuptest;
 
@@ -88,34 +93,46 @@ TEST_F(FirstPrivacy, OnlyTheButtonsAndLinksAct)
     EXPECT_EQ(dialogCount(), 1);
     EXPECT_EQ(route(), QString()) << "the dialog route is unnamed and still on top";
 
-    // The links: the privacy tag opens the policy, the user tag the agreement, others nothing.
-    const std::pair<const char *, QString> links[] = {
-        {"privacy-agreement", QStringLiteral("隐私政策")},
-        {"user-agreement", QStringLiteral("用户协议")},
-        {"other", QString()},
+    // The links, tapped where their words are drawn in the main colour: each opens its entry's
+    // own page over the alert, which stays open underneath.
+    const QImage shot = alert->linksText()->grab().toImage();
+    const QRgb mainColour = IColors::c_main_default().rgb();
+    QList<QPoint> inMain;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (const QColor px = shot.pixelColor(x, y); qAbs(px.red() - qRed(mainColour)) < 12
+                && qAbs(px.green() - qGreen(mainColour)) < 12 && qAbs(px.blue() - qBlue(mainColour)) < 12) {
+                inMain << QPoint(x, y) / shot.devicePixelRatio();
+                break;
+            }
+    ASSERT_FALSE(inMain.isEmpty());
+    struct Link {
+        QPoint at;
+        WebEntrance entrance;
+        const char *path;
+        const char *title;
     };
-    for (const auto &[tag, title] : links) {
-        SCOPED_TRACE(tag);
-        const QString url = AgreePrivacyAlertView::openAgreement(QString::fromLatin1(tag));
-        if (title.isEmpty()) {
-            EXPECT_TRUE(url.isEmpty());
-            EXPECT_EQ(top<AgreePrivacyAlertView>(), alert);
-            continue;
-        }
-        ASSERT_EQ(route(), QStringLiteral("/common_web"));
-        EXPECT_EQ(std::any_cast<SendArguments>(main->topRoute()->settings().arguments).tag, title);
-        EXPECT_TRUE(url.startsWith(QStringLiteral("https://")));
+    const Link links[] = {
+        {inMain.first(), WebEntrance::userAgreement, "/license/user-agreement.html", "Velmora用户协议"},
+        {inMain.last(), WebEntrance::privacyAgreement, "/license/retail-privacy-agreement.html", "VelmoraAI零售隐私政策"},
+    };
+    for (const Link &l : links) {
+        SCOPED_TRACE(l.title);
+        QTest::mouseClick(alert->linksText(), Qt::LeftButton, {}, l.at);
+        ASSERT_TRUE(testkit::waitUntil([&] { return route() == QLatin1String("/common_web"); }));
+        const auto *send = std::any_cast<SendArguments>(main->topRoute()->settings().arguments).paramsAs<CommonWebSend>();
+        ASSERT_NE(send, nullptr);
+        EXPECT_EQ(send->entrance, l.entrance);
+        EXPECT_EQ(send->title, QString::fromUtf8(l.title));
+        EXPECT_EQ(send->url, IEnvironment::domain(DomainCfgKey::www) + QString::fromUtf8(l.path));
         IRouter::pop();
         settle();
         EXPECT_EQ(top<AgreePrivacyAlertView>(), alert) << "the alert stays open underneath";
     }
-    // A tap on the drawn words reaches the same handler.
-    const QList<TextSpan> &spans = alert->linksText()->spans();
-    QStringList tapped;
-    for (const TextSpan &s : spans)
-        if (s.tapRun && !s.tapRun->tag.isEmpty())
-            tapped << s.tapRun->tag;
-    EXPECT_EQ(tapped, (QStringList{"user-agreement", "privacy-agreement"}));
+    // A tag of neither kind opens nothing.
+    EXPECT_EQ(AgreePrivacyAlertView::openAgreement(QStringLiteral("other")), WebEntrance::none);
+    settle();
+    EXPECT_EQ(top<AgreePrivacyAlertView>(), alert);
 }
 
 } // namespace

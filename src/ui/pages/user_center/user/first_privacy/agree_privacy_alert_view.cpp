@@ -1,11 +1,11 @@
 #include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
 
-#include "common/config_center/app_settings.h"
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -100,23 +100,16 @@ Route *AgreePrivacyAlertView::show(std::function<void()> onDisagree, std::functi
     return iShowCommonAlert(view, {.barrierDismissible = false, .onPopInvokedResult = std::move(onPopInvokedResult)});
 }
 
-QString AgreePrivacyAlertView::openAgreement(const QString &tag)
+WebEntrance AgreePrivacyAlertView::openAgreement(const QString &tag)
 {
-    QString title;
-    QString url;
-    if (tag.contains(QStringLiteral("privacy-"))) {
-        title = QStringLiteral("隐私政策");
-        url = AppSettings::text("privacy_agreement_url");
-    } else if (tag.contains(QStringLiteral("user-"))) {
-        title = QStringLiteral("用户协议");
-        url = AppSettings::text("user_agreement_url");
-    } else {
-        return QString();
-    }
+    WebEntrance entrance = WebEntrance::none;
+    if (tag.contains(QStringLiteral("privacy-")))
+        entrance = WebEntrance::privacyAgreement;
+    else if (tag.contains(QStringLiteral("user-")))
+        entrance = WebEntrance::userAgreement;
+    else
+        return entrance;
     MineLogUtil::log(QStringLiteral("tapSet tapSet: ") + tag);
-    SendArguments args(QStringLiteral("/common_web"));
-    args.remark = url;
-    args.tag = title;
-    IRouter::jumpToNextPage(args);
-    return url;
+    CommonWebUrl::jumpToWebView(entrance);
+    return entrance;
 }

@@ -3,6 +3,7 @@
 // the window with the terms, the two agreement links, "同意" and "不同意并退出". The first-run page
 // and the agreement-update pop-up open it with their own callbacks.
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/pages/func_module/web/common_web_send.h"
 
 #include <QWidget>
 #include <functional>
@@ -22,8 +23,8 @@ public:
                        PopInvokedResult onPopInvokedResult = {});
 
     // A tapped link: "privacy-…" opens the privacy policy, "user-…" the user agreement; gives the
-    // address opened, "" for any other tag.
-    static QString openAgreement(const QString &tag);
+    // entry opened, none for any other tag.
+    static WebEntrance openAgreement(const QString &tag);
 
     QWidget *panel() const { return _panel; }
     ICommonText *linksText() const { return _links; }

@@ -9,9 +9,9 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/toast/i_toast.h"
 #include "common/i18n/i18n_text.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 
 #include <QHostAddress>
-#include <QUrlQuery>
 
 namespace {
 
@@ -54,7 +54,7 @@ bool SafeAuthHelper::show(ResultCallBack callback, const UserLoginSend &send)
                           ? QString()
                           : send.userAcct.ccode + QLatin1Char('-') + send.userAcct.phone;
     MineLogUtil::log(QStringLiteral("bindKey bindKey: ") + helper->bindKey);
-    if (send.userAcct.phone.isEmpty()) {
+    if (helper->bindKey.isEmpty()) {
         delete helper;
         IToast::showToast(QStringLiteral("bindKey不能为空"));
         return false;
@@ -121,33 +121,34 @@ void SafeAuthHelper::close()
 void SafeAuthHelper::onInterceptOrvaneProtocolUrl(const QString &text)
 {
     MineLogUtil::log(QStringLiteral("onInterceptOrvaneProtocolUrl: ") + text);
+    // A pass counts only from the cloud's captcha page: any other page the view reached could
+    // otherwise post one.
     if (!pageUrl || !isCaptchaPage(pageUrl())) {
         MineLogUtil::log(QStringLiteral("滑动验证: 页面地址不是验证页，消息不处理"));
         return;
     }
-    const QUrl url(text);
-    if (!url.isValid() || url.scheme() != QLatin1String("orvaneh5")) {
-        MineLogUtil::log(QStringLiteral("滑动验证: 不是合法的消息 ") + url.errorString());
+    const std::optional<RecH5Parameter> message = CommonWebUrl::jsonTheReceivedH5Parameters(text);
+    if (!message)
         return;
-    }
-    if (url.host() != QLatin1String("captcha")) {
+    if (message->func != QLatin1String("captcha")) {
         IToast::showToast(iTr(QStringLiteral("此功能入口暂未开放")));
         return;
     }
-    const QUrlQuery query(url);
-    const QString status = query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded);
-    const QByteArray dataText = query.queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded).toUtf8();
-    Json data = parseJson(dataText).value_or(Json());
+    const Json &p = message->parameter;
+    const auto field = [&p](const char *key) { return p.is_object() && p.contains(key) ? p[key] : Json(); };
+    const QString msg = Check::checkStringValue(field("msg"));
+    Q_UNUSED(msg)
+    Json data = field("data");
     if (!data.is_object())
         data = Json::object();
+    const QString status = Check::checkStringValue(field("status"));
     if (status == QLatin1String("cancel")) {
         close();
     } else if (status == QLatin1String("loading")) {
         if (!captchaShown())
             captchaShown = true;
     } else if (status == QLatin1String("success")) {
-        if (!_succeeded)
-            handleCaptchaData(data);
+        handleCaptchaData(data);
     }
 }
 

@@ -50,6 +50,7 @@ public:
     // Closes the dialog of this run (once).
     void close();
 
+    // A pass was handed on in this run.
     bool succeeded() const { return _succeeded; }
     Route *route() const;
 

@@ -75,7 +75,10 @@ MobileRegisterPage::MobileRegisterPage(QWidget *parent) : QWidget(parent)
     pwd.obscure = !_logic->showPwdRegister();
     pwd.initialText = center.registerSend.userAcct.password;
     pwd.onChange = [](const QString &t) { LoginCenter::instance().registerSend.userAcct.password = t.trimmed(); };
-    auto *eye = loginui::eyeButton(_logic->showPwdRegister(), [this] { _logic->updateShowPwdRegister(); });
+    auto *eye = loginui::eyeButton(_logic->showPwdRegister(), [this] {
+        _logic->updateShowPwdRegister();
+        MineLogUtil::log(QStringLiteral("showPwdRegister showPwdRegister: ") + (_logic->showPwdRegister() ? "true" : "false"));
+    });
     pwd.suffix = eye;
     _password = new LoginTextField(pwd);
     mid->addWidget(_password);

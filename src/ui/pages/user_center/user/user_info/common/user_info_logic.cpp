@@ -306,12 +306,17 @@ void UserInfoLogic::unbindWeiXin()
 
 void UserInfoLogic::_sendVCode(const UserLoginSend &send)
 {
-    if (downTime() != 60 || _codeSending.isPending())
+    if (downTime() != 60)
         return;
     MineLogUtil::log(QStringLiteral("点击获取验证码"));
     IKeyboard::hide();
+    _requestVCode(send);
+}
+
+void UserInfoLogic::_requestVCode(const UserLoginSend &send)
+{
     LoginCenter::instance().needSafeAuthAndSendVCode(
-        {this, _codeSending}, [this](BackCode, const QString &, const Json &) { startCountDownTimer(); }, send);
+        this, [this](BackCode, const QString &, const Json &) { startCountDownTimer(); }, send);
 }
 
 void UserInfoLogic::sendBindVCode()
@@ -328,13 +333,11 @@ void UserInfoLogic::toNextBind(std::function<void()> onKey)
         return;
     if (!userInfoToastUnless(LoginHelper::isValidVCode(vCode)))
         return;
-    if (_saving.isPending())
-        return;
     qrCodeKey.clear();
     const BaseUser user = UserStorage::getUser<BaseUser>();
     const WxQrCodeCreate create{user.phone, vCode, user.uid, user.ccode};
     WeiXinApi::createWeiXinLoginQrCode(
-        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); }, create,
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); }, create,
         [this, onKey](BackCode, const QString &, const QString &key) {
             if (key.isEmpty())
                 return;
@@ -380,14 +383,16 @@ void UserInfoLogic::markWeiXinBound()
 
 void UserInfoLogic::sendLogOffVCode()
 {
-    if (downTime() != 60 || _codeSending.isPending())
+    if (downTime() != 60)
         return;
+    MineLogUtil::log(QStringLiteral("点击获取验证码"));
+    IKeyboard::hide();
     const UserAcct acct = logOffLoginSend.userAcct;
     if (!userInfoToastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)))
         return;
     userInfoBlockingLoading(iTr(QStringLiteral("处理中")));
     UserApi::checkAccountExist(
-        {this, _codeSending}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             const auto it = result.is_object() ? result.find("is_exist") : result.end();
@@ -395,8 +400,7 @@ void UserInfoLogic::sendLogOffVCode()
                 IToast::showToast(iTr(QStringLiteral("账号未注册")));
                 return;
             }
-            // The check's slot frees after this callback; the code request takes it then.
-            QTimer::singleShot(0, this, [this] { _sendVCode(logOffLoginSend); });
+            _requestVCode(logOffLoginSend);
         },
         acct);
 }
@@ -409,11 +413,9 @@ void UserInfoLogic::toLogOffAccount(std::function<void()> onSuccess)
         return;
     if (!userInfoToastUnless(LoginHelper::isValidVCode(logOffVCode)))
         return;
-    if (_saving.isPending())
-        return;
     userInfoBlockingLoading(iTr(QStringLiteral("处理中")));
     UserApi::cancelUserAccount(
-        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [onSuccess](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
             UserStorage::clearLoginInfo();
@@ -445,17 +447,14 @@ void UserInfoLogic::toModifyPhone(std::function<void()> done)
     if (!userInfoToastUnless(LoginHelper::isValidVCode(vCode)))
         return;
     UserApi::modifyUserPhone(
-        {this, _saving}, acct.ccode, acct.phone, vCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, acct.ccode, acct.phone, vCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, acct, done](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
             loadOperatorDetailInfo(true);
-            // Edited in place: the stored record holds more than the user fields read here.
-            Json user = UserStorage::getUserInfo();
-            if (!user.is_object())
-                user = Json::object();
-            user["ccode"] = acct.ccode.toStdString();
-            user["phone"] = acct.phone.toStdString();
-            UserStorage::saveUserInfo(user);
+            BaseUser user = UserStorage::getUser<BaseUser>();
+            user.ccode = acct.ccode;
+            user.phone = acct.phone;
+            UserStorage::saveUserInfo(user.toJson());
             if (done)
                 done();
         });

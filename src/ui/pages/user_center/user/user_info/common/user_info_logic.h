@@ -100,9 +100,9 @@ public:
 
     // One request of each kind in flight.
     SaveSlot _saving;
-    SaveSlot _codeSending;
 
 private:
     void _sendVCode(const UserLoginSend &send);
+    void _requestVCode(const UserLoginSend &send);
     QPointer<QTimer> _downTimer;
 };

@@ -182,9 +182,9 @@ LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::fu
     };
     code.suffix = loginui::sendCodeButton(logic->downTime, std::move(onSend), 15);
     code.suffixWidth = 150;
+    code.margin = QMargins(horizontalMargin, 0, horizontalMargin, 0);
     auto *field = new LoginTextField(code);
     field->setObjectName(QStringLiteral("vCodeField"));
-    field->setContentsMargins(horizontalMargin, 0, horizontalMargin, 0);
     return field;
 }
 

@@ -79,7 +79,7 @@ HDUserInfoPage::HDUserInfoPage(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("HDUserInfoPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
     _logic = UserInfoLogic::obtain();
-    _logic->chooseAvatarFiles = [] { return IPhotoPicker::openFiles(QStringLiteral("图片 (*.jpg *.png *.jpeg)")); };
+    _logic->chooseAvatarFiles = [] { return IPhotoPicker::openFile(QStringLiteral("图片 (*.jpg *.png *.jpeg)")); };
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

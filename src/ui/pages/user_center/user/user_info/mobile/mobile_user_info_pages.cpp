@@ -15,6 +15,9 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_photos.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
@@ -25,7 +28,9 @@
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_widgets.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -34,8 +39,37 @@
 
 namespace {
 
+// A drag on the list hides the keyboard, once per press.
+class DragHidesKeyboard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            _pressedAt = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            _dragging = false;
+        } else if (event->type() == QEvent::MouseMove && !_dragging) {
+            auto *move = static_cast<QMouseEvent *>(event);
+            if ((move->buttons() & Qt::LeftButton) &&
+                (move->globalPosition().toPoint() - _pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+                _dragging = true;
+                IKeyboard::hide();
+            }
+        } else if (event->type() == QEvent::Wheel) {
+            IKeyboard::hide();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPoint _pressedAt;
+    bool _dragging = false;
+};
+
 // The standard phone page: a white bar with the back arrow and the title over a scrolling body.
-QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &title)
+QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &title, bool dragHidesKeyboard = false)
 {
     page->setObjectName(name);
     page->setAttribute(Qt::WA_StyledBackground);
@@ -66,6 +100,7 @@ QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &tit
     row->addSpacing(40);
     col->addWidget(bar);
     auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("mobileUcList"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *body = new QWidget;
@@ -75,6 +110,12 @@ QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &tit
     scroll->setWidget(body);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     col->addWidget(scroll, 1);
+    if (dragHidesKeyboard) {
+        // The body covers the viewport: its presses and moves are the list's drags.
+        auto *filter = new DragHidesKeyboard(scroll);
+        scroll->viewport()->installEventFilter(filter);
+        body->installEventFilter(filter);
+    }
     auto *content = new QVBoxLayout(body);
     content->setContentsMargins(0, 20, 0, 20);
     content->setSpacing(16);
@@ -124,46 +165,27 @@ QLabel *mobileUcPhoneLine(UserInfoLogic *logic)
 
 MobileUserInfoPage::MobileUserInfoPage(QWidget *parent) : QWidget(parent)
 {
-    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileUserInfoPage"), iTr(QStringLiteral("账号信息")));
+    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileUserInfoPage"), QStringLiteral("账号信息"));
     _logic = UserInfoLogic::obtain();
-    _logic->chooseAvatarFiles = [] { return IPhotoPicker::openFiles(QStringLiteral("图片 (*.jpg *.png *.jpeg)")); };
-    QPointer<UserInfoLogic> logic = _logic;
-    const auto rowButton = [this](const QString &caption, std::function<void()> onTap) {
-        auto *b = new QPushButton;
-        b->setObjectName(caption);
-        b->setMinimumHeight(52);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; text-align: left; padding: 0 20px;"
-                                        " font-size: 16px; color: black; }"));
-        connect(b, &QPushButton::clicked, this, std::move(onTap));
-        return b;
-    };
-    const struct {
-        QString caption;
-        std::function<void()> onTap;
-        int group;
-    } rows[] = {
-        {QStringLiteral("昵称"), [logic] { userinfoentry::toModifyNickname(logic); }, 0},
-        {QStringLiteral("头像"), [logic] { if (logic) logic->toModifyAvatar(); }, 0},
-        {QStringLiteral("手机号"), [logic] { userinfoentry::toModifyPhone(logic, true); }, 1},
-        {QStringLiteral("密码"), [logic] { userinfoentry::toModifyPassword(logic, true); }, 1},
-        {QStringLiteral("微信"), [logic] { userinfoentry::toHandleWeiXin(logic, true); }, 1},
-        {QStringLiteral("账号注销"), [logic] { userinfoentry::destroyUserAccount(logic, true); }, 2},
-    };
-    int group = 0;
-    auto *groupBox = new QVBoxLayout;
-    groupBox->setSpacing(1);
-    for (const auto &r : rows) {
-        if (r.group == 2 && UserStorage::isDemo())
+    _logic->chooseAvatarFiles = [] { return IPhotoPicker::openFile(QStringLiteral("图片 (*.jpg *.png *.jpeg)")); };
+    // Each row sits in a holder of its caption's name; rebuild puts a new row in it.
+    const QList<QStringList> groups = {{QStringLiteral("昵称"), QStringLiteral("头像")},
+                                       {QStringLiteral("手机号"), QStringLiteral("密码"), QStringLiteral("微信")},
+                                       {QStringLiteral("账号注销")}};
+    for (const QStringList &group : groups) {
+        if (group.first() == QLatin1String("账号注销") && UserStorage::isDemo())
             continue;
-        if (r.group != group) {
-            content->addLayout(groupBox);
-            groupBox = new QVBoxLayout;
-            groupBox->setSpacing(1);
-            group = r.group;
+        auto *box = new QVBoxLayout;
+        box->setSpacing(0);
+        for (const QString &caption : group) {
+            auto *holder = new QWidget;
+            holder->setObjectName(QStringLiteral("row_") + caption);
+            auto *one = new QVBoxLayout(holder);
+            one->setContentsMargins(0, 0, 0, 0);
+            box->addWidget(holder);
         }
-        groupBox->addWidget(rowButton(r.caption, r.onTap));
+        content->addLayout(box);
     }
-    content->addLayout(groupBox);
     content->addStretch();
     auto *logout = ucui::redTextButton(iTr(QStringLiteral("退出登录")), QStringLiteral("logout"), 200, 46);
     logout->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -176,7 +198,7 @@ MobileUserInfoPage::MobileUserInfoPage(QWidget *parent) : QWidget(parent)
     });
     mobileUcAddButton(content, logout);
 
-    // At once: only the rows' texts change.
+    // At once: the rows follow the operator.
     connect(&_logic->curOperator, &RxBase::changed, this, &MobileUserInfoPage::rebuild);
     _logic->installOpenWeiXinAppOnTap();
     rebuild();
@@ -193,16 +215,22 @@ void MobileUserInfoPage::showEvent(QShowEvent *)
     });
 }
 
-QPushButton *MobileUserInfoPage::row(const QString &caption) const { return findChild<QPushButton *>(caption); }
+IArrowChooseCell *MobileUserInfoPage::row(const QString &caption) const
+{
+    QWidget *holder = findChild<QWidget *>(QStringLiteral("row_") + caption);
+    return holder ? holder->findChild<IArrowChooseCell *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
 
 QString MobileUserInfoPage::rowText(const QString &caption) const
 {
-    QPushButton *b = row(caption);
-    if (!b)
-        return QString();
-    const QString t = b->text();
-    const int tab = t.indexOf(QStringLiteral("    "));
-    return tab < 0 ? QString() : t.mid(tab).trimmed();
+    IArrowChooseCell *cell = row(caption);
+    return cell && cell->valueView() ? cell->valueView()->plainText() : QString();
+}
+
+CircleAvatarCell *MobileUserInfoPage::avatar() const
+{
+    IArrowChooseCell *cell = row(QStringLiteral("头像"));
+    return cell ? cell->findChild<CircleAvatarCell *>() : nullptr;
 }
 
 void MobileUserInfoPage::rebuild()
@@ -210,16 +238,39 @@ void MobileUserInfoPage::rebuild()
     if (!_logic)
         return;
     const Operator &op = _logic->curOperator();
-    const auto set = [this](const QString &caption, const QString &content) {
-        if (QPushButton *b = row(caption))
-            b->setText(iTr(caption) + QStringLiteral("    ") + content);
+    QPointer<UserInfoLogic> logic = _logic;
+    const auto place = [this](const QString &caption, IArrowChooseCellArgs a) {
+        QWidget *holder = findChild<QWidget *>(QStringLiteral("row_") + caption);
+        if (!holder)
+            return;
+        if (IArrowChooseCell *old = row(caption)) {
+            // It may be delivering the tap that led here.
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        a.radius = 0;
+        auto *cell = new IArrowChooseCell(std::move(a), holder);
+        holder->layout()->addWidget(cell);
     };
-    set(QStringLiteral("昵称"), op.operator_name);
-    set(QStringLiteral("头像"), QString());
-    set(QStringLiteral("手机号"), op.phone.isEmpty() ? iTr(QStringLiteral("未绑定")) : _logic->showPhone());
-    set(QStringLiteral("密码"), iTr(QStringLiteral("去设置")));
-    set(QStringLiteral("微信"), op.bind_weixin ? iTr(QStringLiteral("已绑定")) : iTr(QStringLiteral("未绑定")));
-    set(QStringLiteral("账号注销"), QString());
+    place(QStringLiteral("昵称"), {.title = QStringLiteral("昵称"), .content = op.operator_name,
+                                 .onTap = [logic] { userinfoentry::toModifyNickname(logic); }, .showSeparator = true});
+    CircleAvatarCellArgs picture;
+    picture.size = 40;
+    picture.image = op.avatar;
+    place(QStringLiteral("头像"), {.title = QStringLiteral("头像"), .mark = new CircleAvatarCell(picture),
+                                 .onTap = [logic] { if (logic) logic->toModifyAvatar(); }});
+    place(QStringLiteral("手机号"), {.title = iTr(QStringLiteral("手机号")),
+                                  .content = op.phone.isEmpty() ? QString() : _logic->showPhone(),
+                                  .hintText = iTr(QStringLiteral("未绑定")),
+                                  .onTap = [logic] { userinfoentry::toModifyPhone(logic, true); }, .showSeparator = true});
+    place(QStringLiteral("密码"), {.title = iTr(QStringLiteral("密码")), .hintText = iTr(QStringLiteral("去设置")),
+                                 .onTap = [logic] { userinfoentry::toModifyPassword(logic, true); }, .showSeparator = true});
+    place(QStringLiteral("微信"), {.title = iTr(QStringLiteral("微信")),
+                                 .hintText = op.bind_weixin ? QStringLiteral("已绑定") : QStringLiteral("未绑定"),
+                                 .onTap = [logic] { userinfoentry::toHandleWeiXin(logic, true); }});
+    place(QStringLiteral("账号注销"), {.title = QStringLiteral("账号注销"),
+                                   .onTap = [logic] { userinfoentry::destroyUserAccount(logic, true); }});
 }
 
 // ---- password ----
@@ -302,7 +353,7 @@ void MobileModifyPasswordPage::_onTapSure()
 
 MobileModifyPhonePage::MobileModifyPhonePage(QWidget *parent) : QWidget(parent)
 {
-    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileModifyPhonePage"), QStringLiteral("更换手机号"));
+    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileModifyPhonePage"), QStringLiteral("更换手机号"), true);
     _logic = UserInfoLogic::obtain();
     QPointer<UserInfoLogic> logic = _logic;
     LoginTextFieldArgs phone;
@@ -311,6 +362,7 @@ MobileModifyPhonePage::MobileModifyPhonePage(QWidget *parent) : QWidget(parent)
     phone.keyboard = LoginKeyboard::phone;
     phone.maxLength = 15;
     phone.hint = iTr(QStringLiteral("请输入手机号"));
+    phone.margin = QMargins(20, 0, 20, 0);
     phone.onChange = [logic](const QString &t) {
         if (logic)
             logic->bindLoginSend.userAcct.phone = t.trimmed();
@@ -327,7 +379,6 @@ MobileModifyPhonePage::MobileModifyPhonePage(QWidget *parent) : QWidget(parent)
                                 }));
     };
     _phone = new LoginTextField(phone);
-    _phone->setContentsMargins(20, 0, 20, 0);
     content->addWidget(_phone);
     _code = ucui::vCodeField(
         _logic, _logic->vCode,
@@ -342,7 +393,7 @@ MobileModifyPhonePage::MobileModifyPhonePage(QWidget *parent) : QWidget(parent)
         20);
     content->addWidget(_code);
     QPushButton *sure = mobileUcWideButton(QStringLiteral("确定"), QStringLiteral("sure"));
-    mobileUcOnTap(sure, QStringLiteral("mobileModifyPhone"), [this] { _onTapSure(); });
+    mobileUcOnTap(sure, QString(), [this] { _onTapSure(); });
     mobileUcAddButton(content, sure);
     content->addStretch();
     connect(&_logic->ccode, &RxBase::changed, this, [this] {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class CircleAvatarCell;
+class IArrowChooseCell;
 class LoginTextField;
 class QLabel;
 class QPushButton;
@@ -17,9 +19,11 @@ public:
     explicit MobileUserInfoPage(QWidget *parent = nullptr);
     UserInfoLogic *logic() const { return _logic; }
     void rebuild();
-    // The content text of a row ("昵称", "手机号", "微信", ...).
+    // The content text of a row ("昵称", "手机号", "微信", ...), or its hint when it has none.
     QString rowText(const QString &caption) const;
-    QPushButton *row(const QString &caption) const;
+    IArrowChooseCell *row(const QString &caption) const;
+    // The 40-unit round picture of the "头像" row.
+    CircleAvatarCell *avatar() const;
 
 protected:
     void showEvent(QShowEvent *) override;

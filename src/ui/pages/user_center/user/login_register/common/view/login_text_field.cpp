@@ -5,24 +5,24 @@
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/textfield/i_text_controller.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QDebug>
 #include <QIcon>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
 LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
 {
     setObjectName(_args.key.isEmpty() ? QStringLiteral("LoginTextField") : _args.key);
-    setAttribute(Qt::WA_StyledBackground);
-    setFixedHeight(56);
-    setStyleSheet(QStringLiteral("LoginTextField { background: %1; border: 1px solid %1; border-radius: %2px; }")
-                      .arg(IColors::c_line().name())
-                      .arg(_args.cornerRadius));
+    // The box is 56 high; the margin lies around it.
+    setFixedHeight(56 + _args.margin.top() + _args.margin.bottom());
     const int fontPx = ISet::isChineseFamily() ? 18 : 15;
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(_args.margin);
     row->setSpacing(0);
     if (!_args.prefixText.isEmpty()) {
         _prefix = new QPushButton;
@@ -48,12 +48,20 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
     } else {
         row->addSpacing(16);
     }
-    _edit = new QLineEdit(filtered(_args.initialText, _args.keyboard).left(_args.maxLength));
+    _edit = new ITextController;
+    _edit->setText(filtered(_args.initialText, _args.keyboard).left(_args.maxLength));
     _edit->setObjectName(QStringLiteral("input"));
     _edit->setPlaceholderText(_args.hint);
     _edit->setAccessibleName(_args.hint);
-    _edit->setMaxLength(_args.maxLength);
+    // No length limit on the line itself: it would cut a paste before the filter drops its letters.
     _edit->setFrame(false);
+    _edit->setReadOnly(_args.cellStatus != CellStatus::enable);
+    _edit->setCaret(IColors::c_main_default());
+    {
+        QPalette pal = _edit->palette();
+        pal.setColor(QPalette::PlaceholderText, IColors::c_text_hint());
+        _edit->setPalette(pal);
+    }
     // A hidden password shows "•" (U+2022) at the text's size: the style's own mask is a large "●".
     _edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: %1px;"
                                         " font-weight: 500; selection-background-color: %2;"
@@ -81,6 +89,10 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
         _args.suffix->setFixedWidth(_args.suffixWidth);
         row->addWidget(_args.suffix);
     }
+    if (_args.controllerCreated)
+        _args.controllerCreated(_edit);
+    if (_args.focusNodeCreated)
+        _args.focusNodeCreated(_edit);
     connect(_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
         const QString kept = filtered(t, _args.keyboard).left(_args.maxLength);
         if (kept != t) {
@@ -106,6 +118,26 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
             QTimer::singleShot(100, _edit, [e = _edit] { e->setFocus(); });
         }
     });
+}
+
+LoginTextField::~LoginTextField()
+{
+    qDebug() << "ILoginTextField";
+}
+
+QLineEdit *LoginTextField::edit() const
+{
+    return _edit;
+}
+
+void LoginTextField::paintEvent(QPaintEvent *)
+{
+    // Filled F1F5F9 with a border of the same colour, in every focus state.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(IColors::c_line(), 1));
+    p.setBrush(IColors::c_line());
+    p.drawRoundedRect(QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5), _args.cornerRadius, _args.cornerRadius);
 }
 
 QString LoginTextField::filtered(const QString &text, LoginKeyboard keyboard)
@@ -144,13 +176,18 @@ void LoginTextField::setPrefixText(const QString &text)
     const int base = text.isEmpty() ? 16 : 16 + textWidth + 16;
     _prefix->setFixedWidth(base + (_dropdown ? 16 : 0));
     if (_dropdown)
-        _dropdown->move(16 + textWidth + 5, (height() - 12) / 2); // the field's height is fixed
+        _dropdown->move(16 + textWidth + 5, (56 - 12) / 2); // the box's height is fixed
 }
 
 void LoginTextField::changed(const QString &text)
 {
-    // The content of a field of this kind is never written down; its length tells enough.
-    MineLogUtil::log(QStringLiteral("输入的内容长度: ") + QString::number(text.size()));
+    // A password and a one-time code are secrets: only their length reaches the log.
+    const bool secret = _args.obscure || _args.keyboard == LoginKeyboard::visiblePassword
+                        || _args.key == QLatin1String("suffixVCode");
+    if (secret)
+        MineLogUtil::log(QStringLiteral("输入的内容长度: ") + QString::number(text.size()));
+    else
+        MineLogUtil::log(QStringLiteral("输入的内容: ") + text);
     updateClear();
     if (_args.onChange)
         _args.onChange(text);
@@ -158,8 +195,14 @@ void LoginTextField::changed(const QString &text)
 
 void LoginTextField::updateClear()
 {
-    _clearShown = _args.key != QLatin1String("suffixVCode") && _edit->hasFocus() && !_edit->text().isEmpty();
+    const bool shown = _args.key != QLatin1String("suffixVCode") && _edit->hasFocus() && !_edit->text().isEmpty();
+    const bool changedState = shown != _clearShown;
+    _clearShown = shown;
     _clear->setVisible(_clearShown);
+    if (changedState) {
+        const double total = (_clearShown ? 42.0 : 0.1) + (_args.suffix ? _args.suffixWidth : 0);
+        MineLogUtil::log(QStringLiteral("totalWidth totalWidth: ") + QString::number(total));
+    }
 }
 
 bool LoginTextField::eventFilter(QObject *watched, QEvent *event)

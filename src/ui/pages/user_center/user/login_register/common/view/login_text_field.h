@@ -1,11 +1,16 @@
 #pragma once
 // The one-line field of the entry pages: phone with its country-code prefix, SMS code with its
-// send button, password with its eye. What is typed is never logged, only its length.
+// send button, password with its eye. The log shows what is typed, except in password and code
+// fields, where only its length is written.
+#include "common/enum/shared_enums.h"
+
 #include <QLineEdit>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
+class ITextController;
 class QLabel;
 class QPushButton;
 class QHBoxLayout;
@@ -14,6 +19,8 @@ enum class LoginKeyboard { phone, number, visiblePassword, text };
 
 struct LoginTextFieldArgs {
     QString key;
+    QMargins margin; // outside the filled box
+    CellStatus cellStatus = CellStatus::enable; // enable: editable
     QString prefixText;
     std::function<void()> prefixTap;
     LoginKeyboard keyboard = LoginKeyboard::text;
@@ -22,6 +29,8 @@ struct LoginTextFieldArgs {
     QString initialText;
     bool obscure = false;
     std::function<void(const QString &)> onChange;
+    std::function<void(QWidget *focusNode)> focusNodeCreated;
+    std::function<void(QLineEdit *controller)> controllerCreated;
     std::function<void(bool hasFocus, const QString &text)> focusStatus;
     std::function<void(const QString &)> onSubmit;
     QWidget *suffix = nullptr; // taken over
@@ -33,8 +42,12 @@ class LoginTextField : public QWidget {
     Q_OBJECT
 public:
     explicit LoginTextField(LoginTextFieldArgs args, QWidget *parent = nullptr);
+    ~LoginTextField() override;
 
-    QLineEdit *edit() const { return _edit; }
+    QLineEdit *edit() const;
+    ITextController *controller() const { return _edit; }
+    // The filled box, inside the margin.
+    QRect boxRect() const { return rect().marginsRemoved(_args.margin); }
     QPushButton *prefix() const { return _prefix; }
     // The drop-down mark after a country code; null for other keys.
     QWidget *dropdownMark() const { return _dropdown; }
@@ -47,13 +60,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void changed(const QString &text);
     void updateClear();
 
     LoginTextFieldArgs _args;
-    QLineEdit *_edit;
+    ITextController *_edit;
     QPushButton *_prefix = nullptr;
     QWidget *_dropdown = nullptr;
     QPushButton *_clear = nullptr;

@@ -6,12 +6,13 @@
 #include "common/helper_center/call_context.h"
 #include "router/i_router.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 
-#include <QCheckBox>
 #include <QIcon>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -80,34 +81,63 @@ QPushButton *linkRow(const QString &plain, const QString &link, const QString &n
     return b;
 }
 
+namespace {
+// The box keeps no state: each tap builds it again with the new tick, in the same place.
+void placeAgreeBox(QHBoxLayout *row, QWidget *holder, bool ticked, int boxSize, std::function<void(bool)> onTick)
+{
+    auto *box = new ICheckBox({.selected = ticked, .iconStyle = CheckIconStyle::square,
+                               .iconSize = QSizeF(boxSize, boxSize),
+                               .onTap = [row, holder, boxSize, onTick](bool on) {
+                                   if (onTick)
+                                       onTick(on);
+                                   placeAgreeBox(row, holder, on, boxSize, onTick);
+                               }},
+                              holder);
+    box->setObjectName(QStringLiteral("agree"));
+    // The words beside it are a rich label; an assistive tool reads them as the box's name.
+    box->setAccessibleName(QStringLiteral("我已阅读并同意用户协议和隐私协议"));
+    if (QLayoutItem *old = row->count() ? row->itemAt(0) : nullptr; old && old->widget()) {
+        QWidget *gone = old->widget();
+        row->replaceWidget(gone, box);
+        delete old;
+        gone->hide();
+        gone->setParent(nullptr);
+        gone->deleteLater(); // still delivering the tap
+    } else {
+        row->insertWidget(0, box);
+    }
+}
+} // namespace
+
+void openAgreement(const QString &text, const QString &tag)
+{
+    MineLogUtil::log(QStringLiteral("tapSet tapSet: ") + text + QStringLiteral(" ") + tag +
+                     QStringLiteral(" style: ") + QStringLiteral("highLight"));
+    if (tag.contains(QStringLiteral("privacy-")))
+        CommonWebUrl::jumpToWebView(WebEntrance::privacyAgreement);
+    else if (tag.contains(QStringLiteral("user-")))
+        CommonWebUrl::jumpToWebView(WebEntrance::userAgreement);
+}
+
 QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *trailing, int boxSize)
 {
     auto *w = new QWidget;
     w->setFixedHeight(36);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *box = new QCheckBox;
-    box->setObjectName(QStringLiteral("agree"));
-    // The words beside it are a rich label; an assistive tool reads them as the box's name.
-    box->setAccessibleName(iTr(QStringLiteral("我已阅读并同意")) + QStringLiteral("用户协议和隐私协议"));
-    box->setChecked(ticked);
-    box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(boxSize));
-    QObject::connect(box, &QCheckBox::toggled, w, [onTick](bool on) {
-        if (onTick)
-            onTick(on);
-    });
+    placeAgreeBox(row, w, ticked, boxSize, std::move(onTick));
+    const QString user = QStringLiteral(" 用户协议 ");
+    const QString privacy = QStringLiteral(" 隐私协议 ");
     auto *text = new QLabel(QStringLiteral("<span style='color:rgba(0,0,0,0.4)'>%1</span><a style='color:%2;"
                                            "text-decoration:none' href='user-agreement'>%3</a><span style='color:"
                                            "rgba(0,0,0,0.4)'>%4</span><a style='color:%2;text-decoration:none'"
                                            " href='privacy-agreement'>%5</a>")
-                                .arg(iTr(QStringLiteral("我已阅读并同意")), main(), QStringLiteral(" 用户协议 "),
-                                     QStringLiteral("和"), QStringLiteral(" 隐私协议 ")));
+                                .arg(QStringLiteral("我已阅读并同意"), main(), user, QStringLiteral("和"), privacy));
     text->setObjectName(QStringLiteral("agreementText"));
     text->setTextFormat(Qt::RichText);
-    QObject::connect(text, &QLabel::linkActivated, w, [](const QString &tag) {
-        MineLogUtil::log(QStringLiteral("tapSet tapSet: ") + tag);
+    QObject::connect(text, &QLabel::linkActivated, w, [user, privacy](const QString &tag) {
+        openAgreement(tag.startsWith(QStringLiteral("privacy-")) ? privacy : user, tag);
     });
-    row->addWidget(box);
     row->addWidget(text);
     row->addStretch();
     if (trailing)

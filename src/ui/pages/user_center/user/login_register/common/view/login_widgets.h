@@ -21,9 +21,11 @@ QPushButton *outlinedButton(const QString &text, const QString &name);
 QPushButton *textButton(const QString &text, const QString &name, const QString &color, int px = 16);
 // "没有账号？去注册" style: plain text then a link in the main colour, one tap target.
 QPushButton *linkRow(const QString &plain, const QString &link, const QString &name);
-// The tick and the agreement links; tick is the check box (objectName "agree").
+// The tick and the agreement links; tick is the square check box (objectName "agree").
 // boxSize: 20 (LoginHelper::checkBoxSize) on the desktop views, the check box's own 22 on phone pages.
 QWidget *agreementRow(bool ticked, std::function<void(bool)> onTick, QWidget *trailing = nullptr, int boxSize = 20);
+// A tapped agreement run: a "privacy-" tag opens the privacy agreement, a "user-" tag the user agreement.
+void openAgreement(const QString &text, const QString &tag);
 // The 24 x 24 eye of a password field: "icon_show_password" while shown, else "icon_hide_password".
 QPushButton *eyeButton(bool shown, std::function<void()> onTap);
 void setEyeShown(QPushButton *eye, bool shown);

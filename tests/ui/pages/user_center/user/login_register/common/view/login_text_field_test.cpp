@@ -2,9 +2,16 @@
 // the hidden password's dots.
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 
+#include "common/style/i_colors.h"
+#include "common/utils/mine_log_util.h"
+#include "test_support.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/textfield/i_text_controller.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -69,6 +76,95 @@ TEST(LoginTextFieldObscure, AHiddenPasswordShowsSmallDotsAndTheTextOnceShown)
     EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/login_text_field_password.png")));
     field->setObscure(false);
     EXPECT_EQ(field->edit()->displayText(), QStringLiteral("abc123"));
+}
+
+// A paste is filtered first and cut to the length after; the log shows what was typed except in a
+// password or code field, which logs only the length.
+TEST(LoginTextFieldInput, PasteIsFilteredBeforeTheLengthAndSecretsLogOnlyTheirLength)
+{
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &line) { logs << line; });
+    struct Case {
+        const char *key;
+        LoginKeyboard keyboard;
+        bool obscure;
+        int maxLength;
+        const char *pasted;
+        const char *kept;
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"suffixVCode", LoginKeyboard::number, false, 6, "a1b2c3d4e5f6", "123456", "输入的内容长度: 6"},
+        {"prefixCCode", LoginKeyboard::phone, false, 15, "8 52-67x89", "8526789", "输入的内容: 8526789"},
+        {"login_pwd", LoginKeyboard::visiblePassword, true, 18, "ab中c1", "abc1", "输入的内容长度: 4"},
+        {"register_pwd", LoginKeyboard::visiblePassword, false, 4, "pass word", "pass", "输入的内容长度: 4"},
+        {"nickname", LoginKeyboard::text, false, 5, "hello world", "hello", "输入的内容: hello"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.key);
+        logs.clear();
+        QString changed;
+        LoginTextFieldArgs a;
+        a.key = QString::fromLatin1(k.key);
+        a.keyboard = k.keyboard;
+        a.obscure = k.obscure;
+        a.maxLength = k.maxLength;
+        a.onChange = [&changed](const QString &t) { changed = t; };
+        LoginTextField field(a);
+        field.resize(400, 56);
+        field.show();
+        QApplication::setActiveWindow(&field);
+        field.edit()->setFocus();
+        QApplication::clipboard()->setText(QString::fromUtf8(k.pasted));
+        QTest::keyClick(field.edit(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field.edit()->text(), QString::fromUtf8(k.kept));
+        EXPECT_EQ(changed, QString::fromUtf8(k.kept));
+        const QString all = logs.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(QString::fromUtf8(k.logged))) << all.toStdString();
+        if (QString::fromUtf8(k.logged).contains(QStringLiteral("长度"))) {
+            EXPECT_FALSE(all.contains(QString::fromUtf8(k.kept))) << all.toStdString();
+        }
+    }
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
+}
+
+// The margin lies outside the 56-high filled box; the caret is drawn in the main colour; the page
+// is handed the text controller, then the focus node, when the field is made; a field that is not
+// enabled cannot be edited.
+TEST(LoginTextFieldBox, MarginCaretHandOversAndStatus)
+{
+    QStringList handed;
+    LoginTextFieldArgs a;
+    a.key = QStringLiteral("prefixCCode");
+    a.prefixText = QStringLiteral("+86");
+    a.margin = QMargins(20, 4, 20, 6);
+    a.controllerCreated = [&handed](QLineEdit *e) { handed << QStringLiteral("controller ") + e->objectName(); };
+    a.focusNodeCreated = [&handed](QWidget *w) { handed << QStringLiteral("focus ") + w->objectName(); };
+    QWidget window;
+    window.resize(440, 100);
+    auto *field = new LoginTextField(a, &window);
+    EXPECT_EQ(handed, (QStringList{"controller input", "focus input"}));
+    field->setGeometry(0, 0, 440, field->height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    testkit::spin(5);
+    EXPECT_EQ(field->height(), 56 + 4 + 6);
+    EXPECT_EQ(field->boxRect(), QRect(20, 4, 400, 56));
+    const QImage shot = field->grab().toImage();
+    const auto at = [&shot, field](int x, int y) { return shot.pixelColor(QPoint(x, y) * shot.devicePixelRatio()).rgb(); };
+    EXPECT_NE(at(10, 30), IColors::c_line().rgb()) << "the margin is not filled";
+    EXPECT_NE(at(430, 30), IColors::c_line().rgb());
+    EXPECT_EQ(at(30, 32), IColors::c_line().rgb()) << "the box is";
+    EXPECT_EQ(field->prefix()->mapTo(field, QPoint(0, 0)).x(), 20);
+    EXPECT_EQ(field->controller()->caretColor(), IColors::c_main_default());
+
+    LoginTextFieldArgs off;
+    off.cellStatus = CellStatus::disable;
+    LoginTextField disabled(off);
+    EXPECT_TRUE(disabled.edit()->isReadOnly());
+    EXPECT_FALSE(field->edit()->isReadOnly());
 }
 
 } // namespace
