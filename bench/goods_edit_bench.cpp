@@ -90,7 +90,7 @@ struct GoodsEditSetup {
         Storage::setFolderForTest(dir.path());
         Storage::init();
         DI::reset();
-        logic = new ProductAddEditLogic;
+        logic = new ProductAddEditLogic({}); // nothing above the goods is told here
         logic->initConstant(); // no start-up loads: nothing answers here
         logic->operation = Operation::modify;
         House h;

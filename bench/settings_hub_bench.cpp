@@ -42,7 +42,7 @@ void BM_SwitchHubPane(benchmark::State &state)
     c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
     CommonTabHelper::install();
     // Once per process: each feature's registration installs its ports once.
-    static const bool registered = (registerSettingPages(), true);
+    static const bool registered = (registerSettingPages({}), true); // nothing above the settings here
     Q_UNUSED(registered)
     UserStorage::saveUserInfo(Json{{"access_token", "demo-user-token"}, {"uid", 10001}});
     UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"is_owner", 1}, {"corp_id", 2001}});

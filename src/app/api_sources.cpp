@@ -1,7 +1,7 @@
 #include "app/api_sources.h"
 
 #include "api_center/api/api_hooks.h"
-#include "ui/base/base_helper.h"
+#include "app/stale_controllers.h"
 #include "ui/component/file_image/i_file.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/shared/func_setting_center.h"
@@ -10,7 +10,7 @@ void installApiSources()
 {
     ApiHooks &h = ApiHooks::instance();
     h.showToast = [](const QString &message) { IToast::showToast(message); };
-    h.markRefresh = [](const QString &controllerClass) { BaseHelper::setNeedRefreshMarkOf(controllerClass); };
+    h.cloudChanged = &markStaleControllers;
     h.readSandboxFile = [](const QString &name) { return IFile::readSandboxFileBase(name); };
     h.writeSandboxFile = [](const QString &text, const QString &name) {
         return IFile::writeSandboxFileBaseAsString(text, name);

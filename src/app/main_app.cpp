@@ -3,6 +3,7 @@
 #include "app/api_sources.h"
 #include "app/memory_upkeep.h"
 #include "app/root_settings.h"
+#include "app/stale_controllers.h"
 #include "app/startup_ports.h"
 
 #include "api_center/net/http_context.h"
@@ -310,12 +311,13 @@ StartupPorts startupPorts()
     p.stockBills = stockBillScreenPorts();
     p.members = memberScreenPorts();
     p.marketing = marketingScreenPorts();
-    p.reports = reportPorts(p.stockBills);
     p.aiHome = aiHomePorts();
     p.cashier = cashierPorts(p.members); // the member's recharge sheet
     p.saleBills = saleScreenPorts();
     p.web = webPagePorts();
     p.aiBills = aiBillScreenPorts();
+    addChangeNotices(p);
+    p.reports = reportPorts(p.stockBills); // with the stock bills' notices
     return p;
 }
 
@@ -407,10 +409,10 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     ports.saleBills.collectMoney = HDTabCashierPage::registerPages(std::move(ports.cashier));
     ports.reports.openSaleDetail = registerSaleOrderPages(std::move(ports.saleBills));
     registerStockBillPages(ports.stockBills);
-    registerProductPages(ports.stockBills); // the goods tab shows the stocktake and purchase lists
+    registerProductPages(ports.stockBills, ports.productEditor); // the goods tab shows the stocktake and purchase lists
     registerMemberPages(ports.members);
     registerMarketingPages(std::move(ports.marketing));
-    registerSettingPages();
+    registerSettingPages(std::move(ports.onlineAcctsOpened));
     TabReportPage::registerPages(std::move(ports.reports));
     const CommonWebHooks web = registerFuncModulePages(std::move(ports.web));
     registerHomeAiPages(std::move(ports.aiHome));

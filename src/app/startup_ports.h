@@ -11,6 +11,7 @@
 #include "ui/pages/home_ai/ai_home_hooks.h"
 #include "ui/pages/marketing/common/marketing_hooks.h"
 #include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/product/edit/common/product_edit_state.h"
 #include "ui/pages/report/common/report_hooks.h"
 
 struct StartupPorts {
@@ -24,4 +25,6 @@ struct StartupPorts {
     SaleBillHooks saleBills; // without the cashier's collection, which its registration lends
     CommonWebHooks web;      // the desktop's pickers and links are added by its registration
     AIBillHooks aiBills;     // the stock bills' ports are lent to it as the features are made
+    ProductEditPorts productEditor;
+    std::function<void()> onlineAcctsOpened; // the settings hub's online-account entry was tapped
 };

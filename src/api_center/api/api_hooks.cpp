@@ -21,12 +21,12 @@ void ApiHooks::toast(const QString &message)
         MineLogUtil::log(QStringLiteral("toast: ") + message);
 }
 
-void ApiHooks::mark(const QString &controllerClass)
+void ApiHooks::mark(CloudChange change)
 {
-    if (const auto &h = instance().markRefresh)
-        h(controllerClass);
+    if (const auto &h = instance().cloudChanged)
+        h(change);
     else
-        MineLogUtil::log(controllerClass + QStringLiteral(" 还没注册"));
+        MineLogUtil::log(QStringLiteral("cloud change %1: nobody told").arg(int(change)));
 }
 
 void ApiHooks::buryPoint(const QString &event, const Json &attributes)

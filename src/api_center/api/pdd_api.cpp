@@ -32,4 +32,4 @@ void PddApi::queryPddDetail(const ApiContext &context, int64_t billId, ApiErrorC
                   std::move(successCallBack));
 }
 
-void PddApi::pddChangeUpdateOther() { ApiHooks::mark(QStringLiteral("StockAnalysisLogic")); }
+void PddApi::pddChangeUpdateOther() { ApiHooks::mark(CloudChange::stocktakes); }

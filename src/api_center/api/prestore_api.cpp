@@ -54,9 +54,7 @@ void PrestoreApi::addPreStore(const ApiContext &context, ApiErrorCallBack errorC
                       }
                       ApiHooks::buryPoint(QStringLiteral("memberTopUp"));
                       ApiCall::route(r, errorCallBack, successCallBack);
-                      ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic"));
-                      ApiHooks::mark(QStringLiteral("StoreRecordLogic"));
-                      ApiHooks::mark(QStringLiteral("MemberHomeLogic"));
+                      ApiHooks::mark(CloudChange::storedValueRecharge);
                   });
 }
 
@@ -64,5 +62,5 @@ void PrestoreApi::prepaidRefund(const ApiContext &context, ApiErrorCallBack erro
                                 ApiSuccessCallBack successCallBack)
 {
     ApiCall::post(context, QStringLiteral("/v1/bill/prepaid/refund"), request.toJson(), std::move(errorCallBack),
-                  std::move(successCallBack), [] { ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic")); });
+                  std::move(successCallBack), [] { ApiHooks::mark(CloudChange::storedValueRefund); });
 }

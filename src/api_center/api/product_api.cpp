@@ -8,8 +8,7 @@
 
 void ProductApi::productChangeUpdateOther()
 {
-    ApiHooks::mark(QStringLiteral("StockAnalysisLogic"));
-    ApiHooks::mark(QStringLiteral("SaleListDetailLogic"));
+    ApiHooks::mark(CloudChange::goods);
 }
 
 void ProductApi::queryProductList(const ApiContext &context, const ProductTransRequest &request, ApiErrorCallBack errorCallBack,
@@ -98,7 +97,7 @@ void ProductApi::createProduct(const ApiContext &context, const ProductDetail &d
     ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/create"), detail.toJson(WhatJson::request),
                   std::move(errorCallBack), std::move(successCallBack), [] {
                       ApiHooks::buryPoint(QStringLiteral("addItemSuccess"));
-                      ApiHooks::mark(QStringLiteral("StockAnalysisLogic"));
+                      ApiHooks::mark(CloudChange::newGoods);
                   });
 }
 

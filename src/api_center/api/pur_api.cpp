@@ -48,6 +48,5 @@ void PurApi::updatePurBill(const ApiContext &context, const Pur &pur, ApiErrorCa
 
 void PurApi::purChangeUpdateOther()
 {
-    ApiHooks::mark(QStringLiteral("StockAnalysisLogic"));
-    ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic"));
+    ApiHooks::mark(CloudChange::purchases);
 }

@@ -43,10 +43,5 @@ void SaleApi::saleInvalid(const ApiContext &context, int64_t billId, ApiErrorCal
 
 void SaleApi::saleChangeUpdateOther()
 {
-    ApiHooks::mark(QStringLiteral("SaleAnalysisLogic"));
-    ApiHooks::mark(QStringLiteral("ProductAnalysisLogic"));
-    ApiHooks::mark(QStringLiteral("StockAnalysisLogic"));
-    ApiHooks::mark(QStringLiteral("FinancialAnalysisLogic"));
-    ApiHooks::mark(QStringLiteral("StoreRecordLogic"));
-    ApiHooks::mark(QStringLiteral("MemberHomeLogic"));
+    ApiHooks::mark(CloudChange::sales);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/i18n/i18n_text.h"
 // Endpoint tests: the sandbox cloud, the net layer pointed at it, a private store and the
-// endpoint hooks recorded (toasts, refresh marks, usage events, login marks).
+// endpoint hooks recorded (toasts, what a call changed, usage events, login marks).
 #include "../net/net_fixture.h"
 #include "api_center/api/api_call.h"
 #include "api_center/api/api_hooks.h"
@@ -10,6 +10,20 @@
 #include <QTemporaryDir>
 
 namespace apitest {
+
+inline QString changeName(CloudChange c)
+{
+    switch (c) {
+    case CloudChange::sales: return QStringLiteral("sales");
+    case CloudChange::purchases: return QStringLiteral("purchases");
+    case CloudChange::stocktakes: return QStringLiteral("stocktakes");
+    case CloudChange::newGoods: return QStringLiteral("newGoods");
+    case CloudChange::goods: return QStringLiteral("goods");
+    case CloudChange::storedValueRecharge: return QStringLiteral("storedValueRecharge");
+    case CloudChange::storedValueRefund: return QStringLiteral("storedValueRefund");
+    }
+    return QString::number(int(c));
+}
 
 // What one endpoint call gave its callbacks.
 struct Outcome {
@@ -34,7 +48,7 @@ class ApiFixture : public nettest::NetFixture {
 protected:
     QTemporaryDir storeDir;
     QStringList toasts;
-    QStringList marks;
+    QStringList marks; // what the calls said they changed, by name
     std::vector<std::pair<QString, Json>> buryPoints;
     QStringList events; // "setUserLogin", "freshUserLogin", "freshCorpLogin"
     QMap<QString, QString> sandboxFiles;
@@ -49,7 +63,7 @@ protected:
         Storage::init();
         ApiHooks &h = ApiHooks::instance();
         h.showToast = [this](const QString &m) { toasts << m; };
-        h.markRefresh = [this](const QString &c) { marks << c; };
+        h.cloudChanged = [this](CloudChange c) { marks << changeName(c); };
         h.sendBuryPoint = [this](const QString &e, const Json &a) { buryPoints.emplace_back(e, a); };
         h.setUserLogin = [this] { events << QStringLiteral("setUserLogin"); };
         h.freshUserLogin = [this] { events << QStringLiteral("freshUserLogin"); };

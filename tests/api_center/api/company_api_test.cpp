@@ -224,7 +224,7 @@ TEST_F(PrestoreApiTest, RechargeEventBeforeCallbackMarksAfter)
     EXPECT_EQ(seen, QStringList{"events=1 marks=0"});
     ASSERT_EQ(buryPoints.size(), 1u);
     EXPECT_EQ(buryPoints[0].first, "memberTopUp");
-    EXPECT_EQ(marks, (QStringList{"FinancialAnalysisLogic", "StoreRecordLogic", "MemberHomeLogic"}));
+    EXPECT_EQ(marks, QStringList{"storedValueRecharge"});
 
     // A failed recharge reports nothing and marks nothing.
     buryPoints.clear();
@@ -245,7 +245,7 @@ TEST_F(PrestoreApiTest, RefundMarksTheFundFlowOnlyOnSuccess)
     Outcome ok;
     PrestoreApi::prepaidRefund(ApiContext::none(), ok.onError(), {}, ok.onSuccess());
     wait(ok);
-    EXPECT_EQ(marks, QStringList{"FinancialAnalysisLogic"});
+    EXPECT_EQ(marks, QStringList{"storedValueRefund"});
     marks.clear();
     failPath("/v1/bill/prepaid/refund");
     Outcome bad;

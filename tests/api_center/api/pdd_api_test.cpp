@@ -80,7 +80,7 @@ TEST_F(PddApiTest, ChangesMarkTheStockReportAfterTheCallbackAndNothingOnFailure)
         });
         wait(ok);
         ASSERT_EQ(ok.successes.size(), 1u);
-        EXPECT_EQ(marks, (QStringList{"callback", "StockAnalysisLogic"}));
+        EXPECT_EQ(marks, (QStringList{"callback", "stocktakes"}));
 
         marks.clear();
         refuse(c.path);

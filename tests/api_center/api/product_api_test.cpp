@@ -155,11 +155,11 @@ TEST_F(ProductApiTest, IntelligentSearchWithoutStoredIndustrySendsEmptyText)
     EXPECT_EQ(lastBody("/v1/intelligent/product/search").dump(), R"({"strcmp":"可乐","limit_num":5,"industry":""})");
 }
 
-// Which controllers each goods change marks: on success in this order, on failure none.
+// What each goods change tells: on success once, on failure nothing.
 TEST_F(ProductApiTest, RefreshMarksOnlyAfterSuccess)
 {
     const ProductDetail apple = appleDetail();
-    const QStringList changed{"StockAnalysisLogic", "SaleListDetailLogic"};
+    const QStringList changed{"goods"};
     struct Row {
         const char *name;
         std::function<void(Outcome &)> call;
@@ -169,7 +169,7 @@ TEST_F(ProductApiTest, RefreshMarksOnlyAfterSuccess)
     };
     const std::vector<Row> rows{
         {"createProduct", [&](Outcome &o) { ProductApi::createProduct(ApiContext::none(), apple, o.onError(), o.onSuccess()); },
-         "/v1/baseinfo/product/create", {"StockAnalysisLogic"}, true},
+         "/v1/baseinfo/product/create", {"newGoods"}, true},
         {"updateProduct", [&](Outcome &o) { ProductApi::updateProduct(ApiContext::none(), apple, o.onError(), o.onSuccess()); },
          "/v1/baseinfo/product/update", changed, true},
         {"deleteProduct", [](Outcome &o) { ProductApi::deleteProduct(ApiContext::none(), {1}, o.onError(), o.onSuccess()); },

@@ -86,7 +86,7 @@ TEST_F(PurApiTest, ChangesMarkStockThenFundReportAfterTheCallbackAndNothingOnFai
         });
         wait(ok);
         ASSERT_EQ(ok.successes.size(), 1u);
-        EXPECT_EQ(marks, (QStringList{"callback", "StockAnalysisLogic", "FinancialAnalysisLogic"}));
+        EXPECT_EQ(marks, (QStringList{"callback", "purchases"}));
 
         marks.clear();
         refuse(c.path);

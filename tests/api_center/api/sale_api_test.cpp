@@ -27,8 +27,7 @@ Sale sampleSale()
     return sale;
 }
 
-const QStringList kSaleMarks = {"SaleAnalysisLogic",      "ProductAnalysisLogic", "StockAnalysisLogic",
-                                "FinancialAnalysisLogic", "StoreRecordLogic",     "MemberHomeLogic"};
+const QStringList kSaleMarks = {"sales"};
 
 } // namespace
 

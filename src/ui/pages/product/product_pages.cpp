@@ -10,14 +10,14 @@
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 #include "ui/pages/product/detail/mobile/mobile_product_detail_view.h"
 
-void registerProductPages(StockBillHooks stockBills)
+void registerProductPages(StockBillHooks stockBills, const ProductEditPorts &editor)
 {
     IBuildPage::registerPage(QStringLiteral("/category_manage"), [](const SendArguments &a) { return new MobileCategoryManagePage(a); });
     IBuildPage::registerPage(QStringLiteral("/mobile_bulk_edit_product"),
                              [](const SendArguments &a) { return new MobileBulkEditProductPage(a); });
     IBuildPage::registerPage(QStringLiteral("/mobile_bulk_print_product"),
                              [](const SendArguments &a) { return new MobileBulkPrintProductPage(a); });
-    registerProductEditPages();
+    registerProductEditPages(editor);
     registerProductDetailPages();
     registerProductTabPages(std::move(stockBills));
     registerMobileProductListPages();

@@ -15,6 +15,7 @@
 #include "ui/pages/member/common/member_hooks.h"
 #include "ui/pages/member/common/member_other_edit_logic.h"
 #include "ui/pages/member/common/member_send.h"
+#include "ui/pages/member/common/store_record_logic.h"
 
 #include <deque>
 
@@ -67,7 +68,13 @@ protected:
         if (HasFatalFailure())
             return;
         payer.install(cloud, sandbox::ScanPayer::paidAtOnce());
-        ApiHooks::instance().markRefresh = [](const QString &c) { BaseHelper::setNeedRefreshMarkOf(c); };
+        // The start-up's table of what a change makes stale stands above this area: its member rows.
+        ApiHooks::instance().cloudChanged = [](CloudChange c) {
+            if (c != CloudChange::sales && c != CloudChange::storedValueRecharge)
+                return;
+            BaseHelper::setNeedRefreshMarkOf(QString::fromLatin1(StoreRecordLogic::staticMetaObject.className()));
+            BaseHelper::setNeedRefreshMarkOf(QString::fromLatin1(MemberHomeLogic::staticMetaObject.className()));
+        };
         // The alerts, sheets, pages and scan page are recorded; the pickers and the filter stay unset.
         MemberHooks &h = ports;
         h.showAlert = [this](const MemberAlert &a) {
@@ -106,7 +113,7 @@ protected:
 
     void TearDown() override
     {
-        ApiHooks::instance().markRefresh = nullptr;
+        ApiHooks::instance().cloudChanged = nullptr;
         CashierFixture::TearDown();
     }
 

@@ -22,7 +22,14 @@ protected:
         ReportFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ApiHooks::instance().markRefresh = [](const QString &c) { BaseHelper::setNeedRefreshMarkOf(c); };
+        // The start-up's table of what a change makes stale stands above this area: its report rows.
+        ApiHooks::instance().cloudChanged = [](CloudChange c) {
+            if (c != CloudChange::sales)
+                return;
+            for (const QMetaObject *m : {&SaleAnalysisLogic::staticMetaObject, &ProductAnalysisLogic::staticMetaObject,
+                                         &StockAnalysisLogic::staticMetaObject, &FinancialAnalysisLogic::staticMetaObject})
+                BaseHelper::setNeedRefreshMarkOf(QString::fromLatin1(m->className()));
+        };
     }
     void TearDown() override
     {

@@ -37,7 +37,7 @@ protected:
     {
         FrameFixture::SetUp();
         signIn(true);
-        registerSettingPages();
+        registerSettingPages({}); // nothing above the settings is made here
         window = std::make_unique<QWidget>();
         window->resize(kWindow);
         main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());

@@ -102,7 +102,7 @@ HDHomeSettingPage::HDHomeSettingPage(SettingHubPorts ports, QWidget *parent) : B
     setObjectName(QStringLiteral("HDHomeSettingPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
     MineLogUtil::log(QStringLiteral("HDHomeSettingPage HDHomeSettingPage"));
-    _logic = DI::put<HomeSettingLogic>();
+    _logic = HomeSettingLogic::obtain(_ports.onlineAcctsOpened);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     connect(_logic, &HomeSettingLogic::menusChanged, this, &HDHomeSettingPage::rebuild);
@@ -194,15 +194,15 @@ QWidget *HDHomeSettingPage::pane(MenuMark mark) const
     return lazy->view();
 }
 
-void registerSettingPages()
+void registerSettingPages(std::function<void()> onlineAcctsOpened)
 {
-    const SettingHubPorts hub{staffScreenPorts(), onlineAcctScreenPorts()};
+    const SettingHubPorts hub{staffScreenPorts(), onlineAcctScreenPorts(), std::move(onlineAcctsOpened)};
     IBuildPage::registerPage(QStringLiteral("/hd_home_setting"), [hub](const SendArguments &) { return new HDHomeSettingPage(hub); });
     IBuildPage::registerPage(QStringLiteral("/about"), [](const SendArguments &) { return new AboutPage(); });
     registerMobileSettingPages();
-    registerMobileMinePage();
+    registerMobileMinePage(hub.onlineAcctsOpened);
     registerMobileCustomerInteractPage();
     registerCompanyStaffPages(hub.staff, hub.onlineAccts);
     // The frame asks for the hub's controller each time the settings tab becomes current.
-    TabControllers::add(MenuMark::setting, {[]() -> BaseController * { return DI::put<HomeSettingLogic>(); }});
+    TabControllers::add(MenuMark::setting, {[hub]() -> BaseController * { return HomeSettingLogic::obtain(hub.onlineAcctsOpened); }});
 }

@@ -12,10 +12,12 @@
 class HomeSettingLogic;
 class IVerticalTabBarView;
 
-// What the hub's staff and online-account panes make their controllers with.
+// What the hub's staff and online-account panes make their controllers with, and what the hub
+// tells the features above it.
 struct SettingHubPorts {
     StaffManageHooks staff;
     OnlineAcctHooks onlineAccts;
+    std::function<void()> onlineAcctsOpened;
 };
 
 class HDHomeSettingPage : public BaseStateful {
@@ -43,5 +45,5 @@ private:
 };
 
 // Registers the hub, the phone setting pages and "/about", and hands the frame the hub's
-// controller for the settings tab.
-void registerSettingPages();
+// controller for the settings tab. onlineAcctsOpened: the hub's online-account entry was tapped.
+void registerSettingPages(std::function<void()> onlineAcctsOpened);

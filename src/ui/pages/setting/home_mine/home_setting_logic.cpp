@@ -36,7 +36,17 @@ const HubEntry kHubEntries[] = {
 
 } // namespace
 
-HomeSettingLogic::HomeSettingLogic() : curMenu(IMenu{}) {}
+HomeSettingLogic::HomeSettingLogic(std::function<void()> onlineAcctsOpened)
+    : curMenu(IMenu{}), _onlineAcctsOpened(std::move(onlineAcctsOpened))
+{
+}
+
+HomeSettingLogic *HomeSettingLogic::obtain(const std::function<void()> &onlineAcctsOpened)
+{
+    if (DI::isRegistered<HomeSettingLogic>())
+        return DI::find<HomeSettingLogic>();
+    return DI::put(new HomeSettingLogic(onlineAcctsOpened));
+}
 
 QList<IMenu> HomeSettingLogic::offeredMenus()
 {
@@ -123,9 +133,8 @@ void HomeSettingLogic::onTapMenu(const IMenu &menu)
     curMenu.set(menu);
     switch (menu.mark) {
     case MenuMark::setOnlineAcct:
-        // The cashier's collection stands above the settings: reached by its class name when made.
-        for (QObject *collect : DI::instancesOfClass(QStringLiteral("CollectMoneyLogic")))
-            QMetaObject::invokeMethod(collect, "refreshAccts");
+        if (_onlineAcctsOpened)
+            _onlineAcctsOpened();
         break;
     case MenuMark::setPrint:
         if (DI::isRegistered<SmallTicketSettingLogic>())

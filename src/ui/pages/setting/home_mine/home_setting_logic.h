@@ -7,11 +7,15 @@
 #include "ui/mainstay/i_menu.h"
 
 #include <QList>
+#include <functional>
 
 class HomeSettingLogic : public BaseController {
     Q_OBJECT
 public:
-    HomeSettingLogic();
+    // onlineAcctsOpened is told each time the online-account entry is tapped (unset: nobody).
+    explicit HomeSettingLogic(std::function<void()> onlineAcctsOpened);
+    // The registered hub controller, made with the notice when none is.
+    static HomeSettingLogic *obtain(const std::function<void()> &onlineAcctsOpened);
 
     QList<IMenu> menus;
     Rx<IMenu> curMenu;
@@ -36,5 +40,6 @@ signals:
     void menusChanged();
 
 private:
+    std::function<void()> _onlineAcctsOpened;
     bool _lastAllStatus = true;
 };

@@ -50,12 +50,12 @@ protected:
 
 } // namespace
 
-MobileMinePage::MobileMinePage(QWidget *parent) : BaseStateful(parent)
+MobileMinePage::MobileMinePage(std::function<void()> onlineAcctsOpened, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileMinePage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
     UserInfoLogic::obtain();
-    DI::put<HomeSettingLogic>();
+    HomeSettingLogic::obtain(onlineAcctsOpened);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -212,7 +212,7 @@ void MobileMinePage::rebuild()
     _list->addStretch(1);
 }
 
-void registerMobileMinePage()
+void registerMobileMinePage(std::function<void()> onlineAcctsOpened)
 {
-    IBuildPage::registerPage(QStringLiteral("/mobile_mine"), [](const SendArguments &) { return new MobileMinePage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_mine"), [onlineAcctsOpened](const SendArguments &) { return new MobileMinePage(onlineAcctsOpened); });
 }

@@ -3,12 +3,15 @@
 // settings pages the user may see, and to help.
 #include "ui/view/base/base_page.h"
 
+#include <functional>
+
 class QVBoxLayout;
 
 class MobileMinePage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileMinePage(QWidget *parent = nullptr);
+    // onlineAcctsOpened: what the settings hub's controller is made with when this page makes it.
+    explicit MobileMinePage(std::function<void()> onlineAcctsOpened, QWidget *parent = nullptr);
 
     // A row, section title or control by its text ("员工管理", "设置", "切换", "客服", ...).
     QWidget *item(const QString &text) const;
@@ -26,4 +29,4 @@ private:
     QList<QStringList> _blocks;
 };
 
-void registerMobileMinePage();
+void registerMobileMinePage(std::function<void()> onlineAcctsOpened);

@@ -55,6 +55,7 @@ protected:
     std::deque<std::function<void()>> listSteps; // the lists' search debounce
 
     StockBillHooks ports;
+    int goodsChanged = 0; // the notice of a saved bill
 
     void SetUp() override
     {
@@ -88,6 +89,7 @@ protected:
             return true;
         };
         h.closePage = [this](const std::optional<PopArguments> &r) { closed << r; };
+        h.goodsChanged = [this] { ++goodsChanged; };
         swapPorts(h);
         registerStockBill();
         // The stocktake and return roads check stock unless selling below zero is allowed.

@@ -37,6 +37,7 @@ protected:
     QList<int64_t> returnPages;
     int returnAllViews = 0;
     int returnsClosed = 0;
+    int membersChanged = 0; // the notice of a saved return
     int filtersShown = 0;
     QList<CommonTransRequest> exports;
     std::deque<std::function<void()>> saleSteps; // the list's debounce and delays
@@ -71,6 +72,7 @@ protected:
         h.openReturnPage = [this](int64_t id) { returnPages.append(id); };
         h.openReturnAllView = [this] { ++returnAllViews; };
         h.closeReturn = [this] { ++returnsClosed; };
+        h.membersChanged = [this] { ++membersChanged; };
         h.showFilter = [this](CommonFilterLogic *, const QList<FilterType> &, std::function<void()> sure) {
             ++filtersShown;
             sure();

@@ -46,11 +46,12 @@ inline sandbox::Json editSpecList()
 class ProductEditFixture : public choosertest::ChooserFixture {
 protected:
     QString pictures;
+    int goodsSaved = 0; // the editor's notice of saved goods
 
     void SetUp() override
     {
         ChooserFixture::SetUp();
-        registerProductPages(StockBillHooks()); // no stock bill's dialog is reached here
+        registerProductPages(StockBillHooks(), {}); // no stock bill's dialog is reached, nothing above the goods is told
         pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(pictures);
         // A code is taken when a demo goods item carries it.
@@ -76,7 +77,7 @@ protected:
     ProductAddEditLogic *makeLogic(Operation op = Operation::add, const QString &tag = ProductAddEditLogic::kAddTag)
     {
         const size_t houses = count(kEditHouseList), units = count(kEditUnitList), specs = count(kEditSpecList);
-        auto *made = new ProductAddEditLogic;
+        auto *made = new ProductAddEditLogic({[this] { ++goodsSaved; }});
         made->operation = op;
         ProductAddEditLogic *l = DI::put<ProductAddEditLogic>(made, tag);
         if (l != made)

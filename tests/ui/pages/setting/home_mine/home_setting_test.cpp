@@ -72,7 +72,7 @@ TEST_F(HomeSetting, MenuForTheOwnerAndPermissionSets)
             AuthStorage::savePermissionInfo(map);
         }
         OtherStorage::saveSeeScreenData(r.screenData);
-        auto *logic = DI::put<HomeSettingLogic>();
+        auto *logic = HomeSettingLogic::obtain({});
         EXPECT_EQ(hubTitles(logic->menus), r.titles);
         EXPECT_EQ(logic->curMenu().title, r.titles.first());
         // Returning to the tab changes nothing while the rights stay.
@@ -93,7 +93,7 @@ TEST_F(HomeSetting, ReturningRebuildsOnlyWhenTheCombinedStatusChanges)
     // so the first entry is current.
     {
         clerk(all);
-        auto *logic = DI::put<HomeSettingLogic>();
+        auto *logic = HomeSettingLogic::obtain({});
         EXPECT_EQ(hubTitles(logic->menus), kHubAll);
         logic->onTapMenu(logic->menus.at(2)); // "员工管理"
         clerk(allButStaff);
@@ -114,7 +114,7 @@ TEST_F(HomeSetting, ReturningRebuildsOnlyWhenTheCombinedStatusChanges)
     {
         DI::reset();
         clerk({A::settingPrintSetSee});
-        auto *logic = DI::put<HomeSettingLogic>();
+        auto *logic = HomeSettingLogic::obtain({});
         QSignalSpy rebuilt(logic, &HomeSettingLogic::menusChanged);
         clerk({A::settingPrintSetSee, A::settingCashierSetSee});
         logic->viewDidAppear();
@@ -125,7 +125,7 @@ TEST_F(HomeSetting, ReturningRebuildsOnlyWhenTheCombinedStatusChanges)
     {
         DI::reset();
         signIn(true);
-        auto *logic = DI::put<HomeSettingLogic>();
+        auto *logic = HomeSettingLogic::obtain({});
         QSignalSpy rebuilt(logic, &HomeSettingLogic::menusChanged);
         OtherStorage::saveSeeScreenData(true);
         logic->viewDidAppear();
@@ -144,7 +144,7 @@ TEST_F(HomeSetting, TheFrameGetsTheHubForItsSettingsTab)
 TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
 {
     OtherStorage::saveSeeScreenData(true);
-    auto *page = new HDHomeSettingPage({staffScreenPorts(), onlineAcctScreenPorts()}, window.get());
+    auto *page = new HDHomeSettingPage({staffScreenPorts(), onlineAcctScreenPorts(), {}}, window.get());
     page->setGeometry(0, 0, kWindow.width(), kWindow.height());
     page->show();
     settle(100);
@@ -211,7 +211,7 @@ TEST_F(HomeSetting, MineSectionsFollowTheSeeRights)
                 map[std::to_string(authNumberValue(a))] = authNumberValue(a);
             AuthStorage::savePermissionInfo(map);
         }
-        MobileMinePage page;
+        MobileMinePage page({}); // nothing above the settings is made here
         EXPECT_TRUE(DI::isRegistered<HomeSettingLogic>());
         EXPECT_EQ(page.sectionTitles(), r.titles);
         EXPECT_EQ(page.blocks(), r.blocks);

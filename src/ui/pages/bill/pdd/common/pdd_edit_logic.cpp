@@ -151,9 +151,8 @@ void PddEditLogic::gotoInputRemark()
 
 void PddEditLogic::updateProductListPage()
 {
-    // The goods list belongs to a later screen: reached by its class name when it is registered.
-    for (QObject *goods : DI::instancesOfClass(QStringLiteral("ProductListLogic")))
-        QMetaObject::invokeMethod(goods, "onRefresh");
+    if (_ports.goodsChanged)
+        _ports.goodsChanged();
 }
 
 void PddEditLogic::saveBill()

@@ -906,7 +906,6 @@ Pur PurEditLogic::installRequestPur() const
 void PurEditLogic::_updateProductDate()
 {
     BaseHelper::setNeedRefreshMark<ChooseProductLogic>(ChooseProductHelper::tagOf(BillType::sale));
-    // The goods list belongs to a later screen: reached by its class name when it is registered.
-    for (QObject *goods : DI::instancesOfClass(QStringLiteral("ProductListLogic")))
-        QMetaObject::invokeMethod(goods, "onRefresh");
+    if (_ports.goodsChanged)
+        _ports.goodsChanged();
 }

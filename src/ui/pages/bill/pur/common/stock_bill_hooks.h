@@ -40,6 +40,8 @@ struct StockBillHooks {
     // Navigation of the main navigator.
     std::function<bool(const SendArguments &arguments, IRouter::PopCallback popCallback)> openPage;
     std::function<void(const std::optional<PopArguments> &result)> closePage;
+    // A saved bill changed the stock of its goods: the goods lists show them again.
+    std::function<void()> goodsChanged;
 };
 
 // How a bill kind is voided in the cloud.

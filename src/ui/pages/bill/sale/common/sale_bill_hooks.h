@@ -34,6 +34,8 @@ struct SaleBillHooks {
         inputRemark;
     // Pops the return page or pop-up after a saved return.
     std::function<void()> closeReturn;
+    // A saved return changed its member's figures: the member pages show them again.
+    std::function<void()> membersChanged;
     // Required: the cashier's collect controller, which settles a sale bill (the cashier hands it).
     std::function<CollectMoneyLogic *()> collectMoney;
 };

@@ -384,5 +384,6 @@ void SaleReturnLogic::_postReturn(const Sale &bill, bool byScan)
 void SaleReturnLogic::_refreshSaleList()
 {
     emit returnSaved(sale().base.bind_sale_id);
-    BaseHelper::setNeedRefreshMarkOf(QStringLiteral("MemberHomeLogic"));
+    if (_ports.membersChanged)
+        _ports.membersChanged();
 }

@@ -220,7 +220,8 @@ void CashierLogic::_todoPrint(int64_t billId)
 
 void CashierLogic::_refreshSaleList()
 {
-    BaseHelper::setNeedRefreshMarkOf(QStringLiteral("SaleListDetailLogic"));
+    if (_ports.salesChanged)
+        _ports.salesChanged();
     if (_ports.loadHomeSaleValue)
         _ports.loadHomeSaleValue();
 }

@@ -73,5 +73,7 @@ struct CashierHooks {
     std::function<void(bool welcome)> sendDataToSecondScreen;
     std::function<void()> initScale;
     std::function<void()> loadHomeSaleValue;
+    // A sale saved: the sale bill lists show it again.
+    std::function<void()> salesChanged;
     std::function<bool()> mayRecharge; // optional; unset: AuthMember::chargeRefund
 };

@@ -33,8 +33,9 @@ QString product_edit::priceLevelText(PriceLevel level)
     return {};
 }
 
-ProductAddEditLogic::ProductAddEditLogic()
+ProductAddEditLogic::ProductAddEditLogic(ProductEditPorts ports)
 {
+    _ports = std::move(ports);
     ProductDetail empty;
     empty.base.product_type_name = QStringLiteral("未分类");
     product.set(empty);

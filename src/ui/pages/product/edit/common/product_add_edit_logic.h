@@ -26,7 +26,7 @@ public:
     static inline const QString kAddTag = QStringLiteral("ProductAddLogic");
     static inline const QString kEditTag = QStringLiteral("ProductEditLogic");
 
-    ProductAddEditLogic();
+    explicit ProductAddEditLogic(ProductEditPorts ports);
     ~ProductAddEditLogic() override;
 
     IntelligentSearchProductLogic *intelligentLogic = nullptr;

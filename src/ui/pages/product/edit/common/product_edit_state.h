@@ -23,6 +23,12 @@
 class HDNewerGuideCenter;
 class ProductDetailViewLogic;
 
+// What the goods editor tells the features above it; unset, nobody is told.
+struct ProductEditPorts {
+    // Goods changed from the editor were saved.
+    std::function<void()> goodsSaved;
+};
+
 class ProductEditState : public BaseController {
     Q_OBJECT
 public:
@@ -68,6 +74,8 @@ public:
     void toUpdateSpec();
     // Rebuilds only the views registered under the key.
     void update(const QString &key) { emit rebuildKey(key); }
+    // What the editor's controller was made with.
+    const ProductEditPorts &ports() const { return _ports; }
 
     // Steps that belong to another helper.
     virtual void assemblePrcList(bool refresh = false) = 0;
@@ -83,4 +91,7 @@ public:
 signals:
     // Views registered under a rebuild key ("product_price", "product_stock_builder_id").
     void rebuildKey(const QString &key);
+
+protected:
+    ProductEditPorts _ports;
 };

@@ -240,7 +240,8 @@ void ProductSaveHelper::afterSave()
         DI::find<CashierLogic>()->refreshSaleItems(id);
     invokeOnRegistered("ProductListLogic", "onRefresh");
     BaseHelper::setNeedRefreshMark<ChooseProductLogic>(QStringLiteral("sale"));
-    BaseHelper::setNeedRefreshMarkOf(QStringLiteral("ProductAnalysisLogic"));
+    if (const auto &saved = logic->ports().goodsSaved)
+        saved();
     if (logic->detailViewLogic)
         logic->detailViewLogic->queryProductDetailRaw();
 }

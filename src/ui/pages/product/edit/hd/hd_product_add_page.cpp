@@ -24,14 +24,14 @@ namespace {
 
 // The controller of a screen: the one already registered under the tag, else a new one the
 // screen owns.
-ProductAddEditLogic *editLogicFor(const QString &tag, bool *owns)
+ProductAddEditLogic *editLogicFor(const QString &tag, const ProductEditPorts &ports, bool *owns)
 {
     if (DI::isRegistered<ProductAddEditLogic>(tag)) {
         *owns = false;
         return DI::find<ProductAddEditLogic>(tag);
     }
     *owns = true;
-    return DI::put<ProductAddEditLogic>(new ProductAddEditLogic, tag);
+    return DI::put<ProductAddEditLogic>(new ProductAddEditLogic(ports), tag);
 }
 
 QWidget *editBottomBar(QWidget *parent, ICustomButton **cancel, ICustomButton **save, std::function<void()> onCancel,
@@ -67,12 +67,13 @@ QWidget *editBottomBar(QWidget *parent, ICustomButton **cancel, ICustomButton **
 
 } // namespace
 
-HDProductAddPage::HDProductAddPage(SendArguments arguments, std::function<void(int64_t)> callback, QWidget *parent)
+HDProductAddPage::HDProductAddPage(ProductEditPorts ports, SendArguments arguments, std::function<void(int64_t)> callback,
+                                   QWidget *parent)
     : QWidget(parent), arguments(std::move(arguments)), callback(std::move(callback))
 {
     setObjectName(QStringLiteral("HDProductAddPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    _logic = editLogicFor(ProductAddEditLogic::kAddTag, &_owns);
+    _logic = editLogicFor(ProductAddEditLogic::kAddTag, ports, &_owns);
     const auto *fromSearch = this->arguments.paramsAs<ProductAddViewSendPop>();
     MineLogUtil::log(QStringLiteral("新增商品 是否搜索传入：") + (fromSearch ? QStringLiteral("是") : QStringLiteral("否")));
     if (_logic) {
@@ -116,14 +117,14 @@ HDProductAddPage::~HDProductAddPage()
         DI::remove<ProductAddEditLogic>(ProductAddEditLogic::kAddTag);
 }
 
-Route *HDProductAddPage::show(const SendArguments &arguments, std::function<void(int64_t)> callback)
+Route *HDProductAddPage::show(const ProductEditPorts &ports, const SendArguments &arguments, std::function<void(int64_t)> callback)
 {
     auto *panel = new QWidget;
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     const QSize window = dialogWindowSize();
     row->addSpacing(int(window.width() * 0.382));
-    auto *page = new HDProductAddPage(arguments, std::move(callback), panel);
+    auto *page = new HDProductAddPage(ports, arguments, std::move(callback), panel);
     row->addWidget(page, 1);
     CommonAlertArgs args;
     args.arguments = arguments;
@@ -131,12 +132,13 @@ Route *HDProductAddPage::show(const SendArguments &arguments, std::function<void
     return iShowCommonAlert(panel, args);
 }
 
-HDProductEditView::HDProductEditView(SendArguments arguments, QWidget *parent) : QWidget(parent), arguments(std::move(arguments))
+HDProductEditView::HDProductEditView(ProductEditPorts ports, SendArguments arguments, QWidget *parent)
+    : QWidget(parent), arguments(std::move(arguments))
 {
     setObjectName(QStringLiteral("HDProductEditView"));
     IWidgetUtil::fillBackground(this, Qt::white);
     Global::instance().barrierDismissible = false;
-    _logic = editLogicFor(ProductAddEditLogic::kEditTag, &_owns);
+    _logic = editLogicFor(ProductAddEditLogic::kEditTag, ports, &_owns);
     if (_logic) {
         _logic->receiveOperation(Operation::modify);
         if (const auto *sent = this->arguments.paramsAs<ProductEditViewSendPop>()) {
@@ -172,20 +174,20 @@ HDProductEditView::~HDProductEditView()
         DI::remove<ProductAddEditLogic>(ProductAddEditLogic::kEditTag);
 }
 
-void registerProductEditPages()
+void registerProductEditPages(const ProductEditPorts &ports)
 {
     // A chooser's "新增商品": the add page as a sheet, named after the search; the saved goods go
     // back to the chooser and the sheet closes.
-    ChooseProductHelper::openProductAddPage = [](const ProductDetail &product, std::function<void(int64_t)> done) {
+    ChooseProductHelper::openProductAddPage = [ports](const ProductDetail &product, std::function<void(int64_t)> done) {
         SendArguments a(QStringLiteral("/hd_product_add"), ITransition::push, FromWhere::cashierFromSearchAdd, QString(), QString(),
                         std::make_shared<ProductAddViewSendPop>(FromWhere::cashierFromSearchAdd, product));
-        HDProductAddPage::show(a, [done](int64_t id) {
+        HDProductAddPage::show(ports, a, [done](int64_t id) {
             if (done)
                 done(id);
             IRouter::pop();
         });
     };
-    IBuildPage::registerPage(QStringLiteral("/hd_product_add"), [](const SendArguments &a) { return new HDProductAddPage(a); });
-    IBuildPage::registerPage(QStringLiteral("/hd_product_edit"), [](const SendArguments &a) { return new HDProductEditView(a); });
-    registerMobileProductEditPages();
+    IBuildPage::registerPage(QStringLiteral("/hd_product_add"), [ports](const SendArguments &a) { return new HDProductAddPage(ports, a); });
+    IBuildPage::registerPage(QStringLiteral("/hd_product_edit"), [ports](const SendArguments &a) { return new HDProductEditView(ports, a); });
+    registerMobileProductEditPages(ports);
 }

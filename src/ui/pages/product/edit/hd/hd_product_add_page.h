@@ -16,12 +16,13 @@ class ICustomButton;
 class HDProductAddPage : public QWidget {
     Q_OBJECT
 public:
-    HDProductAddPage(SendArguments arguments, std::function<void(int64_t id)> callback = {}, QWidget *parent = nullptr);
+    HDProductAddPage(ProductEditPorts ports, SendArguments arguments, std::function<void(int64_t id)> callback = {},
+                     QWidget *parent = nullptr);
     ~HDProductAddPage() override;
 
     // The add page as a sheet over the window, inset 0.382 of its width; an outside tap does not
     // close it. callback receives the new goods id.
-    static Route *show(const SendArguments &arguments, std::function<void(int64_t id)> callback);
+    static Route *show(const ProductEditPorts &ports, const SendArguments &arguments, std::function<void(int64_t id)> callback);
 
     SendArguments arguments;
     std::function<void(int64_t)> callback;
@@ -42,7 +43,7 @@ private:
 class HDProductEditView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDProductEditView(SendArguments arguments, QWidget *parent = nullptr);
+    HDProductEditView(ProductEditPorts ports, SendArguments arguments, QWidget *parent = nullptr);
     ~HDProductEditView() override;
 
     SendArguments arguments;
@@ -60,4 +61,4 @@ private:
 };
 
 // Registers the editor's routes (desktop and phone).
-void registerProductEditPages();
+void registerProductEditPages(const ProductEditPorts &ports);

@@ -59,7 +59,7 @@ namespace {
 
 constexpr int kMobileRemarkMax = 200;
 
-ProductAddEditLogic *mobileLogic(bool *owns)
+ProductAddEditLogic *mobileLogic(const ProductEditPorts &ports, bool *owns)
 {
     const QString tag = ProductAddEditLogic::kAddTag;
     if (DI::isRegistered<ProductAddEditLogic>(tag)) {
@@ -67,7 +67,7 @@ ProductAddEditLogic *mobileLogic(bool *owns)
         return DI::find<ProductAddEditLogic>(tag);
     }
     *owns = true;
-    return DI::put<ProductAddEditLogic>(new ProductAddEditLogic, tag);
+    return DI::put<ProductAddEditLogic>(new ProductAddEditLogic(ports), tag);
 }
 
 void mobileRelease(bool owns, const QPointer<ProductAddEditLogic> &l)
@@ -734,10 +734,10 @@ void MobileProductAddEditView::openSpec(int64_t specId)
 
 // ---- add and edit pages ----------------------------------------------------------------------
 
-MobileProductAddPage::MobileProductAddPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+MobileProductAddPage::MobileProductAddPage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileProductAddPage"));
-    _logic = mobileLogic(&_owns);
+    _logic = mobileLogic(ports, &_owns);
     if (_logic) {
         if (const auto *offered = arguments.paramsAs<NewProductViewSendPop>())
             _logic->receiveProductDetailFromNewProduct(offered->product);
@@ -762,10 +762,10 @@ void MobileProductAddPage::save()
         _logic->toAdd();
 }
 
-MobileProductEditPage::MobileProductEditPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+MobileProductEditPage::MobileProductEditPage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileProductEditPage"));
-    _logic = mobileLogic(&_owns);
+    _logic = mobileLogic(ports, &_owns);
     if (_logic) {
         // The phone detail reloads when the page pops with a result.
         _logic->savedPopNavigator = NestNavID::appMain;
@@ -794,12 +794,12 @@ void MobileProductEditPage::save()
 
 // ---- SKU barcodes ----------------------------------------------------------------------------
 
-MobileProductBarcodePage::MobileProductBarcodePage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+MobileProductBarcodePage::MobileProductBarcodePage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileProductBarcodePage"));
     setStyleSheet(QStringLiteral("#MobileProductBarcodePage { background:#F2F3F5; }"));
     setAttribute(Qt::WA_StyledBackground);
-    _logic = mobileLogic(&_owns);
+    _logic = mobileLogic(ports, &_owns);
     QList<SpecUnitSkuItem> copies;
     if (_logic) {
         // The goods detail hands its goods for showing only.
@@ -953,10 +953,10 @@ void MobileProductBarcodePage::save()
 
 // ---- attribute values --------------------------------------------------------------------
 
-MobileChooseSpecPage::MobileChooseSpecPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+MobileChooseSpecPage::MobileChooseSpecPage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileChooseSpecPage"));
-    _logic = mobileLogic(&_owns);
+    _logic = mobileLogic(ports, &_owns);
     _spec = DI::put<SpecPageLogic>(new SpecPageLogic);
     if (const auto *sent = arguments.paramsAs<ChooseSpecPageSend>(); sent && _spec) {
         _spec->specId.set(sent->id);
@@ -1082,11 +1082,11 @@ void MobileChooseSpecPage::addValue(const QString &raw)
 
 // ---- SKU stock -------------------------------------------------------------------------------
 
-MobileProductStockPage::MobileProductStockPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+MobileProductStockPage::MobileProductStockPage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileProductStockPage"));
     MineLogUtil::log(QStringLiteral("初始化 初始库存"));
-    _logic = mobileLogic(&_owns);
+    _logic = mobileLogic(ports, &_owns);
     // The goods detail hands its goods and which figure to show.
     if (_logic && arguments.params && arguments.params->typeName() == QLatin1String("MobileProductStockSendPop")) {
         const Json sent = arguments.params->toJson();
@@ -1319,11 +1319,11 @@ void MobileProductStockPage::save()
     IRouter::pop();
 }
 
-void registerMobileProductEditPages()
+void registerMobileProductEditPages(const ProductEditPorts &ports)
 {
-    IBuildPage::registerPage(QStringLiteral("/mobile_product_add"), [](const SendArguments &a) { return new MobileProductAddPage(a); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_product_edit"), [](const SendArguments &a) { return new MobileProductEditPage(a); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_product_barcode"), [](const SendArguments &a) { return new MobileProductBarcodePage(a); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_choose_spec"), [](const SendArguments &a) { return new MobileChooseSpecPage(a); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_product_stock"), [](const SendArguments &a) { return new MobileProductStockPage(a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_product_add"), [ports](const SendArguments &a) { return new MobileProductAddPage(ports, a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_product_edit"), [ports](const SendArguments &a) { return new MobileProductEditPage(ports, a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_product_barcode"), [ports](const SendArguments &a) { return new MobileProductBarcodePage(ports, a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_choose_spec"), [ports](const SendArguments &a) { return new MobileChooseSpecPage(ports, a); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_product_stock"), [ports](const SendArguments &a) { return new MobileProductStockPage(ports, a); });
 }

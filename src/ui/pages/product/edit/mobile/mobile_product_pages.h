@@ -112,7 +112,7 @@ private:
 class MobileProductAddPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileProductAddPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    MobileProductAddPage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent = nullptr);
     ~MobileProductAddPage() override;
     ProductAddEditLogic *logic() const { return _logic; }
     MobileProductAddEditView *form() const { return _form; }
@@ -127,7 +127,7 @@ private:
 class MobileProductEditPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileProductEditPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    MobileProductEditPage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent = nullptr);
     ~MobileProductEditPage() override;
     ProductAddEditLogic *logic() const { return _logic; }
     MobileProductAddEditView *form() const { return _form; }
@@ -143,7 +143,7 @@ private:
 class MobileProductBarcodePage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileProductBarcodePage(const SendArguments &arguments, QWidget *parent = nullptr);
+    MobileProductBarcodePage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent = nullptr);
     ~MobileProductBarcodePage() override;
     ProductAddEditLogic *logic() const { return _logic; }
     const QList<ProductBarcodeCell *> &cells() const { return _cells; }
@@ -163,7 +163,7 @@ private:
 class MobileChooseSpecPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileChooseSpecPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    MobileChooseSpecPage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent = nullptr);
     ~MobileChooseSpecPage() override;
     SpecPageLogic *specLogic() const { return _spec; }
     ProductAddEditLogic *logic() const { return _logic; }
@@ -188,7 +188,7 @@ private:
 class MobileProductStockPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileProductStockPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    MobileProductStockPage(ProductEditPorts ports, const SendArguments &arguments, QWidget *parent = nullptr);
     ~MobileProductStockPage() override;
     ProductAddEditLogic *logic() const { return _logic; }
     const QList<QLineEdit *> &entries() const { return _entries; }
@@ -221,4 +221,4 @@ private:
     QStringList _detailLabels;
 };
 
-void registerMobileProductEditPages();
+void registerMobileProductEditPages(const ProductEditPorts &ports);

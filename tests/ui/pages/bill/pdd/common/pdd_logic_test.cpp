@@ -158,6 +158,7 @@ TEST_F(PddLogics, SaveSendsTheCountAndTheListOpensIt)
     ASSERT_EQ(body["items"].size(), 2u);
     EXPECT_DOUBLE_EQ(body["items"][0]["diff_qty"].get<double>(), -2);
     ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_EQ(goodsChanged, 1); // the goods lists are told, once
     ASSERT_TRUE(testkit::waitUntil([&] { return list->pddDetail().base.id > 0 && !list->detailLoading(); }));
     EXPECT_DOUBLE_EQ(list->pddDetail().base.diff_qty, -2);
     EXPECT_DOUBLE_EQ(demo.goodsStock(3001), 478);

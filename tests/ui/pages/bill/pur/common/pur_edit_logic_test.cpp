@@ -100,6 +100,7 @@ TEST_F(PurEditor, SaveWhileStartUpLoadsSendsTheBillOnce)
     EXPECT_EQ(lastBody(kPurCreate)["base"]["shop_id"], 1);
     ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
     EXPECT_EQ(cloud.requestCount(kPurCreate), 1u);
+    EXPECT_EQ(goodsChanged, 1); // the goods lists are told, once
 }
 
 TEST_F(PurEditor, ModifiedBillOpensOnTheReturnTabKeepsItsHouseAndTakesShopOne)

@@ -252,6 +252,7 @@ TEST_F(SaleReturn, LineReturnPostsANegativeBillBoundToItsSale)
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(body["base"]["total_amt"]), -std::round(first.refund_prc * 100) / 100);
     EXPECT_TRUE(body["pay_records"].empty());
     ASSERT_TRUE(testkit::waitUntil([this] { return returnsClosed == 1; }));
+    EXPECT_EQ(membersChanged, 1); // the member pages are told, once
     ASSERT_TRUE(waitCount(kSaleList, lists + 1)) << "the list reloads from page 1";
     EXPECT_EQ(lastSaleBody(kSaleList)["page_num"], 1);
     // The cloud now lists the return and counts the sale as partly refunded.

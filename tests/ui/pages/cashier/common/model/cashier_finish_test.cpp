@@ -59,8 +59,9 @@ TEST_F(CashierFixture, ZeroSaleIsSavedAsCashWithoutTheViewThenDrawerReceiptAndVo
     EXPECT_EQ(successViews, QStringList{QString()});
     EXPECT_EQ(cloud.requestCount(kSaleDetail), 1u);
     EXPECT_EQ(printed.first().base.id, logic->collectMoneyLogic->billId);
-    // The next sale starts a second later.
+    // The next sale starts a second later, the sale bill lists told once.
     ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 3000));
+    EXPECT_EQ(salesChanged, 1);
 }
 
 TEST_F(CashierFixture, ScanPayConfirmedByTheCloudSpeaksAndPrintsButOpensNoDrawer)

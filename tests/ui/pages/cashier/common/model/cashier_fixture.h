@@ -113,6 +113,7 @@ protected:
     int collectViewsOpened = 0;
     int listsOpened = 0;
     int pagesClosed = 0;
+    int salesChanged = 0; // the notice of a saved sale
     int secondScreenWelcome = 0;
     int secondScreenCart = 0;
     bool autoPrint = true;
@@ -202,6 +203,7 @@ protected:
         h.openCollectView = [this](CollectMoneyLogic *, std::function<void()>) { ++collectViewsOpened; };
         h.openWaitFinishSaleList = [this] { ++listsOpened; };
         h.closeTopPage = [this] { ++pagesClosed; };
+        h.salesChanged = [this] { ++salesChanged; };
         h.sendDataToSecondScreen = [this](bool welcome) { ++(welcome ? secondScreenWelcome : secondScreenCart); };
         h.inputAmount = [this](BillInputType t, double v, std::function<void(double)> done) {
             if (amountAnswer)

@@ -1,5 +1,6 @@
-// The settings hub's online-accounts entry has the collection read its accounts again; the hub
-// stands below the cashier and reaches the collection by its class name.
+// The settings hub's online-accounts entry has the collection read its accounts again. The hub
+// stands below the cashier: it tells its notice, which the start-up points at the collection
+// (as here).
 #include "collect_fixture.h"
 
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
@@ -13,7 +14,7 @@ class CollectAccountsRefresh : public CollectFixture {};
 TEST_F(CollectAccountsRefresh, TheOnlineAccountsEntryOfTheSettingsHubReloadsTheAccounts)
 {
     const std::string payees = "/v1/baseinfo/accountshop/payee/list";
-    HomeSettingLogic hub;
+    HomeSettingLogic hub([this] { logic->refreshAccts(); });
     const struct {
         MenuMark mark;
         size_t reads;

@@ -679,7 +679,7 @@ TEST_F(MobileChooser, MarketingSelectAllIsUntickedOnAnEmptyList)
 
 TEST_F(MobileChooser, NewProductPageAddsWhatTheEditorSaved)
 {
-    registerProductPages(StockBillHooks()); // no stock bill's dialog is reached here
+    registerProductPages(StockBillHooks(), {}); // no stock bill's dialog is reached, nothing above the goods is told
     c = ChooseProductHelper::putChooseProductLogic(BillType::pur);
     ProductDetail offered;
     offered.base.name = QStringLiteral("新到的茶饮");

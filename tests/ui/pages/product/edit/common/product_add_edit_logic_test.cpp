@@ -381,6 +381,9 @@ TEST_F(ProductEditLogic, ModifyingRebuildsSkuAndStockRowsKeepingCodesAndFigures)
     }
     EXPECT_EQ(body["spec_list"].size(), 1u);
     EXPECT_EQ(body["spec_list"][0]["spec_details"].size(), 2u);
+    // Saved: the goods report is told, once.
+    ASSERT_TRUE(testkit::waitAnswered());
+    EXPECT_EQ(goodsSaved, 1);
 }
 
 TEST_F(ProductEditLogic, SkuRowsFollowValuesAndKeepCodesOfSurvivingCombinations)
