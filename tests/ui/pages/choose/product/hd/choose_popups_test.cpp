@@ -146,9 +146,9 @@ TEST_F(ChoosePopups, AttributePopupPicksACombinationAndRefusesOneWithoutGoods)
 
     tap(chip(v, 0, "蓝"));
     EXPECT_EQ(v->logic()->detailIds()[0], 12);
-    EXPECT_FALSE(chip(v, 1, "L")->property("available").toBool());
     EXPECT_TRUE(chip(v, 0, "蓝")->property("chosen").toBool());
     tap(chip(v, 1, "L"));
+    EXPECT_EQ(v->logic()->detailIds()[1], 22); // chosen like any other value
     tap(v->findChild<ICustomButton *>(QStringLiteral("detailSave")));
     EXPECT_EQ(toast(), QStringLiteral("该规格组合暂无商品，请重新选择"));
     ASSERT_EQ(top<HDChooseProductDetailView>(), v); // stays open
