@@ -319,7 +319,8 @@ void PurEditLogic::toLoadSkusAndUpdateItems(const QList<SaleItem> &lines, std::f
         [self, completion](const QList<Skus> &skus) {
             if (!self)
                 return;
-            LoadingManager::dismiss();
+            // Only its own loading box: a toast shown meanwhile (a save's answer) stays up.
+            LoadingManager::dismissLoading();
             QHash<int64_t, std::pair<bool, bool>> flags;
             for (const Skus &s : skus)
                 flags.insert(s.base.id, {s.base.use_batch, s.base.use_shelf_life});
