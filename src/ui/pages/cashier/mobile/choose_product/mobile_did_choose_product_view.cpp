@@ -430,8 +430,10 @@ MobileDidChooseProductView::MobileDidChooseProductView(BillType billType, QWidge
     if (c)
         ra.scrollController = &c->mobileDidChooseScrollController;
     std::shared_ptr<IRefreshController> rc = c ? c->mobileDidChooseRefreshController : RefreshController::make();
-    rc->refreshCompleted();
     _list = new ICommonRefresher(rc, false, lineCount(), std::move(ra), this);
+    // The chooser's controller may serve another list too: the completion is told after this one
+    // listens, so its empty view replaces the first-load placeholder.
+    rc->refreshCompleted();
     col->addWidget(_list, 1);
     if (CashierLogic *k = billType == BillType::sale ? DI::find<CashierLogic>() : nullptr) {
         _activity = new ActivityDetailView(k, this);

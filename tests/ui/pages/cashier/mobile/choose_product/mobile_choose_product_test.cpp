@@ -623,6 +623,8 @@ TEST_F(MobileChooser, ScannedCodesAddFilterOrFly)
     ASSERT_NE(body()->scanChosenView(), nullptr);
     EXPECT_EQ(body()->scanChosenView()->emptyText(), QStringLiteral("请用相机对准商品条形码，\n扫码开始收银"));
     picture(QStringLiteral("mobile_chooser_scan.png"));
+    // The list under the camera shows its hint, not the first-load placeholder.
+    EXPECT_EQ(body()->scanChosenView()->findChild<QWidget *>(QStringLiteral("refresherLoading")), nullptr);
     // A camera code adds and flies to the cart under the camera.
     const QList<ScanDetectedCode> water{{QStringLiteral("6952601815900"), ScanCodeFormat::ean13}};
     for (int i = 0; i < IScanCodeRules::kSightingsNeeded; ++i) {
