@@ -243,7 +243,11 @@ TEST(AiListV2HandOver, ItemsMergeOnlyTheSameGoodsAndSku)
     EXPECT_DOUBLE_EQ(items[1].prc, 12);
     EXPECT_EQ(items[2].productSkuId, std::optional<int64_t>(30011));
     EXPECT_DOUBLE_EQ(items[2].qty, 2);
-    EXPECT_EQ(BatchIProductItem::fromJson(items[2].toJson()).productSkuId, std::optional<int64_t>(30011));
+    // The map form carries the seven keys alone.
+    Json map = items[2].toJson();
+    for (const char *key : {"name", "unitName", "qty", "isAddSpec", "isNew", "productDetail", "prc"})
+        EXPECT_EQ(map.erase(key), 1u) << key;
+    EXPECT_TRUE(map.empty()) << map.dump();
 
     // The same SKU read in another unit is an item of its own, in the unit it was read in.
     AIProductModel cases = line(3001, 30010, 2, 20);
@@ -254,7 +258,6 @@ TEST(AiListV2HandOver, ItemsMergeOnlyTheSameGoodsAndSku)
     EXPECT_DOUBLE_EQ(inUnits[0].qty, 24);
     EXPECT_EQ(inUnits[1].unitIndex, std::optional<int64_t>(1));
     EXPECT_DOUBLE_EQ(inUnits[1].qty, 2);
-    EXPECT_EQ(BatchIProductItem::fromJson(inUnits[1].toJson()).unitIndex, std::optional<int64_t>(1));
 }
 
 TEST_F(AiListV2, ConfirmHandsEveryLineToTheEditorOpenOrNot)

@@ -60,6 +60,7 @@ void MarketingEditLogic::initConstant()
 {
     if (!_chooser)
         _chooser = ChooseProductHelper::putChooseProductLogic(BillType::marketing);
+    _chooser->activityEditor = this;
     // The chooser's "确定" stores new lines: the goods entries follow them.
     connect(&_chooser->confirmedProducts, &RxBase::changed, this, [this] { _syncProductsFromLines(); });
 }

@@ -125,6 +125,25 @@ TEST_F(MobileCashierPages, MemberAreaFollowsTheViewRight)
     EXPECT_EQ(phone->memberText(), QStringLiteral("选择会员"));
 }
 
+// A chosen sale line's price pieces stand right-aligned on one line and wrap upwards when narrow.
+TEST_F(MobileCashierPages, ChosenSaleLinePriceWrapsWhenNarrow)
+{
+    openPhone();
+    plus("矿泉水");
+    ASSERT_TRUE(waitLines(1));
+    const MobileDidCashierProductCell cell(0, true, logic);
+    const QString price = QStringLiteral("￥2.00 x 1瓶"), amount = QStringLiteral("￥2.00");
+    ASSERT_EQ(cell.priceText(), price);
+    const struct {
+        int width;
+        QList<QStringList> lines;
+    } cases[] = {{300, {{price, amount}}}, {60, {{price}, {amount}}}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.width);
+        EXPECT_EQ(cell.priceLines(k.width), k.lines);
+    }
+}
+
 TEST_F(MobileCashierPages, BarSuspendsAndTakesBackSales)
 {
     openPhone();

@@ -311,6 +311,33 @@ TEST_F(MarketingEdit, DeletingOneSkuLineDropsExactlyThatGoods)
     EXPECT_EQ(goods[1]["product_id"], 3025);
 }
 
+// The chooser's "确定" stores the selection as the activity's goods, then refuses above 1000.
+TEST_F(MarketingEdit, ChooserConfirmStoresTheGoodsAndStaysAboveTheLimit)
+{
+    makeEditor(Operation::add);
+    ChooseProductLogic *c = edit->chooser();
+    for (int n : {1000, 1001}) {
+        SCOPED_TRACE(n);
+        LoadingManager::dismiss();
+        QList<SaleItem> lines;
+        for (int i = 0; i < n; ++i) {
+            SaleItem l;
+            l.id = l.product_id = 50000 + i;
+            l.product_sku_id = 60000 + i;
+            l.unit_name = QStringLiteral("个");
+            l.prc = 2;
+            lines << l;
+        }
+        c->selectedProducts.set(lines);
+        const bool closes = c->onSure();
+        EXPECT_EQ(closes, n <= 1000);
+        EXPECT_EQ(c->confirmedProducts().size(), n);
+        ASSERT_EQ(edit->marketing().activity_products.size(), n);
+        EXPECT_EQ(edit->marketing().activity_products.last().product_sku_id, 60000 + n - 1);
+        EXPECT_EQ(toast(), closes ? QString() : QStringLiteral("最多选择1000个商品"));
+    }
+}
+
 TEST_F(MarketingEdit, CopyBecomesANewActivity)
 {
     load(803, Operation::copy, 2);

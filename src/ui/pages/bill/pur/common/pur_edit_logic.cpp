@@ -70,8 +70,7 @@ void PurEditLogic::initConstant()
     _chooser = ChooseProductHelper::putChooseProductLogic(BillType::pur);
     if (const auto *send = _arguments.paramsAs<BillSendPop>()) {
         operation = send->operation;
-        if (send->billType != BillType::none)
-            billType = send->billType;
+        billType = send->billType;
         if (!send->object.is_null()) {
             // The handed bill carries its discount as the cloud does (a percentage).
             originPur = Pur::fromJson(send->object, WhatJson::response);
@@ -99,7 +98,8 @@ void PurEditLogic::_initPurInfo()
         a.account_name = pur.base.acct_name;
         changeAcct(a);
         bool sawPurchase = false;
-        QList<SaleItem> cart;
+        // The bill's lines go after whatever the chooser's cart already holds.
+        QList<SaleItem> cart = _chooser ? _chooser->selectedProducts() : QList<SaleItem>();
         for (SaleItem &line : pur.items) {
             if (line.qty < -INumber::kTolerance) {
                 line.flag = QStringLiteral("f");
@@ -319,7 +319,8 @@ void PurEditLogic::toLoadSkusAndUpdateItems(const QList<SaleItem> &lines, std::f
         [self, completion](const QList<Skus> &skus) {
             if (!self)
                 return;
-            LoadingManager::dismiss();
+            // Only its own loading box: a toast shown meanwhile (a save's answer) stays up.
+            LoadingManager::dismissLoading();
             QHash<int64_t, std::pair<bool, bool>> flags;
             for (const Skus &s : skus)
                 flags.insert(s.base.id, {s.base.use_batch, s.base.use_shelf_life});

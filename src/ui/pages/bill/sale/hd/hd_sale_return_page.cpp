@@ -424,11 +424,12 @@ void HDSaleReturnPage::rebuildView()
         _remark = new ITapLabel(shown, edit, reasons);
         _remark->setMaximumWidth(maxWidth);
         QPalette p = _remark->palette();
-        p.setColor(QPalette::WindowText, IColors::c_text_gray());
+        p.setColor(QPalette::WindowText, IColors::c_text_stop());
         _remark->setPalette(p);
         rh->addWidget(_remark);
         auto *icon = new ITapLabel(QString(), edit, reasons);
-        icon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(16, 16), IColors::c_text_gray()));
+        icon->setObjectName(QStringLiteral("saleReturnRemarkEdit"));
+        icon->setPixmap(IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(16, 16), IColors::c_text_stop()));
         rh->addWidget(icon);
     }
     rh->addStretch();

@@ -16,6 +16,7 @@
 #include "ui/pages/shared/func_setting_center.h"
 
 #include <QPainter>
+#include <cmath>
 #include <QPainterPath>
 
 namespace {
@@ -291,15 +292,6 @@ void MobileChooseProductCell::add(QWidget *host, const QRect &startRect) const
         o.onFinish = [] {};
         CartAnimationHelper::showCartAnimation(CartAnimationHelper::createDefaultAnimatedBall(IColors::c_assist_orange()), host, o);
     }
-    if (copy.spec_num > 0) {
-        c->handleSelectProduct(copy.id, copy);
-        return;
-    }
-    // Past the largest quantity the stepper refuses the step.
-    if (cartQty() + 1 > kMaxQty + INumber::kTolerance) {
-        IToast::showToast(QStringLiteral("不能大于") + INumber::formatDoubleInvalidDigits(0, kMaxQty));
-        return;
-    }
     c->handleSelectProduct(copy.id, copy);
     if (_billType == BillType::marketing)
         emit c->rebuild();
@@ -316,27 +308,30 @@ void MobileChooseProductCell::minus() const
         c->changeQtyFromItem(i, c->selectedProducts().at(i).qty - 1);
 }
 
+double MobileChooseProductCell::maxQty()
+{
+    return 99999999.0 + (1.0 - std::pow(10.0, -FuncSettingCenter::qtyDigit()));
+}
+
 void MobileChooseProductCell::commitQty(const QString &text) const
 {
     const ProductTransItem *r = row();
-    const QString t = text.trimmed();
-    if (!r || t.isEmpty())
-        return; // a cleared field keeps the quantity
-    bool ok = false;
-    const double qty = t.toDouble(&ok);
-    if (!ok || qty < 0)
+    if (!r)
         return;
-    const double value = std::min(qty, kMaxQty);
+    // Empty or unreadable text counts as 0, which removes the line.
+    bool ok = false;
+    double qty = text.trimmed().toDouble(&ok);
+    if (!ok)
+        qty = 0.0;
     ChooseProductLogic *c = logic();
     const int i = c->cartIndexOfProduct(r->id);
     if (i >= 0) {
-        if (std::abs(c->selectedProducts().at(i).qty - value) > INumber::kTolerance)
-            c->changeQtyFromItem(i, value);
+        c->changeQtyFromItem(i, qty);
         return;
     }
-    if (value > INumber::kTolerance) {
+    if (qty > INumber::kTolerance) {
         const ProductTransItem copy = *r;
-        c->assembleProductDetail(copy, value);
+        c->assembleProductDetail(copy, qty);
     }
 }
 
@@ -359,7 +354,7 @@ void MobileChooseProductCell::openWeightAlert() const
     f.integerLimit = 8;
     a.inputFormatter = std::make_shared<InputNumberFormatter>(f);
     a.autofocus = true;
-    a.text = std::abs(cartQty()) > INumber::kTolerance ? qtyText() : QString();
+    a.text = qtyText();
     a.rightText = copy.unit_list.isEmpty() ? copy.unit_name : copy.unit_list.first().name;
     const BillType type = _billType;
     ITextFieldAlertView::show(
@@ -390,7 +385,14 @@ void MobileChooseProductCell::tap(Action action, QWidget *host, const QRect &row
     ChooseProductLogic *c = logic();
     const QSize size = rowRect.size();
     switch (action) {
-    case Action::plus: add(host, rectOf(Action::plus, size).translated(rowRect.topLeft())); return;
+    case Action::plus:
+        // The stepper refuses to pass its largest quantity before anything flies.
+        if (!hasSpec() && INumber::compare(cartQty() + 1, maxQty()) == Compare::AMoreThanB) {
+            IToast::showToast(QStringLiteral("不能大于") + INumber::formatDoubleNumber(FuncSettingCenter::qtyDigit(), maxQty()));
+            return;
+        }
+        add(host, rectOf(Action::plus, size).translated(rowRect.topLeft()));
+        return;
     case Action::minus: minus(); return;
     case Action::spec: openSpec(); return;
     case Action::weight: openWeightAlert(); return;

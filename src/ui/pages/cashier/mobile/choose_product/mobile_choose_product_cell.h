@@ -17,8 +17,8 @@ class MobileChooseProductCell {
 public:
     static constexpr int kHeight = 112;
     static constexpr int kPicture = 56;
-    // The largest quantity the stepper takes: 8 integer digits.
-    static constexpr double kMaxQty = 99999999.0;
+    // The largest quantity the stepper takes: 8 integer digits and every decimal a 9.
+    static double maxQty();
 
     enum class Action { none, picture, row, plus, minus, qty, spec, weight, check, detail };
 

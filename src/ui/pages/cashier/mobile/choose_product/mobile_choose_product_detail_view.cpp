@@ -303,7 +303,6 @@ void MobileChooseProductDetailView::_buildChips()
         QList<MobileTapLabel *> chips;
         for (const SpecDetail &v : d.spec_list.at(g).spec_details) {
             const bool chosen = ids[size_t(g)] == v.id;
-            const bool available = _logic->isSpecValueAvailable(g, v.id);
             auto *chip = new MobileTapLabel(v.name, [lp, v, g] {
                 QMetaObject::invokeMethod(
                     lp, [lp, v, g] {
@@ -315,10 +314,9 @@ void MobileChooseProductDetailView::_buildChips()
             chip->setObjectName(QStringLiteral("mobileDetailChip"));
             chip->setAttribute(Qt::WA_StyledBackground);
             chip->setProperty("chosen", chosen);
-            chip->setProperty("available", available);
             chip->setStyleSheet(QStringLiteral("#mobileDetailChip { border: 1px solid %1; border-radius: 4px; padding: 4px 10px; } QLabel { color: %2; }")
                                     .arg(chosen ? IColors::c_main_default().name() : IColors::c_border_color().name(),
-                                         available ? IColors::c_text_black().name() : IColors::c_text_hint().name(QColor::HexArgb)));
+                                         IColors::c_text_black().name()));
             row->addWidget(chip);
             chips << chip;
         }
@@ -351,7 +349,7 @@ void MobileChooseProductDetailView::confirm()
     if (_done || !_logic)
         return;
     // The chooser's checks (quantity, combination) keep the sheet open with their reason.
-    if (!_logic->confirmItem())
+    if (!_logic->checkItem())
         return;
     _done = true;
     const SaleItem line = _logic->saleItem;

@@ -151,6 +151,10 @@ MobileChooseProductView::MobileChooseProductView(BillType billType, QWidget *par
         if (sc->setText)
             sc->setText(t);
     };
+    c->searchBarController.setLabelText = [sc = _searchController.get()](const QString &t) {
+        if (sc->setLabelText)
+            sc->setLabelText(t);
+    };
     connect(&c->isShowScanView, &RxBase::changed, this, &MobileChooseProductView::showScanViewIfOn);
     showScanViewIfOn();
 }
@@ -163,6 +167,7 @@ MobileChooseProductView::~MobileChooseProductView()
             c->scanAddAnimationOwner = nullptr;
         }
         c->searchBarController.setText = nullptr;
+        c->searchBarController.setLabelText = nullptr;
     }
 }
 
@@ -461,7 +466,13 @@ void MobileChooseProductView::openQtyEditor(int index)
     edit->selectAll();
     _qtyEditor = edit;
     _qtyEditorIndex = index;
-    // Enter and the loss of focus both commit; the first one ends the editor.
+    // Each change of the text goes to the cart at once.
+    connect(edit, &QLineEdit::textChanged, this, [this, index](const QString &text) {
+        MobileChooseProductCell(index, _billType, false, nullptr).commitQty(text);
+        if (_list)
+            _list->reloadItems();
+    });
+    // Enter and the loss of focus apply the text once more and end the editor.
     connect(edit, &QLineEdit::editingFinished, this, &MobileChooseProductView::commitQtyEditor);
 }
 
@@ -496,8 +507,8 @@ void MobileChooseProductView::onScannedSearch(const QString &code)
     ChooseProductLogic *c = logic();
     if (!c || code.trimmed().isEmpty())
         return;
-    if (_searchController->setLabelText)
-        _searchController->setLabelText(code);
+    if (c->searchBarController.setLabelText)
+        c->searchBarController.setLabelText(code);
     c->searchText = code;
     c->onRefresh();
 }
@@ -527,7 +538,7 @@ void MobileChooseProductView::showScanViewIfOn()
     auto *black = new QWidget(_scanBox);
     black->setObjectName(QStringLiteral("mobileChooseCamera"));
     IWidgetUtil::fillBackground(black, Qt::black);
-    black->setFixedHeight(std::max(120, dialogWindowSize().height() / 4));
+    black->setFixedHeight(dialogWindowSize().height() / 4);
     auto *bcol = new QVBoxLayout(black);
     bcol->setContentsMargins(0, 0, 0, 0);
     IScanCodeViewArgs a;
@@ -563,17 +574,23 @@ void MobileChooseProductView::flyScanned(const QString &picture)
     const QPointF start(w->width() / 2.0, w->height() * kScanStartY);
     if (_scanBox && _scanChosen) {
         QPointer<MobileChooseProductView> self(this);
-        QTimer::singleShot(0, this, [self, start, picture] {
-            // The end went with the scan view: nothing flies.
-            if (!self || !self->_scanChosen || !self->_scanChosen->bar())
+        // Where the cart icon of the chosen lines' bar sits under the camera; a desktop window
+        // has no system inset at its bottom.
+        constexpr int kBottomInset = 0;
+        const QPointF end(30, w->height() - (78 + kBottomInset) + 36);
+        QTimer::singleShot(0, this, [self, start, end, picture] {
+            // The scan view went before the frame ended: nothing flies.
+            if (!self || !self->_scanChosen)
                 return;
             CartAnimationOptions o;
             o.startOffset = start + QPointF(0, 50);
-            o.endKey = self->_scanChosen->bar()->cartKey();
+            o.endOffset = end;
             o.duration = 500;
             o.parabolicWidth = 150;
-            if (CartAnimationHelper::showCartAnimation(CartAnimationHelper::createProductImageAnimation(picture), self, o))
+            if (CartAnimationHelper::showCartAnimation(CartAnimationHelper::createProductImageAnimation(picture), self, o)) {
                 ++self->_scanFlights;
+                self->_lastScanFlightEnd = end;
+            }
         });
         return;
     }

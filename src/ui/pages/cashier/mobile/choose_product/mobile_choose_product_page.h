@@ -83,6 +83,7 @@ public:
     IPopUpFollowerView *activityBubble() const;
     // Flights started by the cart animation of scanned goods.
     int scanFlights() const { return _scanFlights; }
+    QPointF lastScanFlightEnd() const { return _lastScanFlightEnd; }
     // Opens the camera scanner page; the code it reads filters the list.
     void scanIntoSearch();
     void onScannedSearch(const QString &code);
@@ -117,6 +118,7 @@ private:
     QPointer<IPopUpFollowerView> _bubble;
     int _qtyEditorIndex = -1;
     int _scanFlights = 0;
+    QPointF _lastScanFlightEnd;
 };
 
 class MobileChooseProductPage : public QWidget {

@@ -67,6 +67,52 @@ protected:
 
 } // namespace
 
+// ---- the amount line ----
+
+BarAmountLine::BarAmountLine(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mobileBarAmount"));
+    setMinimumWidth(0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(28);
+}
+
+void BarAmountLine::setParts(const QString &lead, const QString &value)
+{
+    _lead = lead;
+    _value = value;
+    update();
+}
+
+int BarAmountLine::naturalWidth() const
+{
+    return QFontMetrics(barFont(14)).horizontalAdvance(_lead) + QFontMetrics(barFont(20, true)).horizontalAdvance(_value);
+}
+
+double BarAmountLine::scale() const
+{
+    const int natural = naturalWidth();
+    return natural > width() && natural > 0 ? double(width()) / natural : 1.0;
+}
+
+void BarAmountLine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // Shrinks as a whole to the width it is given; it never grows.
+    const double k = scale();
+    p.translate(0, height() / 2.0);
+    p.scale(k, k);
+    const QFont lead = barFont(14), value = barFont(20, true);
+    p.setPen(IColors::c_assist_orange());
+    const QFontMetrics lm(lead), vm(value);
+    const int base = (vm.ascent() - vm.descent()) / 2;
+    p.setFont(lead);
+    p.drawText(QPoint(0, base), _lead);
+    p.setFont(value);
+    p.drawText(QPoint(lm.horizontalAdvance(_lead), base), _value);
+}
+
 // ---- MobileTapLabel ----
 
 MobileTapLabel::MobileTapLabel(const QString &text, std::function<void()> onTap, QWidget *parent)
@@ -151,9 +197,7 @@ MobileCommonBottomActionBar::MobileCommonBottomActionBar(BillType billType, Mobi
         line->addStretch();
         col->addLayout(line);
     } else if (billType != BillType::marketing) {
-        _amount = new QLabel(_summary);
-        _amount->setObjectName(QStringLiteral("mobileBarAmount"));
-        _amount->setTextFormat(Qt::RichText);
+        _amount = new BarAmountLine(_summary);
         col->addWidget(_amount);
         if (billType == BillType::sale) {
             _discount = new MobileTapLabel(QString(), [this] {
@@ -252,11 +296,8 @@ void MobileCommonBottomActionBar::refresh()
             amount = k->sale().base.total_amt;
         const QString sign = c && c->flag == u"f" ? QStringLiteral("-") : QString();
         const QString value = c && !c->canSeePurchasePrice() ? c->hiddenAmountText() : INumber::formatDoubleNumber(2, amount);
-        const QString orange = IColors::c_assist_orange().name();
         _amountPlain = sign + QStringLiteral("￥") + value;
-        _amount->setText(QStringLiteral("<span style='color:%1;font-size:14px;'>%2￥</span>"
-                                        "<span style='color:%1;font-size:20px;font-weight:600;'>%3</span>")
-                             .arg(orange, sign, value.toHtmlEscaped()));
+        _amount->setParts(sign + QStringLiteral("￥"), value);
     }
     if (_discount) {
         const double off = k && !k->preferentials.isEmpty() ? k->preferentials.first().amount : 0.0;

@@ -37,6 +37,23 @@ struct MobileCommonBottomActionBarArgs {
     std::function<void()> onCartTap; // absent: the icon does nothing
 };
 
+// The bar's amount: "-"/"￥" small and the amount large, shrunk as a whole to fit its width.
+class BarAmountLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarAmountLine(QWidget *parent = nullptr);
+    void setParts(const QString &lead, const QString &value);
+    int naturalWidth() const;
+    // 1 while the line fits, else the factor that makes it fit.
+    double scale() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString _lead, _value;
+};
+
 class MobileCommonBottomActionBar : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +70,7 @@ public:
     QString diffText() const;
     QColor diffColor() const { return _diffColor; }
     QWidget *summary() const { return _summary; }
+    BarAmountLine *amountLine() const { return _amount; }
     MobileTapLabel *suspendButton() const { return _suspend; }
     QString suspendBadge() const { return _suspendBadge; }
     MobileTapLabel *doneButton() const { return _done; }
@@ -74,7 +92,7 @@ private:
     QString _cartImage;
     QString _badge;
     QWidget *_summary = nullptr;
-    QLabel *_amount = nullptr;
+    BarAmountLine *_amount = nullptr;
     QString _amountPlain;
     QLabel *_suspendBadgeLabel = nullptr;
     MobileTapLabel *_discount = nullptr;

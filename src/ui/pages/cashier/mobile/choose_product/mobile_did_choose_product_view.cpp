@@ -11,6 +11,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/text_set.h"
@@ -43,6 +44,17 @@ QString didQty(double qty, RoundingMode mode = RoundingMode::roundPlain)
     return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), qty, mode);
 }
 
+constexpr int kPriceGap = 8; // between the pieces of a price line
+
+// A status tag painted into the row at its top-left; the tag's own size comes back.
+QSize didPaintMark(QPainter &p, const IMarkArgs &args, QPoint at)
+{
+    IMark mark(args);
+    mark.resize(mark.sizeHint());
+    mark.render(&p, at, QRegion(), QWidget::DrawChildren);
+    return mark.size();
+}
+
 // Picture, name (with "新") and the attribute box: the left half both row kinds share.
 int didPaintHead(QPainter &p, const QRect &rect, const QString &picture, const QString &name, bool isNew, const QString &spec,
                  bool medium, int right, QWidget *target)
@@ -58,16 +70,8 @@ int didPaintHead(QPainter &p, const QRect &rect, const QString &picture, const Q
     }
     int left = int(pic.right()) + 10;
     const int top = rect.top() + 10;
-    if (isNew) {
-        const QRect mark(left, top + 2, 20, 18);
-        p.setPen(Qt::NoPen);
-        p.setBrush(IColors::c_assist_orange());
-        p.drawRoundedRect(mark, 3, 3);
-        p.setPen(Qt::white);
-        p.setFont(didFont(11));
-        p.drawText(mark, Qt::AlignCenter, QStringLiteral("新"));
-        left += 24;
-    }
+    if (isNew)
+        left += didPaintMark(p, IMarkArgs{.markStyle = MarkStyle::newCreate}, QPoint(left, top + 2)).width() + 4;
     paintMarkedText(p, QRectF(left, top, right - left, 40), name, QString(), didFont(15, medium), IColors::c_text_black(),
                     IColors::c_text_black(), 2);
     int y = top + 42;
@@ -140,6 +144,28 @@ QString MobileDidCashierProductCell::amountText() const
     return l ? QStringLiteral("￥") + INumber::formatDoubleNumber(2, l->amt) : QString();
 }
 
+QList<QStringList> MobileDidCashierProductCell::priceLines(int width) const
+{
+    const QString orig = originalPriceText(), amount = amountText();
+    QStringList pieces;
+    if (!orig.isEmpty())
+        pieces << orig;
+    pieces << priceText() << amount;
+    QList<QStringList> lines{QStringList()};
+    int used = 0;
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        const QString &t = pieces.at(i);
+        const int w = QFontMetrics(t == amount ? didFont(14, true) : didFont(13)).horizontalAdvance(t);
+        if (!lines.first().isEmpty() && used + kPriceGap + w > width) {
+            lines.prepend(QStringList());
+            used = 0;
+        }
+        used += (lines.first().isEmpty() ? 0 : kPriceGap) + w;
+        lines.first().prepend(t);
+    }
+    return lines;
+}
+
 QStringList MobileDidCashierProductCell::marks() const
 {
     const SaleItem *l = line();
@@ -176,42 +202,45 @@ void MobileDidCashierProductCell::paint(QPainter &p, const QRect &rect, QWidget 
     didPaintHead(p, rect, l->picture1, l->product_name, l->is_new, l->spec_detail_names, true, right, target);
     if (_editable)
         didPaintDelete(p, del);
-    // Price line at the right of the lower half.
-    const int y = rect.bottom() - 46;
-    const QFont f = didFont(13);
-    const QFontMetrics fm(f);
-    int x = rect.right() - 12;
-    const QString amount = amountText();
-    p.setFont(didFont(14, true));
-    const int aw = QFontMetrics(p.font()).horizontalAdvance(amount);
-    p.setPen(IColors::c_text_black());
-    p.drawText(QRect(x - aw, y, aw, 20), Qt::AlignRight | Qt::AlignVCenter, amount);
-    x -= aw + 10;
-    p.setFont(f);
-    const QString price = priceText();
-    p.setPen(IColors::c_text_gray());
-    p.drawText(QRect(x - fm.horizontalAdvance(price), y, fm.horizontalAdvance(price), 20), Qt::AlignRight | Qt::AlignVCenter, price);
-    x -= fm.horizontalAdvance(price) + 6;
-    const QString orig = originalPriceText();
-    if (!orig.isEmpty()) {
-        QFont s = f;
-        s.setStrikeOut(true);
-        p.setFont(s);
-        p.drawText(QRect(x - fm.horizontalAdvance(orig), y, fm.horizontalAdvance(orig), 20), Qt::AlignRight | Qt::AlignVCenter, orig);
+    // Price line at the right of the lower half; when too narrow it wraps upwards.
+    const int left = mobileDidPictureRect().translated(rect.topLeft()).right() + 10;
+    const QList<QStringList> lines = priceLines(rect.right() - 12 - left);
+    const QString orig = originalPriceText(), amount = amountText();
+    int y = rect.bottom() - 46 - 20 * int(lines.size() - 1);
+    for (const QStringList &pieces : lines) {
+        int x = rect.right() - 12;
+        for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+            const QString &t = pieces.at(i);
+            QFont f = t == amount ? didFont(14, true) : didFont(13);
+            f.setStrikeOut(!orig.isEmpty() && t == orig);
+            p.setFont(f);
+            p.setPen(t == amount ? IColors::c_text_black() : IColors::c_text_gray());
+            const int w = QFontMetrics(f).horizontalAdvance(t);
+            p.drawText(QRect(x - w, y, w, 20), Qt::AlignRight | Qt::AlignVCenter, t);
+            x -= w + kPriceGap;
+        }
+        y += 20;
     }
     int mx = rect.right() - 12;
-    p.setFont(didFont(11));
     for (const QString &m : marks()) {
         if (m == u"新")
             continue;
-        const int w = QFontMetrics(p.font()).horizontalAdvance(m) + 8;
-        const QRect box(mx - w, rect.bottom() - 22, w, 16);
-        const QColor c = m == u"库存不足" ? IColors::c_text_red() : IColors::c_assist_orange();
-        p.setPen(c);
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box, 3, 3);
-        p.drawText(box, Qt::AlignCenter, m);
-        mx -= w + 4;
+        if (m == u"库存不足") {
+            p.setFont(didFont(11));
+            p.setPen(IColors::c_text_red());
+            const int w = QFontMetrics(p.font()).horizontalAdvance(m);
+            p.drawText(QRect(mx - w, rect.bottom() - 22, w, 16), Qt::AlignCenter, m);
+            mx -= w + 4;
+            continue;
+        }
+        IMarkArgs a;
+        a.markStyle = m == u"会员价" ? MarkStyle::memberPrc : MarkStyle::disc;
+        if (a.markStyle == MarkStyle::disc)
+            a.text = m;
+        IMark probe(a);
+        const QSize size = probe.sizeHint();
+        didPaintMark(p, a, QPoint(mx - size.width(), rect.bottom() - 22));
+        mx -= size.width() + 4;
     }
     p.fillRect(QRect(rect.left() + 12, rect.bottom(), rect.width() - 12, 1), IColors::c_line());
     p.restore();
@@ -352,12 +381,6 @@ void MobileDidOtherProductCell::tapAt(QPoint pos, const QSize &row) const
         }
         return;
     }
-    if (mobileDidPictureRect().contains(pos)) {
-        const PddItem *pdd = pddLine();
-        const SaleItem *sale = saleLine();
-        if (IBrowserPhotosCell::open({pdd ? pdd->picture1 : sale ? sale->picture1 : QString()}))
-            return;
-    }
     if (const PddItem *l = pddLine()) {
         c->modifyProductDetail(_index, PddItem(*l));
         return;
@@ -405,10 +428,12 @@ MobileDidChooseProductView::MobileDidChooseProductView(BillType billType, QWidge
     ra.onItemTapAt = [this](int i, QPoint pos) { tapLine(i, pos); };
     ra.emptyWidget = [this] { return emptyView(); };
     if (c)
-        ra.scrollController = &c->didChooseScrollController;
-    auto rc = RefreshController::make();
-    rc->refreshCompleted();
+        ra.scrollController = &c->mobileDidChooseScrollController;
+    std::shared_ptr<IRefreshController> rc = c ? c->mobileDidChooseRefreshController : RefreshController::make();
     _list = new ICommonRefresher(rc, false, lineCount(), std::move(ra), this);
+    // The chooser's controller may serve another list too: the completion is told after this one
+    // listens, so its empty view replaces the first-load placeholder.
+    rc->refreshCompleted();
     col->addWidget(_list, 1);
     if (CashierLogic *k = billType == BillType::sale ? DI::find<CashierLogic>() : nullptr) {
         _activity = new ActivityDetailView(k, this);

@@ -32,6 +32,9 @@ public:
     QString originalPriceText() const;
     QString priceText() const;
     QString amountText() const;
+    // The price line's pieces (struck price, price, amount) set right-aligned in width: what does
+    // not fit moves to a line above. Each list is one line from left to right, the lowest last.
+    QList<QStringList> priceLines(int width) const;
     // The marks in order: "新" first when new, then "会员价", the discount ("8.5折"), "库存不足".
     QStringList marks() const;
     QRect deleteRect(const QSize &row) const;

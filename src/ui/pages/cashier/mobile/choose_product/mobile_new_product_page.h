@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class HDNewProductView;
 class MobileTapLabel;
 
 class MobileNewProductPage : public QWidget {
@@ -14,6 +15,7 @@ public:
     explicit MobileNewProductPage(const SendArguments &arguments, QWidget *parent = nullptr);
 
     QWidget *addButton() const;
+    HDNewProductView *productView() const { return _view; }
     QString shownText() const;
     // "新增该商品".
     void addProduct();
@@ -23,5 +25,5 @@ public:
 private:
     SendArguments _arguments;
     MobileTapLabel *_add = nullptr;
-    QStringList _lines;
+    HDNewProductView *_view = nullptr; // the offered goods' picture and lines
 };

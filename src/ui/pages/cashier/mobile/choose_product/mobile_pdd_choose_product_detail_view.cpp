@@ -4,6 +4,7 @@
 #include "common/utils/i_number.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
+#include "ui/component/cell/i_input_cells.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/text_set.h"
@@ -123,20 +124,25 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
         _unitInput = input;
         bcol->addWidget(input);
     } else {
-        IAddSubTextFieldArgs sa;
+        IAddSubInputCellArgs cell;
+        cell.hideTitle = true;
+        cell.horizontalPadding = 0;
+        IAddSubTextFieldArgs &sa = cell.field;
+        sa.addSubState = AddSubState::addSubChange;
         InputNumberFormatterArgs f;
         f.decimalLimit = qd;
         f.integerLimit = 9;
-        // Counts are never below nothing.
-        f.minValue = 0.0;
+        f.signed_ = true;
         sa.inputFormatter = std::make_shared<InputNumberFormatter>(f);
         sa.hintText = QStringLiteral("0");
         sa.text = pddPlain(line.actual_qty);
         chooseDetailStepperActions(sa, logic, true);
-        _actual = new IAddSubTextField(sa, body);
+        _actualCell = new IAddSubInputCell(std::move(cell), body);
+        _actualCell->setObjectName(QStringLiteral("mobilePddActualCell"));
+        _actualCell->setFixedWidth(160);
+        _actual = _actualCell->field();
         _actual->setObjectName(QStringLiteral("mobilePddActual"));
-        _actual->setFixedWidth(160);
-        actualRow->addWidget(_actual);
+        actualRow->addWidget(_actualCell);
         actualRow->addWidget(mobileLabel(line.unit_name, 14, IColors::c_text_black(), false, body));
         bcol->addLayout(actualRow);
     }

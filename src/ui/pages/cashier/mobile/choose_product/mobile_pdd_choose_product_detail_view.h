@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class IAddSubInputCell;
 class IAddSubTextField;
 class QLabel;
 class Route;
@@ -55,6 +56,7 @@ private:
     QLabel *_stock = nullptr;
     QLabel *_book = nullptr;
     QLabel *_actualText = nullptr;
+    IAddSubInputCell *_actualCell = nullptr;
     IAddSubTextField *_actual = nullptr;
     QWidget *_unitInput = nullptr;
     QLabel *_diff = nullptr;

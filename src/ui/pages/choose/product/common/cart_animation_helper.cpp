@@ -1,6 +1,7 @@
 #include "ui/pages/choose/product/common/cart_animation_helper.h"
 
 #include "common/style/i_colors.h"
+#include "ui/component/file_image/i_image.h"
 
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
@@ -24,19 +25,25 @@ CartParabolicCurve::CartParabolicCurve(QPointF start, QPointF end, double parabo
     setObjectName(QStringLiteral("cartParabolicCurve"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(overlay->rect());
+    // The child's top-left follows the path; a picture puts its box's corner there, not the room
+    // it keeps around the box.
+    const auto place = [this](QPointF at) {
+        if (!_child)
+            return;
+        const auto *picture = qobject_cast<AnimatedProductImage *>(_child);
+        _child->move(at.toPoint() - (picture ? picture->boxOrigin() : QPoint()));
+    };
     if (_child) {
         _child->setParent(this);
-        _child->move(start.toPoint());
+        place(start);
         _child->show();
     }
     _controller->setStartValue(0.0);
     _controller->setEndValue(1.0);
     _controller->setDuration(std::max(1, durationMs));
     _controller->setEasingCurve(QEasingCurve::OutCubic);
-    connect(_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        if (_child)
-            _child->move(_tween.transform(v.toDouble()).toPoint());
-    });
+    connect(_controller, &QVariantAnimation::valueChanged, this,
+            [this, place](const QVariant &v) { place(_tween.transform(v.toDouble())); });
     connect(_controller, &QVariantAnimation::finished, this, [onComplete = std::move(onComplete)] {
         if (onComplete)
             onComplete();
@@ -50,8 +57,13 @@ AnimatedProductImage::AnimatedProductImage(QString imageUrl, double size, QWidge
     : QWidget(parent), _url(std::move(imageUrl)), _size(size), _anim(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("animatedProductImage"));
-    // Room for the largest scale around the box.
+    // Room for the largest scale around the box, and for the shadow below it.
     setFixedSize(int(size * 1.5) + 8, int(size * 1.5) + 8);
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(IColors::c_black(Opa::p20));
+    shadow->setOffset(0, 2);
+    shadow->setBlurRadius(4);
+    setGraphicsEffect(shadow);
     _anim->setStartValue(0.0);
     _anim->setEndValue(1.0);
     _anim->setDuration(kDurationMs);
@@ -61,6 +73,13 @@ AnimatedProductImage::AnimatedProductImage(QString imageUrl, double size, QWidge
     });
     _anim->start();
 }
+
+QRectF AnimatedProductImage::boxRect() const
+{
+    return QRectF((width() - _size) / 2.0, (height() - _size) / 2.0, _size, _size);
+}
+
+QPoint AnimatedProductImage::boxOrigin() const { return boxRect().topLeft().toPoint(); }
 
 double AnimatedProductImage::scaleAt(double t)
 {
@@ -72,16 +91,21 @@ void AnimatedProductImage::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(width() / 2.0, height() / 2.0);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPointF centre = boxRect().center();
     p.translate(centre);
     p.scale(_scale, _scale);
     const QRectF box(-_size / 2, -_size / 2, _size, _size);
     QPainterPath path;
     path.addRoundedRect(box, 4, 4);
-    p.fillPath(path.translated(0, 2), IColors::c_black(Opa::p20));
+    p.setClipPath(path);
     p.fillPath(path, IColors::c_sub_background());
-    p.setPen(QPen(IColors::c_main_default(), 2));
-    p.drawPath(path);
+    const QImage picture = IImage::networkImage(_url, this);
+    if (!picture.isNull()) {
+        // Covering the box: the picture's shorter side fills it, the rest is cut.
+        const QSizeF cover = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF(box.center() - QPointF(cover.width() / 2, cover.height() / 2), cover), picture);
+    }
 }
 
 std::optional<QPointF> CartAnimationHelper::centreOf(const QWidget *key)

@@ -32,7 +32,8 @@ private:
     QVariantAnimation *_controller;
 };
 
-// A product's picture in a rounded 60 x 60 box that grows to 1.5 times and shrinks to 0.3 in 500 ms.
+// A product's web picture in a rounded 60 x 60 box that grows to 1.5 times and shrinks to 0.3 in
+// 500 ms, about the box's centre.
 class AnimatedProductImage : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +43,10 @@ public:
     double scale() const { return _scale; }
     // The scale at t of its own run (0..1).
     static double scaleAt(double t);
+    // Where the unscaled box's top-left sits in the widget: the widget leaves room around the box
+    // for the grown picture and its shadow.
+    QPoint boxOrigin() const;
+    QRectF boxRect() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -41,7 +41,7 @@ bool ChooseAiBalanceProductLogic::tipHiddenBy(const QString &stored, const QStri
     return stored == QLatin1String("never") || stored == today;
 }
 
-void ChooseAiBalanceProductLogic::initSet()
+void ChooseAiBalanceProductLogic::initSet(bool needResetBalance)
 {
     const QString tip = BillStorage::getCashierAIBalanceTip();
     MineLogUtil::log(QStringLiteral("getCashierAIBalanceTip ") + tip);
@@ -49,6 +49,8 @@ void ChooseAiBalanceProductLogic::initSet()
     isOpenAiFresh = SettingStorage::getOpenAiFresh();
     isUnitKg = SettingStorage::getAiFreshUnitIsKg();
     unitLabel = isUnitKg() ? QStringLiteral("kg") : QStringLiteral("斤");
+    if (needResetBalance && isShowAiBalance() && !isConfirmProduct())
+        recognizeAiProduct();
 }
 
 void ChooseAiBalanceProductLogic::recognizeAiProduct(bool showLoading)

@@ -38,7 +38,9 @@ public:
     ScrollController scrollController;
 
     void initConstant() override;
-    void initSet();
+    // The tip, switch and unit from the stored settings; needResetBalance also starts the
+    // recognition again while the AI scale mode shows.
+    void initSet(bool needResetBalance = false);
     void recognizeAiProduct(bool showLoading = false);
     void searchAiProduct(const QList<QString> &codes);
     void manualRefresh();

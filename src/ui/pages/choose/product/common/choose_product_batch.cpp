@@ -26,10 +26,6 @@ BatchIProductItem BatchIProductItem::fromJson(const Json &map)
     if (field("productDetail").is_object())
         b.productDetail = ProductDetail::fromJson(map["productDetail"]);
     b.prc = Check::checkDoubleValue(field("prc"));
-    if (field("productSkuId").is_number())
-        b.productSkuId = Check::checkIntValue(map["productSkuId"]);
-    if (field("unitIndex").is_number())
-        b.unitIndex = Check::checkIntValue(map["unitIndex"]);
     return b;
 }
 
@@ -41,9 +37,7 @@ Json BatchIProductItem::toJson() const
                 {"isAddSpec", isAddSpec},
                 {"isNew", isNew},
                 {"productDetail", productDetail ? productDetail->toJson() : Json()},
-                {"prc", prc},
-                {"productSkuId", productSkuId ? Json(*productSkuId) : Json()},
-                {"unitIndex", unitIndex ? Json(*unitIndex) : Json()}};
+                {"prc", prc}};
 }
 
 namespace {

@@ -264,12 +264,8 @@ void ChooseProductDetailLogic::_setItemPrice()
 
 void ChooseProductDetailLogic::_setCurStock()
 {
-    // The tip compares in the main unit, so a line whose unit has no stock row of its own takes
-    // the main unit's row rather than counting as out of stock.
     const StockListItem *row = detailStockRow(productDetail, saleItem.spec_detail1st_id, saleItem.spec_detail2nd_id,
                                               saleItem.spec_detail3rd_id, saleItem.unit_index);
-    if (!row)
-        row = detailStockRow(productDetail, saleItem.spec_detail1st_id, saleItem.spec_detail2nd_id, saleItem.spec_detail3rd_id, 0);
     saleItem.cur_stock = row ? row->cur_stock : 0.0;
     if (!FuncSettingCenter::isOpenZeroSale())
         saleItem.is_show_stock_tip =
@@ -355,8 +351,8 @@ void ChooseProductDetailLogic::toChangeActualQty(OperationType operationType, st
         pddItem.actual_qty = qty.value_or(0.0);
         break;
     }
-    // A count is never below nothing.
-    pddItem.actual_qty = std::max(0.0, down(pddItem.actual_qty));
+    // The sheet's field bounds the count; a minus at 0 goes below it.
+    pddItem.actual_qty = down(pddItem.actual_qty);
     pddItem.current_qty = down(pddItem.current_qty);
     pddItem.diff_qty = INumber::toDoubleFromCalcDoubles(QStringLiteral("-"), pddItem.actual_qty, pddItem.current_qty, digits,
                                                         RoundingMode::roundDown);
@@ -510,26 +506,15 @@ bool ChooseProductDetailLogic::checkCombination() const
     return false;
 }
 
-bool ChooseProductDetailLogic::isSpecValueAvailable(int groupIndex, int64_t valueId) const
-{
-    if (groupIndex < 0 || groupIndex >= 3 || productDetail.base.spec_num < 1)
-        return true;
-    const bool pdd = isPdd();
-    int64_t ids[3] = {pdd ? pddItem.spec_detail1st_id : saleItem.spec_detail1st_id,
-                      pdd ? pddItem.spec_detail2nd_id : saleItem.spec_detail2nd_id,
-                      pdd ? pddItem.spec_detail3rd_id : saleItem.spec_detail3rd_id};
-    ids[groupIndex] = valueId;
-    const int64_t unitIndex = pdd ? pddItem.unit_index : saleItem.unit_index;
-    for (const SpecUnitSkuItem &s : productDetail.spec_unit_sku_list)
-        if (detailSameSpec(s, ids[0], ids[1], ids[2]) && s.unit_index == unitIndex)
-            return true;
-    return false;
-}
-
 bool ChooseProductDetailLogic::confirmItem()
 {
     if (!isPdd())
         saleItem.is_modify_weight = false;
+    return checkItem();
+}
+
+bool ChooseProductDetailLogic::checkItem()
+{
     completeItem();
     if (!checkCombination())
         return false;

@@ -57,15 +57,15 @@ public:
     // Completion.
     void completeItem();
     void setPriceDetailForSaleItem(SaleItem &line, const QList<PrcItem> &prices) const;
-    // False, with a toast, when the chosen attribute values name no SKU of the goods: such a
-    // line would reach the bill without a SKU.
+    // False, with a toast, when the chosen attribute values name no SKU of the goods: the line
+    // would sell SKU 0, or on an edited line the SKU of the values chosen before, under the new
+    // values' names.
     bool checkCombination() const;
-    // Whether some SKU of the goods has this value together with the values chosen in the other
-    // groups (the screens grey out the values that have none).
-    bool isSpecValueAvailable(int groupIndex, int64_t valueId) const;
-    // The confirmation of the pop-ups: finishes the line and lets the chooser check it; false
-    // (with the reason as a toast) keeps the pop-up open.
+    // The confirmation of the pop-ups with a scale: the typed-weight mark goes, then checkItem.
     bool confirmItem();
+    // Finishes the line and lets the chooser check it; false (with the reason as a toast) keeps
+    // the pop-up open.
+    bool checkItem();
 
     // Values for display.
     bool isWeighing() const;

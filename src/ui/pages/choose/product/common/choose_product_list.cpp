@@ -6,6 +6,7 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/base/list_view_helper.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -327,6 +328,7 @@ void ChooseProductLogic::handleSelectProduct(int64_t productId, const ProductTra
         for (int i = 0; i < cart.size(); ++i)
             if (cart.at(i).product_id == row.id) {
                 currentDidChooseIndex = i;
+                ListViewHelper::jumpTo(i, &didChooseScrollController, int(cart.size()), 100);
                 break;
             }
         return;

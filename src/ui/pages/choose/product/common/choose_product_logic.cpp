@@ -7,6 +7,7 @@
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/di.h"
+#include "ui/base/framework_hooks.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/shared/auth_checks.h"
@@ -77,7 +78,7 @@ void ChooseProductLogic::initAiBalance()
     if (!ai)
         return;
     ai->billType = billType;
-    ai->initSet();
+    ai->initSet(true);
 }
 
 void ChooseProductLogic::onClose()
@@ -468,7 +469,7 @@ bool ChooseProductLogic::checkProduct(const PddItem &line) const
     return true;
 }
 
-void ChooseProductLogic::onPopupResult(const SaleItem &returned, Operation operation)
+void ChooseProductLogic::onPopupResult(const SaleItem &returned, Operation operation, bool weighed)
 {
     SaleItem line = returned;
     line.flag = flag;
@@ -476,15 +477,15 @@ void ChooseProductLogic::onPopupResult(const SaleItem &returned, Operation opera
         const int existing = findExistingProduct(line.id, line.product_sku_id, line.flag, line.unit_index, line.prc);
         if (existing < 0) {
             // Pop-up lines are appended without the line cap, which binds the chooser's own adds.
-            updateStockTip(line);
             selectedProducts.update([&](QList<SaleItem> &cart) { cart.push_back(line); });
         } else {
             const double sum = INumber::toDoubleFromCalcDoubles(QStringLiteral("+"), selectedProducts().at(existing).qty,
                                                                 line.qty, FuncSettingCenter::qtyDigit());
             changeQtyFromItem(existing, sum);
-            return;
         }
     }
+    if (weighed)
+        _toChangeShowActivity();
     sendCart(line);
 }
 
@@ -652,17 +653,26 @@ void ChooseProductLogic::getProductDetails(int64_t productId, bool isNew, std::f
 }
 
 void ChooseProductLogic::getProductDetails(int64_t productId, const ChooseAddOptions &options,
-                                           std::function<void(const ProductDetail &)> callback, std::function<void()> failed)
+                                           std::function<void(const ProductDetail &)> callback, std::function<void()> failed,
+                                           std::function<void(const ProductDetail &)> interruptCallback)
 {
+    FrameworkHooks::callShowLoading();
     ProductApi::queryProductDetail(
         this, company().id, true, true, productId,
         [failed](BackCode, const QString &msg) {
+            FrameworkHooks::callDismissLoadingOnly();
             IToast::showToast(msg);
             if (failed)
                 failed();
         },
-        [this, options, callback](BackCode, const QString &, const Json &result) {
+        [this, options, callback, interruptCallback](BackCode, const QString &, const Json &result) {
+            // The toasts of the road that led here stay up.
+            FrameworkHooks::callDismissLoadingOnly();
             const ProductDetail d = ProductDetail::fromJson(result);
+            if (interruptCallback) {
+                interruptCallback(d);
+                return;
+            }
             parseProductDetails(d, options);
             if (callback)
                 callback(d);
@@ -722,8 +732,6 @@ void ChooseProductLogic::changePrcFromItem(int index, double price)
 {
     if (isPdd() || index < 0 || index >= selectedProducts().size())
         return;
-    if (isPurBill() && !canSeePurchasePrice())
-        return; // a hidden price cannot be edited
     selectedProducts.update([&](QList<SaleItem> &cart) {
         SaleItem &l = cart[index];
         if (isPurBill())
@@ -741,8 +749,6 @@ void ChooseProductLogic::changeAmtFromItem(int index, double amount)
         emit cartChanged();
         return;
     }
-    if (isPurBill() && !canSeePurchasePrice())
-        return;
     selectedProducts.update([&](QList<SaleItem> &cart) {
         SaleItem &l = cart[index];
         l.amt = amount;
@@ -782,7 +788,7 @@ double ChooseProductLogic::totalAmt() const
 {
     double sum = 0.0;
     for (const SaleItem &l : selectedProducts())
-        if (isSaleBill() || l.flag == flag) // the lines listed: a sale lists the whole cart
+        if (billType == BillType::sale || l.flag == flag) // the lines listed: a sale lists the whole cart
             sum += l.amt;
     return sum;
 }
@@ -791,7 +797,7 @@ double ChooseProductLogic::totalSelectedQty() const
 {
     double sum = 0.0;
     for (const SaleItem &l : selectedProducts())
-        if (isSaleBill() || l.flag == flag)
+        if (billType == BillType::sale || l.flag == flag)
             sum += l.qty;
     return INumber::toDoubleFromDoubleNumber(FuncSettingCenter::qtyDigit(), sum);
 }
@@ -809,12 +815,31 @@ bool ChooseProductLogic::checkActivityLimit(int adding) const
 
 bool ChooseProductLogic::onSure()
 {
-    // The limit is checked before the selection is stored, so an activity never keeps more.
-    if (!checkActivityLimit(0))
+    if (billType != BillType::marketing || !activityEditor)
+        return true;
+    // The activity editor takes its goods entries from the stored lines.
+    confirmedProducts.set(selectedProducts());
+    if (toTransformActivityFromSaleItem().size() > kMaxActivityGoods) {
+        IToast::showToast(QStringLiteral("最多选择1000个商品"));
         return false;
-    if (billType == BillType::marketing)
-        confirmedProducts.set(selectedProducts());
+    }
     return true;
+}
+
+QList<ActivityProducts> ChooseProductLogic::toTransformActivityFromSaleItem() const
+{
+    QList<ActivityProducts> out;
+    for (const SaleItem &l : confirmedProducts()) {
+        ActivityProducts p;
+        p.product_id = l.product_id;
+        p.product_sku_id = l.product_sku_id;
+        p.product_name = l.product_name;
+        p.unit_index = l.unit_index;
+        p.unit_name = l.unit_name;
+        p.prc = l.prc;
+        out.append(p);
+    }
+    return out;
 }
 
 // ---- activities at line creation ----
@@ -961,14 +986,8 @@ void ChooseProductLogic::_queryUnitList(const ProductDetail &d, std::function<vo
                     _createUnit(then, name, d);
                     return;
                 }
-                // A fuzzy search for "斤" may put "公斤" first: the unit of that very name wins.
-                Unit pick = page.list.first();
-                for (const Unit &u : page.list)
-                    if (u.name == name) {
-                        pick = u;
-                        break;
-                    }
-                chooseSetFirstUnit(resolved, pick);
+                // The best fuzzy match comes first.
+                chooseSetFirstUnit(resolved, page.list.first());
             } else {
                 for (const Unit &u : page.list)
                     if (u.is_sys == 1) {

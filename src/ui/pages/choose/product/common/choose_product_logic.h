@@ -2,12 +2,14 @@
 // The goods chooser of one bill type: its cart, how goods enter it (tile, scanned code, pop-ups),
 // how lines are priced, merged and edited, and the totals the screens show.
 #include "api_center/model/company/company.h"
+#include "api_center/model/marketing/marketing.h"
 #include "api_center/model/product/product_detail.h"
 #include "api_center/model/product/product_trans.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
+#include "ui/component/bar/i_search_bar.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/shared/bill_common_dispatcher.h"
@@ -95,7 +97,9 @@ public:
     void addWeightProduct(const ProductDetail &d, std::optional<int64_t> skuId = {});
     // Goods with attributes on the marketing chooser: their first SKU.
     void addMarketingProduct(const ProductDetail &d);
-    void onPopupResult(const SaleItem &line, Operation operation);
+    // weighed: the line comes from the weighing pop-up; the cart's activity marks are recomputed
+    // before the callback.
+    void onPopupResult(const SaleItem &line, Operation operation, bool weighed = false);
     void onPopupResultPdd(const PddItem &line, Operation operation);
     void popupClosed() { isPopupShowing = false; }
     bool checkProduct(const SaleItem &line) const;
@@ -130,8 +134,9 @@ public:
     static void transferProductDetail(const Json &cloud, const QString &code, ProductDetail &d);
     void getProductDetails(int64_t productId, bool isNew = false, std::function<void(const ProductDetail &)> callback = {});
     // As above with every option; failed runs (after the toast) when the detail cannot be read.
+    // With interruptCallback the detail is only handed to it: nothing enters the cart.
     void getProductDetails(int64_t productId, const ChooseAddOptions &options, std::function<void(const ProductDetail &)> callback,
-                           std::function<void()> failed);
+                           std::function<void()> failed, std::function<void(const ProductDetail &)> interruptCallback = {});
     // Recognised goods, one after the other (a new one is created and added before the next).
     void batchAddProduct(const QList<BatchIProductItem> &items);
     // Creates goods from a name in the system category and adds them; exactly one of the two
@@ -175,18 +180,26 @@ public:
     void updateStockTip(SaleItem &line) const;
     // Marketing: false, with a toast, when the selection would hold more goods than an activity may.
     bool checkActivityLimit(int adding) const;
-    // Marketing: stores the selection as the activity's lines; false (nothing stored) above the limit.
+    // The page's "确定": with an activity editor registered, the selection becomes the stored
+    // lines (the editor's goods entries follow them); false, with a toast, when the activity
+    // then holds more goods than it may, and the page stays.
     bool onSure();
+    // The activity editor while it is registered (it sets itself here); only with one does
+    // "确定" store the selection.
+    QPointer<QObject> activityEditor;
+    // One activity goods entry per stored line, in order.
+    QList<ActivityProducts> toTransformActivityFromSaleItem() const;
 
     // ---- goods list, categories and search ----
     static constexpr int kPageSize = 30;
     std::shared_ptr<IRefreshController> refreshController = RefreshController::make();
     ScrollController scrollController;
     ScrollController didChooseScrollController;
-    // The search field installs setText so the chooser can clear it.
-    struct SearchBarHook {
-        std::function<void(const QString &)> setText;
-    } searchBarController;
+    // The phone's chosen-lines list.
+    ScrollController mobileDidChooseScrollController;
+    std::shared_ptr<IRefreshController> mobileDidChooseRefreshController = RefreshController::make();
+    // The shown search field fills its slots, so the chooser can set its text and label.
+    ISearchBarController searchBarController;
     Rx<QList<ICategoryPtr>> categories;
     const ICategoryPtr allCategory = ICategory::create(0, QStringLiteral("全部商品"));
     Rx<int64_t> selectedCategoryId{0};
@@ -262,7 +275,8 @@ public:
                              const std::optional<SaleItem> &originalSaleItem = std::nullopt,
                              const std::optional<SaleItem> &saleItem = std::nullopt);
     // A phone sheet returned a line for the cart line original (or a new line when none).
-    void onLineSheetResult(const SaleItem &line, const std::optional<SaleItem> &original);
+    // shownIndex: the edited line's place among the lines shown; none: a new line.
+    void onLineSheetResult(const SaleItem &line, std::optional<int> shownIndex);
     void onPddSheetResult(const PddItem &line, const PddItem &original);
 
 signals:

@@ -10,7 +10,7 @@
 
 QList<SaleItem> ChooseProductLogic::filterProducts() const
 {
-    if (isSaleBill())
+    if (billType == BillType::sale)
         return selectedProducts();
     QList<SaleItem> out;
     for (const SaleItem &l : selectedProducts())
@@ -55,12 +55,10 @@ void ChooseProductLogic::deleteSpuProduct(const ProductTransItem &row)
 {
     if (isPdd())
         return;
-    // The first line of the goods in the direction shown: unticking a return tile must not take
-    // the purchase line of the same goods away.
     const QList<SaleItem> &cart = selectedProducts();
     for (int i = 0; i < cart.size(); ++i) {
         const SaleItem &l = cart.at(i);
-        if (l.product_id == row.id && (isSaleBill() || l.flag == flag)) {
+        if (l.product_id == row.id) {
             selectedProducts.update([i](QList<SaleItem> &c) { c.removeAt(i); });
             emit cartChanged();
             return;
@@ -96,62 +94,67 @@ void ChooseProductLogic::modifyProductDetail(int index, const std::optional<PddI
                                              const std::optional<SaleItem> &originalSaleItem,
                                              const std::optional<SaleItem> &saleItem)
 {
-    Q_UNUSED(index);
     if (isPopupShowing)
         return;
-    if (pddItem ? !openPddSheet : (!saleItem || !openLineSheet))
+    const std::optional<SaleItem> line = saleItem ? saleItem : originalSaleItem;
+    if (pddItem ? !openPddSheet : (!line || !openLineSheet))
         return;
-    const int64_t productId = pddItem ? pddItem->product_id : saleItem->product_id;
+    const int64_t productId = originalSaleItem ? originalSaleItem->product_id
+        : saleItem                             ? saleItem->product_id
+        : pddItem                              ? pddItem->id
+                                               : 0;
     isPopupShowing = true;
-    ProductApi::queryProductDetail(
-        this, company().id, true, true, productId,
-        [this](BackCode, const QString &msg) {
-            isPopupShowing = false;
-            IToast::showToast(msg);
-        },
-        [this, pddItem, originalSaleItem, saleItem](BackCode, const QString &, const Json &result) {
-            const ProductDetail d = ProductDetail::fromJson(result);
-            QPointer<ChooseProductLogic> self(this);
-            if (pddItem) {
-                if (!openPddSheet) {
-                    isPopupShowing = false;
-                    return;
-                }
-                const PddItem original = *pddItem;
-                openPddSheet(d, *pddItem, [self, original](const PddItem &line) {
-                    if (self)
-                        self->onPddSheetResult(line, original);
-                });
+    QPointer<ChooseProductLogic> self(this);
+    const auto failed = [self] {
+        if (self)
+            self->isPopupShowing = false;
+    };
+    getProductDetails(productId, ChooseAddOptions{}, {}, failed, [self, index, pddItem, line](const ProductDetail &d) {
+        if (!self)
+            return;
+        if (pddItem) {
+            if (!self->openPddSheet) {
+                self->isPopupShowing = false;
                 return;
             }
-            if (!openLineSheet) {
-                isPopupShowing = false;
-                return;
-            }
-            const std::optional<SaleItem> original = originalSaleItem ? originalSaleItem : saleItem;
-            openLineSheet(d, saleItem, false, [self, original](const SaleItem &line) {
+            const PddItem original = *pddItem;
+            self->openPddSheet(d, *pddItem, [self, original](const PddItem &l) {
                 if (self)
-                    self->onLineSheetResult(line, original);
+                    self->onPddSheetResult(l, original);
             });
+            return;
+        }
+        if (!self->openLineSheet) {
+            self->isPopupShowing = false;
+            return;
+        }
+        self->openLineSheet(d, line, false, [self, index](const SaleItem &l) {
+            if (self)
+                self->onLineSheetResult(l, index);
         });
+    });
 }
 
-void ChooseProductLogic::onLineSheetResult(const SaleItem &returned, const std::optional<SaleItem> &original)
+void ChooseProductLogic::onLineSheetResult(const SaleItem &returned, std::optional<int> shownIndex)
 {
-    if (!original) {
+    if (!shownIndex) {
         onPopupResult(returned, Operation::add);
         return;
     }
-    // The cart may have changed while the sheet was open: the line is found again by its key.
-    const int index = findExistingProduct(original->id, original->product_sku_id, original->flag, original->unit_index,
-                                          original->prc);
-    if (index < 0)
+    // The tapped line is the one at that place among the lines shown, wherever it stands in the cart.
+    int seen = -1;
+    int at = -1;
+    const QList<SaleItem> &cart = selectedProducts();
+    for (int i = 0; i < cart.size(); ++i)
+        if (billType == BillType::sale || cart.at(i).flag == flag)
+            if (++seen == *shownIndex) {
+                at = i;
+                break;
+            }
+    if (at < 0)
         return;
-    SaleItem line = returned;
-    line.flag = original->flag;
-    updateStockTip(line);
-    selectedProducts.update([&](QList<SaleItem> &cart) { cart[index] = line; });
-    sendCart(line);
+    selectedProducts.update([&](QList<SaleItem> &c) { c[at] = returned; });
+    sendCart(returned);
 }
 
 void ChooseProductLogic::onPddSheetResult(const PddItem &line, const PddItem &original)

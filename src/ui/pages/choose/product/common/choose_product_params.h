@@ -19,7 +19,7 @@ public:
     QString typeName() const override { return QStringLiteral("NewProductViewSendPop"); }
     Json toJson() const override
     {
-        return Json{{"product", product.toJson()}, {"where", enumName(where).toStdString()}, {"billType", enumName(billType).toStdString()}};
+        return Json{{"product", product.toJson()}, {"where", enumName(where).toStdString()}};
     }
 };
 
@@ -52,10 +52,12 @@ struct BatchIProductItem {
     bool isNew = false; // the goods do not exist yet
     std::optional<ProductDetail> productDetail{};
     double prc = 0.0;
-    std::optional<int64_t> productSkuId{}; // the SKU to add; the first SKU when absent
-    // The unit the quantity and price were read in; the bill's own unit when absent.
+    // Not in the map form: the SKU the user settled on (the first SKU when absent) and the unit the
+    // quantity and price were read in (the bill's own unit when absent).
+    std::optional<int64_t> productSkuId{};
     std::optional<int64_t> unitIndex{};
 
+    // The map form: name, unitName, qty, isAddSpec, isNew, productDetail and prc.
     static BatchIProductItem fromJson(const Json &map);
     Json toJson() const;
 };

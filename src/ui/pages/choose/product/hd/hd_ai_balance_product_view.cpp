@@ -139,7 +139,7 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, std::optional<
         const ProductTransItem &item = lp->products().at(i);
         ChooseProductLogic *chooser = ChooseProductHelper::findChooseProductLogic(type);
         const bool chosen = type == BillType::marketing && chooser && chooser->isExistProduct(item);
-        HDChooseProductCell(tileHeight, type, chosen, true, item, lp->getProductQty(item.unit_name)).paint(p, r);
+        HDChooseProductCell(tileHeight, type, chosen, true, item).paint(p, r);
     };
     ga.onItemTap = [this](int i) { tapTile(i); };
     ga.emptyWidget = [this] { return emptyView(); };
@@ -240,7 +240,7 @@ void HDAiBalanceProductView::tapTile(int index)
     if (!chooser)
         return;
     const ProductTransItem row = _logic->products().at(index);
-    const HDChooseProductCell cell(_gridDelegate.mainAxisExtent, _billType, false, true, row, _logic->getProductQty(row.unit_name));
+    const HDChooseProductCell cell(_gridDelegate.mainAxisExtent, _billType, false, true, row);
     if (!cell.tap())
         return;
     // The chooser's tile road adds goods without attributes with the scale's weight while this

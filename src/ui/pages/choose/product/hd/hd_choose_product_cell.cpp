@@ -8,6 +8,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/toast/i_toast.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/shared/func_setting_center.h"
@@ -88,8 +89,8 @@ void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const
 }
 
 HDChooseProductCell::HDChooseProductCell(double tileHeight, BillType billType, bool chosen, bool aiAmountMode,
-                                         const ProductTransItem &row, std::optional<double> aiQty)
-    : _height(tileHeight), _billType(billType), _chosen(chosen), _ai(aiAmountMode), _row(row), _aiQty(aiQty)
+                                         const ProductTransItem &row)
+    : _height(tileHeight), _billType(billType), _chosen(chosen), _ai(aiAmountMode), _row(row)
 {
 }
 
@@ -142,14 +143,16 @@ QString HDChooseProductCell::amountText() const
         return {};
     ChooseProductLogic *c = logic();
     const double price = c ? c->getProductCellPrice(_row) : 0.0;
-    return QStringLiteral("¥") + INumber::formatDoubleNumber(2, price * _aiQty.value_or(0.0));
+    const ChooseAiBalanceProductLogic *ai = c ? c->chooseAiProductLogic.data() : nullptr;
+    const double qty = ai ? ai->getProductQty(_row.unit_name) : 0.0;
+    return QStringLiteral("¥") + INumber::formatDoubleNumber(2, price * qty);
 }
 
 QStringList HDChooseProductCell::activityBubble() const { return chooseActivityTexts(_row); }
 
 int HDChooseProductCell::pictureSide(const QSize &tile)
 {
-    return std::max(0, std::min(tile.height(), int(tile.width() * 0.42)));
+    return std::max(0, tile.height());
 }
 
 QRect HDChooseProductCell::detailRect(const QSize &tile) const
@@ -173,7 +176,7 @@ void HDChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaint
 
     // Picture: the product's first character on a tinted square until a picture is shown.
     const int side = pictureSide(rect.size());
-    const QRectF pic(rect.left(), rect.top(), side, rect.height());
+    const QRectF pic(rect.left(), rect.top(), side, side);
     {
         p.save();
         p.setClipPath(outline);

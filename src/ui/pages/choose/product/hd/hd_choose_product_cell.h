@@ -22,9 +22,7 @@ class HDChooseProductCell {
 public:
     enum class Face { normal, chosen, covered };
 
-    // aiQty: the weight on the scale in the row's unit (AI-amount mode only).
-    HDChooseProductCell(double tileHeight, BillType billType, bool chosen, bool aiAmountMode, const ProductTransItem &row,
-                        std::optional<double> aiQty = std::nullopt);
+    HDChooseProductCell(double tileHeight, BillType billType, bool chosen, bool aiAmountMode, const ProductTransItem &row);
 
     Face face() const;
     bool showsStockLine() const;
@@ -32,7 +30,7 @@ public:
     QString stockText() const;
     // "" on stocktake tiles.
     QString priceText() const;
-    // "" outside AI-amount mode.
+    // "" outside AI-amount mode; else the price times the AI scale's weight in the row's unit.
     QString amountText() const;
     int nameMaxLines() const { return showsStockLine() ? 1 : 2; }
     // What the bubble of a covered tile says: label, activity name, state.
@@ -42,7 +40,7 @@ public:
     void paint(QPainter &p, const QRect &rect, QWidget *repaintTarget = nullptr) const;
     // Where "详情" is painted on a covered tile, relative to the tile.
     QRect detailRect(const QSize &tile) const;
-    // Side of the square picture: the tile height, kept narrow enough to leave the texts room.
+    // Side of the square picture: the tile height.
     static int pictureSide(const QSize &tile);
     // A tap: false when the tile refused it (sold out, covered, chosen).
     bool tap() const;
@@ -55,7 +53,6 @@ private:
     bool _chosen;
     bool _ai;
     const ProductTransItem &_row;
-    std::optional<double> _aiQty;
 };
 
 // Paints text in at most maxLines lines of rect, the last one cut with an ellipsis, with every

@@ -483,15 +483,13 @@ void HDChooseProductDetailView::_buildChips()
         int at = 0;
         for (const SpecDetail &v : d.spec_list.at(g).spec_details) {
             const bool chosen = g < 3 && ids[size_t(g)] == v.id;
-            // Values that make a combination without goods are faded; the save refuses them.
-            const bool available = _logic->isSpecValueAvailable(g, v.id);
             ICustomButtonArgs a;
             a.text = v.name;
             a.height = 36;
             a.padding = QMargins(14, 0, 14, 0);
             a.backgroundColors = {chosen ? fill : QColor(Qt::white)};
             a.borderColor = chosen ? selHue : IColors::c_border_color();
-            a.textStyleSet = TextSet::normal(QString(), {.color = available ? IColors::c_text_black() : IColors::c_text_hint()});
+            a.textStyleSet = TextSet::normal(QString(), {.color = IColors::c_text_black()});
             a.onTap = [lp, v, g] {
                 // The chips are rebuilt by the change; leave the tap first.
                 QMetaObject::invokeMethod(
@@ -505,7 +503,6 @@ void HDChooseProductDetailView::_buildChips()
             chip->setMinimumWidth(83);
             chip->setProperty("specValueId", QVariant::fromValue<qlonglong>(v.id));
             chip->setProperty("chosen", chosen);
-            chip->setProperty("available", available);
             crow->insertWidget(at++, chip);
             _chips[g] << chip;
         }

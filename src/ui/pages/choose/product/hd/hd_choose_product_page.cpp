@@ -78,7 +78,7 @@ void HDChooseProductPage::sure()
 {
     if (_billType == BillType::marketing) {
         ChooseProductLogic *c = ChooseProductHelper::findChooseProductLogic(_billType);
-        // Above the activity's limit the chooser refuses with its message and the page stays.
+        // Above the activity's limit the chooser says so and the page stays.
         if (c && !c->onSure())
             return;
     }

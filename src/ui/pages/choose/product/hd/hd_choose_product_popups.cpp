@@ -38,10 +38,8 @@ void HDChooseProductPopups::install(ChooseProductLogic *chooser)
         const auto result = [c](const ChooseLine &line, Operation operation) {
             if (!c)
                 return;
-            if (const auto *sale = std::get_if<SaleItem>(&line)) {
-                c->onPopupResult(*sale, operation);
-                c->_toChangeShowActivity();
-            }
+            if (const auto *sale = std::get_if<SaleItem>(&line))
+                c->onPopupResult(*sale, operation, true);
         };
         if (!HDSimpleProductWeighing::show(c->billType, d, result, skuId, closed))
             closed();

@@ -284,6 +284,10 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
         if (sc->setText)
             sc->setText(t);
     };
+    c->searchBarController.setLabelText = [sc = _searchController.get()](const QString &t) {
+        if (sc->setLabelText)
+            sc->setLabelText(t);
+    };
     chooseFollowGoods(this, c, _grid, _categories);
     connect(&c->isShowScanView, &RxBase::changed, this, &HDChooseProductView::showScanViewIfOn);
     showScanViewIfOn();
@@ -342,7 +346,6 @@ void HDChooseProductView::showScanViewIfOn()
         if (lp && touch == ScanTouch::navBack)
             lp->toScan(false);
     };
-    a.pauseScan = [lp] { return lp && lp->isScanQuerying(); };
     _scanView = new IScanCodeView(std::move(a), this);
     _scanView->setObjectName(QStringLiteral("chooseScanView"));
     _main->hide();
@@ -404,8 +407,10 @@ void HDChooseProductView::setScreenWidth(double screenWidth)
 
 HDChooseProductView::~HDChooseProductView()
 {
-    if (ChooseProductLogic *c = logic())
+    if (ChooseProductLogic *c = logic()) {
         c->searchBarController.setText = nullptr;
+        c->searchBarController.setLabelText = nullptr;
+    }
 }
 
 IPopUpFollowerView *HDChooseProductView::activityBubble() const { return _bubble.data(); }

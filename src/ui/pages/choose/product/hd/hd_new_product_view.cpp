@@ -44,7 +44,7 @@ SendArguments HDNewProductView::arguments(const ProductDetail &product, BillType
                          std::make_shared<NewProductViewSendPop>(product, FromWhere::cashierView, billType));
 }
 
-HDNewProductView::HDNewProductView(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+HDNewProductView::HDNewProductView(const SendArguments &arguments, QWidget *parent, bool framed) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDNewProductView"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -63,7 +63,8 @@ HDNewProductView::HDNewProductView(const SendArguments &arguments, QWidget *pare
     NavigationBarArgs bar;
     bar.appBarStyle = AppBarStyle::onlyNavBar;
     bar.titleText = QStringLiteral("新商品");
-    col->addWidget(IAppBar::navigationBar([this](const QString &) { close(); }, bar, content));
+    if (framed)
+        col->addWidget(IAppBar::navigationBar([this](const QString &) { close(); }, bar, content));
 
     auto *body = new QWidget(content);
     auto *row = new QHBoxLayout(body);
@@ -94,6 +95,12 @@ HDNewProductView::HDNewProductView(const SendArguments &arguments, QWidget *pare
     row->addLayout(info, 1);
     col->addWidget(body, 1);
     _lines = {product.base.name, code, priceText};
+    if (!framed) {
+        auto *outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(content);
+        return;
+    }
 
     auto *bottom = new QWidget(content);
     auto *brow = new QHBoxLayout(bottom);

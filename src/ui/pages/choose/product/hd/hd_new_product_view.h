@@ -15,7 +15,8 @@ class Route;
 class HDNewProductView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDNewProductView(const SendArguments &arguments, QWidget *parent = nullptr);
+    // framed false: the picture and the lines alone, for a page that has its own bar and button.
+    explicit HDNewProductView(const SendArguments &arguments, QWidget *parent = nullptr, bool framed = true);
 
     // arguments: "/hd_new_product" with a NewProductViewSendPop. onClosed runs once it has closed.
     static Route *show(const SendArguments &arguments, std::function<void()> onClosed = {});

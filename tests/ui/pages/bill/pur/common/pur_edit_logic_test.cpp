@@ -7,7 +7,7 @@ using namespace stockbilltest;
 class PurEditor : public StockBillFixture {
 protected:
     // A saved bill as the list hands it to the editor: lines -2 x 10.00 (return) then 5 x 4.00.
-    static SendArguments purModifyArguments(int64_t houseId = 3, int64_t shopId = 2)
+    static SendArguments purModifyArguments(int64_t houseId = 3, int64_t shopId = 2, BillType type = BillType::pur)
     {
         Json items = Json::array({{{"id", 3002}, {"product_id", 3002}, {"product_sku_id", 30020}, {"product_name", "冰红茶"},
                                    {"qty", -2.0}, {"prc", 10.0}, {"amt", -20.0}, {"unit_index", 0}, {"disc", 100.0}},
@@ -18,7 +18,7 @@ protected:
                   {"operator_id", 10001}, {"operator_name", "店长小林"}, {"disc", 100.0}, {"bill_amt", 0.0},
                   {"total_amt", 0.0}, {"bill_pay_amt", 0.0}, {"price_float_num", 2}, {"qty_float_num", 2}};
         return SendArguments(QStringLiteral("/pur_edit"), ITransition::push, FromWhere::normalToModifyPur, QString(), QString(),
-                             std::make_shared<BillSendPop>(BillType::pur, 0, Operation::modify, Json{{"base", base}, {"items", items}}));
+                             std::make_shared<BillSendPop>(type, 0, Operation::modify, Json{{"base", base}, {"items", items}}));
     }
     PurEditLogic *purReadyEditor(const QList<SaleItem> &lines)
     {
@@ -120,6 +120,20 @@ TEST_F(PurEditor, ModifiedBillOpensOnTheReturnTabKeepsItsHouseAndTakesShopOne)
     ASSERT_TRUE(testkit::waitUntil([e] { return e->tabIndex() == 1; }));
     EXPECT_EQ(e->chooser()->flag, QStringLiteral("f"));
     EXPECT_EQ(e->flag(), QStringLiteral("f"));
+}
+
+TEST_F(PurEditor, ModifiedBillLinesFollowTheChoosersCartAndItsBillTypeIsTakenAsGiven)
+{
+    ChooseProductHelper::putChooseProductLogic(BillType::pur)->selectedProducts.set({purLine(3005, 1, 3)});
+    PurEditLogic *e = makePurEditor(purModifyArguments());
+    const QList<SaleItem> cart = e->chooser()->selectedProducts();
+    ASSERT_EQ(cart.size(), 3);
+    EXPECT_EQ(cart[0].product_id, 3005);
+    EXPECT_EQ(cart[1].product_id, 3002);
+    EXPECT_EQ(cart[2].product_id, 3001);
+    EXPECT_EQ(e->billType, BillType::pur);
+
+    EXPECT_EQ(makePurEditor(purModifyArguments(3, 2, BillType::purReturn))->billType, BillType::purReturn);
 }
 
 // Deleting a line on the phone's chosen-goods list reaches the open purchase bill: its lines and

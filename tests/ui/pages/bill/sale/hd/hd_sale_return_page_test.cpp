@@ -282,6 +282,24 @@ TEST_F(SaleReturnPages, OtherReasonShowsItsRemarkAndTwoQuickConfirmsSendOnce)
     rebuilt();
     EXPECT_EQ(ret->sale().base.refund_reason_type, 5);
     ASSERT_NE(page->remarkLabel(), nullptr);
+    // The remark and its edit icon take the disabled-text colour.
+    EXPECT_EQ(page->remarkLabel()->palette().color(QPalette::WindowText), IColors::c_text_stop());
+    auto *edit = page->findChild<QLabel *>(QStringLiteral("saleReturnRemarkEdit"));
+    ASSERT_NE(edit, nullptr);
+    const QImage icon = edit->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    int painted = 0, maxHue = 0, maxAlpha = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            const QColor px = icon.pixelColor(x, y);
+            if (px.alpha() == 0)
+                continue;
+            ++painted;
+            maxHue = std::max({maxHue, px.red(), px.green(), px.blue()});
+            maxAlpha = std::max(maxAlpha, px.alpha());
+        }
+    ASSERT_GT(painted, 0);
+    EXPECT_LT(maxHue, 20) << "black, not grey";
+    EXPECT_LE(maxAlpha, 160) << "at 60 %";
     QTest::mouseClick(page->reasonBoxes()[0], Qt::LeftButton);
     rebuilt();
     EXPECT_EQ(page->remarkLabel(), nullptr);

@@ -31,10 +31,13 @@
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "stalled_scan.h"
 #include "ui/pages/product/product_pages.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <cmath>
 
 namespace {
 
@@ -213,10 +216,13 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     QLineEdit *edit = body()->qtyEditor();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QStringLiteral("2.00"));
-    edit->clear(); // clearing to retype deletes nothing
-    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 2);
+    // Typing over the selected text applies each keystroke at once.
     QTest::keyClicks(edit, QStringLiteral("7"));
-    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 2); // not per keystroke
+    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 7);
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 75);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 7);
     QTest::keyClick(edit, Qt::Key_Return);
     settle();
     ASSERT_EQ(c->selectedProducts().size(), 2);
@@ -227,25 +233,39 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     EXPECT_DOUBLE_EQ(line.amt, 10.5);
     EXPECT_EQ(ChooseProductLogic::installKey(line.id, line.product_sku_id, line.flag, line.unit_index, line.prc), key);
 
-    // An empty field at commit keeps the quantity; 0 removes the line.
+    // Empty or unreadable text counts as 0 and removes the line; a typed quantity adds one again.
+    clickRow(water, MobileChooseProductCell::Action::qty);
+    QPointer<QLineEdit> editor = body()->qtyEditor();
+    ASSERT_NE(editor, nullptr);
     const struct {
         QString typed;
         double qty;
         int lines;
-    } commits[] = {{QString(), 7, 2}, {QStringLiteral("3.5"), 3.5, 2}, {QStringLiteral("0"), 0, 1}};
-    for (const auto &k : commits) {
+    } edits[] = {{QStringLiteral("3.5"), 3.5, 2}, {QStringLiteral("."), 0, 1}, {QStringLiteral("4"), 4, 2}, {QString(), 0, 1}};
+    for (const auto &k : edits) {
         SCOPED_TRACE(k.typed.toStdString());
-        clickRow(water, MobileChooseProductCell::Action::qty);
-        QPointer<QLineEdit> editor = body()->qtyEditor();
-        ASSERT_NE(editor, nullptr);
         editor->setText(k.typed);
-        editor->clearFocus(); // focus loss commits
-        if (editor && body()->qtyEditor() == editor)
-            emit editor->editingFinished();
-        settle();
         EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), k.qty);
         EXPECT_EQ(c->selectedProducts().size(), k.lines);
     }
+    editor->setText(QStringLiteral("6"));
+    editor->clearFocus(); // focus loss applies it once more and ends the editor
+    if (editor && body()->qtyEditor() == editor)
+        emit editor->editingFinished();
+    settle();
+    EXPECT_EQ(body()->qtyEditor(), nullptr);
+    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 6);
+    c->changeQtyFromItem(c->cartIndexOfProduct(c->products().at(water).id), 0);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    // Plus at the largest quantity, 99999999 with both decimals 9: the stepper refuses the step.
+    ASSERT_EQ(FuncSettingCenter::qtyDigit(), 2);
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    ASSERT_EQ(c->selectedProducts().size(), 2);
+    c->changeQtyFromItem(1, 99999999.99);
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    EXPECT_TRUE(waitToast(QStringLiteral("不能大于99999999.99")));
+    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 99999999.99);
+    c->changeQtyFromItem(1, 0);
     // Minus on 1 removes the line and the stepper is the plus button alone again.
     clickRow(tea, MobileChooseProductCell::Action::minus);
     EXPECT_TRUE(c->selectedProducts().isEmpty());
@@ -339,6 +359,28 @@ TEST_F(MobileChooser, BottomBarBadgeAmountsAndDifference)
     EXPECT_EQ(bar->cartImage(), QStringLiteral("icon_shop_car"));
     EXPECT_EQ(bar->badgeText(), QStringLiteral("1"));
     EXPECT_EQ(bar->amountText(), QStringLiteral("￥20.00")); // the largest unit's purchase price
+    settle();
+    ASSERT_NE(bar->amountLine(), nullptr);
+    EXPECT_DOUBLE_EQ(bar->amountLine()->scale(), 1.0);
+    // A long amount shrinks as a whole to the line's width; a short one keeps its size.
+    const struct {
+        const char *value;
+        int width;
+        bool shrinks;
+    } lines[] = {{"20.00", 200, false}, {"999,999,999,999.99", 120, true}};
+    for (const auto &k : lines) {
+        SCOPED_TRACE(k.value);
+        BarAmountLine amount;
+        amount.resize(k.width, 28);
+        amount.setParts(QStringLiteral("￥"), QString::fromUtf8(k.value));
+        EXPECT_EQ(amount.scale() < 1.0, k.shrinks);
+        EXPECT_LE(amount.naturalWidth() * amount.scale(), k.width + 0.5);
+    }
+    c->changeAmtFromItem(0, 999999999999.99);
+    bar->refresh();
+    picture(QStringLiteral("mobile_bar_long_amount.png"));
+    c->changeAmtFromItem(0, 20);
+    bar->refresh();
 
     // The 退货 side shows only its own lines, with the sign; without the cost right "***".
     page->chooseFlag(1);
@@ -510,7 +552,7 @@ TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
         bool red;
     } steps[] = {{OperationType::change, 122, "-10.0", true}, {OperationType::change, 134, "+2.0", false},
                  {OperationType::change, 132, "0.0", false},  {OperationType::change, 0, "-132.0", true},
-                 {OperationType::min, std::nullopt, "-132.0", true}};
+                 {OperationType::min, std::nullopt, "-133.0", true}};
     for (const auto &k : steps) {
         SCOPED_TRACE(k.bar);
         l->toChangeActualQty(k.op, k.value);
@@ -518,7 +560,11 @@ TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
         EXPECT_EQ(sheet->barDiffText(), QString::fromUtf8(k.bar));
         EXPECT_EQ(sheet->barDiffColor() == IColors::c_text_red(), k.red);
     }
-    EXPECT_DOUBLE_EQ(l->pddItem.actual_qty, 0); // a count stops at 0
+    EXPECT_DOUBLE_EQ(l->pddItem.actual_qty, -1); // minus at 0 goes below it
+    // The field takes a sign: its bounds are ±999999999 with the decimals filled with nines.
+    const double bound = 999999999.0 + (1.0 - std::pow(10.0, -FuncSettingCenter::qtyDigit()));
+    EXPECT_NEAR(sheet->actualStepper()->maxValue(), bound, 1e-6);
+    EXPECT_NEAR(sheet->actualStepper()->minValue(), -bound, 1e-6);
     // The corner icon leaves the line as it was.
     auto *close = qobject_cast<MobileTapLabel *>(sheet->closeButton());
     ASSERT_NE(close, nullptr);
@@ -577,6 +623,8 @@ TEST_F(MobileChooser, ScannedCodesAddFilterOrFly)
     ASSERT_NE(body()->scanChosenView(), nullptr);
     EXPECT_EQ(body()->scanChosenView()->emptyText(), QStringLiteral("请用相机对准商品条形码，\n扫码开始收银"));
     picture(QStringLiteral("mobile_chooser_scan.png"));
+    // The list under the camera shows its hint, not the first-load placeholder.
+    EXPECT_EQ(body()->scanChosenView()->findChild<QWidget *>(QStringLiteral("refresherLoading")), nullptr);
     // A camera code adds and flies to the cart under the camera.
     const QList<ScanDetectedCode> water{{QStringLiteral("6952601815900"), ScanCodeFormat::ean13}};
     for (int i = 0; i < IScanCodeRules::kSightingsNeeded; ++i) {
@@ -585,6 +633,9 @@ TEST_F(MobileChooser, ScannedCodesAddFilterOrFly)
     }
     ASSERT_TRUE(testkit::waitUntil([&] { return c->selectedPddProducts().size() == 1 && !c->isScanQuerying(); }));
     ASSERT_TRUE(testkit::waitUntil([&] { return body()->scanFlights() == 1; }));
+    // The picture flies to the fixed point of the bar's cart icon under the camera.
+    EXPECT_EQ(body()->lastScanFlightEnd(), QPointF(30, body()->window()->height() - 78 + 36));
+    EXPECT_EQ(body()->findChild<QWidget *>(QStringLiteral("mobileChooseCamera"))->height(), main->height() / 4);
     EXPECT_EQ(body()->scanChosenView()->lineCount(), 1);
     // The camera's back button brings the list back.
     QTest::mouseClick(body()->scanView()->backButton(), Qt::LeftButton);
@@ -690,7 +741,10 @@ TEST_F(MobileChooser, NewProductPageAddsWhatTheEditorSaved)
     settle();
     auto *newPage = top<MobileNewProductPage>();
     ASSERT_NE(newPage, nullptr);
-    EXPECT_TRUE(newPage->shownText().contains(QStringLiteral("6900000000017")));
+    // The body is the quick new-product view: its picture and lines, the price as "0.0".
+    ASSERT_NE(newPage->productView(), nullptr);
+    EXPECT_EQ(newPage->shownText(), QStringLiteral("新到的茶饮\n条形码：6900000000017\n￥ 0.0"));
+    picture(QStringLiteral("mobile_new_product.png"));
     // Left without saving: the page stays.
     newPage->onEditorPopped(PopArguments::emptyResult());
     EXPECT_EQ(top<MobileNewProductPage>(), newPage);
@@ -705,6 +759,10 @@ TEST_F(MobileChooser, NewProductPageAddsWhatTheEditorSaved)
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->product.base.bar_code, offered.base.bar_code);
     EXPECT_EQ(sent->billType, BillType::pur);
+    // Its JSON form leaves the bill type out.
+    const Json sentJson = sent->toJson();
+    EXPECT_EQ(sentJson.size(), 2u);
+    EXPECT_TRUE(sentJson.contains("product") && sentJson.contains("where"));
     IRouter::pop(PopArguments::make(std::make_shared<ProductAddViewCallback>(FromWhere::cashierView, 3001)));
     ASSERT_TRUE(testkit::waitUntil([&] { return c->selectedProducts().size() == 1; }));
     settle();
@@ -770,7 +828,7 @@ TEST_F(MobileChooser, PicturesOpenThePhotoBrowser)
     sheet->cancel();
     settle();
 
-    // A chosen line's picture: the browser, no product load for editing.
+    // A chosen purchase line's picture is part of the row: its tap loads the goods for editing.
     clickRow(water, MobileChooseProductCell::Action::plus);
     ASSERT_EQ(c->selectedProducts().size(), 1);
     c->selectedProducts.update([](QList<SaleItem> &lines) { lines[0].picture1 = kMobilePhoto; });
@@ -780,10 +838,11 @@ TEST_F(MobileChooser, PicturesOpenThePhotoBrowser)
     ASSERT_NE(chosen, nullptr);
     const size_t loads = count(kMobileDetailPath);
     chosen->tapLine(0, mobileDidPictureRect().center());
+    ASSERT_TRUE(waitCount(kMobileDetailPath, loads + 1));
+    ASSERT_TRUE(testkit::waitUntil([&] { return top<MobileChooseProductDetailView>() != nullptr; }));
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr);
+    top<MobileChooseProductDetailView>()->cancel();
     settle();
-    EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
-    testkit::spin(100);
-    EXPECT_EQ(count(kMobileDetailPath), loads);
     EXPECT_FALSE(c->isPopupShowing);
 }
 

@@ -1,9 +1,13 @@
 // The fly-in to the cart: the curve's points, the picture's scale over its run, flights that find
 // no start, and the order of the finish call and the overlay's removal.
+#include "sandbox_cloud.h"
 #include "test_support.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/pages/choose/product/common/cart_animation_helper.h"
 
+#include <QBuffer>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
 #include <memory>
@@ -96,6 +100,47 @@ TEST(CartAnimation, FinishRunsBeforeTheOverlayEntryGoes)
     EXPECT_TRUE(CartAnimationHelper::showCartAnimation(new QWidget, cart, o));
     testkit::spin(400);
     EXPECT_EQ(finished, 2);
+}
+
+// The flying picture is the product's web picture, its box's top-left corner on the path.
+TEST(CartAnimation, PictureShowsTheWebImageWithItsCornerOnThePath)
+{
+    sandbox::SandboxCloud cloud;
+    ASSERT_TRUE(cloud.start());
+    QTemporaryDir cache;
+    IImage::setNetworkCacheFolder(cache.path());
+    QImage red(40, 80, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    cloud.setFile("/pictures/tea.png", png.toStdString());
+
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    testkit::spin(10);
+    int finished = 0;
+    QPoint cornerAtEnd;
+    QPointer<AnimatedProductImage> pic =
+        CartAnimationHelper::createProductImageAnimation(QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/pictures/tea.png"));
+    CartAnimationOptions o;
+    o.startOffset = QPointF(400, 120);
+    o.endOffset = QPointF(30, 500);
+    o.duration = 4000; // long enough to look at the picture on its way
+    o.onFinish = [&] {
+        ++finished;
+        cornerAtEnd = pic->mapTo(&window, pic->boxOrigin());
+    };
+    ASSERT_TRUE(CartAnimationHelper::showCartAnimation(pic, &window, o));
+    // Once landed, the box's centre shows the picture (covering the box), not the empty grey.
+    ASSERT_TRUE(testkit::waitUntil(
+        [&] { return pic && pic->grab().toImage().pixelColor(pic->boxRect().center().toPoint()) == QColor(Qt::red); }, 3000));
+    ASSERT_TRUE(testkit::waitUntil([&] { return finished == 1; }, 5000));
+    EXPECT_EQ(cornerAtEnd, QPoint(30, 500));
+    IImage::setNetworkCacheFolder(QString());
+    cloud.stop();
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(BarcodeRoad, OfferedGoodsTakeTheMerchantsUnit)
     };
     const Row rows[] = {
         {"the merchant's unit of that name", "瓶", "瓶", false},
-        {"exact name before a fuzzy match", "斤", "斤", false},
+        {"the reply's first unit, the best fuzzy match", "斤", "公斤", false},
         {"a unit the merchant lacks is created", "听", "听", true},
         {"no unit: the merchant's system unit", "", "瓶", false},
     };

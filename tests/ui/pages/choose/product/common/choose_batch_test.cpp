@@ -215,7 +215,7 @@ TEST_F(ChooseBatch, RecognisedGoodsEnterInTheUnitTheyWereReadIn)
         known.qty = 24;
         known.prc = 0.9;
         known.unitIndex = r.unitIndex;
-        c->batchAddProduct({BatchIProductItem::fromJson(known.toJson())});
+        c->batchAddProduct({known});
         ASSERT_TRUE(testkit::waitUntil([c] { return c->selectedProducts().size() == 1; })) << r.name;
         const SaleItem &line = c->selectedProducts().first();
         EXPECT_EQ(line.unit_index, r.shownIndex) << r.name;

@@ -145,15 +145,19 @@ TEST_F(DetailLogic, AttributeCombinationsAndTheOneWithoutGoods)
         EXPECT_EQ(logic->saleItem.bar_code, QString::fromUtf8(r.code)) << r.name;
         EXPECT_EQ(toastText(), r.confirms ? QString() : QStringLiteral("该规格组合暂无商品，请重新选择")) << r.name;
     }
-    // With 蓝 chosen, L is faded; with 红, both sizes are there.
+    // An edited 红 / M line switched to 蓝 / L would keep SKU 40011 under the names 蓝 / L.
     open(BillType::sale, detailShirt());
-    EXPECT_TRUE(logic->isSpecValueAvailable(1, 22));
+    ASSERT_TRUE(logic->confirmItem());
+    const SaleItem redM = logic->saleItem;
+    open(BillType::sale, detailShirt(), redM);
     logic->selectSpec(value(12), 0);
-    EXPECT_FALSE(logic->isSpecValueAvailable(1, 22));
-    EXPECT_TRUE(logic->isSpecValueAvailable(1, 21));
+    logic->selectSpec(value(22), 1);
+    EXPECT_FALSE(logic->confirmItem());
+    EXPECT_EQ(logic->saleItem.spec_detail_names, QStringLiteral("蓝 / L"));
+    EXPECT_EQ(logic->saleItem.product_sku_id, 40011);
     // A fourth group's value changes no id.
     logic->selectSpec(value(99), 3);
-    EXPECT_EQ(logic->detailIds(), (std::array<int64_t, 3>{12, 21, 0}));
+    EXPECT_EQ(logic->detailIds(), (std::array<int64_t, 3>{12, 22, 0}));
 }
 
 TEST_F(DetailLogic, UnitSwitchRepricesAndRetestsTheStockTip)
@@ -169,11 +173,15 @@ TEST_F(DetailLogic, UnitSwitchRepricesAndRetestsTheStockTip)
     EXPECT_EQ(logic->saleItem.unit_name, QStringLiteral("箱"));
     EXPECT_DOUBLE_EQ(logic->saleItem.qty, 1);
     EXPECT_DOUBLE_EQ(logic->saleItem.prc, 450);
-    EXPECT_DOUBLE_EQ(logic->saleItem.cur_stock, 5); // the main unit's stock row
+    EXPECT_DOUBLE_EQ(logic->saleItem.cur_stock, 5); // not read again on a unit switch
     EXPECT_TRUE(logic->saleItem.is_show_stock_tip); // one box is 10 pieces
     EXPECT_EQ(logic->saleItem.product_sku_id, 40011);
     EXPECT_EQ(logic->saleItem.bar_code, QStringLiteral("69400111"));
     EXPECT_EQ(logic->barCode(), QStringLiteral("69400111"));
+    // The stock rows are kept in pieces only: a box line of another value has no stock row.
+    logic->selectSpec(value(22), 1);
+    EXPECT_DOUBLE_EQ(logic->saleItem.cur_stock, 0);
+    EXPECT_DOUBLE_EQ(logic->stockNum(), 8);
 }
 
 TEST_F(DetailLogic, NewLinePriceByBillTypeAndCustomer)
@@ -378,6 +386,11 @@ TEST_F(DetailLogic, StocktakeCount)
     EXPECT_DOUBLE_EQ(logic->pddItem.current_qty, 8);
     EXPECT_DOUBLE_EQ(logic->pddItem.actual_qty, 8);
     EXPECT_DOUBLE_EQ(logic->pddItem.diff_qty, 0);
+    // Minus at a count of 0 goes below it; the sheet's field sets the bounds.
+    logic->toChangeActualQty(OperationType::change, 0);
+    logic->toChangeActualQty(OperationType::min);
+    EXPECT_DOUBLE_EQ(logic->pddItem.actual_qty, -1);
+    EXPECT_DOUBLE_EQ(logic->pddItem.diff_qty, -9);
     ASSERT_TRUE(logic->confirmItem());
     EXPECT_EQ(logic->pddItem.product_sku_id, 40012);
     // Weighed goods on a stocktake: readings only refresh the ready flag.

@@ -1,5 +1,6 @@
 // The goods chooser's registry, pricing, merging, caps, stock tip and totals, on goods built in memory.
 #include "choose_fixture.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 
 #include "common/utils/mine_log_util.h"
 
@@ -270,10 +271,13 @@ TEST_F(GoodsChooser, EditsAndTotalsOfTheCurrentDirection)
 
     c->changePrcFromItem(0, 2);
     EXPECT_DOUBLE_EQ(c->selectedProducts().first().amt, 0.67);
+    // Hidden purchase prices are only hidden on screen: an edit still reaches the line.
     purCostRight = false;
     c->changePrcFromItem(0, 9);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().prc, 9);
     c->changeAmtFromItem(0, 9);
-    EXPECT_DOUBLE_EQ(c->selectedProducts().first().prc, 2); // hidden prices cannot be edited
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().amt, 9);
+    EXPECT_NEAR(c->selectedProducts().first().prc, 9 / 0.333, 1e-6);
     EXPECT_FALSE(c->canSeePurchasePrice());
 
     c->changeQtyFromItem(0, 0);
@@ -284,8 +288,8 @@ TEST_F(GoodsChooser, EditsAndTotalsOfTheCurrentDirection)
     EXPECT_EQ(c->selectedProducts().first().flag, QStringLiteral("f"));
 }
 
-// Unticking a goods tile takes away the first line of that goods in the direction shown, the others
-// stay, and the cart callback is not sent.
+// Unticking a goods tile takes away the first line of that goods, the others stay, and the cart
+// callback is not sent.
 TEST_F(GoodsChooser, UntickingAGoodsTileRemovesItsFirstLine)
 {
     ChooseProductLogic *c = chooser(BillType::pur);
@@ -313,9 +317,9 @@ TEST_F(GoodsChooser, UntickingAGoodsTileRemovesItsFirstLine)
     };
     const Row rows[] = {
         {"purchase: the first line only", "z", 5100, {"5100/52/z", "5100/51/f", "5200/61/z"}},
-        {"return: the return line, not the purchase", "f", 5100, {"5100/51/z", "5100/52/z", "5200/61/z"}},
+        {"whichever direction shows, the first line", "f", 5100, {"5100/52/z", "5100/51/f", "5200/61/z"}},
         {"goods not in the cart", "z", 9999, {"5100/51/z", "5100/52/z", "5100/51/f", "5200/61/z"}},
-        {"goods without a line in the direction", "f", 5200, {"5100/51/z", "5100/52/z", "5100/51/f", "5200/61/z"}},
+        {"goods with a line of the other direction only", "f", 5200, {"5100/51/z", "5100/52/z", "5100/51/f"}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -340,19 +344,30 @@ TEST_F(GoodsChooser, UntickingAGoodsTileRemovesItsFirstLine)
     c->flag = QStringLiteral("z");
 }
 
-TEST_F(GoodsChooser, ActivityLimitCheckedBeforeTheSelectionIsStored)
+// The chooser's AI scale settings, taken again, start the recognition once more while the mode shows.
+TEST_F(GoodsChooser, AiScaleSettingsRestartTheRecognitionWhileTheModeShows)
+{
+    ChooseProductLogic *c = chooser(BillType::sale);
+    ChooseAiBalanceProductLogic *ai = c->chooseAiProductLogic;
+    ASSERT_NE(ai, nullptr);
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        ai->isAiRecognize = false;
+        ai->isShowAiBalance = shown;
+        c->initAiBalance();
+        EXPECT_EQ(ai->isAiRecognize, shown);
+    }
+}
+
+TEST_F(GoodsChooser, ConfirmWithoutAnActivityEditorStoresNothingAndCloses)
 {
     ChooseProductLogic *c = chooser(BillType::marketing);
     const ProductDetail one = goods(7000, "活动货", {{"个", 1, "", 1, 1, 1}});
-    for (int n : {999, 1000, 1001}) {
-        LoadingManager::dismiss();
-        c->selectedProducts.set(QList<SaleItem>(n, c->_createSaleItem(one, 70000, {})));
-        c->confirmedProducts.set({});
-        const bool stored = c->onSure();
-        EXPECT_EQ(stored, n <= 1000) << n;
-        EXPECT_EQ(c->confirmedProducts().size(), stored ? n : 0) << n;
-        EXPECT_EQ(toastText(), stored ? QString() : QStringLiteral("最多选择1000个商品")) << n;
-    }
+    c->selectedProducts.set(QList<SaleItem>(1001, c->_createSaleItem(one, 70000, {})));
+    c->confirmedProducts.set({});
+    EXPECT_TRUE(c->onSure());
+    EXPECT_TRUE(c->confirmedProducts().isEmpty());
+    EXPECT_EQ(toastText(), QString());
 }
 
 TEST_F(GoodsChooser, ActivityTakesGoodsWithAttributesByTheirFirstSku)

@@ -130,6 +130,27 @@ protected:
     static QString shown(INumberTextField *f) { return f->textController->text(); }
 };
 
+// The attribute pop-up in the wide window: every value a plain chip, none faded.
+TEST_F(ChoosePopups, AttributePopupInTheWideWindow)
+{
+    const QSize wide(1920, 1080);
+    window->resize(wide);
+    main->setGeometry(QRect(QPoint(0, 0), wide));
+    settle();
+    c->toSelectCompany(choosetest::member(1));
+    c->addSpecProduct(popupShirt());
+    settle();
+    auto *v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    for (const char *value : {"红", "蓝"})
+        ASSERT_NE(chip(v, 0, value), nullptr) << value;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testkit::spin(300);
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.size(), wide);
+    EXPECT_TRUE(shot.save(pictures + QStringLiteral("/choose_spec_popup_1920.png")));
+}
+
 TEST_F(ChoosePopups, AttributePopupPicksACombinationAndRefusesOneWithoutGoods)
 {
     c->toSelectCompany(choosetest::member(1));
@@ -146,9 +167,9 @@ TEST_F(ChoosePopups, AttributePopupPicksACombinationAndRefusesOneWithoutGoods)
 
     tap(chip(v, 0, "蓝"));
     EXPECT_EQ(v->logic()->detailIds()[0], 12);
-    EXPECT_FALSE(chip(v, 1, "L")->property("available").toBool());
     EXPECT_TRUE(chip(v, 0, "蓝")->property("chosen").toBool());
     tap(chip(v, 1, "L"));
+    EXPECT_EQ(v->logic()->detailIds()[1], 22); // chosen like any other value
     tap(v->findChild<ICustomButton *>(QStringLiteral("detailSave")));
     EXPECT_EQ(toast(), QStringLiteral("该规格组合暂无商品，请重新选择"));
     ASSERT_EQ(top<HDChooseProductDetailView>(), v); // stays open

@@ -10,6 +10,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
@@ -309,9 +310,16 @@ TEST_F(HDChooseProduct, TileFacesAndTheirTaps)
     ProductTransItem rice = row;
     rice.unit_name = QStringLiteral("斤");
     rice.prc_list.first().custom_prc1 = 12.5;
-    const HDChooseProductCell ai(180, BillType::sale, false, true, rice, 0.3);
+    // 0.15 kg on the scale is 0.3 斤.
+    ChooseAiBalanceProductLogic *scale = ChooseProductHelper::findChooseProductLogic(BillType::sale)->chooseAiProductLogic;
+    ASSERT_NE(scale, nullptr);
+    scale->isUnitKg.set(true);
+    scale->weight.set(0.15);
+    const HDChooseProductCell ai(180, BillType::sale, false, true, rice);
     EXPECT_EQ(ai.priceText(), QStringLiteral("12.50元/斤"));
     EXPECT_EQ(ai.amountText(), QStringLiteral("¥3.75"));
+    scale->weight.set(0.5); // the amount follows the scale
+    EXPECT_EQ(ai.amountText(), QStringLiteral("¥12.50"));
 }
 
 TEST_F(HDChooseProduct, EmptyViewOffersNewGoodsOnPurchasesWithTheRight)
@@ -401,7 +409,11 @@ TEST_F(HDChooseProduct, MarketingPageMarksChosenAndCoversOtherActivities)
     EXPECT_EQ(HDChooseProductCell(180, BillType::marketing, false, false, later).activityBubble(),
               (QStringList{"折扣", "会员周末酒水9折", "未开始"}));
 
-    // "确定" stores the selection; above 1000 goods it refuses and the page stays.
+    // Without an activity editor "确定" only closes; the stand-in editor below is what the
+    // activity editor registers (its own tests cover the goods entries it then takes).
+    QObject editor;
+    c->activityEditor = &editor;
+    // "确定" stores the selection; above 1000 goods it says so and the page stays.
     c->selectedProducts.update([](QList<SaleItem> &cart) {
         while (cart.size() < 1001) {
             SaleItem s;
@@ -413,7 +425,7 @@ TEST_F(HDChooseProduct, MarketingPageMarksChosenAndCoversOtherActivities)
     settle();
     EXPECT_EQ(toast(), QStringLiteral("最多选择1000个商品"));
     EXPECT_EQ(top<HDChooseProductPage>(), page);
-    EXPECT_TRUE(c->confirmedProducts().isEmpty());
+    EXPECT_EQ(c->confirmedProducts().size(), 1001);
     c->selectedProducts.update([](QList<SaleItem> &cart) { cart.removeLast(); });
     advance(2); // past the button's double-tap guard
     QTest::mouseClick(page->sureButton(), Qt::LeftButton);
@@ -607,6 +619,27 @@ TEST_F(HDChooseProduct, ChosenLinePictureOpensTheBrowserAndLongNamesTakeThreeLin
         inInk = ink;
     }
     EXPECT_EQ(bands, 3);
+}
+
+// A tapped tile on the marketing page brings its line into the chosen list's view.
+TEST_F(HDChooseProduct, MarketingTapScrollsTheChosenListToTheLine)
+{
+    openPage(true);
+    QList<SaleItem> lines;
+    for (int i = 0; i < 40; ++i) {
+        SaleItem l;
+        l.id = l.product_id = 90000 + i;
+        l.product_name = QStringLiteral("活动货%1").arg(i);
+        l.flag = c->flag;
+        lines << l;
+    }
+    c->selectedProducts.set(lines);
+    settle();
+    ASSERT_GT(c->didChooseScrollController.maxScrollExtent(), 0);
+    EXPECT_DOUBLE_EQ(c->didChooseScrollController.offset(), 0);
+    page->panel()->tapTile(indexOf("矿泉水"));
+    EXPECT_EQ(c->currentDidChooseIndex(), 40);
+    ASSERT_TRUE(testkit::waitUntil([this] { return c->didChooseScrollController.offset() > 0; }));
 }
 
 // The wide window, with a name long enough for three lines in the chosen list.
