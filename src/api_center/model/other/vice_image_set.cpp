@@ -2,13 +2,16 @@
 
 #include "common/utils/check.h"
 
+#include <limits>
+
 ViceImageSet ViceImageSet::fromJson(const Json &map)
 {
     const Json &m = Check::checkMapValue(map);
     ViceImageSet set;
     const auto d = m.find("duration");
     const int64_t seconds = d == m.end() ? 0 : Check::checkIntValue(*d);
-    set.duration = seconds > 0 && seconds < 24 * 3600 ? int(seconds) : defaultDuration;
+    // A negative time would make the second screen's timer fire without pause.
+    set.duration = seconds > 0 && seconds <= std::numeric_limits<int>::max() ? int(seconds) : defaultDuration;
     const auto c = m.find("customize");
     set.customize = c == m.end() ? QString() : Check::checkStringValue(*c);
     return set;

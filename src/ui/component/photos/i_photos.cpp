@@ -199,8 +199,11 @@ IPhotosCell::IPhotosCell(IPhotosCellArgs args, QWidget *parent) : QWidget(parent
     if (_args.controller)
         _args.controller->onReload = [self = QPointer<IPhotosCell>(this)](const QList<FileSource> &list) {
             MineLogUtil::log(QStringLiteral("IPhotosCell reload %1").arg(list.size()));
-            if (self)
-                self->_reload();
+            if (!self)
+                return;
+            // The owner hands the sources the grid shows from now on.
+            self->_args.sources = list;
+            self->_reload();
         };
 }
 

@@ -550,7 +550,7 @@ void ICommonRefresher::rebuild()
                                            holder));
         holder->setObjectName(QStringLiteral("refresherBadNetwork"));
         empty = holder;
-    } else if (!_isSucForOneTime) {
+    } else if (!_isSucForOneTime && !_args.emptyBeforeFirstReply) {
         empty = loadingItem();
     } else if (_args.emptyWidget) {
         empty = _args.emptyWidget();

@@ -162,6 +162,7 @@ struct ICommonRefresherArgs {
     QWidget *child = nullptr;       // useChild: taken over
     std::optional<GridDelegate> gridDelegate;
     std::function<QWidget *()> emptyWidget; // built each time the empty state is shown
+    bool emptyBeforeFirstReply = false;     // the empty state, not the loading item, until the first answer
     int indexPage = 9999999;
     ScrollController *scrollController = nullptr;
 };

@@ -23,6 +23,7 @@ TEST(ViceImageSet, ReadsAnyObject)
         {"customize kept as written", R"({"duration":15,"customize":"http://x/1.png,img_a"})", 15,
          "http://x/1.png,img_a"},
         {"any def is ignored", R"({"duration":2,"def":"elsewhere"})", 2, ""},
+        {"a day or longer kept as given", R"({"duration":90000})", 90000, ""},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);

@@ -4,6 +4,7 @@
 
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/report/financial_analysis/financial_analysis_logic.h"
+#include "ui/pages/report/financial_analysis/hd_financial_analysis_page.h"
 
 using namespace reporttest;
 
@@ -176,19 +177,20 @@ TEST_F(FundReport, RowsOpenTheirBillsUnderTheirRights)
 TEST_F(FundReport, RingSectionsAndTouch)
 {
     FinancialAnalysisLogic logic{ports};
-    QList<FundRingSection> empty = logic.showingSections(logic.incomeParts());
+    FinancialAnalysisViews views(&logic); // the page's chart builder, bound to the controller
+    QList<FundRingSection> empty = views.showingSections(logic.incomeParts());
     ASSERT_EQ(empty.size(), 3);
     for (const FundRingSection &s : empty)
         EXPECT_DOUBLE_EQ(s.value, 0.01); // equal slices
     logic.fundOverview = FundOverview::fromJson(Json{{"pur_net_amt", 800}, {"refund_amt", 50}, {"sale_net_amt", 300}, {"recharge_amt", -5}});
-    const QList<FundRingSection> income = logic.showingSections(logic.incomeParts());
+    const QList<FundRingSection> income = views.showingSections(logic.incomeParts());
     EXPECT_DOUBLE_EQ(income[0].value, 300);
     EXPECT_DOUBLE_EQ(income[1].value, 0.0); // not drawn while another part has money
-    logic.touchSection(logic.expenseParts(), 0);
+    views.touch(logic.expenseParts(), 0);
     EXPECT_EQ(logic.touchedName(), QStringLiteral("进货金额"));
-    EXPECT_EQ(logic.showingSections(logic.expenseParts())[0].radius, 16);
-    EXPECT_EQ(logic.showingSections(logic.incomeParts())[0].radius, 14); // the other chart is not enlarged
-    logic.touchSection(logic.expenseParts(), 7);
+    EXPECT_EQ(views.showingSections(logic.expenseParts())[0].radius, 16);
+    EXPECT_EQ(views.showingSections(logic.incomeParts())[0].radius, 14); // the other chart is not enlarged
+    views.touch(logic.expenseParts(), 7);
     EXPECT_EQ(logic.touchedIndex(), 7);
     EXPECT_EQ(logic.touchedName(), QStringLiteral("进货金额"));
 }

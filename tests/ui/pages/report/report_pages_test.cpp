@@ -146,10 +146,14 @@ TEST_F(ReportPages, ProductPageRankingPieAndSumRow)
     const QList<HotSaleChartCell *> cells = page->rankingCells();
     ASSERT_EQ(cells.size(), logic->hotSaleList().size());
     EXPECT_DOUBLE_EQ(cells.first()->share(), 1.0);
+    // Every row stands whole in the chart area, the fifth's quantity too.
+    for (HotSaleChartCell *cell : cells)
+        EXPECT_EQ(cell->visibleRegion().boundingRect(), cell->rect()) << cell->labelText().toStdString();
     ASSERT_NE(page->pie(), nullptr);
     EXPECT_FALSE(page->table()->bottomView() && page->table()->bottomView()->isVisible());
     EXPECT_EQ(headings(page->table()), (QStringList{"商品名称", "单位", "商品分类", "销量", "销售额", "毛利", "毛利率"}));
     picture(QStringLiteral("report_product_expanded"));
+    pictureAt(page, QStringLiteral("report_product_expanded_1920x1080"), QSize(1920, 1080));
     QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
     settle();
     ASSERT_NE(page->table()->bottomView(), nullptr);
@@ -320,7 +324,10 @@ TEST_F(ReportPages, StockPageButtonsFlowAndCostPanel)
     auto *flow = top<HDStockStatisticListPage>();
     ASSERT_NE(flow, nullptr);
     EXPECT_EQ(flow->logic()->stock.id, first.id);
-    EXPECT_EQ(flow->table()->refresher()->itemCount(), flow->logic()->items().size() + 1);
+    // The opening-stock line is the list's last line.
+    EXPECT_EQ(flow->table()->refresher()->itemCount(), flow->logic()->items().size());
+    ASSERT_FALSE(flow->logic()->items().isEmpty());
+    EXPECT_EQ(flow->logic()->items().last().bill_type_name, QStringLiteral("期初库存"));
     picture(QStringLiteral("report_stock_flow"));
     if (!flow->logic()->items().isEmpty()) {
         clickTableRow(flow->table()->refresher(), 0);
@@ -513,7 +520,7 @@ TEST_F(ReportPages, FundPageRingsLegendAndHover)
     settle();
     EXPECT_EQ(logic->touchedName(), QStringLiteral("进货金额"));
     EXPECT_EQ(page->legendSizes(), (QList<int>{12, 12, 12, 13, 12}));
-    EXPECT_EQ(logic->showingSections(logic->incomeParts())[0].radius, 14);
+    EXPECT_EQ(page->views()->showingSections(logic->incomeParts())[0].radius, 14);
     EXPECT_FALSE(logic->fundAccounts().isEmpty());
     picture(QStringLiteral("report_fund_hovered"));
     pictureAt(page, QStringLiteral("report_fund_hovered_1920x1080"), QSize(1920, 1080));
@@ -521,13 +528,13 @@ TEST_F(ReportPages, FundPageRingsLegendAndHover)
     for (const QPointF off : {c, QPointF(c.x() + 14, c.y()), QPointF(c.x() + 25, c.y() - 25)}) {
         QCoreApplication::sendEvent(ring, &move);
         settle();
-        ASSERT_EQ(logic->showingSections(logic->expenseParts())[0].radius, 16);
+        ASSERT_EQ(page->views()->showingSections(logic->expenseParts())[0].radius, 16);
         ASSERT_EQ(ring->sectionAt(off), -1);
         QMouseEvent away(QEvent::MouseMove, off, ring->mapToGlobal(off), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(ring, &away);
         settle();
         EXPECT_EQ(logic->touchedIndex(), -1);
-        EXPECT_EQ(logic->showingSections(logic->expenseParts())[0].radius, 14);
+        EXPECT_EQ(page->views()->showingSections(logic->expenseParts())[0].radius, 14);
     }
     QTest::mouseClick(page->header()->toggleIcon(), Qt::LeftButton);
     picture(QStringLiteral("report_fund_folded"));

@@ -3,6 +3,7 @@
 
 #include "answers.h"
 
+#include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/report/stock_analysis/stock_adjust/stock_cost_adjust_logic.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_analysis_logic.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_statistic_list_logic.h"
@@ -93,6 +94,20 @@ TEST_F(StockReport, QueryFiltersAndSortsAsTheReportAsks)
     EXPECT_EQ(exported, last);
 }
 
+// A filter state left under the report's tag (by an earlier report) is not taken over: the report
+// registers its own, so the shown goods follow no one else's choices.
+TEST_F(StockReport, TheReportRegistersAFilterStateOfItsOwn)
+{
+    auto *left = DI::put<CommonFilterLogic>(new CommonFilterLogic, QStringLiteral("stockAnalysisFilter"), true);
+    QPointer<CommonFilterLogic> leftGuard(left);
+    left->hideStopProduct = true;
+    makeStock();
+    auto *own = DI::find<CommonFilterLogic>(QStringLiteral("stockAnalysisFilter"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(leftGuard.isNull() || own != leftGuard.data());
+    EXPECT_FALSE(own->hideStopProduct());
+}
+
 TEST_F(StockReport, SummaryFiguresFollowTheReply)
 {
     makeStock();
@@ -127,13 +142,15 @@ TEST_F(StockReport, FlowOfADemoGoodsShowsItsSalesAndTheOpeningLine)
     EXPECT_EQ(body, (Json{{"start_date", "2018-01-01"}, {"end_date", toStd(day(30))}, {"page_num", 1}, {"page_size", 100},
                           {"product_id", 3001}, {"product_sku_id", 0}, {"sort_type", 1}}));
     ASSERT_FALSE(flow->items().isEmpty());
-    EXPECT_EQ(flow->shownCount(), flow->items().size() + 1);
-    const StockFlowItem opening = flow->shownLine(flow->items().size());
+    const qsizetype served = flow->items().size();
+    flow->placeOpeningLine(); // as the table does each time it is drawn
+    ASSERT_EQ(flow->items().size(), served + 1);
+    const StockFlowItem opening = flow->items().last();
     EXPECT_EQ(opening.bill_type_name, QStringLiteral("期初库存"));
     // The newest line's balance is today's stock; the opening stock is what came before all lines.
     EXPECT_DOUBLE_EQ(flow->items().first().last_qty, water.cur_stock);
     double moved = 0;
-    for (const StockFlowItem &l : flow->items())
+    for (const StockFlowItem &l : flow->items().mid(0, served))
         moved += l.in_qty - l.out_qty;
     EXPECT_NEAR(opening.last_qty, water.cur_stock - moved, 1e-6);
 }
@@ -145,21 +162,26 @@ TEST_F(StockReport, FlowOf101LinesLoadsEveryLineThenTheOpeningLine)
     row.id = 3001;
     StockStatisticListLogic *flow = makeFlow(row);
     EXPECT_EQ(flow->items().size(), 100);
+    flow->placeOpeningLine();
+    ASSERT_EQ(flow->items().size(), 101);
+    // The opening line held is not counted: the server's 101st line is still asked for.
     flow->loadMore();
     ASSERT_TRUE(waitCount(kStockFlow, 2));
     ASSERT_TRUE(testkit::waitAnswered(5000, kStockFlow));
     settle();
     EXPECT_EQ(lastBody(kStockFlow)["page_num"], 2);
-    ASSERT_EQ(flow->items().size(), 101);
-    EXPECT_EQ(flow->shownCount(), 102);
-    EXPECT_EQ(flow->shownLine(101).bill_type_name, QStringLiteral("期初库存"));
-    EXPECT_DOUBLE_EQ(flow->shownLine(101).last_qty, 7.0);
+    flow->placeOpeningLine();
+    ASSERT_EQ(flow->items().size(), 102);
+    EXPECT_FALSE(flow->items().at(100).isOpeningLine());
+    EXPECT_EQ(flow->items().at(101).bill_type_name, QStringLiteral("期初库存"));
+    EXPECT_DOUBLE_EQ(flow->items().at(101).last_qty, 7.0);
     // The next page brings nothing: the end is reached, the opening line stays last.
     flow->loadMore();
     settle();
     EXPECT_EQ(cloud.requestCount(kStockFlow), 3u);
-    EXPECT_EQ(flow->items().size(), 101);
-    EXPECT_EQ(flow->shownLine(101).bill_type_name, QStringLiteral("期初库存"));
+    flow->placeOpeningLine();
+    EXPECT_EQ(flow->items().size(), 102);
+    EXPECT_EQ(flow->items().last().bill_type_name, QStringLiteral("期初库存"));
 }
 
 TEST_F(StockReport, FlowWithoutItsArgumentAsksForNoGoods)
@@ -169,7 +191,8 @@ TEST_F(StockReport, FlowWithoutItsArgumentAsksForNoGoods)
     EXPECT_EQ(lastBody(kStockFlow)["product_id"], 0);
     EXPECT_EQ(lastBody(kStockFlow)["product_sku_id"], 0);
     settle();
-    EXPECT_EQ(flow->shownLine(0).bill_type_name, QStringLiteral("期初库存"));
+    flow->placeOpeningLine();
+    EXPECT_EQ(flow->items().value(0).bill_type_name, QStringLiteral("期初库存"));
 }
 
 TEST_F(StockReport, FlowLinesOpenTheirBillsUnderTheirRights)

@@ -148,6 +148,22 @@ void HDWeighSettingView::build()
 {
     IElectronicBalance *scale = weighScale();
     portNames = scale->portList;
+    chosenPort = FilterChecker();
+    chosenPort.text = scale->portName;
+    buildPortRow();
+    _read();
+}
+
+void HDWeighSettingView::buildPortRow()
+{
+    // The row shows the names known at this build; an open list stays as it is.
+    if (!_portCell || _portCell->isCardOpen())
+        return;
+    if (_builtPortRow && _builtNames == portNames && _builtChosen == chosenPort.text)
+        return;
+    _builtPortRow = true;
+    _builtNames = portNames;
+    _builtChosen = chosenPort.text;
     portOptions.clear();
     for (const QString &name : portNames) {
         FilterChecker option;
@@ -156,8 +172,6 @@ void HDWeighSettingView::build()
         option.cellStatus = CellStatus::enable;
         portOptions.append(option);
     }
-    chosenPort = FilterChecker();
-    chosenPort.text = scale->portName;
     _portCell->rebuild({chosenPort}, {.title = QStringLiteral("端口"),
                                       .checkers = portOptions,
                                       .onTap = [this] { tapPortRow(); },
@@ -168,7 +182,6 @@ void HDWeighSettingView::build()
                                           },
                                       .valueAlign = Qt::AlignCenter,
                                       .showPopRightMark = false});
-    _read();
 }
 
 void HDWeighSettingView::_read()
@@ -181,28 +194,8 @@ void HDWeighSettingView::tapPortRow()
     IElectronicBalance *scale = weighScale();
     const QStringList names = scale->getPorts();
     scale->portList = names;
+    // The list opening now shows the options of the last build; these are offered after the next.
     portNames = names;
-    // The card opening now shows the options of the last build; a scale plugged in meanwhile is
-    // offered from the next tap on.
-    QTimer::singleShot(0, this, [this] {
-        portOptions.clear();
-        for (const QString &name : portNames) {
-            FilterChecker option;
-            option.text = name;
-            portOptions.append(option);
-        }
-        if (_portCell && !_portCell->isCardOpen())
-            _portCell->rebuild({chosenPort}, {.title = QStringLiteral("端口"),
-                                              .checkers = portOptions,
-                                              .onTap = [this] { tapPortRow(); },
-                                              .onTapSelect =
-                                                  [this](const QList<FilterChecker> &chosen) {
-                                                      if (!chosen.isEmpty())
-                                                          choosePort(chosen.first());
-                                                  },
-                                              .valueAlign = Qt::AlignCenter,
-                                              .showPopRightMark = false});
-    });
 }
 
 void HDWeighSettingView::choosePort(const FilterChecker &port) { chosenPort = port; }
@@ -216,6 +209,7 @@ void HDWeighSettingView::connectPort()
         [this] {
             LoadingManager::dismissLoading();
             isOpen.set(weighScale()->checkOpened());
+            buildPortRow();
             _read();
         },
         connectWaitSeconds);
@@ -230,6 +224,7 @@ void HDWeighSettingView::disconnectPort()
         [this] {
             isOpen.set(weighScale()->checkOpened());
             MineLogUtil::log(QStringLiteral("111串口：") + (isOpen() ? QStringLiteral("已连接") : QStringLiteral("未连接")));
+            buildPortRow();
             LoadingManager::dismissLoading();
         },
         disconnectWaitSeconds);
@@ -243,6 +238,7 @@ void HDWeighSettingView::onReading(double weight)
     weightText.set(Check::doubleToString(weight));
     rawDataText.set(scale->rawText);
     MineLogUtil::log(QStringLiteral("_raw：") + scale->rawText);
+    buildPortRow(); // each reading redraws the view
     LoadingManager::dismissLoading();
 }
 

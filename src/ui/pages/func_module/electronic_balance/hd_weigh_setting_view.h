@@ -39,6 +39,7 @@ public:
     // Reads continuously in the scale's unit with this view's callback.
     void _read();
     void build();
+    void buildPortRow();
     void tapPortRow();
     void choosePort(const FilterChecker &port);
     void connectPort();
@@ -59,6 +60,9 @@ public:
     double disconnectWaitSeconds = 3;
 
 private:
+    bool _builtPortRow = false;
+    QStringList _builtNames;
+    QString _builtChosen;
     void onReading(double weight);
     void refreshStatus();
 

@@ -188,29 +188,6 @@ QList<FundChartPart> FinancialAnalysisLogic::expenseParts() const
     return {{fundOverview.pur_net_amt, QStringLiteral("进货金额")}, {fundOverview.refund_amt, QStringLiteral("退款金额")}};
 }
 
-QList<FundRingSection> FinancialAnalysisLogic::showingSections(const QList<FundChartPart> &parts) const
-{
-    const bool anyAbove = std::any_of(parts.begin(), parts.end(), [](const FundChartPart &p) { return p.amount > 0; });
-    const double floor = anyAbove ? 0.0 : 0.01;
-    QList<FundRingSection> out;
-    for (int i = 0; i < parts.size(); ++i) {
-        FundRingSection s;
-        s.value = parts[i].amount > 0 ? parts[i].amount : floor;
-        s.colorIndex = i;
-        s.radius = (i == touchedIndex() && parts[i].label == touchedName()) ? 16 : 14;
-        out.append(s);
-    }
-    return out;
-}
-
-void FinancialAnalysisLogic::touchSection(const QList<FundChartPart> &parts, int index)
-{
-    touchedIndex = index;
-    if (index >= 0 && index < parts.size())
-        touchedName = parts[index].label;
-    emit rebuild();
-}
-
 QString FinancialAnalysisLogic::amountText(const FundFlowDetail &row)
 {
     if (row.bill_type == QStringLiteral("PUR") && !AuthOther::pricePurCost())

@@ -63,11 +63,6 @@ public:
     // The two ring charts' parts, in the legend's order.
     QList<FundChartPart> incomeParts() const;
     QList<FundChartPart> expenseParts() const;
-    // The sections of a ring: a part's amount above 0, else the floor (0.01 when no part is
-    // above 0, so an empty chart shows equal slices); radius 16 for the touched one.
-    QList<FundRingSection> showingSections(const QList<FundChartPart> &parts) const;
-    // A touch or hover on a chart of these parts at section index (-1: none).
-    void touchSection(const QList<FundChartPart> &parts, int index);
 
     // Texts of a change row.
     static QString amountText(const FundFlowDetail &row);

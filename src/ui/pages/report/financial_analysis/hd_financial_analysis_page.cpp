@@ -55,6 +55,66 @@ QStringList FinancialAnalysisViews::legendTexts(const QList<FundChartPart> &part
     return out;
 }
 
+FundRingChart *FinancialAnalysisViews::layoutPieChartItem(std::function<QList<FundChartPart>()> parts, QWidget *parent)
+{
+    return new FundRingChart(this, std::move(parts), parent);
+}
+
+QList<FundRingSection> FinancialAnalysisViews::showingSections(const QList<FundChartPart> &parts) const
+{
+    if (!_logic)
+        return {};
+    const bool anyAbove = std::any_of(parts.begin(), parts.end(), [](const FundChartPart &p) { return p.amount > 0; });
+    const double floor = anyAbove ? 0.0 : 0.01;
+    QList<FundRingSection> out;
+    for (int i = 0; i < parts.size(); ++i) {
+        FundRingSection s;
+        s.value = parts[i].amount > 0 ? parts[i].amount : floor;
+        s.colorIndex = i;
+        s.radius = (i == _logic->touchedIndex() && parts[i].label == _logic->touchedName()) ? 16 : 14;
+        out.append(s);
+    }
+    return out;
+}
+
+QWidget *FinancialAnalysisViews::layoutPieText(const QList<FundChartPart> &parts, QWidget *parent) const
+{
+    auto *legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("FundLegend"));
+    auto *col = new QVBoxLayout(legend);
+    col->setContentsMargins(0, 0, 0, 0);
+    const QStringList texts = legendTexts(parts);
+    const QString touched = _logic ? _logic->touchedName() : QString();
+    for (int i = 0; i < parts.size(); ++i) {
+        col->addStretch(1);
+        auto *line = new QHBoxLayout();
+        auto *dot = new QWidget(legend);
+        dot->setFixedSize(6, 6);
+        IWidgetUtil::fillBackground(dot, paletteColor(i), 3);
+        line->addWidget(dot);
+        line->addSpacing(3);
+        QLabel *text = reportLabel(texts.value(i), 12, IColors::c_text_gray(), false, legend);
+        text->setObjectName(QStringLiteral("FundLegendText"));
+        QFont f = text->font();
+        f.setPixelSize(parts[i].label == touched ? 13 : 12);
+        text->setFont(f);
+        line->addWidget(text, 1);
+        col->addLayout(line);
+    }
+    col->addStretch(1);
+    return legend;
+}
+
+void FinancialAnalysisViews::touch(const QList<FundChartPart> &parts, int index)
+{
+    if (!_logic)
+        return;
+    _logic->touchedIndex = index;
+    if (index >= 0 && index < parts.size())
+        _logic->touchedName = parts[index].label;
+    emit _logic->rebuild();
+}
+
 QList<CommonListItem> FinancialAnalysisViews::columns(const FundFlowDetail &row, bool heading)
 {
     QList<CommonListItem> out;
@@ -79,10 +139,9 @@ QList<CommonListItem> FinancialAnalysisViews::columns(const FundFlowDetail &row,
 
 // ---- ring chart ----
 
-FundRingChart::FundRingChart(FinancialAnalysisLogic *logic, bool income, QWidget *parent)
-    : QWidget(parent), _logic(logic), _income(income), _animation(new QVariantAnimation(this))
+FundRingChart::FundRingChart(FinancialAnalysisViews *views, std::function<QList<FundChartPart>()> parts, QWidget *parent)
+    : QWidget(parent), _views(views), _parts(std::move(parts)), _animation(new QVariantAnimation(this))
 {
-    setObjectName(income ? QStringLiteral("FundIncomeRing") : QStringLiteral("FundExpenseRing"));
     setMouseTracking(true);
     setMinimumSize(90, 90);
     _animation->setDuration(kAnimationMs);
@@ -96,18 +155,13 @@ FundRingChart::FundRingChart(FinancialAnalysisLogic *logic, bool income, QWidget
     sync();
 }
 
-QList<FundChartPart> FundRingChart::parts() const
-{
-    if (!_logic)
-        return {};
-    return _income ? _logic->incomeParts() : _logic->expenseParts();
-}
+QList<FundChartPart> FundRingChart::parts() const { return _parts && _views->logic() ? _parts() : QList<FundChartPart>(); }
 
 QList<FundRingShape> FundRingChart::shapesOfLogic() const
 {
-    if (!_logic)
+    if (!_views->logic())
         return {};
-    const QList<FundRingSection> sections = _logic->showingSections(parts());
+    const QList<FundRingSection> sections = _views->showingSections(parts());
     double total = 0;
     for (const FundRingSection &s : sections)
         total += s.value;
@@ -160,7 +214,7 @@ QList<FundRingShape> FundRingChart::shownShapes() const
 
 int FundRingChart::sectionAt(QPointF pos) const
 {
-    if (!_logic)
+    if (!_views->logic())
         return -1;
     const QPointF c = QRectF(rect()).center();
     const double r = std::hypot(pos.x() - c.x(), pos.y() - c.y());
@@ -177,8 +231,7 @@ int FundRingChart::sectionAt(QPointF pos) const
 void FundRingChart::touch(QPointF pos)
 {
     // Off the ring the chart reports -1, which lets the enlarged section go.
-    if (_logic)
-        _logic->touchSection(parts(), sectionAt(pos));
+    _views->touch(parts(), sectionAt(pos));
 }
 
 void FundRingChart::mouseMoveEvent(QMouseEvent *e) { touch(e->position()); }
@@ -187,7 +240,7 @@ void FundRingChart::mousePressEvent(QMouseEvent *e) { touch(e->position()); }
 
 void FundRingChart::paintEvent(QPaintEvent *)
 {
-    if (!_logic)
+    if (!_views->logic())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -230,7 +283,7 @@ FinancialAnalysisLogic *HDFinancialAnalysisPage::obtainLogic(const ReportHooks &
 }
 
 HDFinancialAnalysisPage::HDFinancialAnalysisPage(const ReportHooks &ports, QWidget *parent)
-    : BaseStateful(parent), _logic(obtainLogic(ports))
+    : BaseStateful(parent), _logic(obtainLogic(ports)), _views(std::make_unique<FinancialAnalysisViews>(_logic))
 {
     setObjectName(QStringLiteral("HDFinancialAnalysisPage"));
     FinancialAnalysisLogic *logic = _logic;
@@ -328,24 +381,15 @@ QWidget *HDFinancialAnalysisPage::buildChartArea()
         texts->addWidget(total);
         texts->addStretch(1);
         h->addLayout(texts, 20);
-        auto *chart = new FundRingChart(_logic, income, b);
+        QPointer<FinancialAnalysisLogic> g = _logic;
+        FundRingChart *chart = _views->layoutPieChartItem(
+            [g, income] { return !g ? QList<FundChartPart>() : income ? g->incomeParts() : g->expenseParts(); }, b);
+        chart->setObjectName(income ? QStringLiteral("FundIncomeRing") : QStringLiteral("FundExpenseRing"));
         h->addWidget(chart, 30);
         auto *legend = new QVBoxLayout();
-        const int n = income ? 3 : 2;
-        for (int i = 0; i < n; ++i) {
-            auto *line = new QHBoxLayout();
-            auto *dot = new QWidget(b);
-            dot->setFixedSize(6, 6);
-            dot->setAttribute(Qt::WA_StyledBackground);
-            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(FinancialAnalysisViews::paletteColor(i).name()));
-            line->addWidget(dot);
-            line->addSpacing(3);
-            QLabel *text = reportLabel(QString(), 12, IColors::c_text_gray(), false, b);
-            line->addWidget(text, 1);
-            _legend << text;
-            legend->addLayout(line);
-        }
+        legend->setContentsMargins(0, 0, 0, 0);
         h->addLayout(legend, 30);
+        (income ? _incomeLegend : _expenseLegend) = legend;
         (income ? _incomeTotal : _expenseTotal) = total;
         (income ? _incomeChart : _expenseChart) = chart;
         return b;
@@ -378,14 +422,13 @@ void HDFinancialAnalysisPage::rebuildFigures()
         return;
     _incomeTotal->setText(INumber::formatCurrency(_logic->fundOverview.total_income));
     _expenseTotal->setText(_logic->totalExpenseText());
-    QList<FundChartPart> parts = _logic->incomeParts();
-    parts.append(_logic->expenseParts());
-    const QStringList texts = FinancialAnalysisViews::legendTexts(parts);
-    for (int i = 0; i < _legend.size() && i < texts.size(); ++i) {
-        _legend[i]->setText(texts[i]);
-        QFont f = _legend[i]->font();
-        f.setPixelSize(parts[i].label == _logic->touchedName() ? 13 : 12);
-        _legend[i]->setFont(f);
+    _legend.clear();
+    for (QVBoxLayout *holder : {_incomeLegend, _expenseLegend}) {
+        IWidgetUtil::clearLayout(holder);
+        const QList<FundChartPart> parts = holder == _incomeLegend ? _logic->incomeParts() : _logic->expenseParts();
+        QWidget *legend = _views->layoutPieText(parts, holder->parentWidget());
+        holder->addWidget(legend);
+        _legend << legend->findChildren<QLabel *>(QStringLiteral("FundLegendText"));
     }
     _incomeChart->sync();
     _expenseChart->sync();

@@ -6,6 +6,8 @@
 #include "ui/pages/report/financial_analysis/financial_analysis_logic.h"
 
 #include <QPointer>
+#include <functional>
+#include <memory>
 
 class CommonListView;
 class HDReportExpandView;
@@ -13,6 +15,7 @@ class ISelectiveCell;
 class QLabel;
 class QVBoxLayout;
 class QVariantAnimation;
+class FinancialAnalysisViews;
 
 // One drawn section of a ring: start and sweep in degrees clockwise from 12 o'clock, the outer
 // radius in chart units and the palette index.
@@ -35,7 +38,7 @@ public:
     static constexpr double kHoleRadius = 15;
     static constexpr double kSectionGap = 1;
 
-    FundRingChart(FinancialAnalysisLogic *logic, bool income, QWidget *parent = nullptr);
+    FundRingChart(FinancialAnalysisViews *views, std::function<QList<FundChartPart>()> parts, QWidget *parent = nullptr);
     QList<FundChartPart> parts() const;
     // The section under a point of the chart, -1 outside the ring (by the state moved to).
     int sectionAt(QPointF pos) const;
@@ -56,8 +59,8 @@ protected:
 private:
     QList<FundRingShape> shapesOfLogic() const;
 
-    QPointer<FinancialAnalysisLogic> _logic;
-    bool _income;
+    FinancialAnalysisViews *_views;
+    std::function<QList<FundChartPart>()> _parts;
     QList<FundRingShape> _from;
     QList<FundRingShape> _to;
     double _progress = 1;
@@ -65,13 +68,32 @@ private:
     QVariantAnimation *_animation = nullptr;
 };
 
+// The ring charts and their legends, bound to the controller whose touched section they read and
+// write. The page makes it with its controller: a controller builds no widgets.
 class FinancialAnalysisViews {
 public:
+    explicit FinancialAnalysisViews(FinancialAnalysisLogic *logic) : _logic(logic) {}
+    FinancialAnalysisLogic *logic() const { return _logic; }
+
     static QColor paletteColor(int index);
     static QString accountPicture(const QString &acctName);
     static QList<CommonListItem> columns(const FundFlowDetail &row, bool heading);
     // One legend line per part: label, ":" and the amount.
     static QStringList legendTexts(const QList<FundChartPart> &parts);
+
+    // The ring chart over the parts (asked again at each redraw): hole 15, gap 1, touch on,
+    // 150 ms linear between states.
+    FundRingChart *layoutPieChartItem(std::function<QList<FundChartPart>()> parts, QWidget *parent);
+    // A part's amount above 0, else the floor (0.01 when no part is above 0, so an empty chart
+    // shows equal slices); radius 16 for the touched one (index and label both match).
+    QList<FundRingSection> showingSections(const QList<FundChartPart> &parts) const;
+    // The legend: one line per part spread over the height, the touched label one size larger.
+    QWidget *layoutPieText(const QList<FundChartPart> &parts, QWidget *parent) const;
+    // A touch or hover on a chart of these parts at section index (-1: none).
+    void touch(const QList<FundChartPart> &parts, int index);
+
+private:
+    QPointer<FinancialAnalysisLogic> _logic;
 };
 
 class HDFinancialAnalysisPage : public BaseStateful {
@@ -80,6 +102,7 @@ public:
     explicit HDFinancialAnalysisPage(const ReportHooks &ports, QWidget *parent = nullptr);
 
     FinancialAnalysisLogic *logic() const { return _logic; }
+    FinancialAnalysisViews *views() const { return _views.get(); }
     HDReportExpandView *header() const { return _header; }
     CommonListView *table() const { return _table; }
     FundRingChart *incomeChart() const { return _incomeChart; }
@@ -99,6 +122,7 @@ private:
     void rebuildFilters();
 
     QPointer<FinancialAnalysisLogic> _logic;
+    std::unique_ptr<FinancialAnalysisViews> _views;
     HDReportExpandView *_header = nullptr;
     CommonListView *_table = nullptr;
     FundRingChart *_incomeChart = nullptr;
@@ -106,6 +130,8 @@ private:
     QLabel *_incomeTotal = nullptr;
     QLabel *_expenseTotal = nullptr;
     QList<QLabel *> _legend;
+    QVBoxLayout *_incomeLegend = nullptr;
+    QVBoxLayout *_expenseLegend = nullptr;
     QWidget *_accounts = nullptr;
     QVBoxLayout *_accountLayout = nullptr;
     ISelectiveCell *_tradeCell = nullptr;

@@ -50,10 +50,11 @@ HotSaleChartCell::HotSaleChartCell(const HomeProductHotSale &row, int position, 
     : QWidget(parent), _row(row), _position(position), _max(maxQty)
 {
     setObjectName(QStringLiteral("HotSaleChartCell"));
-    setFixedHeight(48);
+    // Five rows and the title fit the chart area under the header's date line.
+    setFixedHeight(kHeight);
 }
 
-QRect HotSaleChartCell::labelRect() const { return QRect(24, 0, width() - 24, 22); }
+QRect HotSaleChartCell::labelRect() const { return QRect(24, 0, width() - 24, 20); }
 
 void HotSaleChartCell::mousePressEvent(QMouseEvent *e)
 {
@@ -93,7 +94,7 @@ void HotSaleChartCell::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPixmap icon = IImage::renderedSvg(QStringLiteral("icon_report_product_rank") + QString::number(_position + 1), QSize(18, 18));
-    p.drawPixmap(0, 2, icon);
+    p.drawPixmap(0, 1, icon);
     QFont f = font();
     f.setPixelSize(14);
     p.setFont(f);
@@ -101,7 +102,7 @@ void HotSaleChartCell::paintEvent(QPaintEvent *)
     const QRect label = labelRect();
     p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(f).elidedText(labelText(), Qt::ElideRight, label.width()));
     const int barWidth = width() * 3 / 4;
-    const QRectF bar(0, 30, barWidth, 10);
+    const QRectF bar(0, 25, barWidth, 10);
     p.setPen(Qt::NoPen);
     p.setBrush(IColors::c_sub_background());
     p.drawRoundedRect(bar, 5, 5);
@@ -110,10 +111,66 @@ void HotSaleChartCell::paintEvent(QPaintEvent *)
     p.setPen(IColors::c_text_gray());
     f.setPixelSize(13);
     p.setFont(f);
-    p.drawText(QRect(barWidth + 8, 24, width() - barWidth - 8, 22), Qt::AlignLeft | Qt::AlignVCenter, quantityText());
+    // Beside the bar, on its middle line.
+    p.drawText(QRect(barWidth + 8, 20, width() - barWidth - 8, 20), Qt::AlignLeft | Qt::AlignVCenter, quantityText());
 }
 
-// ---- columns ----
+// ---- views ----
+
+ReportGoodsTools ProductAnalysisViews::buildGoodsTools(int searchWidth, QHBoxLayout *tools, QWidget *parent) const
+{
+    ProductAnalysisLogic *logic = _logic;
+    return reportGoodsTools(logic, &logic->searchBarController, searchWidth, tools, parent);
+}
+
+QWidget *ProductAnalysisViews::buildExportEntry(QWidget *parent) const
+{
+    if (!AuthReport::productAnalyseExport())
+        return nullptr;
+    QPointer<ProductAnalysisLogic> guard = _logic;
+    return new HdExportEntry(
+        QMargins(), [guard] {
+            if (guard)
+                ExportHelper::_exportProductReport(guard->exportQuery());
+        },
+        [](const QString &) { HDExportHomeView::show(ExportType::productReport); }, parent);
+}
+
+CommonListView *ProductAnalysisViews::buildTable(QWidget *bubbleHost, QWidget *parent) const
+{
+    ProductAnalysisLogic *logic = _logic;
+    QPointer<ProductAnalysisLogic> guard = _logic;
+    QPointer<QWidget> host = bubbleHost;
+    auto *table = new CommonListView*(nullptr);
+    CommonListView *built = CommonListView::forList(
+        logic, headingWithSums(logic),
+        [table, host, logic](int i) {
+            HDCommonListCell row;
+            row.index = i;
+            row.padding = reportGoodsRowPadding();
+            const ReportProductStatistic item = logic->items().value(i);
+            row.items = columns(item, false);
+            const QString code = item.spec_code.isEmpty() ? item.bar_code : item.spec_code;
+            const QRect cell = reportCellRect(*table, row, 0, kReportGoodsRowHeight);
+            row.onCellTap = [host, item, code, cell](int column, const QPoint &pos, const QPoint &global) {
+                return column == 0 && host &&
+                       reportGoodsTap(host, item.pics, item.product_name, item.spec_detail_names, code, cell, pos, global);
+            };
+            return row;
+        },
+        {.sortCallBack = [guard](const ListSortType &s) {
+             if (guard)
+                 guard->changeSort(s);
+         },
+         .showBottom = true,
+         .rowHeight = kReportGoodsRowHeight},
+        parent);
+    *table = built;
+    // The row builder reads the table it is drawn in; the holder goes with the table.
+    QObject::connect(built, &QObject::destroyed, [table] { delete table; });
+    return built;
+}
+
 
 QList<CommonListItem> ProductAnalysisViews::columns(const ReportProductStatistic &row, bool heading)
 {
@@ -171,11 +228,10 @@ ProductAnalysisPage::~ProductAnalysisPage()
 }
 
 ProductAnalysisPage::ProductAnalysisPage(const ReportHooks &ports, QWidget *parent)
-    : QWidget(parent), _logic(obtainLogic(ports))
+    : QWidget(parent), _logic(obtainLogic(ports)), _views(std::make_unique<ProductAnalysisViews>(_logic))
 {
     setObjectName(QStringLiteral("ProductAnalysisPage"));
     ProductAnalysisLogic *logic = _logic;
-    QPointer<ProductAnalysisLogic> guard(logic);
     // A box as high as the window below the application bar, in a vertical scroll area.
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -199,46 +255,17 @@ ProductAnalysisPage::ProductAnalysisPage(const ReportHooks &ports, QWidget *pare
     if (AuthProduct::see()) {
         QVBoxLayout *pv = reportPanel(QStringLiteral("GoodsPanel"), _box);
         QWidget *panel = pv->parentWidget();
-        pv->addWidget(reportLabel(iTr(QStringLiteral("商品销售明细")), 18, IColors::c_text_title(), true, panel));
+        pv->addWidget(reportLabel(iTr(QStringLiteral("商品销售明细")), 18, IColors::c_text_title(), false, panel));
         auto *tools = new QHBoxLayout();
-        const ReportGoodsTools goods = reportGoodsTools(logic, &logic->searchBarController, 360, tools, panel);
+        const ReportGoodsTools goods = _views->buildGoodsTools(360, tools, panel);
         _search = goods.search;
         _category = goods.category;
         tools->addStretch(1);
-        if (AuthReport::productAnalyseExport()) {
-            _export = new HdExportEntry(
-                QMargins(), [guard] {
-                    if (guard)
-                        ExportHelper::_exportProductReport(guard->exportQuery());
-                },
-                [](const QString &) { HDExportHomeView::show(ExportType::productReport); }, panel);
+        _export = _views->buildExportEntry(panel);
+        if (_export)
             tools->addWidget(_export);
-        }
         pv->addLayout(tools);
-        _table = CommonListView::forList(
-            logic, ProductAnalysisViews::headingWithSums(logic),
-            [this, logic](int i) {
-                HDCommonListCell row;
-                row.index = i;
-                row.padding = reportGoodsRowPadding();
-                const ReportProductStatistic item = logic->items().value(i);
-                row.items = ProductAnalysisViews::columns(item, false);
-                const QString code = item.spec_code.isEmpty() ? item.bar_code : item.spec_code;
-                const QRect cell = reportCellRect(_table, row, 0, kReportGoodsRowHeight);
-                QPointer<ProductAnalysisPage> self(this);
-                row.onCellTap = [self, item, code, cell](int column, const QPoint &pos, const QPoint &global) {
-                    return column == 0 && self &&
-                           reportGoodsTap(self, item.pics, item.product_name, item.spec_detail_names, code, cell, pos, global);
-                };
-                return row;
-            },
-            {.sortCallBack = [guard](const ListSortType &s) {
-                 if (guard)
-                     guard->changeSort(s);
-             },
-             .showBottom = true,
-             .rowHeight = kReportGoodsRowHeight},
-            panel);
+        _table = _views->buildTable(this, panel);
         connect(_table->refresher()->refresher(), &PullRefreshView::refreshRequested, logic, [logic] { logic->reloadSummaries(); });
         reportCapTable(_table, &logic->isExpand);
         pv->addWidget(_table, 1);
@@ -290,6 +317,7 @@ QWidget *ProductAnalysisPage::buildChartArea()
     _rankingBox = new QWidget(area);
     _rankingLayout = new QVBoxLayout(_rankingBox);
     _rankingLayout->setContentsMargins(0, 0, 0, 0);
+    _rankingLayout->setSpacing(2);
     row->addWidget(_rankingBox, 1);
     _pieBox = new QWidget(area);
     _pieLayout = new QVBoxLayout(_pieBox);

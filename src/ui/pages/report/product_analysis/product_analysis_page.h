@@ -3,9 +3,11 @@
 // table with its search bar, category filter, export entry and the sum row while folded.
 #include "ui/view/base/base_page.h"
 #include "ui/pages/shared/common_list_item.h"
+#include "ui/pages/report/common/report_goods_tools.h"
 #include "ui/pages/report/product_analysis/product_analysis_logic.h"
 
 #include <QPointer>
+#include <memory>
 
 class ChartView;
 class CommonListView;
@@ -20,6 +22,7 @@ class QVBoxLayout;
 class HotSaleChartCell : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kHeight = 42;
     HotSaleChartCell(const HomeProductHotSale &row, int position, double maxQty, QWidget *parent = nullptr);
     QString labelText() const;
     QString quantityText() const;
@@ -41,11 +44,26 @@ private:
     double _max;
 };
 
+// The product report's view builder, bound to its controller: the goods tools (search bar and
+// category filter), the export entry and the goods table. The page makes it with the controller
+// (a controller builds no widgets) and builds the chart area, which it redraws itself.
 class ProductAnalysisViews {
 public:
+    explicit ProductAnalysisViews(ProductAnalysisLogic *logic) : _logic(logic) {}
+    ProductAnalysisLogic *logic() const { return _logic; }
+
     static QList<CommonListItem> columns(const ReportProductStatistic &row, bool heading);
     // The heading with the sums of the logic in the sum row.
     static QList<CommonListItem> headingWithSums(const ProductAnalysisLogic *logic);
+    // The search bar at searchWidth and the category filter, into tools.
+    ReportGoodsTools buildGoodsTools(int searchWidth, QHBoxLayout *tools, QWidget *parent) const;
+    // Null without the export right.
+    QWidget *buildExportEntry(QWidget *parent) const;
+    // The goods table; a tap on a goods block shows its whole texts in a bubble over bubbleHost.
+    CommonListView *buildTable(QWidget *bubbleHost, QWidget *parent) const;
+
+private:
+    QPointer<ProductAnalysisLogic> _logic;
 };
 
 class ProductAnalysisPage : public QWidget {
@@ -55,6 +73,7 @@ public:
     ~ProductAnalysisPage() override;
 
     ProductAnalysisLogic *logic() const { return _logic; }
+    ProductAnalysisViews *views() const { return _views.get(); }
     HDReportExpandView *header() const { return _header; }
     CommonListView *table() const { return _table; }
     ChartView *pie() const { return _pie; }
@@ -76,6 +95,7 @@ private:
     void rebuildSums();
 
     QPointer<ProductAnalysisLogic> _logic;
+    std::unique_ptr<ProductAnalysisViews> _views;
     HDReportExpandView *_header = nullptr;
     CommonListView *_table = nullptr;
     QWidget *_rankingBox = nullptr;

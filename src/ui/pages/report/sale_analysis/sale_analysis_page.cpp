@@ -66,6 +66,38 @@ QList<QPair<QString, QString>> SaleAnalysisViews::overviewTiles(const SaleAnalys
     return out;
 }
 
+CommonListView *SaleAnalysisViews::buildTable(QWidget *parent) const
+{
+    SaleAnalysisLogic *logic = _logic;
+    CommonListView *table = CommonListView::forList(
+        logic, columns(CustomerSaleCensusItem(), true),
+        [logic](int i) {
+            HDCommonListCell row;
+            row.index = i;
+            const CustomerSaleCensusItem item = logic->items().value(i);
+            row.items = columns(item, false);
+            row.isDebounce = true;
+            row.onTap = [logic, id = item.id](const std::any &, int) { logic->ports().openSaleDetail(id); };
+            return row;
+        },
+        {.sortCallBack = [logic](const ListSortType &s) { logic->changeSort(s); }, .rowHeight = 64}, parent);
+    QObject::connect(table->refresher()->refresher(), &PullRefreshView::refreshRequested, logic, [logic] { logic->reloadSummaries(); });
+    return table;
+}
+
+QWidget *SaleAnalysisViews::buildExportEntry(QWidget *parent) const
+{
+    if (!AuthReport::saleAnalyseExport())
+        return nullptr;
+    QPointer<SaleAnalysisLogic> logic = _logic;
+    return new HdExportEntry(
+        QMargins(), [logic] {
+            if (logic)
+                ExportHelper::_exportSaleReport(logic->exportQuery());
+        },
+        [](const QString &) { HDExportHomeView::show(ExportType::saleReport); }, parent);
+}
+
 SaleAnalysisLogic *SaleAnalysisPage::obtainLogic(const ReportHooks &ports, const QString &tag)
 {
     if (DI::isRegistered<SaleAnalysisLogic>(tag))
@@ -74,7 +106,8 @@ SaleAnalysisLogic *SaleAnalysisPage::obtainLogic(const ReportHooks &ports, const
 }
 
 SaleAnalysisPage::SaleAnalysisPage(const ReportHooks &ports, SendArguments arguments, QWidget *parent)
-    : BaseStateful(parent), _arguments(std::move(arguments)), _logic(obtainLogic(ports, _arguments.tag))
+    : BaseStateful(parent), _arguments(std::move(arguments)), _logic(obtainLogic(ports, _arguments.tag)),
+      _views(std::make_unique<SaleAnalysisViews>(_logic))
 {
     setObjectName(QStringLiteral("SaleAnalysisPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
@@ -96,26 +129,11 @@ SaleAnalysisPage::SaleAnalysisPage(const ReportHooks &ports, SendArguments argum
         auto *titleRow = new QHBoxLayout();
         titleRow->addWidget(reportLabel(iTr(QStringLiteral("订单明细")), 18, IColors::c_text_title(), true, panel));
         titleRow->addStretch(1);
-        if (AuthReport::saleAnalyseExport()) {
-            _export = new HdExportEntry(
-                QMargins(), [logic] { ExportHelper::_exportSaleReport(logic->exportQuery()); },
-                [](const QString &) { HDExportHomeView::show(ExportType::saleReport); }, panel);
+        _export = _views->buildExportEntry(panel);
+        if (_export)
             titleRow->addWidget(_export);
-        }
         pv->addLayout(titleRow);
-        _table = CommonListView::forList(
-            logic, SaleAnalysisViews::columns(CustomerSaleCensusItem(), true),
-            [logic](int i) {
-                HDCommonListCell row;
-                row.index = i;
-                const CustomerSaleCensusItem item = logic->items().value(i);
-                row.items = SaleAnalysisViews::columns(item, false);
-                row.isDebounce = true;
-                row.onTap = [logic, id = item.id](const std::any &, int) { logic->ports().openSaleDetail(id); };
-                return row;
-            },
-            {.sortCallBack = [logic](const ListSortType &s) { logic->changeSort(s); }, .rowHeight = 64}, panel);
-        connect(_table->refresher()->refresher(), &PullRefreshView::refreshRequested, logic, [logic] { logic->reloadSummaries(); });
+        _table = _views->buildTable(panel);
         pv->addWidget(_table, 1);
         col->addWidget(panel, 1);
     } else {
@@ -156,7 +174,7 @@ QWidget *SaleAnalysisPage::buildChartArea()
     ov->addLayout(_overviewTiles, 1);
     const QStringList icons{QStringLiteral("icon_report_sale_amt"), QStringLiteral("icon_report_sale_qty"),
                             QStringLiteral("icon_report_sale_profit"), QStringLiteral("icon_report_sale_profit_rate")};
-    const QList<QPair<QString, QString>> tiles = SaleAnalysisViews::overviewTiles(_logic);
+    const QList<QPair<QString, QString>> tiles = _views->overviewTiles();
     for (int r = 0; r * 2 < tiles.size(); ++r) {
         auto *line = new QHBoxLayout();
         for (int c = 0; c < 2 && r * 2 + c < tiles.size(); ++c) {
@@ -197,7 +215,7 @@ QWidget *SaleAnalysisPage::buildChartArea()
 
 void SaleAnalysisPage::rebuildOverview()
 {
-    const QList<QPair<QString, QString>> tiles = SaleAnalysisViews::overviewTiles(_logic);
+    const QList<QPair<QString, QString>> tiles = _views->overviewTiles();
     for (int i = 0; i < _tileValues.size() && i < tiles.size(); ++i)
         _tileValues[i]->setText(tiles[i].second);
 }

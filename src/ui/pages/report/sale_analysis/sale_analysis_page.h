@@ -8,6 +8,7 @@
 #include "ui/pages/report/sale_analysis/sale_analysis_logic.h"
 
 #include <QPointer>
+#include <memory>
 
 class CommonListView;
 class HDReportExpandView;
@@ -16,12 +17,24 @@ class QVBoxLayout;
 class TrendView;
 class ICustomButton;
 
-// The columns and cells of the sales report's views.
+// The sales report's view builder, bound to its controller: the overview tiles, the order table
+// and the export entry. The page makes it with the controller (a controller builds no widgets).
 class SaleAnalysisViews {
 public:
+    explicit SaleAnalysisViews(SaleAnalysisLogic *logic) : _logic(logic) {}
+    SaleAnalysisLogic *logic() const { return _logic; }
+
     static QList<CommonListItem> columns(const CustomerSaleCensusItem &row, bool heading);
     // The overview tiles: caption and value, the profit row only under the profit right.
     static QList<QPair<QString, QString>> overviewTiles(const SaleAnalysisLogic *logic);
+    QList<QPair<QString, QString>> overviewTiles() const { return overviewTiles(_logic); }
+    // The order table over the controller's list; a row opens its sale.
+    CommonListView *buildTable(QWidget *parent) const;
+    // The export entry of the order list, null without the export right.
+    QWidget *buildExportEntry(QWidget *parent) const;
+
+private:
+    QPointer<SaleAnalysisLogic> _logic;
 };
 
 class SaleAnalysisPage : public BaseStateful {
@@ -31,6 +44,7 @@ public:
                               QWidget *parent = nullptr);
 
     SaleAnalysisLogic *logic() const { return _logic; }
+    SaleAnalysisViews *views() const { return _views.get(); }
     HDReportExpandView *header() const { return _header; }
     CommonListView *table() const { return _table; }
     TrendView *trendView() const { return _trend; }
@@ -47,6 +61,7 @@ private:
 
     SendArguments _arguments;
     QPointer<SaleAnalysisLogic> _logic;
+    std::unique_ptr<SaleAnalysisViews> _views;
     HDReportExpandView *_header = nullptr;
     CommonListView *_table = nullptr;
     QWidget *_export = nullptr;

@@ -39,6 +39,17 @@ protected:
 
 } // namespace
 
+AboutVersionMark::AboutVersionMark(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("AboutVersionMark")); }
+
+void AboutVersionMark::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(IColors::c_border_color(Opa::p60), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
 AboutPage::AboutPage(QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("AboutPage"));
@@ -69,10 +80,14 @@ AboutPage::AboutPage(QWidget *parent) : BaseStateful(parent)
     titleLine->addStretch(1);
     titleLine->addWidget(new ICommonText(TextSet::medium(QStringLiteral("VelmoraAI零售"), {.fontSize = IFontSize::title}), {}, body));
     titleLine->addSpacing(8);
-    _version = new ICommonText(TextSet::medium(QStringLiteral("V") + IAppInfo::version(), {.fontSize = IFontSize::s12}), {}, body);
+    // The text paints only itself: the mark's white box and border are painted by its frame.
+    auto *mark = new AboutVersionMark(body);
+    auto *markLine = new QHBoxLayout(mark);
+    markLine->setContentsMargins(4, 1, 4, 1);
+    _version = new ICommonText(TextSet::medium(QStringLiteral("V") + IAppInfo::version(), {.fontSize = IFontSize::s12}), {}, mark);
     _version->setObjectName(QStringLiteral("AboutVersion"));
-    _version->setStyleSheet(QStringLiteral("#AboutVersion { background: white; border: 1px solid rgba(176,176,176,153); border-radius: 4px; }"));
-    titleLine->addWidget(_version);
+    markLine->addWidget(_version);
+    titleLine->addWidget(mark, 0, Qt::AlignVCenter);
     titleLine->addStretch(1);
     col->addLayout(titleLine);
     col->addSpacing(10);

@@ -14,6 +14,16 @@ struct SettingHelper {
     static QMargins margin() { return QMargins(6, 0, 0, 0); }
 };
 
+// The frame of the version mark: white, with a border in the border colour at 60 %.
+class AboutVersionMark : public QWidget {
+    Q_OBJECT
+public:
+    explicit AboutVersionMark(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
 class AboutPage : public BaseStateful {
     Q_OBJECT
 public:

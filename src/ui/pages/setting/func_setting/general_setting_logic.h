@@ -22,7 +22,7 @@ public:
 
     const QList<FilterChecker> &digitFactors() const { return _factors; }
     const QList<Chooser> &digitChoosers() const { return _choosers; }
-    // The shown option; a value the options lack shows as its own text, matching no option.
+    // The shown option; a value outside the options shows the first option.
     QList<FilterChecker> qtyCurFactors() const { return curFactors(qtyDigit()); }
     QList<FilterChecker> prcCurFactors() const { return curFactors(prcDigit()); }
     Chooser qtyCurChooser() const { return curChooser(qtyDigit()); }

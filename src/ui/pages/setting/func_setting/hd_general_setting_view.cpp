@@ -13,7 +13,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-HDGeneralSettingView::HDGeneralSettingView(QWidget *parent) : QWidget(parent)
+HDGeneralSettingView::HDGeneralSettingView(QWidget *parent) : BaseStateless<GeneralSettingLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HDGeneralSettingView"));
     setAttribute(Qt::WA_StyledBackground);

@@ -4,11 +4,12 @@
 #include <QWidget>
 
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
+#include "ui/view/base/base_page.h"
 
 class ICheckCell;
 class ISelectiveCell;
 
-class HDGeneralSettingView : public QWidget {
+class HDGeneralSettingView : public BaseStateless<GeneralSettingLogic> {
     Q_OBJECT
 public:
     explicit HDGeneralSettingView(QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "ui/pages/setting/func_setting/hd_member_setting_view.h"
 
+#include "common/utils/i_number.h"
+
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "ui/base/di.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-QString memberAmountText(double v) { return MemberSettingLogic::isEmptyAmount(v) ? QString() : QString::number(v, 'f', 2); }
+QString memberAmountText(double v) { return INumber::formatDoubleNumber(2, v); }
 
 INumberTextField *memberField(const QString &text, bool amount, bool warn, bool enabled,
                               std::function<void(const QString &)> changed, std::function<void()> hidden, QWidget *parent)
@@ -152,7 +154,7 @@ void HDMemberSettingView::rebuild()
     pl->addWidget(_pay);
     pl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("      获得")), {}, points));
     const int64_t aware = logic->bonusSetting().aware;
-    _aware = memberField(aware == 0 ? QString() : QString::number(aware), false, false, modify,
+    _aware = memberField(QString::number(aware), false, false, modify,
                          [logic](const QString &t) { logic->setBonusAware(Check::checkIntValue(Json(t.trimmed().toStdString()))); },
                          {}, points);
     pl->addWidget(_aware);

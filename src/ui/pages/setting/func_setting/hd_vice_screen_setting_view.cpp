@@ -106,7 +106,7 @@ HDViceScreenSettingView::HDViceScreenSettingView(IPhotosController *photosContro
     customLabel->setObjectName(QStringLiteral("ViceCustomPicturesLabel"));
     customLabel->unsetCursor(); // nothing to tap
     col->addWidget(customLabel);
-    _pictureSources = IPhotosDispatcher::transferToPhotos(_logic->pictureSet().customizeList());
+    _logic->pictureSources = IPhotosDispatcher::transferToPhotos(_logic->pictureSet().customizeList());
     _photos = new IPhotosCell(photosArgs(), body);
     col->addWidget(_photos);
     col->addStretch(1);
@@ -116,8 +116,9 @@ HDViceScreenSettingView::HDViceScreenSettingView(IPhotosController *photosContro
     connect(&_logic->pictureSet, &RxBase::changed, this, &HDViceScreenSettingView::refreshSet);
     connect(&_logic->viceOn, &RxBase::changed, this, &HDViceScreenSettingView::refreshSwitch);
     connect(_logic, &ViceScreenSettingLogic::reloadPictures, this, [this](const QStringList &urls) {
-        _pictureSources = IPhotosDispatcher::transferToPhotos(urls);
-        _photos->setArgs(photosArgs());
+        _logic->pictureSources = IPhotosDispatcher::transferToPhotos(urls);
+        if (_controller && _controller->onReload)
+            _controller->onReload(_logic->pictureSources);
     });
     refreshSet();
 }
@@ -129,7 +130,7 @@ IPhotosCellArgs HDViceScreenSettingView::photosArgs() const
     // Reordering stores the pictures as well, so it needs the same right as adding and deleting.
     return {.scrollDirection = Qt::Vertical,
             .wherePhoto = WherePhoto::viceSetting,
-            .sources = _pictureSources,
+            .sources = _logic->pictureSources,
             .maxCount = 10,
             .itemSize = QSizeF(240, 135),
             .canDelete = modify,
@@ -158,9 +159,10 @@ QString HDViceScreenSettingView::_joinedUrls(const QList<FileSource> &sources)
 
 void HDViceScreenSettingView::_photosChanged(const QList<FileSource> &sources)
 {
-    _pictureSources = sources;
-    if (_logic)
-        _logic->setViceShowImages(_joinedUrls(_pictureSources),
+    if (!_logic)
+        return;
+    _logic->pictureSources = sources;
+    _logic->setViceShowImages(_joinedUrls(_logic->pictureSources),
                                   [self = QPointer<HDViceScreenSettingView>(this)](const QString &refused) {
                                       if (self)
                                           self->_picturesRefused(refused);
@@ -174,7 +176,7 @@ void HDViceScreenSettingView::_photoUploaded(int, int, bool uploading)
         return;
     }
     if (_logic)
-        _logic->setViceShowImages(_joinedUrls(_pictureSources),
+        _logic->setViceShowImages(_joinedUrls(_logic->pictureSources),
                                   [self = QPointer<HDViceScreenSettingView>(this)](const QString &refused) {
                                       if (self)
                                           self->_picturesRefused(refused);
@@ -183,12 +185,15 @@ void HDViceScreenSettingView::_photoUploaded(int, int, bool uploading)
 
 void HDViceScreenSettingView::_picturesRefused(const QString &refusedText)
 {
+    if (!_logic)
+        return;
     QList<FileSource> kept;
-    for (const FileSource &s : std::as_const(_pictureSources))
+    for (const FileSource &s : std::as_const(_logic->pictureSources))
         if (s.src != refusedText)
             kept << s;
-    _pictureSources = kept;
-    _photos->setArgs(photosArgs());
+    _logic->pictureSources = kept;
+    if (_controller && _controller->onReload)
+        _controller->onReload(_logic->pictureSources);
 }
 
 void HDViceScreenSettingView::_setViceWrapDuration(int seconds)

@@ -38,7 +38,7 @@ public:
     QList<ICustomButton *> durationButtons() const { return _durations; }
     ViceDefaultPictureCell *defaultPicture() const { return _default; }
     IPhotosCell *photosCell() const { return _photos; }
-    const QList<FileSource> &pictureSources() const { return _pictureSources; }
+    const QList<FileSource> &pictureSources() const { return _logic->pictureSources; }
 
     void _setViceWrapDuration(int seconds);
     // The grid's reports (the cell calls them; tests may too).
@@ -59,5 +59,4 @@ private:
     QWidget *_durationRow = nullptr;
     ViceDefaultPictureCell *_default = nullptr;
     IPhotosCell *_photos = nullptr;
-    QList<FileSource> _pictureSources;
 };

@@ -1,5 +1,7 @@
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"
 
+#include "common/utils/i_number.h"
+
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
@@ -184,7 +186,7 @@ void MobileCashierSettingPage::rebuild()
 
 // ---- MobileGeneralSettingPage ----
 
-MobileGeneralSettingPage::MobileGeneralSettingPage(QWidget *parent) : QWidget(parent)
+MobileGeneralSettingPage::MobileGeneralSettingPage(QWidget *parent) : BaseStateless<GeneralSettingLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("MobileGeneralSettingPage"));
     _logic = DI::put<GeneralSettingLogic>();
@@ -308,7 +310,7 @@ void MobileMemberSettingPage::rebuild()
         HDMemberSettingView::keepZeroHint(f);
         return f;
     };
-    auto amountText = [](double v) { return MemberSettingLogic::isEmptyAmount(v) ? QString() : QString::number(v, 'f', 2); };
+    auto amountText = [](double v) { return INumber::formatDoubleNumber(2, v); };
 
     auto *bonus = new ISwitcherCell({.title = QStringLiteral("消费送积分"),
                                      .value = logic->bonusSwitch(),
@@ -327,14 +329,18 @@ void MobileMemberSettingPage::rebuild()
                             [logic](const QString &t) { logic->setBonusPay(HDMemberSettingView::amountOf(t)); }, {}, row));
         rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("      获得")), {}, row));
         const int64_t aware = logic->bonusSetting().aware;
-        rl->addWidget(field(aware == 0 ? QString() : QString::number(aware), false, false,
+        rl->addWidget(field(QString::number(aware), false, false,
                             [logic](const QString &t) { logic->setBonusAware(Check::checkIntValue(Json(t.trimmed().toStdString()))); },
                             {}, row));
         rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("积分")), {}, row));
         rl->addStretch(1);
         _list->addWidget(row);
     }
-    _list->addSpacing(10);
+    auto *sep = new QWidget(body);
+    sep->setObjectName(QStringLiteral("memberSectionSeparator"));
+    sep->setFixedHeight(1);
+    IWidgetUtil::fillBackground(sep, IColors::c_line());
+    _list->addWidget(sep);
     auto *gift = new ISwitcherCell({.title = QStringLiteral("充值赠送"),
                                     .value = logic->giftSwitch(),
                                     .enable = modify,

@@ -25,7 +25,7 @@ private:
     QVBoxLayout *_list = nullptr;
 };
 
-class MobileGeneralSettingPage : public QWidget {
+class MobileGeneralSettingPage : public BaseStateless<GeneralSettingLogic> {
     Q_OBJECT
 public:
     explicit MobileGeneralSettingPage(QWidget *parent = nullptr);

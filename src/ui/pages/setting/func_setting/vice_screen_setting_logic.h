@@ -5,6 +5,7 @@
 #include "api_center/model/other/vice_image_set.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
+#include "ui/component/photos/i_photos_controller.h"
 
 #include <QStringList>
 #include <functional>
@@ -18,6 +19,7 @@ public:
 
     Rx<ViceImageSet> pictureSet;
     Rx<bool> viceOn;
+    QList<FileSource> pictureSources; // the photo grid's pictures, as it last reported them
 
     void initConstant() override;
     void _loadViceShowImages();

@@ -51,38 +51,6 @@ private:
     std::unique_ptr<IPhotosController> _photos;
 };
 
-// The settings tab's controller; the other tabs go to whatever was installed before.
-// Builds its area's view the first time it is shown, so the frame's start does not load every
-// area (the settings reloads, the upgrade check of the about page) before the user opens one.
-class HubLazyPane : public QWidget {
-public:
-    HubLazyPane(std::function<QWidget *()> make, QWidget *parent = nullptr) : QWidget(parent), _make(std::move(make))
-    {
-        setObjectName(QStringLiteral("HubLazyPane"));
-        auto *l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-    }
-    QWidget *view() const { return _view; }
-    void build()
-    {
-        if (_view || !_make)
-            return;
-        _view = _make();
-        layout()->addWidget(_view);
-    }
-
-protected:
-    void showEvent(QShowEvent *e) override
-    {
-        QWidget::showEvent(e);
-        build();
-    }
-
-private:
-    std::function<QWidget *()> _make;
-    QWidget *_view = nullptr;
-};
-
 QWidget *hubPlaceholder(const QString &title)
 {
     auto *w = new QWidget;
@@ -143,11 +111,8 @@ void HDHomeSettingPage::rebuild()
         QWidget *p = old >= 0 ? _panes.at(old) : nullptr;
         if (old >= 0)
             _panes[old] = nullptr;
-        if (!p) {
-            const MenuMark mark = m.mark;
-            const QString title = m.title;
-            p = new HubLazyPane([mark, title, ports = _ports] { return makePane(mark, title, ports); });
-        }
+        if (!p)
+            p = makePane(m.mark, m.title, _ports);
         panes << p;
     }
     for (QWidget *p : std::as_const(_panes))
@@ -188,10 +153,7 @@ void HDHomeSettingPage::rebuild()
 QWidget *HDHomeSettingPage::pane(MenuMark mark) const
 {
     const int i = _marks.indexOf(mark);
-    if (i < 0)
-        return nullptr;
-    auto *lazy = static_cast<HubLazyPane *>(_panes.at(i));
-    return lazy->view();
+    return i < 0 ? nullptr : _panes.at(i);
 }
 
 void registerSettingPages(std::function<void()> onlineAcctsOpened)

@@ -82,7 +82,8 @@ MobileMinePage::MobileMinePage(std::function<void()> onlineAcctsOpened, QWidget 
     _list = new QVBoxLayout(body);
     _list->setContentsMargins(16, 12, 16, 20);
     _list->setSpacing(8);
-    auto *later = new RebuildLater(this, [this] { rebuild(); });
+    // Only the card follows the operator and the merchant; the sections stay as built.
+    auto *later = new RebuildLater(this, [this] { rebuildCard(); });
     if (UserInfoLogic *u = UserInfoLogic::obtain())
         later->follow({&u->curOperator});
     // The merchant's name is the one the merchant information loads and edits.
@@ -101,12 +102,13 @@ QWidget *MobileMinePage::item(const QString &text) const { return findChild<QWid
 QStringList MobileMinePage::sectionTitles() const { return _titles; }
 QList<QStringList> MobileMinePage::blocks() const { return _blocks; }
 
-void MobileMinePage::rebuild()
+void MobileMinePage::rebuildCard()
 {
-    IWidgetUtil::clearLayout(_list);
-    _titles.clear();
-    _blocks.clear();
-    QWidget *body = _list->parentWidget();
+    if (!_cardHolder)
+        return;
+    QLayout *holder = _cardHolder->layout();
+    IWidgetUtil::clearLayout(holder);
+    QWidget *body = _cardHolder;
     UserInfoLogic *user = UserInfoLogic::obtain();
     const Operator op = user ? user->curOperator() : Operator{};
     CorpInfoLogic *corp = obtainCorpInfoLogic();
@@ -157,7 +159,22 @@ void MobileMinePage::rebuild()
     ll->addWidget(sw);
     right->addWidget(corpLine);
     cl->addLayout(right, 1);
-    _list->addWidget(card);
+    holder->addWidget(card);
+}
+
+void MobileMinePage::rebuild()
+{
+    IWidgetUtil::clearLayout(_list);
+    _titles.clear();
+    _blocks.clear();
+    QWidget *body = _list->parentWidget();
+    _cardHolder = new QWidget(body);
+    _cardHolder->setObjectName(QStringLiteral("MineCardHolder"));
+    auto *hl = new QVBoxLayout(_cardHolder);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->setSpacing(0);
+    _list->addWidget(_cardHolder);
+    rebuildCard();
 
     struct MineRow {
         const char *title;

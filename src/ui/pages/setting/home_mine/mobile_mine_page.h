@@ -3,6 +3,7 @@
 // settings pages the user may see, and to help.
 #include "ui/view/base/base_page.h"
 
+#include <QPointer>
 #include <functional>
 
 class QVBoxLayout;
@@ -20,11 +21,13 @@ public:
     // Rows of each block, in order (an empty block stays, as an empty list).
     QList<QStringList> blocks() const;
     void rebuild();
+    void rebuildCard();
     // The tail item "客服": the WeChat customer-service link in the in-app web page.
     static void openKeFu();
 
 private:
     QVBoxLayout *_list = nullptr;
+    QPointer<QWidget> _cardHolder;
     QStringList _titles;
     QList<QStringList> _blocks;
 };

@@ -13,6 +13,7 @@
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/text/text_set.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/setting/role_auth/role_auth_pages.h"
@@ -150,7 +151,7 @@ QWidget *acctBanner(const OnlineAcct &acct, QWidget *parent)
     h->addWidget(IImage::assetSvg(b.failed ? QStringLiteral("icon_state_failure") : QStringLiteral("icon_state_reviewing"), {.size = QSizeF(28, 28)}, w));
     auto *v = new QVBoxLayout;
     v->addWidget(settingkit::label(b.title, 16, IColors::c_text_black(), 500, w));
-    auto *line = settingkit::label(b.line, 14, IColors::c_text_gray(), 400, w);
+    auto *line = settingkit::label(b.line, 14, TextSet::textColor(WhatSet::normalSecondary), 400, w);
     line->setObjectName(QStringLiteral("onlineAcctBannerLine"));
     line->setWordWrap(true);
     v->addWidget(line);
@@ -323,7 +324,7 @@ HDOnlineAcctWechatAuthView::HDOnlineAcctWechatAuthView(QString imageUrl, QWidget
     auto *picture = IImage::network(_imageUrl, {.size = QSizeF(h * 673.0 / 903.0, h)}, _card);
     picture->setObjectName(QStringLiteral("wechatAuthPicture"));
     v->addWidget(picture, 0, Qt::AlignHCenter);
-    v->addWidget(settingkit::label(QStringLiteral("请使用营业执照对应法人的微信扫码"), 16, IColors::c_text_hint(), 400, _card), 0, Qt::AlignHCenter);
+    v->addWidget(settingkit::label(QStringLiteral("请使用营业执照对应法人的微信扫码"), 16, TextSet::textColor(WhatSet::disable), 400, _card), 0, Qt::AlignHCenter);
 }
 
 QString HDOnlineAcctWechatAuthView::defaultImageUrl()
@@ -552,16 +553,10 @@ void OnlineAcctCell::paint(QPainter &p, const QRect &row, const OnlineAcct &acct
                AcctEditDispatcher::applyStatusText(acct.apply_status));
     f.setPixelSize(13);
     p.setFont(f);
-    p.setPen(IColors::c_text_hint());
+    p.setPen(TextSet::textColor(WhatSet::disable));
     p.drawText(QRect(r.left() + 16, r.top() + 36, r.width() - 32, 20), Qt::AlignLeft | Qt::AlignVCenter, nameLine(acct));
     p.fillRect(QRect(r.left() + 16, r.top() + 64, r.width() - 32, 1), IColors::c_line());
     const QRect badge(r.left() + 16, r.top() + 80, 44, 44);
-    p.save();
-    p.setBrush(IColors::c_main_default());
-    p.setPen(Qt::NoPen);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.drawEllipse(badge.adjusted(-2, -2, 2, 2));
-    p.restore();
     acctBankBadge(p, badge, AcctEditDispatcher::bankIconName(acct.bank_name));
     f.setPixelSize(14);
     p.setFont(f);
@@ -591,6 +586,7 @@ MobileOnlineAcctPage::MobileOnlineAcctPage(OnlineAcctLogic *logic, QWidget *pare
         if (lp)
             lp->onRefresh();
     };
+    ra.emptyBeforeFirstReply = true;
     ra.emptyWidget = [lp] {
         auto *w = new QWidget;
         w->setObjectName(QStringLiteral("onlineAcctEmpty"));

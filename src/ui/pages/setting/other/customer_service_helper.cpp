@@ -39,7 +39,14 @@ bool CustomerServiceHelper::isDownloadable(const QString &url) { return url.star
 
 QString CustomerServiceHelper::proposedFileName(const QString &url)
 {
-    QString name = url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
+    // The name comes from the path: a query or fragment is not part of it.
+    QString path = url;
+    const int cut = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (cut >= 0)
+        path.truncate(cut);
+    // Folder parts, separators and the characters Windows refuses in a name are cut, so a
+    // cloud-supplied name never changes the folder or the device the file is written to.
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     static const QString reserved = QStringLiteral("\\/:*?\"<>|");
     QString clean;
     for (const QChar c : std::as_const(name))

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QEvent>
 #include <QScrollArea>
 #include <QSysInfo>
 #include <QThread>
@@ -32,6 +33,25 @@ QLabel *screenLabel(const QString &text, bool medium, QWidget *parent)
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
+
+// A wrapped value takes the height its text needs at the width it was given; the equal halves
+// (ignored width hints) would otherwise leave it at its one-line height.
+class WrapHeight : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            if (auto *l = qobject_cast<QLabel *>(watched)) {
+                const int need = l->heightForWidth(l->width());
+                if (need > 0 && l->minimumHeight() != need)
+                    l->setMinimumHeight(need);
+            }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -163,7 +183,12 @@ void HdScreenDataView::rebuild()
             auto *label = screenLabel(p.label, false, pair);
             auto *value = screenLabel(p.value, true, pair);
             value->setObjectName(p.label);
-            value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            // Equal halves whatever the text's width; the wrapped value still asks its height for the
+            // width it gets, so a long value shows whole.
+            QSizePolicy wraps(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            wraps.setHeightForWidth(true);
+            value->setSizePolicy(wraps);
+            value->installEventFilter(new WrapHeight(value));
             pl->addWidget(label, 0, Qt::AlignTop);
             pl->addWidget(value, 1, Qt::AlignTop);
             rl->addWidget(pair, 1);

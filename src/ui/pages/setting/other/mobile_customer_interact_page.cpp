@@ -68,7 +68,7 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
     scroll->setWidget(body);
     col->addWidget(scroll, 1);
     auto *list = new QVBoxLayout(body);
-    list->setContentsMargins(0, 0, 0, 20);
+    list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
 
     auto *top = new PhoneInteractTop(body);

@@ -72,6 +72,10 @@ HDRoleAuthView::HDRoleAuthView(QWidget *parent) : QWidget(parent), _logic(obtain
     QWidget *panel = col->parentWidget();
     QPointer<RoleAuthLogic> lp = _logic;
     auto *addButton = settingkit::addButton(QStringLiteral("新增角色"), [lp] {
+        if (!AuthSetting::roleAuthAdd()) {
+            AuthOther::showNoPermissionToast();
+            return;
+        }
         if (lp)
             lp->toEditRoleAuthPage(RoleAuthLogic::newRole(), QStringLiteral("/hd_role_auth_edit"));
     }, QStringLiteral("roleAdd"), panel);
@@ -104,9 +108,13 @@ void HDRoleAuthView::tapAction(int index, int slot)
     const Role role = _logic->items().at(index);
     if (actionLabels(role).value(slot).isEmpty())
         return;
-    if (slot == 1)
+    if (slot == 1) {
+        if (!AuthSetting::roleAuthModify()) {
+            AuthOther::showNoPermissionToast();
+            return;
+        }
         _logic->toEditRoleAuthPage(role, QStringLiteral("/hd_role_auth_edit"));
-    else if (slot == 2)
+    } else if (slot == 2)
         confirmDeleteRole(_logic, role);
 }
 

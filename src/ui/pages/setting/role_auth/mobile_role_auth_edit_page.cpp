@@ -128,8 +128,8 @@ void MobileRoleAuthEditPage::openModule(const RoleAuthLevel &module)
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_role_auth_edit_flow")));
 }
 
-MobileRoleAuthEditFlowPage::MobileRoleAuthEditFlowPage(const SendArguments &, QWidget *parent)
-    : QWidget(parent), _logic(DI::find<RoleAuthEditLogic>())
+MobileRoleAuthEditFlowPage::MobileRoleAuthEditFlowPage(const SendArguments &arguments, QWidget *parent)
+    : QWidget(parent), _logic(RoleAuthEditLogic::obtain(arguments))
 {
     setObjectName(QStringLiteral("MobileRoleAuthEditFlowPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());

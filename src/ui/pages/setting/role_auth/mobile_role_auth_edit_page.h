@@ -33,6 +33,7 @@ public:
     QString tailText() const;
     QList<ISwitcherCell *> switches() const { return _switches; }
     void tapOpenOrClose();
+    RoleAuthEditLogic *logic() const { return _logic; }
 
 private:
     QPointer<RoleAuthEditLogic> _logic;

@@ -2,6 +2,7 @@
 
 #include "api_center/api/m_permission_api.h"
 #include "common/utils/check.h"
+#include "common/utils/json_types.h"
 #include "ui/pages/setting/role_auth/setting_json_field.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/bill_storage.h"
@@ -221,13 +222,13 @@ RoleAuthLevel RoleAuthEditLogic::findFirstLevelAuth(int64_t id) const
 QList<RoleAuthLevel> RoleAuthEditLogic::findSecondLevelAuths(const RoleAuthLevel &node) const
 {
     QList<RoleAuthLevel> out;
-    QStringList logged;
+    Json logged = Json::array();
     for (const RoleAuthLevel &n : secondLevelNodes)
         if (n.level1_id == node.permission_id) {
             out.append(n);
-            logged << n.label;
+            logged.push_back(n.toJson());
         }
-    MineLogUtil::log(QStringLiteral("findSecondLevelAuths findSecondLevelAuths: ") + logged.join(QStringLiteral(", ")));
+    MineLogUtil::log(QStringLiteral("findSecondLevelAuths findSecondLevelAuths: ") + jsonText(logged));
     return out;
 }
 
@@ -266,14 +267,17 @@ void RoleAuthEditLogic::saveRoleAuthSetting(std::function<void()> done)
             [this, done](BackCode, const QString &msg, const Json &result) {
                 // The role exists now: a retry after a failed rights request sends only that.
                 editedRole.id = Check::checkIntValue(settingJsonField(result, "id"));
-                roleAtOpening = Role::fromJson(editedRole.toJson());
+                _roleInCloud = Role::fromJson(editedRole.toJson());
                 _permissionsPending = true;
                 _savePermissions(msg, false, done);
             });
         return;
     }
     const bool authsSame = isAuthsSame() && !_permissionsPending;
-    const bool roleSame = isRoleSame();
+    // After an insert the cloud holds the role as inserted; the unsaved-change test still compares
+    // with the role at opening.
+    const bool roleSame = _roleInCloud ? editedRole.name == _roleInCloud->name && editedRole.remark == _roleInCloud->remark
+                                       : isRoleSame();
     if (authsSame && roleSame) {
         _saveSucceeded(QStringLiteral("保存成功"), false, done);
         return;
@@ -285,7 +289,6 @@ void RoleAuthEditLogic::saveRoleAuthSetting(std::function<void()> done)
     MPermissionApi::updateRole(
         this, editedRole, [this](BackCode, const QString &msg) { _saveFailed(msg); },
         [this, authsSame, done](BackCode, const QString &msg, const Json &) {
-            roleAtOpening = Role::fromJson(editedRole.toJson());
             if (authsSame)
                 _saveSucceeded(msg, false, done);
             else

@@ -2,13 +2,12 @@
 // The role editor: the role's name and description, its rights on the cloud's three-level
 // permission tree (module, group, single right) with select and cancel propagation, the
 // unsaved-change test and the save road. The desktop page and both phone pages share one.
-//
-// A clerk never hands out a right they do not hold: such a node cannot be toggled, no
-// propagation changes it, and a save that adds one is refused. The cloud still decides.
 #include "api_center/model/user/user.h"
 #include "router/router_arguments.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
+
+#include <optional>
 
 #include <QList>
 #include <functional>
@@ -45,7 +44,7 @@ public:
     void _loadRoleAuthSetting();
     // The tree query's result: the node lists by level and the selected ids.
     void _applyTree(const Json &result);
-    // Toggles the node and propagates; a node the viewer lacks is refused with the no-permission toast.
+    // Toggles the node and propagates.
     void authCancelOrSelectLogic(const RoleAuthLevel &node, TreeLevel level);
 
     RoleAuthLevel findFirstLevelAuth(int64_t id) const;
@@ -83,4 +82,5 @@ private:
 
     // A role inserted whose rights did not reach the cloud yet: the next save sends them.
     bool _permissionsPending = false;
+    std::optional<Role> _roleInCloud; // the role as inserted, once an insert succeeded
 };

@@ -6,7 +6,6 @@
 #include "router/i_router.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/setting/role_auth/role_auth_edit_logic.h"
 
 #include <QPointer>
@@ -39,10 +38,6 @@ void RoleAuthLogic::loadData(const ListTicket &ticket)
 
 void RoleAuthLogic::toEditRoleAuthPage(const Role &role, const QString &routeKey)
 {
-    if (!(role.id < 1 ? AuthSetting::roleAuthAdd() : AuthSetting::roleAuthModify())) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     auto send = std::make_shared<RoleAuthEditSend>(Role::fromJson(role.toJson()));
     QPointer<RoleAuthLogic> self(this);
     IRouter::jumpToNextPage(SendArguments(routeKey, ITransition::push, FromWhere::none, QString(), QString(), send),
@@ -54,10 +49,6 @@ void RoleAuthLogic::toEditRoleAuthPage(const Role &role, const QString &routeKey
 
 void RoleAuthLogic::deleteRole(const Role &role)
 {
-    if (!AuthSetting::roleAuthDelete()) {
-        AuthOther::showNoPermissionToast();
-        return;
-    }
     IToast::showLoading({.message = QStringLiteral("正在删除")});
     MPermissionApi::deleteRole(
         this, [](BackCode, const QString &msg) { IToast::showToast(msg); }, role,

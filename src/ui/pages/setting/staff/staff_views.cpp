@@ -24,6 +24,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/choose/role/choose_role_logic.h"
@@ -210,6 +211,15 @@ QWidget *staffCCodePrefix(const QString &ccode, bool readOnly, std::function<voi
     return b;
 }
 
+// The field's side area is as wide as it is told; the code's text plus the button's margins
+// (the area keeps one unit for its edge).
+double staffCCodePrefixWidth(QWidget *prefix) { return prefix->sizeHint().width() + 1; }
+
+FormatterList staffPhoneDigits()
+{
+    return {std::shared_ptr<const TextInputFormatter>(&InputFormatter::onlyNumber(), [](const TextInputFormatter *) {})};
+}
+
 } // namespace
 
 // ---- desktop table ----
@@ -360,18 +370,15 @@ void HDStaffEditView::rebuild()
     phone.keyboardType = Qt::ImhDigitsOnly;
     phone.cellStatus = modify ? CellStatus::disable : CellStatus::enable;
     QPointer<HDStaffEditView> self(this);
+    phone.inputFormatters = staffPhoneDigits();
     phone.prefix = staffCCodePrefix(_op->ccode, modify, [self] {
         if (self)
             self->tapCCode();
     });
+    phone.prefixWidth = staffCCodePrefixWidth(phone.prefix);
     phone.textDidChange = [weak](const QString &t) {
-        if (auto op = weak.lock()) {
-            QString digits;
-            for (const QChar c : t)
-                if (c.isDigit())
-                    digits += c;
-            op->phone = digits;
-        }
+        if (auto op = weak.lock())
+            op->phone = t;
     };
     auto *phoneCell = new HDNormalInputCell(phone);
     phoneCell->setObjectName(QStringLiteral("staffPhone"));
@@ -763,6 +770,7 @@ void MobileStaffEditPage::rebuild()
     phone.hintText = QStringLiteral("请输入手机号");
     phone.maxLength = 15;
     phone.keyboardType = Qt::ImhDigitsOnly;
+    phone.inputFormatters = staffPhoneDigits();
     phone.text = op.phone;
     phone.textAlign = Qt::AlignRight;
     phone.showSeparator = true;
@@ -786,6 +794,7 @@ void MobileStaffEditPage::rebuild()
                 lp->editOperator.update([&code](Operator &o) { o.ccode = code; });
         });
     });
+    phone.prefixWidth = staffCCodePrefixWidth(phone.prefix);
     phone.textDidChange = [lp](const QString &t) {
         if (lp) {
             Operator edited = lp->editOperator();

@@ -23,6 +23,19 @@ TEST_F(AboutPageTest, VersionMarkAndRows)
     page->show();
     settle();
     EXPECT_EQ(page->versionMark()->plainText(), QStringLiteral("V") + IAppInfo::version());
+    // The mark's frame is painted: its edge in the border colour at 60 %, white inside.
+    auto *frame = page->findChild<AboutVersionMark *>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isAncestorOf(page->versionMark()));
+    const QImage markShot = frame->grab().toImage();
+    const QColor edge = markShot.pixelColor(markShot.width() / 2, 0);
+    const QColor border = IColors::c_border_color(Opa::p60);
+    const QColor expected = QColor::fromRgbF(border.redF() * border.alphaF() + (1 - border.alphaF()),
+                                             border.greenF() * border.alphaF() + (1 - border.alphaF()),
+                                             border.blueF() * border.alphaF() + (1 - border.alphaF()));
+    EXPECT_LE(std::abs(edge.red() - expected.red()), 24) << edge.name().toStdString();
+    EXPECT_LT(edge.red(), 250) << "a border is drawn";
+    EXPECT_EQ(markShot.pixelColor(2, markShot.height() / 2).rgb(), QColor(Qt::white).rgb());
     for (const char *t : {"服务协议", "隐私政策", "个人信息收集清单", "第三方信息共享清单", "版本更新"})
         EXPECT_NE(page->row(QString::fromUtf8(t)), nullptr) << t;
     EXPECT_EQ(page->upgradeDotColor(), IUpgradeHelper().hasUpgrade() ? IColors::c_text_red() : QColor(Qt::white));

@@ -11,6 +11,7 @@
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"
 
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -298,6 +299,10 @@ TEST_F(MemberSetting, EveryFieldHintsZeroWithTwoDecimals)
         SCOPED_TRACE(name);
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->controller()->hintText(), QStringLiteral("0.00"));
+        // A stored 0 is shown as its value: amounts with two decimals, points whole.
+        auto *editor = field->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), field == view.awareField() ? QStringLiteral("0") : QStringLiteral("0.00"));
         // Through a focus and its loss, which recompute the hint.
         field->focusNode->requestFocus();
         settle();
@@ -355,6 +360,12 @@ TEST_F(MemberSetting, PhonePageShowsRowsOnlyWhileSwitchedOn)
     EXPECT_NE(page->row(QStringLiteral("规则1")), nullptr);
     EXPECT_NE(page->row(QStringLiteral("+再添一条规则")), nullptr);
     ASSERT_NE(page->saveItem(), nullptr);
+    // A line, not a gap, parts the points section from the recharge gifts.
+    auto *sep = page->findChild<QWidget *>(QStringLiteral("memberSectionSeparator"));
+    ASSERT_NE(sep, nullptr);
+    EXPECT_EQ(sep->height(), 1);
+    EXPECT_LT(sep->mapTo(page, QPoint(0, 0)).y(), page->row(QStringLiteral("充值赠送"))->mapTo(page, QPoint(0, 0)).y());
+    shoot(page, QStringLiteral("phone_member_setting.png"), QSize(390, 760));
 }
 
 } // namespace

@@ -187,6 +187,7 @@ TEST_F(ViceSettingTest, GridChangesAreStoredAndAFailedStorePlaysTheDefaultPictur
         storeLocal(QStringLiteral("http://p/2.png,http://p/1.png"));
         view->logic()->pictureSet = SettingStorage::getViceImageSet<ViceImageSet>();
         testkit::spin(30);
+        photos.onReload(c.sources); // the grid holds the pictures it reports
         view->_photosChanged(c.sources);
         waitInserts(++sent);
         EXPECT_EQ(toastText(), QString::fromUtf8(c.toast));
@@ -198,6 +199,7 @@ TEST_F(ViceSettingTest, GridChangesAreStoredAndAFailedStorePlaysTheDefaultPictur
         for (const FileSource &f : view->pictureSources())
             after << f.src;
         EXPECT_EQ(after, c.sourcesAfter);
+        EXPECT_EQ(gridUrls(), c.sourcesAfter) << "the grid reloads through its handle";
         EXPECT_EQ(QString::fromStdString(cloudValue), QStringLiteral("http://p/2.png,http://p/1.png"));
     }
     // The cloud gives its last stored set back at the next opening.

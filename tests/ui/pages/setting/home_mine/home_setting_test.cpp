@@ -21,8 +21,10 @@
 #include "ui/pages/func_module/web/common_web_send.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStackedWidget>
+
 
 namespace {
 
@@ -144,15 +146,20 @@ TEST_F(HomeSetting, TheFrameGetsTheHubForItsSettingsTab)
 TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
 {
     OtherStorage::saveSeeScreenData(true);
+    QElapsedTimer made;
+    made.start();
     auto *page = new HDHomeSettingPage({staffScreenPorts(), onlineAcctScreenPorts(), {}}, window.get());
     page->setGeometry(0, 0, kWindow.width(), kWindow.height());
     page->show();
+    RecordProperty("hubFirstOpenMs", int(made.elapsed()));
     settle(100);
     HomeSettingLogic *logic = page->logic();
     ASSERT_EQ(page->tabBar()->titles(), kHubAll + QStringList{"屏幕数据"});
-    // An area's view, and so its controller and loads, come when it is first shown.
-    EXPECT_FALSE(DI::isRegistered<CashierSettingLogic>());
-    EXPECT_EQ(page->pane(MenuMark::setCashier), nullptr);
+    // Every menu entry has its view, and so its controller, from the hub's creation.
+    EXPECT_TRUE(DI::isRegistered<CashierSettingLogic>());
+    EXPECT_TRUE(DI::isRegistered<GeneralSettingLogic>());
+    for (const MenuMark mark : {MenuMark::setCorp, MenuMark::setStaff, MenuMark::setCashier, MenuMark::setAbout, MenuMark::setScreenData})
+        EXPECT_NE(page->pane(mark), nullptr);
     const QStringList names = {"corp", "online_acct", "staff", "role_auth", "print", "cashier",
                                "vice_screen", "member", "general", "about", "screen_data"};
     for (int i = 0; i < names.size(); ++i) {
@@ -322,12 +329,19 @@ TEST_F(HomeSetting, MineShowsTheMerchantNameOfTheMerchantInformation)
     settle();
     EXPECT_EQ(corpName(), QStringLiteral("VelmoraAI演示店"));
     EXPECT_NE(page->findChild<QWidget *>(QStringLiteral("MineCorpArrow")), nullptr);
-    // A rename in the merchant information shows here without a reload.
+    // A rename in the merchant information shows here without a reload; only the card is built
+    // again, the sections stay as they were.
+    QPointer<QWidget> card = page->findChild<QWidget *>(QStringLiteral("MineCard"));
+    QPointer<QWidget> staffRow = page->item(QStringLiteral("员工管理"));
+    ASSERT_NE(staffRow, nullptr);
     bool renamed = false;
     corp->changeName(QStringLiteral("小林便利店"), [&renamed] { renamed = true; });
     ASSERT_TRUE(testkit::waitUntil([&] { return renamed; }));
     settle();
     EXPECT_EQ(corpName(), QStringLiteral("小林便利店"));
+    EXPECT_TRUE(card.isNull());
+    EXPECT_EQ(page->item(QStringLiteral("员工管理")), staffRow.data());
+    shoot(page, QStringLiteral("mobile_mine_renamed.png"), QSize(390, 760));
 }
 
 } // namespace

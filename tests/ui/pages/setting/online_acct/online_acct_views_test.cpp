@@ -10,6 +10,8 @@
 #include "ui/pages/func_module/scan/scan_code_decoder.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 
+#include <future>
+
 namespace {
 
 using namespace roletest;
@@ -205,12 +207,35 @@ TEST_F(AcctViews, PhoneListAndDetail)
 TEST_F(AcctViews, PhoneEmptyStateApplyNeedsTheRight)
 {
     clerk({AuthNumber::settingOnlineAcctSee});
+    // The list's answer is held on the server's thread until the page has been looked at.
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    struct Release {
+        std::promise<void> &gate;
+        bool done = false;
+        void now()
+        {
+            if (!std::exchange(done, true))
+                gate.set_value();
+        }
+        ~Release() { now(); }
+    } release{gate};
+    cloud.setHandler(kAcctViewList, [open](const sandbox::RecordedRequest &) {
+        open.wait_for(std::chrono::seconds(20));
+        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json::array()}};
+    });
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_online_acct")));
     ASSERT_TRUE(waitCount(kAcctViewList, 1));
     settle(80);
     auto *page = top<MobileOnlineAcctPage>();
     ASSERT_NE(page, nullptr);
-    // The empty state follows the first reply.
+    // Before the first reply the list already shows its empty state, no loading item.
+    EXPECT_NE(page->findChild<QWidget *>(QStringLiteral("onlineAcctApply")), nullptr);
+    EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("refresherLoading")), nullptr);
+    shoot(page, QStringLiteral("phone_online_acct_before_reply.png"), QSize(390, 760));
+    release.now();
+    ASSERT_TRUE(testkit::waitAnswered(5000, kAcctViewList));
+    settle(80);
     ASSERT_TRUE(testkit::waitUntil([page] { return page->findChild<QWidget *>(QStringLiteral("onlineAcctApply")) != nullptr; }));
     auto *apply = qobject_cast<ICustomButton *>(page->findChild<QWidget *>(QStringLiteral("onlineAcctApply")));
     ASSERT_NE(apply, nullptr);

@@ -50,7 +50,10 @@ TEST_F(CustomerService, AddressesAndProposedNames)
     const Row rows[] = {
         {"https://cdn.example.com/qr/group.png", true, "group.png|png"},
         {"http://cdn.example.com/qr/group", true, "group|group"},
-        {"http://cdn.example.com/a\\..\\b:c*d?.png", true, "a..bcd.png|png"},
+        {"http://cdn.example.com/a\\..\\b:c*d\".png", true, "a..bcd.png|png"},
+        // The query and the fragment are no part of the name.
+        {"https://cdn.example.com/qr/group.png?v=2&x=/etc#top", true, "group.png|png"},
+        {"https://cdn.example.com/qr/group.png#a/b", true, "group.png|png"},
         // Only the first four letters count.
         {"httpx://cdn.example.com/qr.png", true, "qr.png|png"},
         {"http:qr.png", true, "httpqr.png|png"},
@@ -225,6 +228,12 @@ TEST_F(CustomerService, ScreenDataPairsShareTheirRowInEqualHalves)
         for (const char *label : {"设计稿H：", "实际H与UI设计的比例：", "设置1.sh结果为：", "设置100.h结果为：",
                                   "设置100.spMin结果为：", "scaleText结果为：", "operatingSystem：", "environment："})
             EXPECT_EQ(xOf(label), second) << label;
+        // The environment, many lines at that width, stands whole.
+        auto *env = view->findChild<QLabel *>(QStringLiteral("environment："));
+        ASSERT_NE(env, nullptr);
+        const int whole = env->heightForWidth(env->width());
+        EXPECT_GT(whole, 4 * env->fontMetrics().height());
+        EXPECT_GE(env->height(), whole);
     }
 }
 

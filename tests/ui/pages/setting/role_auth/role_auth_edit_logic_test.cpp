@@ -211,6 +211,30 @@ TEST_F(RoleEdit, ARetryAfterAFailedRightsRequestSendsOnlyThat)
     EXPECT_EQ(idsOf(lastBody(kSetPath)["permission_ids"]), (std::vector<int64_t>{1, 2, 36, 3, 4, 37, 38}));
 }
 
+// A listed role renamed whose rights request failed: the retry sends the rename again, then the rights;
+// the role at opening stays what the editor opened with.
+TEST_F(RoleEdit, AListedRoleRetriesItsRenameWithTheRights)
+{
+    auto *l = open(editRole(2, "收银员"), editSmallTree({}));
+    l->setRoleName(QStringLiteral("前台"));
+    toggle(l, 1);
+    cloud.setEnvelope(kSetPath, Json{{"code", "A0500"}, {"msg", "权限保存失败"}, {"data", nullptr}});
+    l->saveRoleAuthSetting(doneFlag());
+    ASSERT_TRUE(waitCount(kSetPath, 1));
+    settle();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(l->roleAtOpening.name, QStringLiteral("收银员"));
+    EXPECT_FALSE(l->isRoleSame());
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    l->saveRoleAuthSetting(doneFlag());
+    ASSERT_TRUE(testkit::waitUntil([this] { return saved; }));
+    EXPECT_EQ(count(kUpdatePath), 2u);
+    EXPECT_EQ(lastBody(kUpdatePath)["name"], "前台");
+    EXPECT_EQ(count(kSetPath), 2u);
+    EXPECT_EQ(count(kInsertPath), 0u);
+}
+
 TEST_F(RoleEdit, ABlankNameIsRefusedAndATrimmedOneSaved)
 {
     auto *l = open(editRole(0, ""), editSmallTree({}));

@@ -3,6 +3,8 @@
 // branch pages, and what a clerk meets there. Pictures go to build/pictures.
 #include "role_tree_fixture.h"
 
+#include "ui/base/di.h"
+
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/setting/role_auth/hd_role_auth_edit_page.h"
@@ -246,6 +248,18 @@ TEST_F(RoleViews, PhoneListEditorAndBranch)
     emit edit->logic()->updateId(QStringLiteral("roleAuthEditFlow"));
     settle(80);
     EXPECT_EQ(flow->tailText(), QStringLiteral("全开启"));
+}
+
+// The branch page opened by its route alone registers the editor's controller at its first use.
+TEST_F(RoleViews, PhoneBranchOpenedAloneRegistersTheEditor)
+{
+    ASSERT_FALSE(DI::isRegistered<RoleAuthEditLogic>());
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_role_auth_edit_flow")));
+    settle(80);
+    auto *flow = top<MobileRoleAuthEditFlowPage>();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_TRUE(DI::isRegistered<RoleAuthEditLogic>());
+    EXPECT_EQ(flow->logic(), DI::find<RoleAuthEditLogic>());
 }
 
 TEST_F(RoleViews, PhoneWithoutRightsShowsNoAddAndNoModify)

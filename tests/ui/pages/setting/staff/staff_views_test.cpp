@@ -6,10 +6,15 @@
 
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/func_module/scan/scan_code_decoder.h"
 #include "ui/pages/setting/staff/staff_views.h"
 #include "ui/pages/shared/common_list_view.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
+#include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QUrlQuery>
 #include <future>
@@ -290,6 +295,93 @@ TEST_F(StaffViews, ARoleIsChosenByItsNameAndTheFirstOfTheNameWins)
         EXPECT_EQ(dialog->record()->role_id, 2);
     }
 }
+
+// The area code before the phone number stands whole, opens the chooser when tapped and takes the
+// chosen code; the number keeps digits only, so what the field shows is what is saved. The desktop
+// add dialog and the phone edit page each, drawn at both window sizes.
+class StaffAreaCode : public StaffViews, public ::testing::WithParamInterface<bool> {
+protected:
+    StaffManageLogic *logic = nullptr;
+    bool phonePage() const { return GetParam(); }
+    QWidget *openHost()
+    {
+        if (!phonePage()) {
+            auto *v = openTable();
+            logic = v->logic();
+            settingkit::tap(v->addButton());
+            EXPECT_TRUE(testkit::waitUntil([this] { return top<HDStaffEditView>() != nullptr; }));
+            settle(80);
+            return top<HDStaffEditView>();
+        }
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_staff_manage")));
+        EXPECT_TRUE(waitCount(kStaffViewList, 1));
+        settle(80);
+        logic = top<MobileStaffManagePage>()->logic();
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_staff_edit")));
+        settle(80);
+        return top<MobileStaffEditPage>();
+    }
+    Operator edited() const { return phonePage() ? logic->editOperator() : *top<HDStaffEditView>()->record(); }
+    ICustomButton *prefix() const { return topWidget()->findChild<ICustomButton *>(QStringLiteral("staffCCode")); }
+    void standsWhole(const QString &text) const
+    {
+        ICustomButton *b = prefix();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->label().text, text);
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_GE(b->width(), b->sizeHint().width());
+        // The side area holding it is at least as wide, so nothing of it is cut.
+        ASSERT_NE(b->parentWidget(), nullptr);
+        EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()));
+    }
+};
+
+TEST_P(StaffAreaCode, StandsWholeOpensTheChooserAndTheNumberKeepsDigits)
+{
+    UserStorage::saveCCode(QString());
+    ASSERT_NE(openHost(), nullptr);
+    standsWhole(QStringLiteral("+86"));
+    const char *name = phonePage() ? "phone_staff_edit" : "staff_add_dialog";
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle(80);
+        standsWhole(QStringLiteral("+86"));
+        shoot(topWidget(), QStringLiteral("%1_%2x%3.png").arg(QLatin1String(name)).arg(size.width()).arg(size.height()), size);
+    }
+    window->resize(kWindow);
+    main->setGeometry(QRect(QPoint(0, 0), kWindow));
+    settle(80);
+    // A tap on the prefix opens the chooser; choosing Hong Kong sets the code.
+    advanceMinutes(0.05);
+    settingkit::tap(prefix());
+    settle();
+    // The chooser's controller comes with it (its page is the entry pages' route, not built here).
+    ASSERT_TRUE(testkit::waitUntil([] { return DI::find<ChooseCCodeLogic>() != nullptr; }));
+    CCode hongKong;
+    hongKong.name = QStringLiteral("中国香港");
+    hongKong.code = QStringLiteral("+852");
+    // What a tap on its row does: the choice, then the chooser goes.
+    IRouter::pop(DI::find<ChooseCCodeLogic>()->choose(hongKong, true));
+    settle(80);
+    EXPECT_EQ(edited().ccode, QStringLiteral("852"));
+    standsWhole(QStringLiteral("+852"));
+    // Typed separators never reach the field or the record.
+    QWidget *phoneCell = topWidget() ? topWidget()->findChild<QWidget *>(QStringLiteral("staffPhone")) : nullptr;
+    ASSERT_NE(phoneCell, nullptr);
+    auto *field = phoneCell->findChild<INormalTextField *>();
+    ASSERT_NE(field, nullptr);
+    QWidget *editor = field->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("5123-45 67"));
+    settle();
+    EXPECT_EQ(field->text(), QStringLiteral("51234567"));
+    EXPECT_EQ(edited().phone, QStringLiteral("51234567"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, StaffAreaCode, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "PhoneEditPage" : "AddDialog"; });
 
 TEST_F(StaffViews, ModifyDialogLoadsTheDetailAndKeepsThePhone)
 {

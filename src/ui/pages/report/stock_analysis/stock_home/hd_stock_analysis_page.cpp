@@ -108,8 +108,7 @@ HDStockAnalysisPage::~HDStockAnalysisPage()
 }
 
 HDStockAnalysisPage::HDStockAnalysisPage(const ReportHooks &ports, QWidget *parent)
-    : BaseStateful(parent), _logic(obtainLogic(ports)), _rights(StockTableRights::current()),
-      _searchController(std::make_unique<ISearchBarController>())
+    : BaseStateful(parent), _logic(obtainLogic(ports)), _rights(StockTableRights::current())
 {
     setObjectName(QStringLiteral("HDStockAnalysisPage"));
     IWidgetUtil::fillBackground(this, Qt::white, 8);
@@ -147,7 +146,7 @@ HDStockAnalysisPage::HDStockAnalysisPage(const ReportHooks &ports, QWidget *pare
     auto *tools = new QHBoxLayout();
     tools->setSpacing(12);
     QPointer<StockAnalysisLogic> guard(logic);
-    const ReportGoodsTools goods = reportGoodsTools(logic, _searchController.get(), 320, tools, this);
+    const ReportGoodsTools goods = reportGoodsTools(logic, &logic->searchBarController, 320, tools, this);
     _search = goods.search;
     _category = goods.category;
     tools->addStretch(1);

@@ -64,5 +64,4 @@ private:
     ISelectiveCell *_category = nullptr;
     QWidget *_filterRow = nullptr;
     QList<QLabel *> _summary;
-    std::unique_ptr<ISearchBarController> _searchController;
 };

@@ -105,7 +105,7 @@ HDStockStatisticListPage::HDStockStatisticListPage(const ReportHooks &ports, QWi
         [logic](int i) {
             HDCommonListCell row;
             row.index = i;
-            const StockFlowItem line = logic->shownLine(i);
+            const StockFlowItem line = logic->items().value(i);
             row.items = HDStockStatisticListViews::columns(logic, line, false);
             row.isDebounce = true;
             QPointer<StockStatisticListLogic> guard(logic);
@@ -116,9 +116,12 @@ HDStockStatisticListPage::HDStockStatisticListPage(const ReportHooks &ports, QWi
             return row;
         },
         {}, body);
-    // The opening-stock row follows the server's lines; it is not one of them.
+    // Each drawing puts the opening-stock line last in the list.
     ICommonRefresher *list = _table->refresher();
-    auto count = [list, logic] { list->setItemCount(logic->shownCount()); };
+    auto count = [list, logic] {
+        logic->placeOpeningLine();
+        list->setItemCount(int(logic->items().size()));
+    };
     connect(&logic->items, &RxBase::changed, list, count);
     connect(logic, &BaseController::rebuild, list, count);
     count();

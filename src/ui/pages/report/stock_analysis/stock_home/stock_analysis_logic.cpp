@@ -13,7 +13,9 @@ StockAnalysisLogic::StockAnalysisLogic(ReportHooks ports)
 
 void StockAnalysisLogic::initConstant()
 {
-    // The page offers no filter sheet; the filter state is kept for the list base only.
+    // The page offers no filter sheet; the filter state is kept for the list base only. Each
+    // stock report starts from a filter state of its own.
+    DI::remove<CommonFilterLogic>(QStringLiteral("stockAnalysisFilter"), true);
     CommonFilterLogic *filter = CommonFilterLogic::obtain(QStringLiteral("stockAnalysisFilter"), FilterLogicTagType::stockAnalysisFilter, this);
     if (filter) {
         filter->tagType = FilterLogicTagType::stockAnalysisFilter;

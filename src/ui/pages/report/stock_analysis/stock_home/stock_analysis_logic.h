@@ -5,6 +5,7 @@
 #include "api_center/model/report/stock_statistic_request.h"
 #include "router/router_arguments.h"
 #include "ui/base/base_list_controller.h"
+#include "ui/component/bar/i_search_bar.h"
 #include "ui/pages/report/common/report_hooks.h"
 #include "ui/pages/shared/i_category.h"
 
@@ -28,6 +29,7 @@ public:
     Rx<bool> hideNoStock{false};
     Rx<bool> hideStop{false};
     Rx<ICategoryPtr> category;
+    ISearchBarController searchBarController;
     std::function<void(const QString &)> setSearchFieldText;
 
     void initConstant() override;

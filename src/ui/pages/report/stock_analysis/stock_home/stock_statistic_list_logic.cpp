@@ -46,21 +46,28 @@ void StockStatisticListLogic::loadData(const ListTicket &ticket)
             const Json &r = Check::checkMapValue(result);
             if (isCurrent(ticket) && r.contains("extra"))
                 lastQty = Check::checkDoubleValue(Check::checkMapValue(r["extra"]).value("last_qty", Json()));
-            // The opening line is not one of the server's lines: it is never in items, so the
-            // end-of-data test counts only what the server sent.
-            QList<StockFlowItem> lines;
-            for (const StockFlowItem &l : reportRowsOf<StockFlowItem>(r.value("list", Json())))
-                if (!l.isOpeningLine())
-                    lines.append(l);
-            loadSuc(ticket, lines, int(Check::checkIntValue(r.value("total", Json()))));
+            const QList<StockFlowItem> lines = reportRowsOf<StockFlowItem>(r.value("list", Json()));
+            // The opening line held in items is not one of the server's: the end-of-data test
+            // leaves it out, so the server's last line is still asked for.
+            int opening = 0;
+            for (const StockFlowItem &l : items())
+                if (l.isOpeningLine())
+                    ++opening;
+            loadSuc(ticket, lines, int(Check::checkIntValue(r.value("total", Json()))), opening);
         });
 }
 
-StockFlowItem StockStatisticListLogic::shownLine(int index) const
+void StockStatisticListLogic::placeOpeningLine()
 {
-    if (index >= 0 && index < items().size())
-        return items().at(index);
-    return StockFlowItem::openingLine(lastQty);
+    QList<StockFlowItem> lines;
+    for (const StockFlowItem &l : items())
+        if (!l.isOpeningLine())
+            lines.append(l);
+    lines.append(StockFlowItem::openingLine(lastQty));
+    // Drawing again after this changes nothing, so the table's redraw stops here.
+    if (lines.size() == items().size() && items().last().isOpeningLine() && items().last().last_qty == lastQty)
+        return;
+    items.set(lines);
 }
 
 bool StockStatisticListLogic::changeIsIncrease(const StockFlowItem &line) const

@@ -1,6 +1,6 @@
 #pragma once
 // The stock flow of one goods item or SKU: every bill that changed its stock, 100 lines a page,
-// with the opening stock shown below the lines.
+// with the opening stock as the last line.
 #include "api_center/model/report/report_rows.h"
 #include "router/router_arguments.h"
 #include "ui/base/base_list_controller.h"
@@ -23,9 +23,9 @@ public:
     // Opens the line's bill after the shop-and-warehouse flag and the see-right of its kind.
     void nextToBillDetailPage(const StockFlowItem &line);
 
-    // The rows the table shows: the server's lines, then the opening-stock line (never in items).
-    int shownCount() const { return int(items().size()) + 1; }
-    StockFlowItem shownLine(int index) const;
+    // Run each time the table is drawn: every opening-stock line leaves items and a new one with
+    // the current lastQty is appended, so it is always the last line.
+    void placeOpeningLine();
     // The change column: "" for the opening line, "+" before an increase; red unless above 0.
     QString changeText(const StockFlowItem &line) const;
     bool changeIsIncrease(const StockFlowItem &line) const;

@@ -84,8 +84,6 @@ void ChooseCorpLogic::clickToChangeCorporation(const ChoiceCorporation &corp)
         _ports.showAlert(QStringLiteral("您的账号已停用，请联系管理员启用或删除"));
         return;
     }
-    if (_saving.isPending())
-        return;
     IToastLoadingArgs a;
     a.enable = false;
     a.message = iTr(QStringLiteral("正在登录商户"));

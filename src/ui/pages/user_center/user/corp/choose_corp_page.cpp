@@ -9,7 +9,6 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/user_center/user/corp/choose_corp_logic.h"
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
-#include "common/i18n/i18n_text.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/view/base/rebuild_later.h"
 
@@ -83,13 +82,13 @@ QWidget *addCell(std::function<void()> onTap)
     sl->addWidget(IImage::assetSvg(QStringLiteral("icon_add"), {.color = IColors::c_black(), .size = QSizeF(24, 24)}, square), 0,
                   Qt::AlignCenter);
     lay->addWidget(square);
-    lay->addWidget(new ICommonText(TextSet::hint(iTr(QStringLiteral("添加商户"))), {}, cell), 1, Qt::AlignVCenter);
+    lay->addWidget(new ICommonText(TextSet::hint(QStringLiteral("添加商户")), {}, cell), 1, Qt::AlignVCenter);
     return cell;
 }
 
 QWidget *noJoinedCell()
 {
-    auto *text = new ICommonText(TextSet::hint(iTr(QStringLiteral("暂无加入的商户"))),
+    auto *text = new ICommonText(TextSet::hint(QStringLiteral("暂无加入的商户")),
                                  {.overflow = TextOverflow::ellipsis, .maxLines = 2});
     text->setObjectName(QStringLiteral("noJoined"));
     text->setFixedWidth(kCorpCell.width());
@@ -127,7 +126,7 @@ ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(navigationBar({.backgroundColor = IColors::c_background(), .titleText = iTr(QStringLiteral("选择商户"))}));
+    col->addWidget(navigationBar({.backgroundColor = IColors::c_background(), .titleText = QStringLiteral("选择商户")}));
 
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("corpBox"));
@@ -136,11 +135,11 @@ ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) 
     auto *inner = new QVBoxLayout(box);
     inner->setContentsMargins(20, 20, 20, 20);
     inner->setSpacing(10);
-    inner->addWidget(sectionTitle(iTr(QStringLiteral("我的商户")), box));
+    inner->addWidget(sectionTitle(QStringLiteral("我的商户"), box));
     _mine = new IWrapLayout(10, 10);
     inner->addLayout(_mine);
     inner->addSpacing(20);
-    inner->addWidget(sectionTitle(iTr(QStringLiteral("我加入的商户")), box));
+    inner->addWidget(sectionTitle(QStringLiteral("我加入的商户"), box));
     _joined = new IWrapLayout(10, 10);
     inner->addLayout(_joined);
     inner->addStretch();
