@@ -48,7 +48,7 @@ TEST_F(CaptchaMessages, AddressCarriesLanguageAndBindKey)
     EXPECT_EQ(shownUrl, QStringLiteral("http://127.0.0.1:18765/qtx-captcha/captcha.html?locale=zh-CN&bindKey=86-13900001111"));
 }
 
-TEST_F(CaptchaMessages, OneSuccessPerRun)
+TEST_F(CaptchaMessages, EverySuccessWithAnIdHandsItsPassOn)
 {
     message(QStringLiteral("loading"));
     EXPECT_TRUE(helper.captchaShown());
@@ -57,9 +57,10 @@ TEST_F(CaptchaMessages, OneSuccessPerRun)
     EXPECT_TRUE(passes.empty());
     message(QStringLiteral("success"), QStringLiteral("{\"id\":\"cap-9\"}"));
     message(QStringLiteral("success"), QStringLiteral("{\"id\":\"cap-10\"}"));
-    ASSERT_EQ(passes.size(), 1u);
+    ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(passes[0].bind_key, QStringLiteral("86-13900001111"));
     EXPECT_EQ(passes[0].captcha_id, QStringLiteral("cap-9"));
+    EXPECT_EQ(passes[1].captcha_id, QStringLiteral("cap-10"));
     message(QStringLiteral("cancel"));
     EXPECT_TRUE(helper.isClosed);
     message(QStringLiteral("cancel")); // closes nothing else

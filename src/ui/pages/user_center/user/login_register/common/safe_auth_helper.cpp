@@ -146,8 +146,7 @@ void SafeAuthHelper::onInterceptOrvaneProtocolUrl(const QString &text)
         if (!captchaShown())
             captchaShown = true;
     } else if (status == QLatin1String("success")) {
-        if (!_succeeded)
-            handleCaptchaData(data);
+        handleCaptchaData(data);
     }
 }
 
@@ -156,7 +155,6 @@ void SafeAuthHelper::handleCaptchaData(const Json &data)
     const auto it = data.find("id");
     const QString id = it == data.end() ? QString() : Check::checkStringValue(*it);
     if (!id.isEmpty()) {
-        _succeeded = true;
         resultCallBack(NCLogin{bindKey, id});
         return;
     }

@@ -50,10 +50,8 @@ public:
     // Closes the dialog of this run (once).
     void close();
 
-    bool succeeded() const { return _succeeded; }
     Route *route() const;
 
 private:
     QPointer<Route> _route;
-    bool _succeeded = false;
 };

@@ -88,11 +88,8 @@ void UserInfoLogic::_checkUserAuthWeiXinStatus()
     const QString key = qrCodeKey;
     WeiXinApi::userAuthWeiXinCheck(
         this, key, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [this, key](BackCode, const QString &, const Json &result) {
+        [this](BackCode, const QString &, const Json &result) {
             const WeiXinLogin answer = WeiXinLogin::fromJson(result);
-            // Only a final answer ends the binding: a code not yet scanned is asked again on the
-            // next return, and the open QR step keeps polling it.
-            bool isFinal = true;
             if (answer.status == 5) {
                 Operator op = userInfoCopy(curOperator());
                 op.bind_weixin = true;
@@ -102,11 +99,9 @@ void UserInfoLogic::_checkUserAuthWeiXinStatus()
                 IToast::showToast(QStringLiteral("您已取消此次绑定"));
             } else if (answer.status == 3) {
                 IToast::showToast(QStringLiteral("该微信已绑定其他账号，请登录该账号解绑后重新绑定"));
-            } else {
-                isFinal = false;
             }
-            if (isFinal && qrCodeKey == key)
-                qrCodeKey.clear();
+            // The cloud is asked about one key once; any other status leaves the overlay to its time-out.
+            qrCodeKey.clear();
         });
 }
 
@@ -222,7 +217,7 @@ void UserInfoLogic::setUserAcctBeforeLogOff()
 void UserInfoLogic::updateOperatorDetailInfo(const Operator &op, std::function<void()> done)
 {
     MOperatorApi::updateOperatorBaseInfo(
-        {this, _saving}, op, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, op, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, op, done](BackCode, const QString &, const Json &) {
             curOperator.set(op);
             if (done)
@@ -264,7 +259,7 @@ void UserInfoLogic::_requestModifyUserAvatar(const QString &file)
 {
     IToast::showLoading();
     UserApi::modifyUserAvatar(
-        {this, _saving}, file, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, file, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             const auto it = result.is_object() ? result.find("avatar") : result.end();
@@ -296,7 +291,7 @@ QString UserInfoLogic::getDescription()
 void UserInfoLogic::unbindWeiXin()
 {
     WeiXinApi::wechatUnBind(
-        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &) {
             Operator op = userInfoCopy(curOperator());
             op.bind_weixin = false;
@@ -306,12 +301,12 @@ void UserInfoLogic::unbindWeiXin()
 
 void UserInfoLogic::_sendVCode(const UserLoginSend &send)
 {
-    if (downTime() != 60 || _codeSending.isPending())
+    if (downTime() != 60)
         return;
     MineLogUtil::log(QStringLiteral("点击获取验证码"));
     IKeyboard::hide();
     LoginCenter::instance().needSafeAuthAndSendVCode(
-        {this, _codeSending}, [this](BackCode, const QString &, const Json &) { startCountDownTimer(); }, send);
+        this, [this](BackCode, const QString &, const Json &) { startCountDownTimer(); }, send);
 }
 
 void UserInfoLogic::sendBindVCode()
@@ -328,13 +323,11 @@ void UserInfoLogic::toNextBind(std::function<void()> onKey)
         return;
     if (!userInfoToastUnless(LoginHelper::isValidVCode(vCode)))
         return;
-    if (_saving.isPending())
-        return;
     qrCodeKey.clear();
     const BaseUser user = UserStorage::getUser<BaseUser>();
     const WxQrCodeCreate create{user.phone, vCode, user.uid, user.ccode};
     WeiXinApi::createWeiXinLoginQrCode(
-        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); }, create,
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); }, create,
         [this, onKey](BackCode, const QString &, const QString &key) {
             if (key.isEmpty())
                 return;
@@ -380,14 +373,14 @@ void UserInfoLogic::markWeiXinBound()
 
 void UserInfoLogic::sendLogOffVCode()
 {
-    if (downTime() != 60 || _codeSending.isPending())
+    if (downTime() != 60)
         return;
     const UserAcct acct = logOffLoginSend.userAcct;
     if (!userInfoToastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)))
         return;
     userInfoBlockingLoading(iTr(QStringLiteral("处理中")));
     UserApi::checkAccountExist(
-        {this, _codeSending}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             const auto it = result.is_object() ? result.find("is_exist") : result.end();
@@ -395,8 +388,7 @@ void UserInfoLogic::sendLogOffVCode()
                 IToast::showToast(iTr(QStringLiteral("账号未注册")));
                 return;
             }
-            // The check's slot frees after this callback; the code request takes it then.
-            QTimer::singleShot(0, this, [this] { _sendVCode(logOffLoginSend); });
+            _sendVCode(logOffLoginSend);
         },
         acct);
 }
@@ -409,11 +401,9 @@ void UserInfoLogic::toLogOffAccount(std::function<void()> onSuccess)
         return;
     if (!userInfoToastUnless(LoginHelper::isValidVCode(logOffVCode)))
         return;
-    if (_saving.isPending())
-        return;
     userInfoBlockingLoading(iTr(QStringLiteral("处理中")));
     UserApi::cancelUserAccount(
-        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [onSuccess](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
             UserStorage::clearLoginInfo();
@@ -445,7 +435,7 @@ void UserInfoLogic::toModifyPhone(std::function<void()> done)
     if (!userInfoToastUnless(LoginHelper::isValidVCode(vCode)))
         return;
     UserApi::modifyUserPhone(
-        {this, _saving}, acct.ccode, acct.phone, vCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, acct.ccode, acct.phone, vCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, acct, done](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
             loadOperatorDetailInfo(true);
@@ -469,13 +459,11 @@ void UserInfoLogic::toModifyPassword(std::function<void()> done)
     }
     if (!userInfoToastUnless(LoginHelper::isValidPassword(newPassword, CheckPwdFrom::modify)))
         return;
-    if (_saving.isPending())
-        return;
     IToastLoadingArgs loading;
     loading.message = QStringLiteral("正在修改密码");
     IToast::showLoading(loading);
     UserApi::modifyUserPassword(
-        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); }, oldPassword, newPassword,
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); }, oldPassword, newPassword,
         [done](BackCode, const QString &, const Json &) {
             LoadingManager::dismiss();
             if (done)
