@@ -32,12 +32,16 @@ UserLoginSend UserLoginSend::make(UserEnterWay way, const QString &ccode)
     return s;
 }
 
+Json UserAcct::toJson() const
+{
+    return Json{{"phone", toStd(phone)}, {"email", toStd(email)}, {"password", toStd(password)}, {"ccode", toStd(ccode)}};
+}
+
 Json UserLoginSend::toJson() const
 {
-    Json acct = Json::object();
-    acct["phone"] = toStd(userAcct.phone);
-    acct["email"] = toStd(userAcct.email);
-    acct["ccode"] = toStd(userAcct.ccode);
+    // This form reaches the log as a page's arguments: never the typed password.
+    Json acct = userAcct.toJson();
+    acct.erase("password");
     Json out = Json::object();
     out["userAcct"] = std::move(acct);
     out["way"] = toStd(enumName(way));

@@ -27,6 +27,9 @@ struct UserAcct {
     QString email{};
     QString password{};
     QString ccode{};
+
+    // {"phone", "email", "password", "ccode"}.
+    Json toJson() const;
 };
 
 // Body of the WeChat QR-key request when WeChat is bound from the user centre.

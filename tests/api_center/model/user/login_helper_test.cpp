@@ -104,6 +104,8 @@ TEST(UserLoginSendRecord, JsonNeverHoldsThePassword)
     EXPECT_EQ(j.dump(), R"({"userAcct":{"phone":"13800000000","email":"","ccode":"86"},"way":"loginRegisterOfPhoneVCode",)"
                         R"("userAcctType":"phone","isCanBack":true,"idToken":"","wechatCode":"","unionId":""})");
     EXPECT_EQ(QString::fromStdString(j.dump()).contains(send.userAcct.password), false);
+    // The account's own map has all four keys.
+    EXPECT_EQ(send.userAcct.toJson().dump(), R"({"phone":"13800000000","email":"","password":"Pw!4471-secret","ccode":"86"})");
 }
 
 TEST(QrCodeStatusNumbers, EachValueCarriesItsNumber)

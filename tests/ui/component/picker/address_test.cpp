@@ -6,7 +6,11 @@
 #include "ui/component/picker/pickers.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 
+#include "common/style/i_colors.h"
+
 #include <QDir>
+#include <QScrollBar>
+#include <QTest>
 #include <QRegularExpression>
 
 namespace {
@@ -330,6 +334,96 @@ TEST_F(AddressDialog, PictureOfTheAddressPickerWithItsLetterBar)
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
     EXPECT_TRUE(shot.save(dir + "/address_picker.png"));
+}
+
+// Three sections of ten rows in a list of 300 x 400 (sections of 40 + 10 x 48 = 520 high).
+std::unique_ptr<IndexCodeList> threeSections(bool codes)
+{
+    QList<CCode> rows;
+    for (const char *tag : {"A", "B", "C"})
+        for (int i = 0; i < 10; ++i) {
+            CCode r;
+            r.tag = QString::fromLatin1(tag);
+            r.name = r.tag + QString::number(i);
+            r.code = QStringLiteral("+%1%2").arg(int(*tag)).arg(i);
+            r.opensSection = i == 0;
+            rows << r;
+        }
+    auto list = std::make_unique<IndexCodeList>();
+    list->resize(300, 400);
+    if (codes)
+        list->setCodeRows(rows, rows[11].code);
+    else
+        list->setRows(rows, QString());
+    list->show();
+    return list;
+}
+
+TEST(IndexCodeListView, TheTopSectionsHeaderStaysPinnedUntilTheNextPushesItAway)
+{
+    auto list = threeSections(false);
+    QScrollBar *bar = list->verticalScrollBar();
+    const struct {
+        int scroll;
+        const char *tag;
+        int headerTop;
+    } rows[] = {{0, "A", 0}, {200, "A", 0}, {500, "A", -20}, {520, "B", 0}, {700, "B", 0}, {1040 + 48 * 3, "C", 0}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.scroll);
+        bar->setValue(row.scroll);
+        EXPECT_EQ(list->pinnedTag(), QString::fromLatin1(row.tag));
+        EXPECT_EQ(list->pinnedHeaderTop(), row.headerTop);
+        // The header's grey band is what shows at the very top, over the rows that scroll under it.
+        const QImage shot = list->viewport()->grab().toImage();
+        const int y = row.headerTop + 10;
+        if (y >= 0) {
+            EXPECT_EQ(shot.pixelColor(4, y), IColors::c_background());
+        }
+    }
+}
+
+TEST(IndexCodeListView, AFingerDragScrollsAndOnlyAStillPressTaps)
+{
+    auto list = threeSections(false);
+    QList<int> taps;
+    list->onTapRow = [&](int row) { taps << row; };
+    QWidget *vp = list->viewport();
+    // Pressed on the second row of A (40 + 48 + 24 down), dragged 150 up, released: scrolled, no tap.
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 112));
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(vp, QPoint(100, 112 - 15 * i));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, -38));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 150);
+    EXPECT_TRUE(taps.isEmpty());
+    EXPECT_FALSE(list->isDragging());
+    // Dragged down past the top: it stops at the top.
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(vp, QPoint(100, 200));
+    QTest::mouseMove(vp, QPoint(100, 390));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 390));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(taps.isEmpty());
+    // A press and release in place taps the row under it.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(100, 112));
+    EXPECT_EQ(taps, QList<int>{1});
+}
+
+TEST(IndexCodeListView, TheLetterBarJumpsHighlightsAndShowsTheBubbleWhileTouched)
+{
+    auto list = threeSections(true);
+    QWidget *vp = list->viewport();
+    // The bar stands centred at the right: three letters of 18, from (400 - 54) / 2 = 173.
+    const int x = vp->width() - IndexCodeList::kBarWidth / 2;
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(x, 173 + 18 + 9));
+    EXPECT_EQ(list->touchedLetter(), QStringLiteral("B"));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 520);
+    QTest::mouseMove(vp, QPoint(x, 173 + 36 + 9));
+    EXPECT_EQ(list->touchedLetter(), QStringLiteral("C"));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 1040);
+    const QImage shot = vp->grab().toImage();
+    EXPECT_LT(qGray(shot.pixel(vp->width() / 2 - IndexCodeList::kBubble / 2 + 4, vp->height() / 2)), 130) << "the dark bubble";
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(x, 173 + 36 + 9));
+    EXPECT_TRUE(list->touchedLetter().isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
+#include "ui/component/bar/i_search_bar_view.h"
+#include "ui/component/picker/address/index_code_list.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/shared/common_list_view.h"
+#include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
 #include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
 #include "ui/pages/user_center/user/corp/choose_industry_logic.h"
@@ -15,6 +20,8 @@
 #include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QTest>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -95,7 +102,7 @@ TEST_F(AccountPages, PhoneSignUpPageTakesThePhoneAndChoosesTheCodeOnAPage)
     auto *codes = DI::find<ChooseCCodeLogic>();
     ASSERT_NE(codes, nullptr);
     ASSERT_TRUE(testkit::waitUntil([&] { return !codes->showCCodes().isEmpty(); }));
-    chooser->search()->setText(QStringLiteral("852"));
+    chooser->search()->field()->setText(QStringLiteral("852"));
     int row = -1;
     for (int i = 0; i < codes->showCCodes().size() && row < 0; ++i)
         if (codes->showCCodes()[i].code == QStringLiteral("+852"))
@@ -238,12 +245,48 @@ TEST_F(AccountPages, ShiftRecordPageEmptiesTheOldListBeforeItRefreshes)
     std::unique_ptr<QWidget> holder(page);
     EXPECT_EQ(page->logic(), old);
     EXPECT_TRUE(old->items().isEmpty());
-    EXPECT_EQ(page->table()->rowCount(), 0);
-    ASSERT_TRUE(testkit::waitUntil([&] { return page->table()->rowCount() == 1; }));
-    EXPECT_EQ(page->table()->item(0, 0)->text(), QStringLiteral("店长小林"));
-    EXPECT_EQ(page->table()->item(0, 3)->text(), QStringLiteral("1234.50"));
-    EXPECT_EQ(page->table()->horizontalHeaderItem(5)->text(), QStringLiteral("实收现金"));
+    EXPECT_EQ(page->table()->refresher()->itemCount(), 0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->table()->refresher()->itemCount() == 1; }));
+    EXPECT_EQ(page->table()->rows()->row(0).items[0].text, QStringLiteral("店长小林"));
+    EXPECT_EQ(page->table()->rows()->row(0).items[3].text, QStringLiteral("1234.50"));
     EXPECT_EQ(cloud.lastRequest("/v1/system/operator/shift/record/query/list")->json()["page_num"], 1);
+}
+
+TEST_F(AccountPages, DesktopCodeChooserSearchesAndHandsBackTheTappedRow)
+{
+    UserStorage::saveCCode(QStringLiteral("86"));
+    auto *login = window->findChild<HDLoginView *>();
+    ASSERT_NE(login, nullptr);
+    tap(login->phoneField()->prefix());
+    ChooseCCodePage *chooser = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (chooser = window->findChild<ChooseCCodePage *>()) != nullptr; }));
+    auto *codes = DI::find<ChooseCCodeLogic>();
+    ASSERT_NE(codes, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !chooser->list()->rows().isEmpty(); }));
+    EXPECT_TRUE(chooser->list()->showsCodes());
+    EXPECT_NE(chooser->findChild<ISearchBar *>(), nullptr);
+    testkit::spin(400); // the panel's slide ends
+    pictures(QStringLiteral("choose_ccode"));
+
+    // A search without a match shows the empty text; digits find the code.
+    chooser->search()->field()->setFocus();
+    QTest::keyClicks(chooser->search()->field(), QStringLiteral("qqqq"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return chooser->emptyText()->isVisibleTo(chooser); }));
+    EXPECT_FALSE(chooser->list()->isVisibleTo(chooser));
+    chooser->search()->field()->clear();
+    QTest::keyClicks(chooser->search()->field(), QStringLiteral("852"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return chooser->list()->isVisibleTo(chooser) && !chooser->list()->rows().isEmpty(); }));
+    int row = -1;
+    for (int i = 0; i < chooser->list()->rows().size() && row < 0; ++i)
+        if (chooser->list()->rows()[i].code == QStringLiteral("+852"))
+            row = i;
+    ASSERT_GE(row, 0);
+    const int y = chooser->list()->rowTop(row) + (chooser->list()->rows()[row].opensSection ? IndexCodeList::kHeader : 0) +
+                  IndexCodeList::kRow / 2 - chooser->list()->verticalScrollBar()->value();
+    QTest::mouseClick(chooser->list()->viewport(), Qt::LeftButton, {}, QPoint(60, y));
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->ccode() == QStringLiteral("852"); }));
+    EXPECT_EQ(UserStorage::getCCode(), QStringLiteral("852"));
+    EXPECT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<ChooseCCodeLogic>(); }));
 }
 
 TEST_F(AccountPages, CustomerServiceCodeIsNotStoredForTheNextStart)

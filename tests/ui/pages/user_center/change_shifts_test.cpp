@@ -1,6 +1,6 @@
 // The shift hand-over from the frame's account pop-up against the sandbox: the sums of the open
-// shift, the cashier, and "交接班并退出" — a finished hand-over signs out, a refused one keeps the
-// dialog with the reason for a retry or an explicit log-out without hand-over.
+// shift, the cashier, and "交接班并退出" — signed out whether the cloud took the hand-over or
+// refused it (its message shown first); the records page pages through the finished shifts.
 #include "user_centre_fixture.h"
 
 #include "storage/bill_storage.h"
@@ -13,7 +13,12 @@
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 
-#include <QTableWidget>
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/shared/common_list_view.h"
+
+#include <QListView>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <QRegularExpression>
 
@@ -93,49 +98,53 @@ TEST_F(ShiftHandOver, PopupOpensTheDialogWithTheOpenShiftAndTheStoredCashier)
     EXPECT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/system/operator/shift/query/nofinish") == loads + 1; }));
 }
 
-TEST_F(ShiftHandOver, FinishedHandOverSignsOutARefusedOneKeepsTheDialog)
+TEST_F(ShiftHandOver, HandOverSignsOutWhetherTheCloudTookItOrNot)
 {
-    // failFirst: the cloud refuses the first hand-over; then: "retry" or "without" (log out anyway).
     const struct {
-        bool failFirst;
-        const char *then;
-        size_t finishes;
-    } rows[] = {{false, "", 1}, {true, "retry", 2}, {true, "without", 1}};
+        bool refused;
+    } rows[] = {{false}, {true}};
     for (const auto &row : rows) {
-        SCOPED_TRACE(std::string(row.failFirst ? "refused, then " : "accepted") + row.then);
+        SCOPED_TRACE(row.refused ? "refused" : "accepted");
         signInDemoOwner();
         shiftsOn();
         cloud.clearRequests();
-        demo.install(cloud); // the demo answers again, the refusal gone
-        if (row.failFirst)
+        demo.install(cloud); // the demo answers again, an earlier refusal gone
+        if (row.refused)
             cloud.setEnvelope(kFinishPath, Json{{"code", "B0300"}, {"msg", "交班失败，请稍后重试"}, {"data", nullptr}});
         HDChangeShiftsView *view = openFromPopup();
         ASSERT_NE(view, nullptr);
         tap(view->finishButton());
-        if (row.failFirst) {
-            ASSERT_TRUE(waitToast(QStringLiteral("交班失败，请稍后重试")));
-            settle();
-            ASSERT_EQ(dialog<HDChangeShiftsView>(), view); // still open, nothing signed out
-            EXPECT_TRUE(UserStorage::isLogin());
-            EXPECT_TRUE(view->failureText().contains(QStringLiteral("交班失败，请稍后重试")));
-            EXPECT_TRUE(view->logoutWithoutButton()->isVisibleTo(view));
-            demo.install(cloud); // the demo answers again, the refusal gone
-            tap(QString::fromLatin1(row.then) == QLatin1String("retry") ? view->finishButton() : view->logoutWithoutButton());
-        }
         ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
+        if (row.refused) { // still readable on the sign-in page
+            EXPECT_EQ(toast(), QStringLiteral("交班失败，请稍后重试"));
+        }
         ASSERT_TRUE(testkit::waitUntil([] { return !UserStorage::isLogin(); }));
-        EXPECT_EQ(cloud.requestCount(kFinishPath), row.finishes);
+        EXPECT_EQ(cloud.requestCount(kFinishPath), 1u);
+        EXPECT_EQ(dialog<HDChangeShiftsView>(50), nullptr);
         testkit::spin(600); // the sign-in page's slide ends before the next row signs in
         settle();
     }
 }
 
-TEST_F(ShiftHandOver, RecordsOpenOnTheDialogsControllerWithDottedTimes)
+// 15 finished shifts, ten a page, as the cloud pages them.
+Json shiftPage(const sandbox::RecordedRequest &r)
 {
-    cloud.setData("/v1/system/operator/shift/record/query/list",
-                  Json{{"total", 1},
-                       {"list", Json::array({Json{{"id", 5}, {"operator_name", "店长小林"}, {"start_time", "2026-12-15 08:00:00"},
-                                                  {"end_time", "2026-12-15 20:30:00"}, {"sale_amt", 99}}})}});
+    const Json body = r.json();
+    const int page = body.value("page_num", 1);
+    Json list = Json::array();
+    for (int i = (page - 1) * 10; i < std::min(15, page * 10); ++i)
+        list.push_back(Json{{"id", i + 1},
+                            {"operator_name", "收银员" + std::to_string(i + 1)},
+                            {"start_time", "2026-12-15 08:00:00"},
+                            {"end_time", "2026-12-15 20:30:00"},
+                            {"sale_amt", 99 + i}});
+    return Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json{{"total", 15}, {"list", list}}}};
+}
+
+TEST_F(ShiftHandOver, RecordsOpenOnTheDialogsControllerAndPageToTheEnd)
+{
+    const std::string kList = "/v1/system/operator/shift/record/query/list";
+    cloud.setHandler(kList, shiftPage);
     HDChangeShiftsView *view = openFromPopup();
     ASSERT_NE(view, nullptr);
     tap(button(view, "records"));
@@ -143,18 +152,45 @@ TEST_F(ShiftHandOver, RecordsOpenOnTheDialogsControllerWithDottedTimes)
     auto *records = qobject_cast<HDChangeShiftsRecordPage *>(topWidget());
     ASSERT_NE(records, nullptr);
     EXPECT_EQ(records->logic(), view->logic());
-    ASSERT_TRUE(testkit::waitUntil([&] { return records->table()->rowCount() == 1; }));
-    EXPECT_EQ(records->table()->item(0, 1)->text(), QStringLiteral("2026.12.15 08:00:00"));
-    EXPECT_EQ(records->table()->item(0, 2)->text(), QStringLiteral("2026.12.15 20:30:00"));
-    const Json body = cloud.lastRequest("/v1/system/operator/shift/record/query/list")->json();
+    ASSERT_TRUE(testkit::waitUntil([&] { return records->table()->refresher()->itemCount() == 10; }));
+    const HDCommonListCell first = records->table()->rows()->row(0);
+    ASSERT_EQ(first.items.size(), 6);
+    EXPECT_EQ(first.items[0].text, QStringLiteral("收银员1"));
+    EXPECT_EQ(first.items[1].text, QStringLiteral("2026.12.15 08:00:00"));
+    EXPECT_EQ(first.items[2].text, QStringLiteral("2026.12.15 20:30:00"));
+    EXPECT_EQ(first.items[3].text, QStringLiteral("99.00"));
+    EXPECT_EQ(first.padding, QMargins(12, 16, 12, 16));
+    EXPECT_FALSE(first.onTap);
+    const QList<CommonListItem> heads = records->table()->titleView()->columns();
+    ASSERT_EQ(heads.size(), 6);
+    EXPECT_EQ(heads[0].titleAlignment & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(heads[0].cellAlignment(), Qt::AlignCenter);
+    EXPECT_EQ(heads[5].title, QStringLiteral("实收现金"));
+    EXPECT_EQ((QList<int>{heads[0].flex, heads[1].flex, heads[2].flex, heads[3].flex, heads[4].flex, heads[5].flex}),
+              (QList<int>{2, 3, 3, 2, 2, 2}));
+    const Json body = cloud.lastRequest(kList)->json();
     EXPECT_EQ(body["start_time"], body["end_time"]); // today only
     EXPECT_EQ(body["page_size"], 10);
+
+    // Scrolled to the end, the next turn of the wheel asks for page 2, and the rest arrive.
+    QListView *list = records->table()->refresher()->listView();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->verticalScrollBar()->maximum() > 0; }));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QWidget *vp = records->table()->refresher()->refresher()->scrollArea()->viewport();
+    const QPoint pos(vp->width() / 2, vp->height() / 2);
+    QWheelEvent wheel(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(vp, &wheel);
+    ASSERT_TRUE(testkit::waitUntil([&] { return records->table()->refresher()->itemCount() == 15; }));
+    EXPECT_EQ(cloud.lastRequest(kList)->json()["page_num"], 2);
+    EXPECT_EQ(records->table()->rows()->row(14).items[0].text, QStringLiteral("收银员15"));
+
     // Another period refreshes from page 1 with its dates.
     ASSERT_GE(records->periodView()->presets().size(), 2);
-    const size_t asked = cloud.requestCount("/v1/system/operator/shift/record/query/list");
+    const size_t asked = cloud.requestCount(kList);
     records->periodView()->onCallSystemTimeItem(records->periodView()->presets()[1]);
-    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/system/operator/shift/record/query/list") == asked + 1; }));
-    const Json again = cloud.lastRequest("/v1/system/operator/shift/record/query/list")->json();
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kList) == asked + 1; }));
+    const Json again = cloud.lastRequest(kList)->json();
     EXPECT_EQ(again["start_time"], records->logic()->getStartDate().toStdString());
     EXPECT_EQ(again["end_time"], records->logic()->getEndDate().toStdString());
     EXPECT_EQ(again["page_num"], 1);

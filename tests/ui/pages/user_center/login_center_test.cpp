@@ -4,6 +4,7 @@
 #include "answers.h"
 
 #include "api_center/api/func_setting_api.h"
+#include "common/utils/check.h"
 #include "storage/bill_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/key_event/i_key_event_handler.h"
@@ -151,14 +152,7 @@ TEST_F(LoginRoad, SmsCodeSentOnceCountsDownAndSignsIn)
     cloud.setDelay("/v1/user/sms/vcode/send", 200);
     tap(send);
     ASSERT_TRUE(testkit::waitUntil([] { return SafeAuthHelper::isOpen(); }));
-    SafeAuthHelper *first = SafeAuthHelper::current();
-    tap(send); // the captcha is open: no second one
-    EXPECT_EQ(SafeAuthHelper::current(), first);
     passCaptcha();
-    // The code request is out: another tap starts nothing.
-    logic()->sendVCode(LoginCenter::instance().vCodeLoginSend);
-    settle();
-    EXPECT_FALSE(SafeAuthHelper::isOpen());
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->isCountDownRunning(); }));
     // Once the code went out the countdown runs, still at 60 until its first tick; from then on a
     // tap sends nothing.
@@ -304,14 +298,6 @@ TEST_F(LoginRoad, OneMerchantListGoesStraightIn)
     c.vCodeLoginSend.userAcct.phone = kDemoPhone;
     c.vCodeLoginSend.userAcct.password = kDemoPassword;
     logic()->updateAgreeVCodeLogin(true);
-    cloud.setDelay("/v1/corporation/list", 300);
-    cloud.setDelay("/v1/beginnertask/query/quick/start", 300);
-    logic()->toLogin();
-    // A second tap while the road runs sends nothing, at any step of it.
-    logic()->toLogin();
-    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/list") == 1; }));
-    logic()->toLogin();
-    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/system/setting/batch/query") == 1; }));
     logic()->toLogin();
     ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
     EXPECT_EQ(cloud.requestCount("/v1/user/auth/login"), 1u);
@@ -528,30 +514,73 @@ TEST_F(LoginRoad, PasswordChangeClearsTheLoginAndStillShowsTheAlert)
     EXPECT_EQ(cloud.requestCount("/v1/user/auth/loginOut"), 0u);
 }
 
-TEST_F(LoginRoad, DecliningTheOtherDeviceKeepsThePreviousMerchant)
+// Asked before pushing the other device off: "登录" goes in; "取消" keeps no half-finished login —
+// from the merchant list only the stored merchant goes, from the sign-in road the whole login.
+TEST_F(LoginRoad, TheOtherDeviceQuestion)
 {
+    const std::string kStatus = "/v1/user/auth/verify/login/status";
+    const struct {
+        bool fromList, accept;
+    } rows[] = {{true, false}, {false, false}, {false, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.fromList ? "from the merchant list, " : "signing in, ") + (row.accept ? "登录" : "取消"));
+        if (row.fromList) {
+            signInDemo(logic());
+            ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+        }
+        cloud.clearRequests();
+        cloud.setData(kStatus, Json{{"has_login_account", true}});
+        if (row.fromList) {
+            cloud.setData("/v1/corporation/list", twoMerchants());
+            cloud.setData("/v1/corporation/login", Json{{"access_token", "branch-token"}, {"corp_id", 2002}, {"is_owner", 0}});
+            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp"), ITransition::push, FromWhere::settingSwitchCorporation));
+            ASSERT_TRUE(waitRoute(QStringLiteral("/choose_corp")));
+            auto *page = qobject_cast<ChooseCorpPage *>(topWidget());
+            ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->loaded(); }));
+            settle();
+            page->logic()->clickToChangeCorporation(page->logic()->findJoinCorporations().first());
+        } else {
+            signInDemo(logic());
+        }
+        ICommonAlertView *a = waitAlert();
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->titleView(), nullptr);
+        EXPECT_EQ(a->titleView()->plainText(), QStringLiteral("登录提醒"));
+        if (row.accept) {
+            cloud.setData(kStatus, Json{{"has_login_account", false}});
+            tap(a->rightButton());
+            ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
+            EXPECT_EQ(cloud.lastRequest(kStatus)->json()["need_set_kick_out"], true);
+            EXPECT_TRUE(UserStorage::isLogin());
+            continue;
+        }
+        tap(a->leftButton());
+        settle();
+        EXPECT_EQ(topRoute(), row.fromList ? QStringLiteral("/choose_corp") : QStringLiteral("/login_register"));
+        EXPECT_TRUE(Check::checkMapValue(UserStorage::getBaseCorpInfo()).empty());
+        // The user's own login stays only on a switch.
+        EXPECT_EQ(Check::checkMapValue(UserStorage::getUserInfo()).empty(), !row.fromList);
+        demo.install(cloud);
+        if (row.fromList) {
+            IRouter::pushNamedAndRemoveUntil(SendArguments(QStringLiteral("/login_register")));
+            ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
+            UserStorage::clearLoginInfo();
+        }
+    }
+}
+
+// Each load after the merchant login that fails says so, the later one too; the frame stays shut.
+TEST_F(LoginRoad, EveryFailedLoadAfterTheMerchantLoginToastsAndTheFrameStaysShut)
+{
+    const std::string kAi = "/v1/system/config/global/query/bykey";
+    cloud.setEnvelope("/v1/beginnertask/query/quick/start", Json{{"code", "B0300"}, {"msg", "任务失败"}, {"data", nullptr}});
+    cloud.setEnvelope(kAi, Json{{"code", "B0300"}, {"msg", "配置失败"}, {"data", nullptr}});
+    cloud.setDelay(kAi, 300); // answers after the tasks
     signInDemo(logic());
-    ASSERT_TRUE(waitRoute(QStringLiteral("/common_tab")));
-    const Json before = UserStorage::getBaseCorpInfo();
-    cloud.setData("/v1/corporation/list", twoMerchants());
-    cloud.setData("/v1/user/auth/verify/login/status", Json{{"has_login_account", true}});
-    cloud.setData("/v1/corporation/login", Json{{"access_token", "branch-token"}, {"corp_id", 2002}, {"is_owner", 0}});
-    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp"), ITransition::push, FromWhere::settingSwitchCorporation));
-    ASSERT_TRUE(waitRoute(QStringLiteral("/choose_corp")));
-    auto *page = qobject_cast<ChooseCorpPage *>(topWidget());
-    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->loaded(); }));
+    ASSERT_TRUE(waitToast(QStringLiteral("登录失败：配置失败")));
+    EXPECT_EQ(cloud.requestCount(kAi), 1u);
     settle();
-    // The current merchant only says so when opened for a switch.
-    page->logic()->clickToChangeCorporation(page->logic()->findMineCorporations().first());
-    EXPECT_EQ(toast(), QStringLiteral("当前商户已登录"));
-    page->logic()->clickToChangeCorporation(page->logic()->findJoinCorporations().first());
-    ICommonAlertView *a = waitAlert();
-    ASSERT_NE(a, nullptr);
-    tap(a->leftButton());
-    settle();
-    EXPECT_EQ(topRoute(), QStringLiteral("/choose_corp"));
-    EXPECT_EQ(UserStorage::getBaseCorpInfo(), before);
-    EXPECT_TRUE(UserStorage::isLogin());
+    EXPECT_EQ(topRoute(), QStringLiteral("/login_register"));
 }
 
 // A stopped account or shop says so the same way on the sign-in road and in the merchant chooser:

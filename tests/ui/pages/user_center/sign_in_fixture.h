@@ -183,7 +183,7 @@ protected:
     {
         ASSERT_TRUE(testkit::waitUntil([] {
             SafeAuthHelper *c = SafeAuthHelper::current();
-            return c && !c->isClosed && !c->succeeded();
+            return c && !c->isClosed;
         }));
         SafeAuthHelper *h = SafeAuthHelper::current();
         const QString url = h->installCaptchaUrl();

@@ -1,8 +1,11 @@
-// Pictures of the user centre at 1366 x 768 for a person to look at:
-// <build>/pictures/user_centre_*.png
+// Pictures of the user centre for a person to look at: <build>/pictures/user_centre_*.png at
+// 1366 x 768, and some at 1920 x 1080 too (user_centre_*_<w>x<h>.png).
 #include "user_centre_fixture.h"
 #include "../page_window.h"
 
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/shared/common_list_view.h"
+#include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_bind_wx_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_log_off_view.h"
@@ -12,6 +15,8 @@
 #include "ui/pages/user_center/user/user_info/mobile/mobile_user_info_pages.h"
 
 #include <QDir>
+#include <QListView>
+#include <QScrollBar>
 
 using namespace ucentertest;
 
@@ -40,6 +45,23 @@ protected:
         EXPECT_EQ(shot.size(), kWindow);
         EXPECT_TRUE(shot.save(dir + QStringLiteral("/user_centre_") + name));
     }
+    // At both window sizes, then back at the first.
+    void shootBoth(const QString &name)
+    {
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            window->resize(size);
+            main->setGeometry(QRect(QPoint(0, 0), size));
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            testkit::spin(350);
+            const QImage shot = window->grab().toImage();
+            EXPECT_EQ(shot.size(), size);
+            EXPECT_TRUE(shot.save(dir + QStringLiteral("/user_centre_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+        }
+        window->resize(kWindow);
+        main->setGeometry(QRect(QPoint(0, 0), kWindow));
+        settle();
+    }
 };
 
 TEST_F(UserCentrePictures, AccountPageAndItsDialogs)
@@ -50,8 +72,13 @@ TEST_F(UserCentrePictures, AccountPageAndItsDialogs)
 
     page->_toModifyPassword();
     ASSERT_NE(dialog<HdModifyPasswordView>(), nullptr);
-    shoot(QStringLiteral("password.png"));
+    shootBoth(QStringLiteral("password"));
     IRouter::pop();
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_modify_password")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_modify_password")));
+    shootBoth(QStringLiteral("password_phone"));
+    IRouter::pop();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/hd_user_info")));
 
     userLogic()->downTime = 42;
     page->_toModifyPhone();
@@ -108,12 +135,29 @@ TEST_F(UserCentrePictures, ShiftHandOverDialog)
     auto *view = dialog<HDChangeShiftsView>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(testkit::waitUntil([&] { return view->figureTexts().first() == QStringLiteral("12345.60"); }));
-    shoot(QStringLiteral("change_shifts.png"));
-    cloud.setEnvelope("/v1/system/operator/shift/finish", Json{{"code", "B0300"}, {"msg", "交班失败，请稍后重试"}, {"data", nullptr}});
-    view->_finishAndLogout();
-    ASSERT_TRUE(testkit::waitUntil([&] { return !view->failureText().isEmpty(); }));
-    LoadingManager::dismiss();
-    shoot(QStringLiteral("change_shifts_refused.png"));
+    shootBoth(QStringLiteral("change_shifts"));
+
+    // The records page with more than a page of hand-overs, the second page loaded.
+    cloud.setHandler("/v1/system/operator/shift/record/query/list", [](const sandbox::RecordedRequest &r) {
+        const int page = r.json().value("page_num", 1);
+        Json list = Json::array();
+        for (int i = (page - 1) * 10; i < std::min(14, page * 10); ++i) {
+            const std::string day = QStringLiteral("2026-12-%1").arg(15 - i, 2, 10, QLatin1Char('0')).toStdString();
+            list.push_back(Json{{"id", i + 1}, {"operator_name", i % 2 ? "店员小王" : "店长小林"},
+                                {"start_time", day + " 08:00:00"},
+                                {"end_time", day + " 20:30:00"},
+                                {"sale_amt", 1000 + 37.5 * i}, {"recharge_amt", 100 * (i % 3)}, {"cash_amt", 400 + 12.25 * i}});
+        }
+        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json{{"total", 14}, {"list", list}}}};
+    });
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_change_shifts_record")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/hd_change_shifts_record")));
+    auto *records = qobject_cast<HDChangeShiftsRecordPage *>(topWidget());
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return records->table()->refresher()->itemCount() == 10; }));
+    records->logic()->loadMore();
+    ASSERT_TRUE(testkit::waitUntil([&] { return records->table()->refresher()->itemCount() == 14; }));
+    shootBoth(QStringLiteral("change_shifts_records"));
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(UserCentre, PasswordChangeChecksBeforeTheCloudJudgesTheOldOne)
         type(view->oldField(), row.oldPwd);
         type(view->newField(), row.newPwd);
         type(view->sureField(), row.surePwd);
-        tap(button(view, "sure"));
+        tap(view->findChild<ICustomButton *>(QStringLiteral("sure")));
         if (row.sent)
             ASSERT_TRUE(waitToast(row.toast)) << row.toast.toStdString();
         else
@@ -126,7 +126,7 @@ TEST_F(UserCentre, PasswordChangeChecksBeforeTheCloudJudgesTheOldOne)
         // Refused or failed: the form stays with what was typed.
         EXPECT_EQ(dialog<HdModifyPasswordView>(), view);
         EXPECT_EQ(view->newField()->edit()->text(), row.newPwd);
-        tap(button(view, "cancel"));
+        tap(view->findChild<ICustomButton *>(QStringLiteral("cancel")));
         ASSERT_TRUE(waitRoute(QStringLiteral("/hd_user_info")));
         LoadingManager::dismiss();
     }
@@ -157,8 +157,14 @@ TEST_F(UserCentre, ChangedPasswordAsksToSignInAgain)
     type(view->oldField(), kDemoPassword);
     type(view->newField(), QStringLiteral("Better-4567"));
     type(view->sureField(), QStringLiteral("Better-4567 "));
-    tap(button(view, "sure"));
-    tap(button(view, "sure")); // one change in flight
+    // Enter in a field is no confirmation; a second tap within the second is the button's debounce's.
+    QTest::keyClick(view->sureField()->edit(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(cloud.requestCount("/v1/user/account/password/change"), 0u);
+    QPointer<ICustomButton> sure = view->findChild<ICustomButton *>(QStringLiteral("sure"));
+    tap(sure);
+    if (sure)
+        QTest::mouseClick(sure, Qt::LeftButton, {}, sure->rect().center());
     ASSERT_TRUE(waitRoute(QStringLiteral("/hd_user_info")));
     EXPECT_EQ(cloud.requestCount("/v1/user/account/password/change"), 1u);
     const Json body = cloud.lastRequest("/v1/user/account/password/change")->json();
@@ -302,7 +308,7 @@ TEST_F(UserCentre, RefusedScanStopsPollingUntilTheRefreshBringsANewKey)
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->qrCodeStatus() == QRCodeStatus::error; }));
 }
 
-TEST_F(UserCentre, ReturningToTheWindowChecksAPendingKeyUntilItsAnswerIsFinal)
+TEST_F(UserCentre, ReturningToTheWindowAsksAboutAPendingKeyUntilTheCloudAnswers)
 {
     UserInfoLogic *logic = UserInfoLogic::obtain();
     logic->onResumed(); // nothing pending: nothing asked
@@ -313,9 +319,9 @@ TEST_F(UserCentre, ReturningToTheWindowChecksAPendingKeyUntilItsAnswerIsFinal)
         QString toast;
         bool keyKept, bound;
     } rows[] = {
-        {0, QString(), true, false},
-        {1, QString(), true, false},
-        {-1, QStringLiteral("二维码已过期"), true, false},
+        {0, QString(), false, false},
+        {1, QString(), false, false},
+        {-1, QStringLiteral("二维码已过期"), true, false}, // a failure keeps the key for the next return
         {2, QStringLiteral("您已取消此次绑定"), false, false},
         {3, QStringLiteral("该微信已绑定其他账号，请登录该账号解绑后重新绑定"), false, false},
         {5, QString(), false, true},
@@ -340,7 +346,7 @@ TEST_F(UserCentre, ReturningToTheWindowChecksAPendingKeyUntilItsAnswerIsFinal)
         EXPECT_EQ(logic->qrCodeKey == key, row.keyKept) << row.status;
         EXPECT_EQ(logic->curOperator().bind_weixin, row.bound) << row.status;
     }
-    // The final answer cleared the key: a second return asks nothing.
+    // The last answer cleared the key: a second return asks nothing.
     const size_t asked = cloud.requestCount("/v1/user/auth/weixin/check/query/key");
     logic->onResumed();
     settle();

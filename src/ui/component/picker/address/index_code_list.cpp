@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +18,13 @@ IndexCodeList::IndexCodeList(QWidget *parent) : QAbstractScrollArea(parent)
     pal.setColor(QPalette::Window, Qt::white);
     viewport()->setPalette(pal);
     viewport()->setMouseTracking(false);
+}
+
+void IndexCodeList::setCodeRows(const QList<CCode> &rows, const QString &currentCode)
+{
+    _showCodes = true;
+    _current = currentCode;
+    setRows(rows, QString());
 }
 
 void IndexCodeList::setRows(const QList<CCode> &rows, const QString &checkedName)
@@ -87,6 +95,34 @@ int IndexCodeList::rowAt(int y) const
     return -1;
 }
 
+int IndexCodeList::pinnedRow() const
+{
+    const int off = verticalScrollBar()->value();
+    int row = -1;
+    for (int i = 0; i < _rows.size() && _tops[i] <= off; ++i)
+        if (_rows[i].opensSection)
+            row = i;
+    return row;
+}
+
+QString IndexCodeList::pinnedTag() const
+{
+    const int row = pinnedRow();
+    return row < 0 ? QString() : _rows[row].tag;
+}
+
+int IndexCodeList::pinnedHeaderTop() const
+{
+    const int row = pinnedRow();
+    if (row < 0)
+        return 0;
+    const int off = verticalScrollBar()->value();
+    for (int j = row + 1; j < _rows.size(); ++j)
+        if (_rows[j].opensSection)
+            return qMin(0, _tops[j] - off - kHeader);
+    return 0;
+}
+
 void IndexCodeList::paintEvent(QPaintEvent *)
 {
     QPainter p(viewport());
@@ -112,8 +148,22 @@ void IndexCodeList::paintEvent(QPaintEvent *)
             p.drawText(QRect(16, y, w - 32, kHeader), Qt::AlignVCenter | Qt::AlignLeft, _rows[i].tag);
             y += kHeader;
         }
-        const bool checked = !_checked.isEmpty() && _rows[i].name == _checked;
         p.setFont(f);
+        if (_showCodes) {
+            const bool current = _rows[i].code == _current;
+            const QRect text(16, y, w - 16 - kBarWidth - 12, kRow);
+            const int codeWidth = p.fontMetrics().horizontalAdvance(_rows[i].code);
+            p.setPen(current ? IColors::c_main_default() : IColors::c_text_black(Opa::p80));
+            p.drawText(text.adjusted(0, 0, -codeWidth - 12, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       p.fontMetrics().elidedText(_rows[i].name, Qt::ElideRight, text.width() - codeWidth - 12));
+            p.setPen(current ? IColors::c_main_default() : IColors::c_text_gray());
+            p.drawText(text, Qt::AlignVCenter | Qt::AlignRight, _rows[i].code);
+            const bool sameTagNext = i + 1 < _rows.size() && _rows[i + 1].tag == _rows[i].tag;
+            if (sameTagNext || i + 1 == _rows.size())
+                p.fillRect(QRect(16, y + kRow - 1, w - 16, 1), IColors::c_line());
+            continue;
+        }
+        const bool checked = !_checked.isEmpty() && _rows[i].name == _checked;
         p.setPen(checked ? IColors::c_main_default() : QColor(Qt::black));
         p.drawText(QRect(16, y, w - 80, kRow), Qt::AlignVCenter | Qt::AlignLeft, _rows[i].name);
         if (checked) {
@@ -124,14 +174,32 @@ void IndexCodeList::paintEvent(QPaintEvent *)
         }
         p.fillRect(QRect(16, y + kRow - 1, w - 16, 1), IColors::c_line());
     }
+    // The header of the section at the top stays where it is while its rows scroll under it.
+    const int pinned = pinnedRow();
+    if (pinned >= 0) {
+        const int y = pinnedHeaderTop();
+        p.fillRect(QRect(0, y, w, kHeader), IColors::c_background());
+        p.setFont(headerFont);
+        p.setPen(IColors::c_text_gray());
+        p.drawText(QRect(16, y, w - 32, kHeader), Qt::AlignVCenter | Qt::AlignLeft, _rows[pinned].tag);
+    }
     // The index bar and the bubble of the touched letter.
     const QRectF bar = barRect();
     QFont small = f;
     small.setPixelSize(12);
     p.setFont(small);
     for (int i = 0; i < _letters.size(); ++i) {
-        p.setPen(_letters[i] == _touched ? IColors::c_main_default() : IColors::c_text_gray());
-        p.drawText(QRectF(bar.left(), bar.top() + i * 18.0, bar.width(), 18), Qt::AlignCenter, _letters[i]);
+        const QRectF cell(bar.left(), bar.top() + i * 18.0, bar.width(), 18);
+        const bool touched = _letters[i] == _touched;
+        if (touched) {
+            QColor mark = IColors::c_main_default();
+            mark.setAlphaF(0.15);
+            p.setPen(Qt::NoPen);
+            p.setBrush(mark);
+            p.drawEllipse(QRectF(cell.center() - QPointF(8, 8), QSizeF(16, 16)));
+        }
+        p.setPen(touched ? IColors::c_main_default() : IColors::c_text_gray());
+        p.drawText(cell, Qt::AlignCenter, _letters[i]);
     }
     if (!_touched.isEmpty()) {
         const QRectF bubble((w - kBubble) / 2.0, (viewport()->height() - kBubble) / 2.0, kBubble, kBubble);
@@ -148,12 +216,15 @@ void IndexCodeList::paintEvent(QPaintEvent *)
 
 void IndexCodeList::mousePressEvent(QMouseEvent *e)
 {
+    _dragging = false;
     _onBar = barRect().adjusted(-6, 0, 0, 0).contains(e->position());
     if (_onBar) {
         _touched = letterAt(e->position().y());
         jumpToLetter(_touched);
         return;
     }
+    _pressPos = e->position();
+    _pressScroll = verticalScrollBar()->value();
     _pressedRow = rowAt(int(e->position().y()));
 }
 
@@ -165,6 +236,16 @@ void IndexCodeList::mouseMoveEvent(QMouseEvent *e)
             _touched = l;
             jumpToLetter(l);
         }
+        return;
+    }
+    if (!(e->buttons() & Qt::LeftButton))
+        return;
+    const double dy = e->position().y() - _pressPos.y();
+    if (!_dragging && qAbs(dy) >= QApplication::startDragDistance())
+        _dragging = true;
+    if (_dragging) {
+        verticalScrollBar()->setValue(_pressScroll - int(dy));
+        viewport()->update();
     }
 }
 
@@ -176,8 +257,10 @@ void IndexCodeList::mouseReleaseEvent(QMouseEvent *e)
         viewport()->update();
         return;
     }
+    const bool dragged = _dragging;
+    _dragging = false;
     const int row = rowAt(int(e->position().y()));
-    if (row >= 0 && row == _pressedRow && onTapRow)
+    if (!dragged && row >= 0 && row == _pressedRow && onTapRow)
         onTapRow(row);
     _pressedRow = -1;
 }

@@ -92,8 +92,8 @@ void CustomConfigLogic::_keepOnFailure(const StoreWrite &w)
 
 bool CustomConfigGate::toChangeEnvironment()
 {
-    const bool prompt = _taps >= kTapsBeforePrompt;
-    ++_taps;
+    const bool prompt = *_taps >= kTapsBeforePrompt;
+    ++*_taps;
     return prompt;
 }
 
@@ -102,7 +102,7 @@ bool CustomConfigGate::verify(const QString &code)
     const QString expected = accessCode();
     if (expected.isEmpty() || code != expected)
         return false;
-    _taps = 0;
+    *_taps = 0;
     return true;
 }
 

@@ -53,18 +53,24 @@ class CustomConfigGate {
 public:
     static constexpr int kTapsBeforePrompt = 9;
 
+    // Counts into taps when given (a page controller's own counter), else into its own.
+    explicit CustomConfigGate(int *taps = nullptr) : _taps(taps ? taps : &_own) {}
+    CustomConfigGate(const CustomConfigGate &) = delete;
+    CustomConfigGate &operator=(const CustomConfigGate &) = delete;
+
     // One tap on the top area; gives whether the code prompt opens.
     bool toChangeEnvironment();
     // The code entered in the prompt; true (counter back to 0) when it opens the page. A wrong code
     // says nothing about why and leaves the prompt open.
     bool verify(const QString &code);
-    void cancel() { _taps = 0; }
+    void cancel() { *_taps = 0; }
     // The hidden page has closed.
-    void pageClosed() { _taps = 0; }
-    int taps() const { return _taps; }
+    void pageClosed() { *_taps = 0; }
+    int taps() const { return *_taps; }
 
     static QString accessCode();
 
 private:
-    int _taps = 0;
+    int _own = 0;
+    int *_taps;
 };

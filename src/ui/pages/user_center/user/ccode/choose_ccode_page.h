@@ -7,10 +7,9 @@
 #include <functional>
 
 class ChooseCCodeLogic;
-class QLineEdit;
-class QListWidget;
+class IndexCodeList;
+class ISearchBar;
 class QLabel;
-class QVBoxLayout;
 class Route;
 
 class ChooseCCodePage : public QWidget {
@@ -25,14 +24,14 @@ public:
 
     void rebuild();
     void chooseRow(int index);
-    QListWidget *list() const { return _list; }
-    QLineEdit *search() const { return _search; }
+    IndexCodeList *list() const { return _list; }
+    ISearchBar *search() const { return _search; }
+    QLabel *emptyText() const { return _empty; }
 
 private:
     SendArguments _arguments;
     QPointer<ChooseCCodeLogic> _logic;
-    QLineEdit *_search;
-    QListWidget *_list;
+    ISearchBar *_search;
+    IndexCodeList *_list;
     QLabel *_empty;
-    QVBoxLayout *_index;
 };

@@ -48,17 +48,17 @@ void ChangeShiftsLogic::loadData(const ListTicket &ticket)
         });
 }
 
-void ChangeShiftsLogic::finishChangeShifts(std::function<void(bool ok, const QString &message)> done)
+void ChangeShiftsLogic::finishChangeShifts(std::function<void()> done)
 {
     ChangeShiftsApi::finishChangeShifts(
         {this, _finishing},
         [done](BackCode, const QString &msg) {
             IToast::showToast(msg);
             if (done)
-                done(false, msg);
+                done();
         },
         [done](BackCode, const QString &, const Json &) {
             if (done)
-                done(true, QString());
+                done();
         });
 }

@@ -23,10 +23,9 @@ public:
     void viewWillAppear() override;
     void _loadChangeShiftsTotalValues();
     void loadData(const ListTicket &ticket) override;
-    // Finishes the open shift at the cloud; done(true) once it is finished, done(false, message)
-    // when the cloud refused or could not be reached (the message is shown as a toast too).
-    // One finishing request at a time.
-    void finishChangeShifts(std::function<void(bool ok, const QString &message)> done);
+    // Finishes the open shift at the cloud; a refusal shows its message first. done runs either
+    // way. One finishing request at a time: a second would close the shift twice.
+    void finishChangeShifts(std::function<void()> done);
     bool isFinishing() const { return _finishing.isPending(); }
 
 private:

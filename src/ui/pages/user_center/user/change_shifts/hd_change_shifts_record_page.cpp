@@ -1,23 +1,43 @@
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
 
 #include "common/i18n/i18n_text.h"
+#include "common/utils/i_number.h"
 #include "router/i_router.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/picker/i_custom_date_view.h"
-#include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
+#include "ui/component/refresh/i_common_refresher.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString shiftMoney(double v) { return QString::number(v, 'f', 2); }
-
-} // namespace
+QList<CommonListItem> HDChangeShiftsRecordPage::columns(const ChangeShifts &s)
+{
+    const struct {
+        const char *title;
+        int flex;
+        Qt::Alignment titleAlignment;
+        QString text;
+    } cols[] = {
+        {"收银员", 2, Qt::AlignLeft | Qt::AlignVCenter, s.operator_name},
+        {"开始时间", 3, Qt::AlignCenter, HDChangeShiftsView::shiftTime(s.start_time)},
+        {"结束时间", 3, Qt::AlignCenter, HDChangeShiftsView::shiftTime(s.end_time)},
+        {"销售额", 2, Qt::AlignCenter, INumber::formatDoubleNumber(2, s.sale_amt)},
+        {"充值金额", 2, Qt::AlignCenter, INumber::formatDoubleNumber(2, s.recharge_amt)},
+        {"实收现金", 2, Qt::AlignCenter, INumber::formatDoubleNumber(2, s.cash_amt)},
+    };
+    QList<CommonListItem> out;
+    for (const auto &c : cols) {
+        CommonListItem item;
+        item.title = iTr(QString::fromUtf8(c.title));
+        item.titleAlignment = c.titleAlignment;
+        item.text = c.text;
+        item.alignment = Qt::AlignCenter;
+        item.flex = c.flex;
+        out << item;
+    }
+    return out;
+}
 
 HDChangeShiftsRecordPage::HDChangeShiftsRecordPage(QWidget *parent) : QWidget(parent)
 {
@@ -28,18 +48,12 @@ HDChangeShiftsRecordPage::HDChangeShiftsRecordPage(QWidget *parent) : QWidget(pa
     _logic->items = QList<ChangeShifts>{};
 
     auto *col = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    auto *back = new QPushButton(QStringLiteral("‹"));
-    back->setObjectName(QStringLiteral("back"));
-    back->setFlat(true);
-    back->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 26px; background: transparent; }"));
-    connect(back, &QPushButton::clicked, this, [] { IRouter::pop(); });
-    bar->addWidget(back);
-    auto *title = new QLabel(iTr(QStringLiteral("交接班记录")));
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
-    bar->addWidget(title);
-    bar->addStretch();
-    col->addLayout(bar);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    NavigationBarArgs bar;
+    bar.titleText = iTr(QStringLiteral("交接班记录"));
+    col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
+
     // The period: a chosen range refreshes with the overlay.
     ICustomDateViewArgs dates;
     dates.timeItem = _logic->timeItem();
@@ -53,42 +67,31 @@ HDChangeShiftsRecordPage::HDChangeShiftsRecordPage(QWidget *parent) : QWidget(pa
     };
     _period = new ICustomDateView(dates);
     _period->setObjectName(QStringLiteral("period"));
-    col->addWidget(_period);
+    auto *periodRow = new QVBoxLayout;
+    periodRow->setContentsMargins(16, 0, 16, 0);
+    periodRow->addWidget(_period);
+    col->addLayout(periodRow);
 
-    const QStringList heads = {QStringLiteral("收银员"), QStringLiteral("开始时间"), QStringLiteral("结束时间"),
-                               QStringLiteral("销售额"), QStringLiteral("充值金额"), QStringLiteral("实收现金")};
-    _table = new QTableWidget(0, int(heads.size()), this);
+    _table = CommonListView::forList(
+        _logic.data(), columns(ChangeShifts{}),
+        [logic](int i) {
+            HDCommonListCell row;
+            row.index = i;
+            row.padding = QMargins(12, 16, 12, 16);
+            if (logic && i >= 0 && i < logic->items().size())
+                row.items = columns(logic->items()[i]);
+            return row; // a tap does nothing
+        },
+        {}, this);
     _table->setObjectName(QStringLiteral("shiftTable"));
-    QStringList shown;
-    for (const QString &h : heads)
-        shown << iTr(h);
-    _table->setHorizontalHeaderLabels(shown);
-    _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    _table->verticalHeader()->hide();
-    _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(&_logic->items, &RxBase::changed, _table, [this] {
+        if (_table->refresher())
+            _table->refresher()->update();
+    });
+    connect(&_logic->timeItem, &RxBase::changed, this, [this] {
+        if (_logic)
+            _period->setTimeItem(_logic->timeItem());
+    });
     col->addWidget(_table, 1);
-
-    // At once: only the table's cells change, no control goes.
-    connect(&_logic->items, &RxBase::changed, this, &HDChangeShiftsRecordPage::rebuild);
-    connect(_logic, &BaseController::rebuild, this, &HDChangeShiftsRecordPage::rebuild);
-    rebuild();
     _logic->onRefresh(false);
-}
-
-void HDChangeShiftsRecordPage::rebuild()
-{
-    if (!_logic)
-        return;
-    _period->setTimeItem(_logic->timeItem());
-    const QList<ChangeShifts> &rows = _logic->items();
-    _table->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const ChangeShifts &s = rows[i];
-        // Times read as in the hand-over dialog ("yyyy.MM.dd HH:mm:ss").
-        const QStringList cells = {s.operator_name, HDChangeShiftsView::shiftTime(s.start_time), HDChangeShiftsView::shiftTime(s.end_time),
-                                   shiftMoney(s.sale_amt),
-                                   shiftMoney(s.recharge_amt), shiftMoney(s.cash_amt)};
-        for (int c = 0; c < cells.size(); ++c)
-            _table->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
 }

@@ -1,12 +1,14 @@
 #pragma once
-// "/hd_change_shifts_record": the finished shift hand-overs as a table. Opening it empties the
-// list the controller held before refreshing, so an earlier list never shows for a moment.
+// "/hd_change_shifts_record": the finished shift hand-overs in the shared desktop table, ten a
+// page. Opening it empties the list the controller held before refreshing, so an earlier list never
+// shows for a moment.
+#include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class QTableWidget;
+class CommonListView;
 class ICustomDateView;
 
 class HDChangeShiftsRecordPage : public QWidget {
@@ -14,13 +16,15 @@ class HDChangeShiftsRecordPage : public QWidget {
 public:
     explicit HDChangeShiftsRecordPage(QWidget *parent = nullptr);
 
-    void rebuild();
+    // The columns of one record; the heading is built from an empty one.
+    static QList<CommonListItem> columns(const ChangeShifts &shift);
+
     ChangeShiftsLogic *logic() const { return _logic; }
-    QTableWidget *table() const { return _table; }
+    CommonListView *table() const { return _table; }
     ICustomDateView *periodView() const { return _period; }
 
 private:
     QPointer<ChangeShiftsLogic> _logic;
-    QTableWidget *_table;
+    CommonListView *_table;
     ICustomDateView *_period;
 };

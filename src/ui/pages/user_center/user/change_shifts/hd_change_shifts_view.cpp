@@ -92,24 +92,9 @@ HDChangeShiftsView::HDChangeShiftsView(QWidget *parent) : QWidget(parent)
     }
     body->addLayout(figures);
 
-    _failure = new QLabel;
-    _failure->setObjectName(QStringLiteral("failure"));
-    _failure->setWordWrap(true);
-    _failure->setStyleSheet(QStringLiteral("color: #FA2918; font-size: 14px;"));
-    _failure->hide();
-    body->addWidget(_failure);
-
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch();
-    _logoutWithout = ucui::redTextButton(QStringLiteral("不交接直接退出"), QStringLiteral("logoutWithout"), 140, 40);
-    _logoutWithout->hide();
-    connect(_logoutWithout, &QPushButton::clicked, this, [] {
-        MineLogUtil::log(QStringLiteral("交接班失败后直接退出登录"));
-        IRouter::pop();
-        LoginCenter::instance().loginReminder.logout();
-    });
-    buttons->addWidget(_logoutWithout);
     auto *records = ucui::whiteButton(QStringLiteral("交接班记录"), QStringLiteral("records"), 120, 40);
     connect(records, &QPushButton::clicked, this, [] {
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_change_shifts_record"), ITransition::push, FromWhere::none));
@@ -159,29 +144,18 @@ void HDChangeShiftsView::_finishAndLogout()
     loading.message = QStringLiteral("正在完成交接班并退出");
     IToast::showLoading(loading);
     QPointer<HDChangeShiftsView> self(this);
-    _logic->finishChangeShifts([self](bool ok, const QString &message) {
-        if (ok) {
-            LoadingManager::dismiss();
-            if (self)
-                IRouter::pop();
-            LoginCenter::instance().loginReminder.logout();
-            return;
-        }
-        // The shift is still open at the cloud: the operator decides, the dialog stays.
-        if (!self)
-            return;
-        self->_failure->setText(QStringLiteral("交接班未完成：") + (message.isEmpty() ? IToast::emptyToastText() : message) +
-                                QStringLiteral("。可重试，或不交接直接退出登录。"));
-        self->_failure->show();
-        self->_finish->setText(QStringLiteral("重试交接班"));
-        self->_logoutWithout->show();
+    // Signed out either way. Only the overlay goes: a refusal's message stays on screen.
+    _logic->finishChangeShifts([self] {
+        LoadingManager::dismissLoading();
+        if (self)
+            IRouter::pop();
+        LoginCenter::instance().loginReminder.logout();
     });
 }
 
 QString HDChangeShiftsView::startText() const { return _start->text(); }
 QString HDChangeShiftsView::endText() const { return _end->text(); }
 QString HDChangeShiftsView::cashierText() const { return _cashier->text(); }
-QString HDChangeShiftsView::failureText() const { return _failure->isHidden() ? QString() : _failure->text(); }
 
 QStringList HDChangeShiftsView::figureTexts() const
 {

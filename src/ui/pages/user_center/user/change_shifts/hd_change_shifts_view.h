@@ -1,7 +1,6 @@
 #pragma once
 // The hand-over dialog: the sums of the open shift and the operator, the list of earlier
-// hand-overs, and "交接班并退出". A hand-over the cloud did not take keeps the dialog open with the
-// reason, for a retry or an explicit log-out without hand-over.
+// hand-overs, and "交接班并退出", which signs out whether the cloud took the hand-over or not.
 #include "ui/pages/user_center/user/change_shifts/change_shifts_logic.h"
 
 #include <QPointer>
@@ -28,9 +27,7 @@ public:
     QString cashierText() const;
     // The three figures in their order: sales, recharges, cash.
     QStringList figureTexts() const;
-    QString failureText() const;
     QPushButton *finishButton() const { return _finish; }
-    QPushButton *logoutWithoutButton() const { return _logoutWithout; }
 
     void rebuild();
     void _finishAndLogout();
@@ -39,6 +36,5 @@ private:
     QPointer<ChangeShiftsLogic> _logic;
     QLabel *_start, *_end, *_cashier;
     QList<QLabel *> _figures;
-    QLabel *_failure;
-    QPushButton *_finish, *_logoutWithout;
+    QPushButton *_finish;
 };

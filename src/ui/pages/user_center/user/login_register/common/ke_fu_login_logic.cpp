@@ -14,6 +14,7 @@ KeFuLoginLogic *KeFuLoginLogic::obtain() { return DI::put<KeFuLoginLogic>(); }
 void KeFuLoginLogic::initConstant()
 {
     MineLogUtil::log("KeFuLoginLogic initConstant");
+    // The send takes the code the page shows, not one chosen when the page was last open.
     LoginCenter::instance().keFuSend.userAcct.ccode = ccode();
 }
 
@@ -32,5 +33,5 @@ void KeFuLoginLogic::_nextToFetchCropList()
         IToast::showToast(phone.second);
         return;
     }
-    c.keFuFetchCorporationList({this, _saving}, c.keFuSend);
+    c.keFuFetchCorporationList(this, c.keFuSend);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The controller of the customer-service account page: the calling code of the customer's
 // phone (not stored for the next start) and the fetch of that customer's merchants.
-#include "api_center/api/api_call.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
 
@@ -18,6 +17,4 @@ public:
     void updateCCode(const QString &code);
     // Checks the customer's phone, then enters the customer's merchants by the merchant rules.
     void _nextToFetchCropList();
-
-    SaveSlot _saving;
 };

@@ -31,18 +31,6 @@ void blockingLoading(const QString &text)
     IToast::showLoading(a);
 }
 
-// A request of this road is out (a second tap), or its owner has gone: nothing to start.
-bool isBusy(const ApiContext &context)
-{
-    if (!context.isAlive())
-        return true;
-    if (context.slot() && context.slot()->isPending()) {
-        MineLogUtil::log("登录进行中，这次点击不再发送");
-        return true;
-    }
-    return false;
-}
-
 LoginCenter::ErrorCallBack toastError()
 {
     return [](BackCode, const QString &msg) { IToast::showToast(msg); };
@@ -68,8 +56,6 @@ void LoginCenter::_startOver()
     forgetPwdSend = UserLoginSend::make(UserEnterWay::exForgetPassword, ccode);
     keFuSend = UserLoginSend::make(UserEnterWay::none, ccode);
     isAgreePrivacyPolicy = false;
-    _previousCorp = Json();
-    _loadSlot.reset();
     popupViews = AppPopupViews();
     reset();
 }
@@ -117,8 +103,6 @@ std::pair<UserEnterWay, QString> LoginCenter::lastLoginInfo() const
 
 void LoginCenter::userNamePasswordLogin(const ApiContext &context, const UserLoginSend &send, std::optional<NCLogin> nc)
 {
-    if (isBusy(context))
-        return;
     blockingLoading(iTr(QStringLiteral("正在登录")));
     NCLogin pass = nc.value_or(NCLogin{});
     LoginApi::usernamePasswordLogin(
@@ -144,8 +128,6 @@ void LoginCenter::userNamePasswordLogin(const ApiContext &context, const UserLog
 
 void LoginCenter::phoneOrEmailVCodeLogin(const ApiContext &context, const UserLoginSend &send, const QString &code)
 {
-    if (isBusy(context))
-        return;
     blockingLoading(iTr(QStringLiteral("正在登录")));
     LoginApi::vCodeLogin(context, send.userAcct, code, toastError(), [this, context](BackCode, const QString &, const Json &) {
         justLoggedInUser = true;
@@ -289,10 +271,7 @@ void LoginCenter::_toCreateCorporation(const ApiContext &context, const Industry
 
 void LoginCenter::loginVerifyCorporation(const ApiContext &context, int64_t corpId, int64_t uid, bool onlyClearCorpInfo)
 {
-    if (isBusy(context))
-        return;
     UserStorage::updateUserInfoOfUidWhenKeFuLogin(uid);
-    _previousCorp = UserStorage::getBaseCorpInfo();
     _toLoginCorporation(context, corpId, uid, false, onlyClearCorpInfo);
 }
 
@@ -338,44 +317,25 @@ void LoginCenter::_kickOutCheck(const ApiContext &context, int64_t corpId, int64
         });
 }
 
-LoginCenter::ErrorCallBack LoginCenter::_switchFailed(bool onlyClearCorpInfo)
+LoginCenter::ErrorCallBack LoginCenter::_switchFailed(bool)
 {
-    return [this, onlyClearCorpInfo](BackCode, const QString &msg) {
-        // A switch that did not go through leaves the merchant that was working.
-        if (onlyClearCorpInfo && !Check::checkMapValue(_previousCorp).empty())
-            UserStorage::saveBaseCorpInfo(_previousCorp);
-        IToast::showToast(msg);
-    };
+    return [](BackCode, const QString &msg) { IToast::showToast(msg); };
 }
 
 void LoginCenter::_declineOtherDevice(bool onlyClearCorpInfo)
 {
-    justLoggedInCorp = false;
-    if (!onlyClearCorpInfo) {
-        UserStorage::clearLoginInfo();
-        return;
-    }
-    // A switch from a working merchant keeps that merchant; right after sign-in there is none.
-    if (Check::checkMapValue(_previousCorp).empty())
+    // A half-finished login is not kept: the merchant from the merchant list, else the whole login.
+    if (onlyClearCorpInfo)
         UserStorage::clearBaseCorpInfo();
     else
-        UserStorage::saveBaseCorpInfo(_previousCorp);
+        UserStorage::clearLoginInfo();
 }
 
 void LoginCenter::loadLoginInfo(const ApiContext &context)
 {
     _loadApiIdxWhenLogin = 0;
+    // Answers of an earlier round (a login before the last reset) count no more.
     const int round = ++_loadRound;
-    // The four loads run at once, so they cannot each take the road's save slot: the road holds
-    // it until they have all answered or one has failed.
-    if (_loadSlot)
-        _loadSlot->release();
-    _loadSlot.reset();
-    if (context.slot()) {
-        SaveSlot slot = *context.slot();
-        if (slot.tryTake())
-            _loadSlot = slot;
-    }
     const ApiContext loads(context.call());
     const auto counted = [this, round](bool withMessage) {
         return [this, round, withMessage](bool ok, const QString &msg) {
@@ -392,10 +352,6 @@ void LoginCenter::loadLoginInfo(const ApiContext &context)
 void LoginCenter::_loadDone(bool ok, const QString &msg, bool withMessage)
 {
     if (!ok) {
-        ++_loadRound; // the other answers of this round count no more
-        if (_loadSlot)
-            _loadSlot->release();
-        _loadSlot.reset();
         const QString failed = iTr(QStringLiteral("登录失败"));
         IToast::showToast(withMessage ? failed + QStringLiteral("：") + msg : failed);
         return;
@@ -412,9 +368,6 @@ void LoginCenter::_nextToDrawerPage()
         return;
     }
     _loadApiIdxWhenLogin = 0;
-    if (_loadSlot)
-        _loadSlot->release();
-    _loadSlot.reset();
     // The terms were accepted at this login: the pop-up chain records that instead of asking.
     IAgreementHelper().needCheck = false;
     Global::instance().routeKeys.clear();
@@ -430,8 +383,6 @@ void LoginCenter::_nextToDrawerPage()
 
 void LoginCenter::needSafeAuthAndSendVCode(const ApiContext &context, SentCallBack callback, const UserLoginSend &send, bool)
 {
-    if (isBusy(context) || SafeAuthHelper::isOpen())
-        return;
     LoadingManager::dismiss();
     const CheckResult phone = LoginHelper::isValidPhone(send.userAcct.phone, send.userAcct.ccode);
     if (!phone.first) {

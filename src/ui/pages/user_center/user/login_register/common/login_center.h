@@ -46,8 +46,7 @@ public:
     std::pair<UserEnterWay, QString> lastLoginInfo() const;
 
     // Each way of the road takes the context of the page or controller that started it: every
-    // request and dialog of the road stops when that owner goes. With a save slot in the context
-    // ({this, _saving}) a second tap sends nothing while a request of the road is out.
+    // request and dialog of the road stops when that owner goes.
     void userNamePasswordLogin(const ApiContext &context, const UserLoginSend &send, std::optional<NCLogin> nc = std::nullopt);
     void phoneOrEmailVCodeLogin(const ApiContext &context, const UserLoginSend &send, const QString &code);
     void weiXinAuthLoginRegister(const ApiContext &context, const QString &key, const WeiXinLogin &weiXinLogin,
@@ -79,9 +78,5 @@ private:
     ErrorCallBack _switchFailed(bool onlyClearCorpInfo);
     void _loadDone(bool ok, const QString &msg, bool withMessage);
 
-    // The merchant login that was stored before a switch, put back when the switch is declined.
-    Json _previousCorp;
     int _loadRound = 0;
-    // The save slot of the road that runs the post-login loads; freed when they end.
-    std::optional<SaveSlot> _loadSlot;
 };

@@ -42,7 +42,23 @@ void LoginRegisterLogic::initConstant()
     LoginCenter::instance().vCodeLoginSend.userAcct.phone = acct;
 }
 
-void LoginRegisterLogic::onFirstFrame() { LoginLoads::loadIndustryInfo(this, {}); }
+void LoginRegisterLogic::viewWillAppear()
+{
+    _appeared = true;
+    _preloadWhenBoth();
+}
+
+void LoginRegisterLogic::firstFramePainted()
+{
+    _painted = true;
+    _preloadWhenBoth();
+}
+
+void LoginRegisterLogic::_preloadWhenBoth()
+{
+    if (_appeared && _painted)
+        LoginLoads::loadIndustryInfo(this, {});
+}
 
 void LoginRegisterLogic::updateUserEnterWay(UserEnterWay way)
 {
@@ -85,7 +101,7 @@ void LoginRegisterLogic::toLogin()
             IToast::showToast(iTr(kAgreeFirst));
             return;
         }
-        c.userNamePasswordLogin({this, _saving}, c.vCodeLoginSend);
+        c.userNamePasswordLogin(this, c.vCodeLoginSend);
         return;
     }
     if (!toastUnless(LoginHelper::isValidVCode(c.loginVCode)))
@@ -94,7 +110,7 @@ void LoginRegisterLogic::toLogin()
         IToast::showToast(iTr(kAgreeFirst));
         return;
     }
-    c.phoneOrEmailVCodeLogin({this, _saving}, c.vCodeLoginSend, c.loginVCode);
+    c.phoneOrEmailVCodeLogin(this, c.vCodeLoginSend, c.loginVCode);
 }
 
 void LoginRegisterLogic::toRegister()
@@ -109,14 +125,11 @@ void LoginRegisterLogic::toRegister()
         IToast::showToast(iTr(kAgreeFirst));
         return;
     }
-    if (_saving.isPending())
-        return;
     IToastLoadingArgs a;
-    a.enable = false;
     a.message = iTr(QStringLiteral("正在注册"));
     IToast::showLoading(a);
     VCodeApi::checkVerificationCode(
-        {this, _saving}, acct, c.registerVCode, UserEnterWay::registerOfPhone,
+        this, acct, c.registerVCode, UserEnterWay::registerOfPhone,
         [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &) { _userRegister(); });
 }
@@ -125,13 +138,13 @@ void LoginRegisterLogic::_userRegister()
 {
     LoginCenter &c = LoginCenter::instance();
     RegisterApi::userRegister(
-        {this, _saving}, c.registerSend.userAcct, c.registerVCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, c.registerSend.userAcct, c.registerVCode, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
             // A registration is no user login answer: the frame then loads the rights and settings itself.
             LoginCenter &center = LoginCenter::instance();
             center.needFirstChooseIndustry = false;
-            center.normalNeedFirstChooseIndustry({this, _saving});
+            center.normalNeedFirstChooseIndustry(this);
         });
 }
 
@@ -140,7 +153,7 @@ void LoginRegisterLogic::sendVCode(const UserLoginSend &send)
     if (countDown() != 60)
         return;
     LoginCenter::instance().needSafeAuthAndSendVCode(
-        {this, _codeSending}, [this](BackCode, const QString &, const Json &) { startCountDownTimer(); }, send);
+        this, [this](BackCode, const QString &, const Json &) { startCountDownTimer(); }, send);
 }
 
 void LoginRegisterLogic::sendRegisterVCode() { _sendIfAccount(LoginCenter::instance().registerSend, false); }
@@ -153,12 +166,12 @@ void LoginRegisterLogic::sendForgetPwdVCode()
 
 void LoginRegisterLogic::_sendIfAccount(const UserLoginSend &send, bool mustExist)
 {
-    if (countDown() != 60 || _codeSending.isPending())
+    if (countDown() != 60)
         return;
     if (!toastUnless(LoginHelper::isValidPhone(send.userAcct.phone, send.userAcct.ccode)))
         return;
     UserApi::checkAccountExist(
-        {this, _codeSending}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, send, mustExist](BackCode, const QString &, const Json &r) {
             LoadingManager::dismiss();
             const bool exists = Check::checkIntValue(r.contains("is_exist") ? r["is_exist"] : Json()) != 0;
@@ -182,13 +195,11 @@ void LoginRegisterLogic::toResetPassword(std::function<void()> done)
     if (!toastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)) || !toastUnless(LoginHelper::isValidVCode(c.forgetPwdVCode)) ||
         !toastUnless(LoginHelper::isValidPassword(acct.password, CheckPwdFrom::forget)))
         return;
-    if (_saving.isPending())
-        return;
     IToastLoadingArgs a;
     a.message = iTr(QStringLiteral("正在重置密码"));
     IToast::showLoading(a);
     VCodeApi::checkVerificationCode(
-        {this, _saving}, acct, c.forgetPwdVCode, UserEnterWay::exForgetPassword,
+        this, acct, c.forgetPwdVCode, UserEnterWay::exForgetPassword,
         [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, done](BackCode, const QString &, const Json &) { _retrievePassword(done); });
 }
@@ -197,7 +208,7 @@ void LoginRegisterLogic::_retrievePassword(std::function<void()> done)
 {
     LoginCenter &c = LoginCenter::instance();
     UserApi::verificationCodeRetrievePassword(
-        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, done](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
             LoginCenter::instance().reset();
@@ -212,22 +223,22 @@ void LoginRegisterLogic::_retrievePassword(std::function<void()> done)
 void LoginRegisterLogic::startCountDownTimer()
 {
     MineLogUtil::log(QStringLiteral("开始DownTime: ") + QString::number(countDown()));
-    if (_timer || !callScope())
+    if (countDownTimer)
         return;
     // The value stays 60 until the first tick: the views offer "获取验证码" for that second.
-    _timer = new QTimer(callScope()); // goes with the controller's scope when it closes
-    _timer->setInterval(countDownTickMs);
-    connect(_timer, &QTimer::timeout, this, [this] {
+    countDownTimer = new QTimer(this); // runs to its end, whichever view started it
+    countDownTimer->setInterval(countDownTickMs);
+    connect(countDownTimer, &QTimer::timeout, this, [this] {
         MineLogUtil::log(QStringLiteral("DownTime: ") + QString::number(countDown()));
         if (countDown() >= 1) {
             countDown = countDown() - 1;
             return;
         }
-        _timer->stop();
-        _timer->deleteLater();
-        _timer = nullptr;
+        countDownTimer->stop();
+        countDownTimer->deleteLater();
+        countDownTimer = nullptr;
         MineLogUtil::log("倒计时结束--------");
         countDown = 60;
     });
-    _timer->start();
+    countDownTimer->start();
 }

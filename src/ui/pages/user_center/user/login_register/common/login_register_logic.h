@@ -28,7 +28,9 @@ public:
     Rx<QRCodeStatus> qrCodeStatus{QRCodeStatus::none};
     Rx<QString> qrCodeKey;
     QStringList navRouterKeys;
-    CustomConfigGate configGate;
+    // Taps on the login view's top area, the way into the hidden configuration page.
+    int configTapCount = 0;
+    CustomConfigGate configGate{&configTapCount};
     // One countdown step; tests shorten it.
     int countDownTickMs = 1000;
 
@@ -37,8 +39,10 @@ public:
     static LoginRegisterLogic *obtain();
 
     void initConstant() override;
-    // Once the sign-in page is on screen: what it needs of the cloud, never before that frame.
-    void onFirstFrame();
+    // Preloads the industry list, once the sign-in page's first frame is painted too: its request
+    // and the network probe in front of it never hold that paint.
+    void viewWillAppear() override;
+    void firstFramePainted();
 
     void updateUserEnterWay(UserEnterWay way);
     void updateShowPwdForget() { showPwdForget = !showPwdForget(); }
@@ -50,8 +54,8 @@ public:
 
     void toLogin();
     void toRegister();
-    // Sends the SMS code of send behind the captcha and starts the countdown once it went out.
-    // One code request at a time, and none while the countdown runs.
+    // Sends the SMS code of send behind the captcha and starts the countdown once it went out;
+    // none while the countdown runs.
     void sendVCode(const UserLoginSend &send);
     // The sign-up code: refused for a phone that has an account already.
     void sendRegisterVCode();
@@ -59,17 +63,17 @@ public:
     void sendForgetPwdVCode();
     // Sets the new password with the code; done runs once it is set (the page goes back).
     void toResetPassword(std::function<void()> done);
-    // Reads 59 at once, so the send button is locked from the moment a code went out.
+    // Stays 60 for the first second, then 59 down to 0, then 60 again; a running one goes on.
     void startCountDownTimer();
-    bool isCountDownRunning() const { return _timer != nullptr; }
-
-    // One login or registration in flight, and one code request.
-    SaveSlot _saving;
-    SaveSlot _codeSending;
+    bool isCountDownRunning() const { return countDownTimer != nullptr; }
+    // The running countdown, none while idle.
+    QPointer<QTimer> countDownTimer;
 
 private:
     void _userRegister();
     void _retrievePassword(std::function<void()> done);
     void _sendIfAccount(const UserLoginSend &send, bool mustExist);
-    QPointer<QTimer> _timer;
+    void _preloadWhenBoth();
+    bool _appeared = false;
+    bool _painted = false;
 };

@@ -65,14 +65,12 @@ void LoginReminder::reLoginReminderWhenSetOrModifyPassword()
 void LoginReminder::logout()
 {
     MineLogUtil::log("LoginReminder --- logout");
-    SecondScreenHelper::instance().closeSecondScreen();
     try {
         if (UserStorage::isLogin())
             LoginApi::apiLoginOut();
+        SecondScreenHelper::instance().closeSecondScreen();
         if (resetLogin)
             resetLogin();
-        IGuideHelper().clearTasks();
-        IBluetoothPrinterWork().autoDisConnect();
         // Belongs to no page: the pages go with the stack it replaces.
         Helper::delayed(
             CallContext::none(),
@@ -82,6 +80,8 @@ void LoginReminder::logout()
                 IRouter::pushNamedAndRemoveUntil(SendArguments(QStringLiteral("/login_register"), ITransition::present));
             },
             0.1);
+        IBluetoothPrinterWork().autoDisConnect();
+        IGuideHelper().clearTasks();
     } catch (const std::exception &e) {
         MineLogUtil::log(QStringLiteral("LoginReminder --- error ") + QString::fromUtf8(e.what()));
     }

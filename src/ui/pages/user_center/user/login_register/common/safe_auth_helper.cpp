@@ -157,7 +157,6 @@ void SafeAuthHelper::handleCaptchaData(const Json &data)
     const auto it = data.find("id");
     const QString id = it == data.end() ? QString() : Check::checkStringValue(*it);
     if (!id.isEmpty()) {
-        _succeeded = true;
         resultCallBack(NCLogin{bindKey, id});
         return;
     }

@@ -50,11 +50,8 @@ public:
     // Closes the dialog of this run (once).
     void close();
 
-    // A pass was handed on in this run.
-    bool succeeded() const { return _succeeded; }
     Route *route() const;
 
 private:
     QPointer<Route> _route;
-    bool _succeeded = false;
 };

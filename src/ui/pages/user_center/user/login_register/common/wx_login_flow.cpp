@@ -73,7 +73,7 @@ void WxLoginFlow::_poll(int count)
                 if (self)
                     self->_checkWeiXinUnionId(key, answer);
             } else if (!answer.union_id.isEmpty() && (!answer.phone.isEmpty() || !answer.email.isEmpty())) {
-                LoginCenter::instance().weiXinAuthLoginRegister({logic.data(), logic->_saving}, key, answer, [logic](BackCode, const QString &) {
+                LoginCenter::instance().weiXinAuthLoginRegister(logic.data(), key, answer, [logic](BackCode, const QString &) {
                     if (logic)
                         logic->qrCodeStatus = QRCodeStatus::error;
                 });

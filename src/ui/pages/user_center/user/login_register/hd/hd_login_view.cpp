@@ -18,6 +18,7 @@
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,7 +140,7 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
     connect(demo, &QPushButton::clicked, this, [this] {
         if (!_logic->agreeVCodeLogin())
             return IToast::showToast(iTr(kAgreeFirst));
-        LoginCenter::instance().demoNeedFirstChooseIndustry({_logic.data(), _logic->_saving});
+        LoginCenter::instance().demoNeedFirstChooseIndustry(_logic.data());
     });
     others->addWidget(wx);
     others->addSpacing(8);
@@ -159,7 +160,16 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
         if (self)
             self->hotkeyCallBack(hotkey);
     };
-    _keys = new IKeyEventHandler(content, keys, this);
+    // A scrolling column: a short window scrolls the form rather than squeezing it.
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    IWidgetUtil::fillBackground(content, Qt::white);
+    scroll->setWidget(content);
+    IWidgetUtil::fillBackground(scroll->viewport(), Qt::white);
+    _keys = new IKeyEventHandler(scroll, keys, this);
     outer->addWidget(_keys);
     connect(&_logic->enterWay, &RxBase::changed, this, &HDLoginView::refreshWay);
     connect(&_logic->showPwdLogin, &RxBase::changed, this, [this, eye] {

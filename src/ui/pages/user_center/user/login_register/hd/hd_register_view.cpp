@@ -106,7 +106,7 @@ HDRegisterView::HDRegisterView(QWidget *parent) : QWidget(parent)
     connect(demo, &QPushButton::clicked, this, [this] {
         if (!_logic->agreeRegister())
             return IToast::showToast(iTr(kAgreeFirstRegister));
-        LoginCenter::instance().demoNeedFirstChooseIndustry({_logic.data(), _logic->_saving});
+        LoginCenter::instance().demoNeedFirstChooseIndustry(_logic.data());
     });
     others->addWidget(wx);
     others->addSpacing(8);

@@ -88,11 +88,8 @@ void UserInfoLogic::_checkUserAuthWeiXinStatus()
     const QString key = qrCodeKey;
     WeiXinApi::userAuthWeiXinCheck(
         this, key, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [this, key](BackCode, const QString &, const Json &result) {
+        [this](BackCode, const QString &, const Json &result) {
             const WeiXinLogin answer = WeiXinLogin::fromJson(result);
-            // Only a final answer ends the binding: a code not yet scanned is asked again on the
-            // next return, and the open QR step keeps polling it.
-            bool isFinal = true;
             if (answer.status == 5) {
                 Operator op = userInfoCopy(curOperator());
                 op.bind_weixin = true;
@@ -102,11 +99,9 @@ void UserInfoLogic::_checkUserAuthWeiXinStatus()
                 IToast::showToast(QStringLiteral("您已取消此次绑定"));
             } else if (answer.status == 3) {
                 IToast::showToast(QStringLiteral("该微信已绑定其他账号，请登录该账号解绑后重新绑定"));
-            } else {
-                isFinal = false;
             }
-            if (isFinal && qrCodeKey == key)
-                qrCodeKey.clear();
+            // The cloud is asked about one key once; any other status leaves the overlay to its time-out.
+            qrCodeKey.clear();
         });
 }
 
@@ -222,7 +217,7 @@ void UserInfoLogic::setUserAcctBeforeLogOff()
 void UserInfoLogic::updateOperatorDetailInfo(const Operator &op, std::function<void()> done)
 {
     MOperatorApi::updateOperatorBaseInfo(
-        {this, _saving}, op, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, op, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, op, done](BackCode, const QString &, const Json &) {
             curOperator.set(op);
             if (done)
@@ -264,7 +259,7 @@ void UserInfoLogic::_requestModifyUserAvatar(const QString &file)
 {
     IToast::showLoading();
     UserApi::modifyUserAvatar(
-        {this, _saving}, file, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, file, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             const auto it = result.is_object() ? result.find("avatar") : result.end();
@@ -296,7 +291,7 @@ QString UserInfoLogic::getDescription()
 void UserInfoLogic::unbindWeiXin()
 {
     WeiXinApi::wechatUnBind(
-        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this](BackCode, const QString &, const Json &) {
             Operator op = userInfoCopy(curOperator());
             op.bind_weixin = false;
@@ -468,13 +463,11 @@ void UserInfoLogic::toModifyPassword(std::function<void()> done)
     }
     if (!userInfoToastUnless(LoginHelper::isValidPassword(newPassword, CheckPwdFrom::modify)))
         return;
-    if (_saving.isPending())
-        return;
     IToastLoadingArgs loading;
     loading.message = QStringLiteral("正在修改密码");
     IToast::showLoading(loading);
     UserApi::modifyUserPassword(
-        {this, _saving}, [](BackCode, const QString &msg) { IToast::showToast(msg); }, oldPassword, newPassword,
+        this, [](BackCode, const QString &msg) { IToast::showToast(msg); }, oldPassword, newPassword,
         [done](BackCode, const QString &, const Json &) {
             LoadingManager::dismiss();
             if (done)

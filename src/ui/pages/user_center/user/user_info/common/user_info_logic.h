@@ -98,9 +98,6 @@ public:
     // Password change: done runs (the form closes) before the sign-in-again alert.
     void toModifyPassword(std::function<void()> done);
 
-    // One request of each kind in flight.
-    SaveSlot _saving;
-
 private:
     void _sendVCode(const UserLoginSend &send);
     void _requestVCode(const UserLoginSend &send);

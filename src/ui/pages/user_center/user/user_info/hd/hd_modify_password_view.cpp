@@ -2,7 +2,9 @@
 
 #include "common/i18n/i18n_text.h"
 #include "common/utils/i_keyboard.h"
+#include "common/style/i_colors.h"
 #include "router/i_router.h"
+#include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
@@ -48,10 +50,29 @@ HdModifyPasswordView::HdModifyPasswordView(QWidget *parent) : QWidget(parent)
     buttons->setContentsMargins(32, 0, 32, 0);
     buttons->setSpacing(12);
     buttons->addStretch();
-    auto *cancel = ucui::whiteButton(QStringLiteral("取消"), QStringLiteral("cancel"), 80, 40);
-    connect(cancel, &QPushButton::clicked, this, [] { IRouter::pop(); });
-    auto *sure = ucui::mainButton(QStringLiteral("确定"), QStringLiteral("sure"), 80, 40);
-    connect(sure, &QPushButton::clicked, this, &HdModifyPasswordView::_clickSure);
+    // The button's own debounce takes a second tap.
+    ICustomButtonArgs cancelArgs;
+    cancelArgs.text = iTr(QStringLiteral("取消"));
+    cancelArgs.width = 80;
+    cancelArgs.height = 40;
+    cancelArgs.backgroundColors = {IColors::c_white()};
+    cancelArgs.borderColor = IColors::c_border_color();
+    cancelArgs.textStyleSet = TextSet::normal(QString(), {.color = IColors::c_text_black(Opa::p80), .fontSize = IFontSize::s15});
+    cancelArgs.onTap = [] { IRouter::pop(); };
+    auto *cancel = new ICustomButton(cancelArgs, card);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    ICustomButtonArgs sureArgs;
+    sureArgs.text = iTr(QStringLiteral("确定"));
+    sureArgs.width = 80;
+    sureArgs.height = 40;
+    sureArgs.textStyleSet = TextSet::normal(QString(), {.color = IColors::c_white(), .fontSize = IFontSize::s15});
+    QPointer<HdModifyPasswordView> self(this);
+    sureArgs.onTap = [self] {
+        if (self)
+            self->_clickSure();
+    };
+    auto *sure = new ICustomButton(sureArgs, card);
+    sure->setObjectName(QStringLiteral("sure"));
     buttons->addWidget(cancel);
     buttons->addWidget(sure);
     col->addLayout(buttons);
@@ -90,7 +111,6 @@ LoginTextField *HdModifyPasswordView::_passwordField(const QString &which)
                                                           : logic->surePassword;
         target = t.trimmed();
     };
-    a.onSubmit = [this](const QString &) { _clickSure(); };
     QPushButton *eye = loginui::eyeButton(shown(), [logic, which] {
         if (!logic)
             return;

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -287,8 +288,14 @@ MobileModifyPasswordPage::MobileModifyPasswordPage(QWidget *parent) : QWidget(pa
         {QStringLiteral("new"), QStringLiteral("新密码"), QStringLiteral("请输入新密码")},
         {QStringLiteral("sure"), QStringLiteral("确认密码"), QStringLiteral("请再次输入新密码")},
     };
+    // 36 above the rows (with the body's 20), 10 between them, 36 more before the button.
+    content->setSpacing(0);
     content->addSpacing(16);
+    bool first = true;
     for (const auto &r : rows) {
+        if (!first)
+            content->addSpacing(10);
+        first = false;
         QString &text = r.which == QLatin1String("old") ? _logic->oldPassword
                         : r.which == QLatin1String("new") ? _logic->newPassword
                                                           : _logic->surePassword;
@@ -331,11 +338,18 @@ MobileModifyPasswordPage::MobileModifyPasswordPage(QWidget *parent) : QWidget(pa
         line->addWidget(field, 8);
         content->addLayout(line);
     }
-    content->addSpacing(20);
+    content->addSpacing(36);
     QPushButton *sure = mobileUcWideButton(iTr(QStringLiteral("确定")), QStringLiteral("sure"));
+    sure->setStyleSheet(sure->styleSheet().replace(QStringLiteral("border-radius: 6px"), QStringLiteral("border-radius: 8px")));
     mobileUcOnTap(sure, QStringLiteral("mobileModifyPassword"), [this] { _onTapSure(); });
-    mobileUcAddButton(content, sure);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(20, 0, 20, 0);
+    buttonRow->addWidget(sure);
+    content->addLayout(buttonRow);
     content->addStretch();
+    // Dragging the list puts the keyboard away.
+    if (auto *scroll = findChild<QScrollArea *>())
+        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [] { IKeyboard::hide(); });
 }
 
 LoginTextField *MobileModifyPasswordPage::field(const QString &which) const

@@ -97,7 +97,7 @@ void registerLoginRegisterPages()
     IBuildPage::registerPage(QStringLiteral("/login_register"), [](const SendArguments &) {
         auto *logic = DI::put<LoginRegisterLogic>();
         auto *page = new LoginRegisterPage();
-        FirstFrame::after(page, logic, [logic] { logic->onFirstFrame(); });
+        FirstFrame::after(page, logic, [logic] { logic->firstFramePainted(); });
         return page;
     });
     IBuildPage::registerPage(QStringLiteral("/hd_login"), [](const SendArguments &) { return new HDLoginView(); });
