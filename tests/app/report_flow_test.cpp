@@ -2,6 +2,8 @@
 // title bar, and the owner's road through the sales, goods, stock and fund-flow reports with a
 // sale rung up at the cashier in between.
 #include "frame_flow_fixture.h"
+#include "animations.h"
+#include "rebuilds.h"
 
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
@@ -139,6 +141,15 @@ TEST_F(ReportsFlow, OneReportRightShowsAOneTabBar)
     signIn(false);
     servePermissions({434, 216, 3});
     openFrame();
+    // The menu stands for these rights (the frame's first load may rebuild it) before a tap.
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        QStringList titles;
+        for (const IMenu &m : frame()->logic()->menus())
+            titles << m.title;
+        return titles == QStringList{"订单", "报表", "设置"};
+    }));
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    ASSERT_TRUE(testkit::waitTransitionsDone());
     openMenu(QStringLiteral("报表"), MenuMark::report);
     ASSERT_TRUE(waitCount(kRoadStockList, 1)) << askedPaths();
     ISlidingSegmentBase *tabs = nullptr;
