@@ -83,6 +83,7 @@ ICommonAlertLayer::ICommonAlertLayer(Mode mode, QWidget *content, QColor barrier
     case Mode::sheet:
         // Placed by hand (placeSheet): the content's top follows the entry's progress.
         content->setParent(this);
+        content->installEventFilter(this);
         break;
     case Mode::golden:
     case Mode::halfScreen: {
@@ -128,6 +129,14 @@ void ICommonAlertLayer::placeSheet()
         h = std::min(h, height());
     const int top = height() - int(std::lround(h * _sheetProgress));
     _content->setGeometry(0, top, w, h);
+}
+
+bool ICommonAlertLayer::eventFilter(QObject *watched, QEvent *e)
+{
+    // The content's own layout changed (a margin, a limit): placed again once it has settled.
+    if (watched == _content && e->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, [this] { placeSheet(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, e);
 }
 
 bool ICommonAlertLayer::event(QEvent *e)
