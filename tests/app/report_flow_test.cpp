@@ -2,6 +2,8 @@
 // title bar, and the owner's road through the sales, goods, stock and fund-flow reports with a
 // sale rung up at the cashier in between.
 #include "frame_flow_fixture.h"
+#include "animations.h"
+#include "rebuilds.h"
 
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
@@ -134,28 +136,39 @@ TEST_F(ReportsFlow, TitleBarSubTabsSwitchReportsAndTheShownOneReloadsNothing)
     EXPECT_EQ(count(kRoadSaleStats), sales);
 }
 
-TEST_F(ReportsFlow, OneReportRightShowsThePlainTitle)
+TEST_F(ReportsFlow, OneReportRightShowsAOneTabBar)
 {
     signIn(false);
     servePermissions({434, 216, 3});
     openFrame();
+    // The menu stands for these rights (the frame's first load may rebuild it) before a tap.
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        QStringList titles;
+        for (const IMenu &m : frame()->logic()->menus())
+            titles << m.title;
+        return titles == QStringList{"订单", "报表", "设置"};
+    }));
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    ASSERT_TRUE(testkit::waitTransitionsDone());
     openMenu(QStringLiteral("报表"), MenuMark::report);
     ASSERT_TRUE(waitCount(kRoadStockList, 1)) << askedPaths();
-    EXPECT_EQ(titleTabs(), nullptr);
-    QWidget *title = nullptr;
-    for (QWidget *t : frame()->findChildren<QWidget *>(QStringLiteral("TabMenuCenterTitle")))
-        if (t->isVisible())
-            title = t;
-    ASSERT_NE(title, nullptr);
-    QStringList texts;
-    if (auto *t = qobject_cast<ICommonText *>(title))
-        texts << t->plainText();
-    for (ICommonText *t : title->findChildren<ICommonText *>())
-        texts << t->plainText();
-    for (QLabel *l : title->findChildren<QLabel *>())
-        texts << l->text();
-    EXPECT_TRUE(texts.join(QString()).contains(QStringLiteral("报表"))) << texts.join('|').toStdString();
+    ISlidingSegmentBase *tabs = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (tabs = titleTabs()) != nullptr && tabs->isVisible(); }));
+    EXPECT_EQ(tabs->labelSet(0).text, reportTab()->logic()->tabs().value(0));
+    EXPECT_TRUE(tabs->labelSet(1).text.isEmpty()); // the one report is the only tab
+    EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_NE(qobject_cast<HDStockAnalysisPage *>(shownReport()), nullptr);
+    // Tapping the one tab changes nothing.
+    const size_t before = count(kRoadStockList);
+    tapTitleTab(0);
+    testkit::spin(200);
+    EXPECT_EQ(count(kRoadStockList), before);
+    EXPECT_NE(qobject_cast<HDStockAnalysisPage *>(shownReport()), nullptr);
+    settle();
+    shootFlow(QStringLiteral("flow_report_one_tab_1366x768.png"));
+    window->resize(1920, 1080);
+    main->setGeometry(QRect(0, 0, 1920, 1080));
+    shootFlow(QStringLiteral("flow_report_one_tab_1920x1080.png"));
 }
 
 TEST_F(ReportsFlow, SalesThenCashierSaleThenGoodsStockAndFundFlow)

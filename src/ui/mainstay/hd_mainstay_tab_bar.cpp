@@ -169,10 +169,12 @@ void MainstayTabColumn::animateSelected()
 void MainstayTabColumn::paintTab(QPainter &p, int index, const QRectF &r, bool selected) const
 {
     p.fillRect(r, kMainstayBar);
-    // The indicator: 4 wide, rounded on its right, grown by the elastic animation.
+    // The indicator: 4 by the row's height, rounded on its right, scaled about its centre by the
+    // elastic animation.
     if (selected) {
-        const double h = r.height() * std::max(0.0, _scale);
-        const QRectF ind(r.left(), r.center().y() - h / 2, 4, h);
+        const double scale = std::max(0.0, _scale);
+        const double w = 4 * scale, h = r.height() * scale;
+        const QRectF ind(r.left() + 2 - w / 2, r.center().y() - h / 2, w, h);
         // Square on the bar's edge, rounded by 5 on its right corners (as far as 4 wide allows).
         const double rx = std::min(5.0, ind.width()), ry = std::min(5.0, ind.height() / 2);
         QPainterPath path;

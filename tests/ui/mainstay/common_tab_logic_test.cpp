@@ -6,10 +6,15 @@
 #include "common/helper_center/process_state.h"
 #include "storage/bill_storage.h"
 #include "storage/setting_storage.h"
+#include "animations.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/other/ad/i_ad_center.h"
+#include <QEasingCurve>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -319,6 +324,45 @@ TEST(TabControllers, ASecondFillOfAMarkIsAFaultAndKeepsTheFirst)
     EXPECT_EQ(TabControllers::controller(MenuMark::report), &first);
     EXPECT_EQ(TabControllers::controller(MenuMark::member), nullptr); // no area filled it
     EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, nullptr), nullptr); // no sub-tabs given
+}
+
+// The selected row's indicator (4 by the row's height) grows about its centre along the elastic
+// curve: half-way up it is narrower and shorter than the bar, settled it is the whole bar.
+TEST(FrameMenuIndicator, ScaledAboutItsCentreAlongTheElasticCurve)
+{
+    testkit::AnimationClock clock;
+    MainstayTabColumn column({IMenu{.title = QStringLiteral("收银"), .mark = MenuMark::cashier},
+                              IMenu{.title = QStringLiteral("设置"), .mark = MenuMark::setting}},
+                             nullptr, nullptr);
+    const QColor highlight(0x31, 0xBF, 0xCF);
+    auto paint = [&column] {
+        QImage img(100, 60, QImage::Format_RGB32);
+        QPainter p(&img);
+        column.paintTab(p, 0, QRectF(0, 0, 100, 60), true);
+        return img;
+    };
+    column.animateSelected();
+    int ms = 0;
+    while (column.indicatorScale() < 0.4 && ms < 250) { // the curve rises fast: a few ms suffice
+        clock.step(1);
+        ++ms;
+    }
+    const double scale = column.indicatorScale();
+    ASSERT_GT(scale, 0.3);
+    ASSERT_LT(scale, 0.75);
+    EXPECT_NEAR(scale, QEasingCurve(QEasingCurve::OutElastic).valueForProgress(ms / 250.0), 1e-6);
+    QImage mid = paint();
+    EXPECT_EQ(mid.pixelColor(2, 30), highlight);
+    EXPECT_NE(mid.pixelColor(0, 30), highlight); // narrower than 4
+    const int half = int(30 * scale); // the row's centre ± half its scaled height
+    EXPECT_NE(mid.pixelColor(2, 30 - half - 2), highlight);
+    EXPECT_NE(mid.pixelColor(2, 30 + half + 2), highlight);
+
+    clock.step(300);
+    QImage settled = paint();
+    EXPECT_EQ(column.indicatorScale(), 1.0);
+    for (QPoint at : {QPoint(0, 30), QPoint(3, 30), QPoint(1, 8), QPoint(1, 52)})
+        EXPECT_EQ(settled.pixelColor(at), highlight) << at.x() << "," << at.y();
 }
 
 } // namespace

@@ -167,18 +167,34 @@ TEST_F(FramePage, ClerkFramePictureAndTheExchangeGroupEntry)
     EXPECT_EQ(page()->tailing()->interactEntry(), entry);
 }
 
-TEST_F(FramePage, OnlineConsultOpensOnlyHttpsThroughTheLinkOpener)
+// A cloud-given address reaches the system browser only as a web address with a host.
+TEST_F(FramePage, OnlineConsultOpensOnlyWebAddressesThroughTheLinkOpener)
 {
     QStringList opened;
     IAdCenter::setLauncherForTest([&opened](const QString &link, QString *) {
         opened << link;
         return true;
     });
-    for (const char *link : {"http://kf.example.com/chat", "javascript:alert(1)", "file:///etc/passwd", "https://", ""})
+    for (const char *link : {"javascript:alert(1)", "file:///etc/passwd", "https://", "http:///x", "ms-settings:", ""})
         EXPECT_FALSE(IAdCenter::openCloudLink(QString::fromUtf8(link))) << link;
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(IAdCenter::openCloudLink(QStringLiteral("https://kf.example.com/chat?id=1")));
-    EXPECT_EQ(opened, (QStringList{"https://kf.example.com/chat?id=1"}));
+    EXPECT_TRUE(IAdCenter::openCloudLink(QStringLiteral("http://kf.example.com/chat")));
+    EXPECT_EQ(opened, (QStringList{"https://kf.example.com/chat?id=1", "http://kf.example.com/chat"}));
+}
+
+// "is_show" is read as the cloud gives it: only a missing (or null) value becomes "0".
+TEST(HelpEntries, ExchangeGroupIsShowAsGiven)
+{
+    const struct {
+        Json item;
+        const char *isShow;
+    } rows[] = {{Json{{"type", 6}, {"is_show", "1"}}, "1"},
+                {Json{{"type", 6}, {"is_show", ""}}, ""},
+                {Json{{"type", 6}, {"is_show", nullptr}}, "0"},
+                {Json{{"type", 6}}, "0"}};
+    for (const auto &r : rows)
+        EXPECT_EQ(InteractGroupInfo::fromJson(r.item).is_show, QString::fromUtf8(r.isShow)) << r.item.dump();
 }
 
 TEST_F(FramePage, HelpConfigurationItemsByType)

@@ -12,6 +12,8 @@ DialogHooks &DialogHooks::instance()
 
 QColor defaultBarrierColor() { return QColor(0, 0, 0, 102); }
 
+QColor sheetBarrierColor() { return QColor(0, 0, 0, 138); } // black at 54 %
+
 namespace {
 
 // A dialog asked for before the start-up installed the dialogs' widget side is a wiring fault,

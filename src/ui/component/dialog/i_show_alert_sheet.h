@@ -29,6 +29,8 @@ struct CommonAlertArgs {
 struct CommonSheetArgs {
     bool isDismissible = true;
     DialogClosed onClosed;
+    // The sheet opens on the navigator nearest above this widget; none: the main navigator.
+    QWidget *context = nullptr;
 };
 
 struct HalfScreenAlertArgs {
@@ -42,13 +44,16 @@ struct HalfScreenAlertArgs {
 // 61.8 % of the window width on the right. Gives the route, or nullptr without a main navigator
 // (content is then deleted and onClosed never runs).
 Route *iShowCommonAlert(QWidget *content, CommonAlertArgs args = {});
-// Opens content as a modal bottom sheet over the full width.
+// Opens content as a modal bottom sheet over the full width: black at 54 % behind it, the content
+// sliding up from the bottom edge.
 Route *iShowCommonSheet(QWidget *content, CommonSheetArgs args = {});
 // Opens a right-hand panel whose nested navigator (NestNavID::goldenDivide) hosts the page of arguments.
 Route *iShowHalfScreenCommonAlert(const SendArguments &arguments, HalfScreenAlertArgs args = {});
 
-// The dim colour of the layer under dialogs and sheets when the caller gives none.
+// The dim colour of the layer under dialogs when the caller gives none.
 QColor defaultBarrierColor();
+// The dim colour behind a bottom sheet.
+QColor sheetBarrierColor();
 
 // Who builds the three: installDialogViews() (i_common_alert_view.h) at start-up. Unset, nothing
 // opens and the functions above give nullptr.

@@ -21,7 +21,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -78,14 +80,11 @@ ICommonAlertLayer::ICommonAlertLayer(Mode mode, QWidget *content, QColor barrier
         lay->addWidget(content, 1);
         break;
     }
-    case Mode::sheet: {
-        auto *lay = new QVBoxLayout(this);
-        lay->setContentsMargins(0, 0, 0, 0);
-        lay->setSpacing(0);
-        lay->addStretch(1);
-        lay->addWidget(content);
+    case Mode::sheet:
+        // Placed by hand (placeSheet): the content's top follows the entry's progress.
+        content->setParent(this);
+        content->installEventFilter(this);
         break;
-    }
     case Mode::golden:
     case Mode::halfScreen: {
         auto *lay = new QHBoxLayout(this);
@@ -113,6 +112,41 @@ ICommonAlertLayer::ICommonAlertLayer(Mode mode, QWidget *content, QColor barrier
     }
 }
 
+void ICommonAlertLayer::setSheetProgress(double progress)
+{
+    _sheetProgress = progress;
+    placeSheet();
+}
+
+void ICommonAlertLayer::placeSheet()
+{
+    if (_mode != Mode::sheet || !_content)
+        return;
+    const int w = width();
+    int h = _content->hasHeightForWidth() ? _content->heightForWidth(w) : _content->sizeHint().height();
+    h = std::min(std::max(h, _content->minimumHeight()), _content->maximumHeight());
+    if (height() > 0)
+        h = std::min(h, height());
+    const int top = height() - int(std::lround(h * _sheetProgress));
+    _content->setGeometry(0, top, w, h);
+}
+
+bool ICommonAlertLayer::eventFilter(QObject *watched, QEvent *e)
+{
+    // The content's own layout changed (a margin, a limit): placed again once it has settled.
+    if (watched == _content && e->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, [this] { placeSheet(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, e);
+}
+
+bool ICommonAlertLayer::event(QEvent *e)
+{
+    // The content asks for another size (its layout changed): it is placed again.
+    if (e->type() == QEvent::LayoutRequest)
+        placeSheet();
+    return QWidget::event(e);
+}
+
 void ICommonAlertLayer::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -128,6 +162,8 @@ void ICommonAlertLayer::resizeEvent(QResizeEvent *e)
             _content->setMaximumHeight(height());
     } else if (_mode == Mode::halfScreen) {
         _tapArea->setFixedWidth(int(std::lround(width() * kHalfScreenTapShare)));
+    } else if (_mode == Mode::sheet) {
+        placeSheet();
     }
 }
 
@@ -158,12 +194,23 @@ void ICommonAlertLayer::keyPressEvent(QKeyEvent *e)
         route->navigator()->maybePop();
 }
 
-// The navigator a layer of content opens on, the keyboards hidden first; without one the content
-// is dropped.
-static Navigator *layerNavigator(QWidget *content)
+// The navigator nearest above a widget (nullptr when it stands in none).
+static Navigator *nearestNavigator(QWidget *context)
+{
+    for (QWidget *w = context; w; w = w->parentWidget())
+        if (auto *nav = qobject_cast<Navigator *>(w))
+            return nav;
+    return nullptr;
+}
+
+// The navigator a layer of content opens on (the one nearest the context, else the main one),
+// the keyboards hidden first; without one the content is dropped.
+static Navigator *layerNavigator(QWidget *content, QWidget *context = nullptr)
 {
     hideEveryKeyboard();
-    Navigator *nav = mainNavigator();
+    Navigator *nav = context ? nearestNavigator(context) : nullptr;
+    if (!nav)
+        nav = mainNavigator();
     if (!nav)
         delete content;
     return nav;
@@ -238,27 +285,52 @@ Route *showCommonAlertLayer(QWidget *content, CommonAlertArgs args)
     return pushed;
 }
 
+// The sheet's entry: its content comes up from the bottom edge, decelerating, in the route's
+// transition time.
+static void slideUp(Route *route)
+{
+    auto *layer = route ? qobject_cast<ICommonAlertLayer *>(route->widget()) : nullptr;
+    if (!layer || route->transitionMs <= 0)
+        return;
+    layer->setSheetProgress(0);
+    auto *anim = new QVariantAnimation(layer);
+    anim->setObjectName(QStringLiteral("sheetEntry"));
+    anim->setDuration(route->transitionMs);
+    anim->setStartValue(0.0);
+    anim->setEndValue(1.0);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(anim, &QVariantAnimation::valueChanged, layer,
+                     [layer](const QVariant &v) { layer->setSheetProgress(v.toDouble()); });
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 Route *showCommonSheetLayer(QWidget *content, CommonSheetArgs args)
 {
-    Navigator *nav = layerNavigator(content);
+    Navigator *nav = layerNavigator(content, args.context);
     if (!nav)
         return nullptr;
     const bool dismissible = args.isDismissible;
     auto builder = [content, dismissible]() -> QWidget * {
-        auto *layer = new ICommonAlertLayer(ICommonAlertLayer::Mode::sheet, content, defaultBarrierColor());
+        auto *layer = new ICommonAlertLayer(ICommonAlertLayer::Mode::sheet, content, sheetBarrierColor());
         QPointer<ICommonAlertLayer> guard(layer);
         layer->onOutsideTap = [guard, dismissible] {
             Route *route = guard ? Route::of(guard) : nullptr;
-            if (dismissible && route && route->isCurrent())
+            if (!dismissible) {
+                hideEveryKeyboard();
+                return;
+            }
+            if (route && route->isCurrent())
                 route->navigator()->pop();
         };
         return layer;
     };
-    return pushLayer(nav, new Route(RouteKind::bottomSheet, RouteSettings{}, builder), dismissible,
-                     [closed = args.onClosed](const std::any &) {
-                         if (closed)
-                             closed();
-                     });
+    Route *pushed = pushLayer(nav, new Route(RouteKind::bottomSheet, RouteSettings{}, builder), dismissible,
+                              [closed = args.onClosed](const std::any &) {
+                                  if (closed)
+                                      closed();
+                              });
+    slideUp(pushed);
+    return pushed;
 }
 
 Route *showHalfScreenCommonAlertLayer(const SendArguments &arguments, HalfScreenAlertArgs args)

@@ -28,10 +28,15 @@ public:
     QWidget *tapArea() const { return _tapArea; }
     // The right-hand box of the golden and half-screen layers.
     QWidget *panel() const { return _panel; }
+    // How far a sheet's content has come up: 0 below the bottom edge, 1 standing (the sheet mode).
+    double sheetProgress() const { return _sheetProgress; }
+    void setSheetProgress(double progress);
 
     std::function<void()> onOutsideTap;
 
 protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -43,4 +48,7 @@ private:
     QColor _barrier;
     QWidget *_tapArea = nullptr;
     QWidget *_panel = nullptr;
+    double _sheetProgress = 1;
+
+    void placeSheet();
 };

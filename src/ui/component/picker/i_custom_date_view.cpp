@@ -8,13 +8,31 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_box_decoration.h"
 #include "ui/component/picker/date_sheet_picker.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace {
+
+constexpr double kDropPanelRadius = 8;
+
+// The drop-down's white panel, rounded at its bottom corners.
+class DropPanel : public QWidget {
+public:
+    explicit DropPanel(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(IBoxDecoration::roundedPath(rect(), IBoxDecoration::borderRadius(ICorner::onlyBottom, kDropPanelRadius)), Qt::white);
+    }
+};
 
 TextStyleSet dateViewText(const QColor &color, bool medium = false)
 {
@@ -122,7 +140,7 @@ void ICustomDateView::_onTapCustomDate(const TimeItem &item)
             made.timeType = type;
             if (!self)
                 return;
-            self->_args.timeItem = made;
+            // The owner stores the new period and hands it back (setTimeItem).
             self->rebuild();
             if (self->_args.onChanged)
                 self->_args.onChanged(made);
@@ -252,11 +270,7 @@ DatePickerDropOneView::DatePickerDropOneView(const TimeItem &item, std::optional
       _top(top), _onConfirm(std::move(onConfirm)), _onDismiss(std::move(onDismiss))
 {
     _clip = new QWidget(this); // the panel slides inside this strip and is cut at its top
-    _panel = new QWidget(_clip);
-    _panel->setAutoFillBackground(true);
-    QPalette pal = _panel->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    _panel->setPalette(pal);
+    _panel = new DropPanel(_clip);
     auto *col = new QVBoxLayout(_panel);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -277,7 +291,8 @@ DatePickerDropOneView::DatePickerDropOneView(const TimeItem &item, std::optional
                                  .textStyleSet = dateViewText(IColors::c_text_black(Opa::p50)),
                                  .backgroundColors = {IColors::c_background()},
                                  .borderWidth = 0,
-                                 .radius = 0,
+                                 .radius = kDropPanelRadius, // the panel's rounded bottom
+                                 .corner = ICorner::onlyBottomLeft,
                                  .height = 44,
                                  .onTap = [this] { finish(false); }},
                                 _panel);
@@ -285,7 +300,8 @@ DatePickerDropOneView::DatePickerDropOneView(const TimeItem &item, std::optional
                                   .textStyleSet = dateViewText(Qt::white),
                                   .backgroundColors = {IColors::c_main_default()},
                                   .borderWidth = 0,
-                                  .radius = 0,
+                                  .radius = kDropPanelRadius,
+                                  .corner = ICorner::onlyBottomRight,
                                   .height = 44,
                                   .onTap = [this] { finish(true); }},
                                  _panel);

@@ -110,8 +110,9 @@ private:
 class MobileTimeView : public QWidget {
     Q_OBJECT
 public:
-    MobileTimeView(const TimeItem &item, std::function<void(const TimeItem &)> onChanged,
-                   QMargins padding = QMargins(16, 14, 16, 14), QWidget *parent = nullptr);
+    // padding: the bar's inner spacing, the owner's choice.
+    MobileTimeView(const TimeItem &item, std::function<void(const TimeItem &)> onChanged, QMargins padding,
+                   QWidget *parent = nullptr);
 
     void setTimeItem(const TimeItem &item);
     const Filter &filter() const { return _filter; }

@@ -92,7 +92,7 @@ DatePickerSheet::DatePickerSheet(ShowDatePickerArgs args, QWidget *parent) : QWi
     }
     _switchPos = _args.mode == DateMode::YM ? 1 : 0;
     const double titleHeight = style.titleHeight > 0 ? style.titleHeight : 44;
-    setFixedHeight(int(titleHeight + 220 + (range && style.isShowSwitchMode ? 44 : 0)));
+    setFixedHeight(int(titleHeight + 220 + (style.isShowSwitchMode ? 44 : 0)));
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -243,5 +243,6 @@ Route *Pickers::showDatePicker(ShowDatePickerArgs args)
         if (!args.minDate.year)
             args.minDate.year = 1900;
     }
-    return iShowCommonSheet(new DatePickerSheet(std::move(args)));
+    QWidget *context = args.context;
+    return iShowCommonSheet(new DatePickerSheet(std::move(args)), {.context = context});
 }

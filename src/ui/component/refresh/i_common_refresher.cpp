@@ -56,7 +56,8 @@ void RingSpinner::paintEvent(QPaintEvent *)
     p.drawArc(ring, start, -270 * 16);
 }
 
-ActivityIndicator::ActivityIndicator(QWidget *parent) : QWidget(parent), _anim(new QVariantAnimation(this))
+ActivityIndicator::ActivityIndicator(QWidget *parent, bool animating)
+    : QWidget(parent), _anim(new QVariantAnimation(this)), _animating(animating)
 {
     setFixedSize(20, 20);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -72,7 +73,11 @@ ActivityIndicator::ActivityIndicator(QWidget *parent) : QWidget(parent), _anim(n
     });
 }
 
-void ActivityIndicator::showEvent(QShowEvent *) { _anim->start(); }
+void ActivityIndicator::showEvent(QShowEvent *)
+{
+    if (_animating)
+        _anim->start();
+}
 void ActivityIndicator::hideEvent(QHideEvent *) { _anim->stop(); }
 
 void ActivityIndicator::paintEvent(QPaintEvent *)

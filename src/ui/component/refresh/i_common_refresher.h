@@ -48,11 +48,13 @@ private:
     double _turn = 0;
 };
 
-// The footer's activity indicator: twelve fading spokes in a circle of radius 10.
+// The footer's activity indicator: twelve fading spokes in a circle of radius 10; a still one
+// (animating false) does not turn.
 class ActivityIndicator : public QWidget {
     Q_OBJECT
 public:
-    explicit ActivityIndicator(QWidget *parent = nullptr);
+    explicit ActivityIndicator(QWidget *parent = nullptr, bool animating = true);
+    bool isAnimating() const { return _animating; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -62,6 +64,7 @@ protected:
 private:
     QVariantAnimation *_anim;
     int _step = 0;
+    bool _animating = true;
 };
 
 class IHeaderBuilder : public QWidget {

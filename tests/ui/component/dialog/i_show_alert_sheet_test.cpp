@@ -11,6 +11,8 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QEasingCurve>
+#include <QImage>
 
 namespace {
 
@@ -204,6 +206,7 @@ TEST_F(AlertSheet, SheetClosesOnDimmedAreaAndEscOnlyWhenDismissible)
         int closed = 0;
         Route *route = iShowCommonSheet(content, {.isDismissible = dismissible, .onClosed = [&] { ++closed; }});
         layout();
+        ASSERT_TRUE(testkit::waitTransitionsDone());
         EXPECT_EQ(route->kind(), RouteKind::bottomSheet);
         EXPECT_EQ(content->geometry(), QRect(0, 768 - 200, 1366, 200));
         QTest::mouseClick(content, Qt::LeftButton);
@@ -211,18 +214,70 @@ TEST_F(AlertSheet, SheetClosesOnDimmedAreaAndEscOnlyWhenDismissible)
         QTest::keyClick(route->widget(), Qt::Key_Escape);
         EXPECT_EQ(main->depth(), dismissible ? 1 : 2);
         if (!dismissible) {
+            const int hides = keyboardHides;
             tapWindowAt(QPoint(5, 5));
             EXPECT_EQ(main->depth(), 2);
+            EXPECT_GT(keyboardHides, hides) << "a tap beside it puts the keyboard away";
             IRouter::pop();
         } else {
             iShowCommonSheet(new QLabel(QStringLiteral("again")), {.onClosed = [&] { ++closed; }});
             layout();
+            ASSERT_TRUE(testkit::waitTransitionsDone());
             tapWindowAt(QPoint(5, 5));
             EXPECT_EQ(main->depth(), 1);
         }
         settle();
         EXPECT_EQ(closed, dismissible ? 2 : 1);
     }
+}
+
+// The sheet comes up from the bottom edge over the page dimmed by black at 54 %: its top edge
+// at the window height less its height times the entry's progress.
+TEST_F(AlertSheet, SheetSlidesUpOverBlackAt54Percent)
+{
+    testkit::AnimationClock clock;
+    const QColor page = window->grab().toImage().pixelColor(5, 5);
+    auto *content = new QLabel(QStringLiteral("sheet"));
+    content->setFixedHeight(200);
+    Route *route = iShowCommonSheet(content);
+    layout();
+    EXPECT_EQ(content->y(), 768) << "it starts below the bottom edge";
+    const int ms = route->transitionMs;
+    ASSERT_GT(ms, 0);
+    clock.step(ms / 2);
+    const double half = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(double(clock.elapsed()) / ms);
+    EXPECT_NEAR(content->y(), 768 - 200 * half, 1.0);
+    EXPECT_GT(content->y(), 568);
+    EXPECT_LT(content->y(), 768);
+    clock.step(ms);
+    EXPECT_EQ(content->geometry(), QRect(0, 568, 1366, 200));
+    const QColor dimmed = window->grab().toImage().pixelColor(5, 5);
+    for (auto [under, over] : {std::pair{page.red(), dimmed.red()}, {page.green(), dimmed.green()}, {page.blue(), dimmed.blue()}})
+        EXPECT_NEAR(over, under * (1 - 0.54), 2.0);
+    IRouter::pop();
+}
+
+// A sheet opens on the navigator nearest its context: inside the right-hand panel it is the
+// panel's own; without a context the main one.
+TEST_F(AlertSheet, SheetOpensOnTheNavigatorNearestItsContext)
+{
+    ASSERT_NE(iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/test_nest1_v"))), nullptr);
+    layout();
+    Navigator *nested = IRouter::navigatorOf(NestNavID::goldenDivide);
+    ASSERT_NE(nested, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return nested->depth() == 2; }, 2000));
+    QWidget *inPanel = nested->topRoute()->widget();
+    Route *sheet = iShowCommonSheet(new QLabel(QStringLiteral("in the panel")), {.context = inPanel});
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->navigator(), nested);
+    EXPECT_EQ(nested->depth(), 3);
+    EXPECT_EQ(main->depth(), 2);
+    Route *plain = iShowCommonSheet(new QLabel(QStringLiteral("on the window")));
+    EXPECT_EQ(plain->navigator(), main);
+    IRouter::pop();
+    IRouter::pop(std::nullopt, NestNavID::goldenDivide);
+    IRouter::pop();
+    settle();
 }
 
 class HalfScreen : public DialogFixture {};

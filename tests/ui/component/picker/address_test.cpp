@@ -1,3 +1,4 @@
+#include "ui/component/refresh/i_common_refresher.h"
 #include "picker_fixture.h"
 #include "common/utils/area_pinyin.h"
 #include "common/utils/i_pinyin.h"
@@ -260,6 +261,9 @@ TEST_F(AddressDialog, OverseasProvinceOpensOnTheOverseasTab)
     const Json noRoot{{"110000", {{"110100", "市辖区"}}}};
     CustomAddressDialog *waiting = openDialog({.areaTable = noRoot, .onConfirm = record()});
     EXPECT_TRUE(waiting->showsIndicator());
+    auto *indicator = waiting->findChild<ActivityIndicator *>();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->isAnimating()) << "a still indicator";
 }
 
 TEST_F(AddressDialog, PickerWaitsForTheTableThenOpensTheDialog)
@@ -282,20 +286,24 @@ TEST_F(AddressDialog, PickerWaitsForTheTableThenOpensTheDialog)
     EXPECT_EQ(got.size(), 3);
 }
 
-TEST_F(AddressDialog, PickerWhoseCallerWentFirstOpensNothing)
+// The dialog opens when the table arrives, whoever asked for it.
+TEST_F(AddressDialog, PickerOpensOnceTheTableArrivesEvenAfterItsCallerWent)
 {
     cloud.setDelay("/v1/system/area/query/area", 300);
     auto *caller = new QWidget(main->topRoute()->widget());
-    bool chose = false;
-    IAddressPicker().showAddressPicker({"", "", ""}, [&](const QString &, const QString &, const QString &) { chose = true; },
+    QStringList got;
+    IAddressPicker().showAddressPicker({"", "", ""}, [&](const QString &p, const QString &c, const QString &t) { got = {p, c, t}; },
                                        caller);
     ASSERT_TRUE(LoadingManager::currentBox());
     delete caller;
+    EXPECT_TRUE(LoadingManager::currentBox()) << "the overlay waits for the table";
+    ASSERT_TRUE(testkit::waitUntil([&] { return main->depth() == 2; }));
     EXPECT_FALSE(LoadingManager::currentBox());
-    testkit::spin(700);
-    EXPECT_EQ(main->depth(), 1);
-    EXPECT_FALSE(chose);
+    ASSERT_TRUE(main->topRoute()->widget()->findChild<CustomAddressDialog *>());
+}
 
+TEST_F(AddressDialog, ConverterWhoseCallerWentFirstAnswersNothing)
+{
     std::optional<AddressInfo> got;
     auto *converter = new QObject;
     AddressPickerDispatcher().findProvinceCityRegionCode(converter, "440300", "440000", "440305",
@@ -326,14 +334,22 @@ TEST_F(AddressDialog, ConverterAsksTheCloudAndShowsItsFailure)
 
 TEST_F(AddressDialog, PictureOfTheAddressPickerWithItsLetterBar)
 {
-    CustomAddressDialog *d = openDialog({.initProvince = "广东省", .areaType = AreaType::china, .onConfirm = record()});
-    EXPECT_GE(d->list(1)->letters().size(), 5);
-    testkit::spin(300);
-    layout();
-    const QImage shot = window->grab().toImage();
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/address_picker.png"));
+    for (QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        CustomAddressDialog *d = openDialog({.initProvince = "广东省", .areaType = AreaType::china, .onConfirm = record()});
+        EXPECT_GE(d->list(1)->letters().size(), 5);
+        testkit::spin(300);
+        layout();
+        EXPECT_EQ(d->height(), size.height());
+        const QImage shot = window->grab().toImage();
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/address_picker_%1x%2.png").arg(size.width()).arg(size.height())));
+        IRouter::pop();
+        settle();
+    }
 }
 
 // Three sections of ten rows in a list of 300 x 400 (sections of 40 + 10 x 48 = 520 high).

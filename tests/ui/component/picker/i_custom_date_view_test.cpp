@@ -1,8 +1,11 @@
+#include "common/style/i_colors.h"
+#include "animations.h"
 #include "../dialog/dialog_fixture.h"
 #include "ui/component/bar/i_filter_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/picker/i_custom_date_view.h"
+#include "ui/component/picker/pickers.h"
 
 namespace {
 
@@ -27,6 +30,18 @@ TEST_F(DateViews, TransPillsHighlightThePresetOrTheCustomRange)
     tap(view.presetButtons()[0]);
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].timeSubType, TimeSubType::today);
+    // A custom range picked in the sheet goes to the owner; the view keeps showing the owner's
+    // period until it is handed the new one.
+    tap(view.presetButtons()[3]);
+    settle();
+    auto *sheet = main->topRoute()->widget()->findChild<DatePickerSheet *>();
+    ASSERT_TRUE(sheet);
+    sheet->confirm();
+    settle();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[1].timeSubType, TimeSubType::custom);
+    EXPECT_TRUE(view.isHighlighted(2));
+    EXPECT_FALSE(view.isHighlighted(3));
 
     TimeItem custom = d.installCustomItem("20240301", "20240509");
     view.setTimeItem(custom);
@@ -87,6 +102,26 @@ TEST_F(DateViews, DropPanelReportsOnlyOnConfirm)
     settle();
     ASSERT_EQ(confirmed.size(), 1);
     EXPECT_EQ(confirmed[0].timeSubType, TimeSubType::thisMonth);
+}
+
+// The dropped panel is white with square top corners and rounded bottom ones: the page shows
+// through at its bottom corners, the buttons' colours just inside them.
+TEST_F(DateViews, DropPanelIsRoundedAtItsBottomCorners)
+{
+    DatePickerDropOneView::show(page(), [] {}, QPointF(0, 100), [](const TimeItem &) {}, FilterDateDispatcher().installTodayItem());
+    settle();
+    auto *drop = main->topRoute()->widget()->findChild<DatePickerDropOneView *>();
+    ASSERT_TRUE(drop);
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    QWidget *panel = drop->panel();
+    const QImage shot = window->grab().toImage();
+    auto at = [&](int x, int y) { return shot.pixelColor(panel->mapTo(window.get(), QPoint(x, y))); };
+    const int w = panel->width(), h = panel->height();
+    EXPECT_EQ(at(0, 0), QColor(Qt::white)) << "square at the top";
+    EXPECT_EQ(at(10, h - 10), IColors::c_background());
+    EXPECT_EQ(at(w - 10, h - 10), IColors::c_main_default());
+    EXPECT_NE(at(0, h - 1), IColors::c_background()) << "rounded at the bottom left";
+    EXPECT_NE(at(w - 1, h - 1), IColors::c_main_default()) << "rounded at the bottom right";
 }
 
 TEST_F(DateViews, OneItemBarNamesThePeriod)

@@ -1,4 +1,5 @@
 #include "picker_fixture.h"
+#include "animations.h"
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/picker/date_sheet_picker.h"
 #include "ui/component/picker/i_custom_date_view.h"
@@ -174,22 +175,61 @@ TEST_F(PickerSheet, RangeStartBeforeTheMinimumBecomesTheMinimum)
     EXPECT_EQ(start, PDuration(2024, 1, 10));
 }
 
+// The sheet's height: the title bar, the wheels and, whenever the switch is asked for, its row.
+TEST_F(PickerSheet, HeightCountsTheSwitchRowWheneverItIsAsked)
+{
+    const struct {
+        bool range, switchMode;
+        int height;
+    } rows[] = {{false, false, 44 + 220}, {false, true, 44 + 220 + 44}, {true, false, 44 + 220}, {true, true, 44 + 220 + 44}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "range " << r.range << ", switch " << r.switchMode);
+        ShowDatePickerArgs args;
+        args.minDate = PDuration(1900, 1, 1);
+        args.pickerStyle.isTimeRange = r.range;
+        args.pickerStyle.isShowSwitchMode = r.switchMode;
+        if (r.range)
+            args.customDate = std::make_pair(PDuration(2024, 1, 10), PDuration(2024, 3, 1));
+        ASSERT_TRUE(Pickers::showDatePicker(args));
+        settle();
+        ASSERT_NE(sheet(), nullptr);
+        EXPECT_EQ(sheet()->height(), r.height);
+        EXPECT_EQ(sheet()->switchBar() != nullptr, r.range && r.switchMode);
+        sheet()->cancel();
+        settle();
+    }
+}
+
+// A range sheet sliding up over a list page and standing, at both window sizes.
 TEST_F(PickerSheet, PictureOfARangeSheetOverAList)
 {
+    testkit::AnimationClock clock;
     auto *view = new ICustomDateView({.timeItem = FilterDateDispatcher().installThisMonthItem(),
                                       .dateType = DateType::trans,
                                       .margin = QMargins(20, 20, 20, 20)},
                                      main->topRoute()->widget());
-    view->setGeometry(0, 0, 1366, 80);
     view->show();
-    ASSERT_TRUE(DateSheetPicker().showRange(window.get(), "2024-03-05", "2024-05-09", nullptr, DateMode::YMD, true));
-    settle();
-    testkit::spin(300);
-    layout();
-    const QImage shot = window->grab().toImage();
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/date_range_sheet.png"));
+    for (QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        view->setGeometry(0, 0, size.width(), 80);
+        Route *route = DateSheetPicker().showRange(view, "2024-03-05", "2024-05-09", nullptr, DateMode::YMD, true);
+        ASSERT_TRUE(route);
+        layout();
+        const QString name = QStringLiteral("%1/date_range_sheet_%2x%3").arg(dir).arg(size.width()).arg(size.height());
+        clock.step(route->transitionMs / 2);
+        ASSERT_NE(sheet(), nullptr);
+        EXPECT_GT(sheet()->y(), size.height() - sheet()->height()) << "still coming up";
+        EXPECT_TRUE(window->grab().toImage().save(name + "_mid.png"));
+        clock.step(route->transitionMs);
+        EXPECT_EQ(sheet()->geometry().bottom(), size.height() - 1);
+        EXPECT_TRUE(window->grab().toImage().save(name + ".png"));
+        sheet()->cancel();
+        settle();
+    }
 }
 
 } // namespace

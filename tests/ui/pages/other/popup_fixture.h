@@ -125,12 +125,11 @@ protected:
     }
 
     // The upgrade answer of the sandbox.
-    void serveUpgrade(const QString &name, const QString &code, int force = 0, const QString &url = QString(),
-                      const QString &sha256 = QString())
+    void serveUpgrade(const QString &name, const QString &code, int force = 0, const QString &url = QString())
     {
         cloud.setData(kUpgradePath, Json{{"version_code", code.toStdString()}, {"version_name", name.toStdString()},
                                          {"url", url.toStdString()}, {"is_force", force},
-                                         {"comment", "1. 收银台支持组合支付\n2. 修复若干问题"}, {"sha256", sha256.toStdString()},
+                                         {"comment", "1. 收银台支持组合支付\n2. 修复若干问题"},
                                          {"is_beta", 0}, {"product_type", 1}, {"client_type", 1},
                                          {"channel_name", "retail.app.win.site.download"}});
     }

@@ -2,6 +2,7 @@
 // person to look at: <build>/pictures/popup_*.png
 #include "popup_fixture.h"
 #include "../page_window.h"
+#include "animations.h"
 
 #include "ui/pages/other/app_popup/upgrade_alert_view.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_center.h"
@@ -35,6 +36,27 @@ protected:
         EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
     }
 };
+
+// The upgrade reminder at both window sizes.
+TEST_F(PopupPictures, UpgradeReminderAtBothWindowSizes)
+{
+    for (QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        UpgradeAlertView::show(false, {}, QStringLiteral("1. 收银台支持组合支付\n2. 修复若干问题\n3. 商品列表支持按库存排序\n4. 报表新增会员消费分析"),
+                               {}, {});
+        ASSERT_NE(waitTop<UpgradeAlertView>(), nullptr);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_TRUE(testkit::waitTransitionsDone());
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size(), size);
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/popup_upgrade_%1x%2.png").arg(size.width()).arg(size.height())));
+        IRouter::pop();
+        settle();
+    }
+}
 
 TEST_F(PopupPictures, ConsentUpgradeAndGuides)
 {

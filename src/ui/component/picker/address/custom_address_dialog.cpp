@@ -9,12 +9,11 @@
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/picker/address/index_code_list.h"
 #include "ui/component/picker/pickers.h"
+#include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "common/i18n/i18n_text.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -64,9 +63,10 @@ CustomAddressDialog::CustomAddressDialog(CustomAddressDialogArgs args, QWidget *
         _lists[level]->onTapRow = [this, level](int row) { getListItem(level, row); };
         _pages->addWidget(_lists[level]);
     }
-    auto *indicator = new QLabel(QStringLiteral("…"), this);
-    indicator->setAlignment(Qt::AlignCenter);
-    _indicator = indicator;
+    // While there are no provinces: a still activity indicator in the middle.
+    _indicator = new QWidget(this);
+    auto *centre = new QVBoxLayout(_indicator);
+    centre->addWidget(new ActivityIndicator(_indicator, false), 0, Qt::AlignCenter);
     _initData();
 }
 
@@ -308,24 +308,8 @@ void Pickers::showAddressPicker(QWidget *context, AreaType areaType, const QStri
         pickerStyle.context = context;
     IToast::showLoading();
     Address::connectAreaApi();
-    // The tables are asked for on behalf of the calling widget: if it goes first, no dialog opens,
-    // and the loading veil comes down all the same.
-    auto veilUp = std::make_shared<bool>(true);
-    auto lowerVeil = [veilUp] {
-        if (*veilUp) {
-            *veilUp = false;
-            LoadingManager::dismiss();
-        }
-    };
-    ApiContext apiContext = ApiContext::none();
-    if (context) {
-        apiContext = ApiContext(context);
-        QObject::connect(context, &QObject::destroyed, qApp, lowerVeil);
-    }
-    AreaApi::getWorldAreaInfo(apiContext, [=](BackCode, const QString &, const Json &result) {
-        if (!*veilUp)
-            return;
-        lowerVeil();
+    AreaApi::getWorldAreaInfo(ApiContext::none(), [=](BackCode, const QString &, const Json &result) {
+        LoadingManager::dismiss();
         auto *dialog = new CustomAddressDialog(
             {.areaTable = result.is_object() ? result : Json::object(),
              .initProvince = province,

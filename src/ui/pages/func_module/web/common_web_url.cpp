@@ -13,6 +13,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/other/ad/i_ad_center.h"
+#include "ui/pages/other/share/i_share.h"
 
 #include <QUrl>
 #include <memory>
@@ -109,6 +110,9 @@ void IAdCenter::toWebView(const QString &title, const QString &url)
     const auto open = [](BackCode, const QString &, const SendArguments &arguments) { IRouter::jumpToNextPage(arguments); };
     CommonWebUrl::installWebLink(ApiContext::none(), open, open, send);
 }
+
+// The share codes' notes-site test lives here for the same reason.
+bool IShare::isNotebook(const QString &code) { return CommonWebUrl::isNotebook(code); }
 
 SendArguments CommonWebUrl::_installCommonWebSendArguments(const CommonWebSend &send)
 {

@@ -122,8 +122,8 @@ private:
     bool _shownFull = true;
 };
 
-// The member tab's sub-tab titles for the frame's title bar; nullptr with fewer than two sub-tabs
-// (the frame then shows the menu's own title).
+// The member tab's sub-tab titles for the frame's title bar, one tab or more; nullptr with no
+// sub-tab (the frame then shows the menu's own title).
 QWidget *memberTitleTabs(TabMemberLogic *logic, QWidget *parent);
 
 // The member tab "/hd_tab_member": one sub-tab page at a time.

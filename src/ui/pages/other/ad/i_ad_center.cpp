@@ -52,8 +52,6 @@ InteractGroupInfo InteractGroupInfo::fromJson(const Json &value)
     i.type = adInt(m, "type");
     i.main_sub_title = adText(m, "main_sub_title");
     i.is_show = adText(m, "is_show", QStringLiteral("0"));
-    if (i.is_show.isEmpty())
-        i.is_show = QStringLiteral("0");
     i.user_qrcode = adText(m, "user_qrcode");
     i.sub_title1 = adText(m, "sub_title1");
     i.sub_content1 = adText(m, "sub_content1");
@@ -147,11 +145,18 @@ bool IAdCenter::showsInteractGroupEntry() const
     return !_interactGroup.empty() && getInteractGroupInfo().is_show != QStringLiteral("0");
 }
 
-bool IAdCenter::openCloudLink(const QString &link, QString *error)
+bool IAdCenter::isBrowserLink(const QString &link)
 {
     const QUrl url(link.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || url.host().isEmpty()) {
-        MineLogUtil::log(QStringLiteral("拒绝打开非https链接"), QString(), true);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
+           !url.host().isEmpty();
+}
+
+bool IAdCenter::openCloudLink(const QString &link, QString *error)
+{
+    if (!isBrowserLink(link)) {
+        MineLogUtil::log(QStringLiteral("拒绝打开非http(s)链接"), QString(), true);
         if (error)
             *error = QStringLiteral("不是有效的链接");
         return false;

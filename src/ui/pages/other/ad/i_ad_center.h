@@ -45,8 +45,11 @@ public:
     bool showsInteractGroupEntry() const;
     bool isLoaded() const { return !_customerServices.empty(); }
 
-    // Opens a cloud-given address outside the program: only https, and only through the
-    // program's link opener. error says why it was not opened.
+    // A cloud-given address may reach the system browser only as a web address (http or https
+    // with a host), never a file, a script or another program's scheme.
+    static bool isBrowserLink(const QString &link);
+    // Opens a cloud-given web address in the system browser through the program's link opener.
+    // error says why it was not opened.
     static bool openCloudLink(const QString &link, QString *error = nullptr);
     // Opens the link in the in-app web page with this title; the program's own domains get a
     // login code when one can be fetched. Defined with the web page's addresses (common_web_url.cpp).

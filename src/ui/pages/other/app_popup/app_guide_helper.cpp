@@ -91,12 +91,11 @@ void AppGuideHelper::rebuildCashier() const
         ports.rebuildCashier();
 }
 
-bool AppGuideHelper::fillProductFromCloud(const QString &code, std::function<void()> finish,
-                                          std::function<void(const QString &)> failed) const
+bool AppGuideHelper::fillProductFromCloud(const QString &code, std::function<void()> finish) const
 {
     if (!ports.productFromCloud)
         return false;
-    ports.productFromCloud(code, std::move(finish), std::move(failed));
+    ports.productFromCloud(code, std::move(finish));
     return true;
 }
 

@@ -35,8 +35,7 @@ struct AppGuideHooks {
     // The sale chooser takes a scanned code: finish once a line was added.
     std::function<void(const QString &code, std::function<void()> finish)> saleBarcode;
     // The product form fills itself from the cloud's barcode library for code.
-    std::function<void(const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed)>
-        productFromCloud;
+    std::function<void(const QString &code, std::function<void()> finish)> productFromCloud;
     // Test seam: the guide cards' pauses (seconds) before their next step; unset, they run on the
     // event loop's timers, as in the program.
     std::function<void(QObject *context, double seconds, std::function<void()> step)> delay;
@@ -75,7 +74,7 @@ public:
     void scanSaleSample(const QString &code, std::function<void()> finish) const;
     void rebuildCashier() const;
     // False when no goods form takes the code.
-    bool fillProductFromCloud(const QString &code, std::function<void()> finish, std::function<void(const QString &)> failed) const;
+    bool fillProductFromCloud(const QString &code, std::function<void()> finish) const;
     // The AI home stops showing the beginner entry, when its tools are there.
     void hideAiBeginner() const;
 

@@ -10,7 +10,8 @@ AppPopupViews installAppPopupViews(AppPopupViews views)
                             std::function<void(bool)> onPop, std::function<void()> onNow) {
         return UpgradeAlertView::show(isForce, std::move(onLater), notes, std::move(onPop), std::move(onNow));
     };
-    views.guideSheet = [] { return iShowCommonSheet(new NewerGuideAlertView()); };
+    // A tap beside the guide sheet only puts the keyboard away; its own buttons close it.
+    views.guideSheet = [] { return iShowCommonSheet(new NewerGuideAlertView(), {.isDismissible = false}); };
     AppPopupCenter::installViews(views);
     return views;
 }

@@ -18,20 +18,18 @@
 #include "ui/component/dialog/i_common_alert.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/other/app_popup/app_popup_views.h"
 
-#include <QCryptographicHash>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 #include <cmath>
+#include <memory>
 
 namespace {
 
 const QString kLatestText = QStringLiteral("当前已经是最新版本");
-const QString kUpgradeVerifyFailedText = QStringLiteral("升级包校验失败，已停止安装，请稍后重试");
 
 AppUpgradeHelper::FileOpener &upgradeOpener()
 {
@@ -53,23 +51,19 @@ QString textOf(const Json &map, const char *key)
     return it == map.end() ? QString() : Check::checkStringValue(*it);
 }
 
-// The parts of a dotted version as numbers; a part that is not a number counts as 0.
-QList<qint64> versionParts(const QString &name)
+// A dotted version as one number: the first four parts (missing ones 0, one that is not a
+// number 0) weighted 1,000,000, 10,000, 100 and 1; further parts do not count.
+qint64 versionTotal(const QString &name)
 {
-    QList<qint64> parts;
-    for (const QString &p : name.split(QLatin1Char('.'))) {
+    const QStringList parts = name.split(QLatin1Char('.'));
+    static constexpr qint64 weights[] = {1'000'000, 10'000, 100, 1};
+    qint64 total = 0;
+    for (int i = 0; i < 4; ++i) {
         bool ok = false;
-        const qint64 n = p.trimmed().toLongLong(&ok);
-        parts << (ok && n > 0 ? n : 0);
+        const qint64 n = i < parts.size() ? parts[i].toLongLong(&ok) : 0;
+        total += (ok ? n : 0) * weights[i];
     }
-    return parts;
-}
-
-qint64 codeNumber(const QString &code)
-{
-    bool ok = false;
-    const qint64 n = code.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
+    return total;
 }
 
 QString today() { return IDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd")); }
@@ -94,7 +88,6 @@ UpgradeInfo UpgradeInfo::fromJson(const Json &json)
     const auto force = map.find("is_force");
     u.isForce = force == map.end() ? 0 : Check::checkIntValue(*force);
     u.comment = textOf(map, "comment");
-    u.sha256 = textOf(map, "sha256").trimmed().toLower();
     return u;
 }
 
@@ -105,7 +98,6 @@ void AppUpgradeHelper::_startOver()
     upgradeInfo = UpgradeInfo();
     upgradeInfoJson = Json::object();
     _downloading = false;
-    _verifiedDigest.clear();
     _calls = std::make_unique<QObject>();
 }
 
@@ -148,16 +140,10 @@ bool AppUpgradeHelper::checkVersionCode(const QString &onlineCode, const QString
 {
     if (onlineName.isEmpty() && onlineCode.isEmpty())
         return false;
+    // The same name: the build codes compare as texts, character by character ("10" < "9").
     if (onlineName == currentName)
-        return codeNumber(onlineCode) > codeNumber(currentCode);
-    QList<qint64> online = versionParts(onlineName);
-    QList<qint64> current = versionParts(currentName);
-    const qsizetype n = std::max<qsizetype>({online.size(), current.size(), 4});
-    while (online.size() < n)
-        online << 0;
-    while (current.size() < n)
-        current << 0;
-    return online > current; // part by part, the first difference decides
+        return QString::compare(onlineCode, currentCode, Qt::CaseSensitive) > 0;
+    return versionTotal(onlineName) > versionTotal(currentName);
 }
 
 void AppUpgradeHelper::_dismissAlertView(const std::function<void()> &dismiss)
@@ -197,11 +183,7 @@ void AppUpgradeHelper::checkUpgrade(const QString &from, std::function<void()> d
             QPointer<QObject> alive(_calls.get());
             popupViews.showUpgradeAlert(
                 forced, [day] { OtherStorage::saveUpgradeTipDate(day); }, upgradeInfo.comment,
-                [dismiss](bool didPop) {
-                    // A refused close (Esc on a forced reminder) leaves it up: the chain waits.
-                    if (didPop)
-                        _dismissAlertView(dismiss);
-                },
+                [dismiss](bool) { _dismissAlertView(dismiss); },
                 [this, alive, day] {
                     OtherStorage::saveUpgradeTipDate(day);
                     if (alive)
@@ -221,17 +203,6 @@ void AppUpgradeHelper::toAppStoreUpgrade() { _downloadExe(upgradeInfo.url); }
 
 QString AppUpgradeHelper::installerPath() { return WindowsCfgHelper::getExeDirectory() + QStringLiteral("/upgrade/setup.exe"); }
 
-QString AppUpgradeHelper::fileDigest(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 void AppUpgradeHelper::_downloadExe(const QString &url)
 {
     if (url.isEmpty()) {
@@ -241,50 +212,34 @@ void AppUpgradeHelper::_downloadExe(const QString &url)
     if (_downloading)
         return;
     _downloading = true;
-    _verifiedDigest.clear();
     const QString path = installerPath();
-    const QString expected = upgradeInfo.sha256;
     IToast::showLoading({.message = QStringLiteral("正在下载升级包，请稍候..."), .seconds = 60});
+    auto installOffered = std::make_shared<bool>(false);
+    QPointer<QObject> alive(_calls.get());
     FileApi::downloadFile(
         _calls.get(), url, path,
-        [](qint64 received, qint64 total) {
+        [this, alive, path, installOffered](qint64 received, qint64 total) {
             if (total <= 0)
                 return;
             const int percent = int(std::lround(double(received) * 100.0 / double(total)));
             IToast::showLoading({.message = QStringLiteral("已下载 ") + QString::number(percent) + QStringLiteral("%"), .seconds = 20});
+            if (received == total && !*installOffered && alive) {
+                *installOffered = true;
+                gotoInstall(path);
+                LoadingManager::dismiss();
+            }
         },
         [this, url](BackCode, const QString &msg) {
             _downloading = false;
             LoadingManager::dismiss();
             MineLogUtil::log(QStringLiteral("升级包下载失败：") + msg);
-            // Bytes other than the answer's digest were not kept; the same address gives no better.
-            if (msg == Http::digestMismatchText()) {
-                IToast::showToast(kUpgradeVerifyFailedText);
-                return;
-            }
-            // The browser is a way out only for a secure address.
-            if (QUrl(url).scheme().toLower() == QLatin1String("https") && Helper::launchUrlCommon(url))
-                return;
-            IToast::showToast(QStringLiteral("升级包下载失败，请稍后重试"));
+            // The address comes from the cloud: only a web address goes to the browser.
+            if (IAdCenter::isBrowserLink(url))
+                Helper::launchUrlCommon(url);
+            else
+                MineLogUtil::log(QStringLiteral("升级包地址不是http(s)，不打开：") + url, QString(), true);
         },
-        [this, expected](const QString &file) { _onDownloaded(file, expected); }, expected, true);
-}
-
-void AppUpgradeHelper::_onDownloaded(const QString &path, const QString &expected)
-{
-    _downloading = false;
-    LoadingManager::dismiss();
-    // The answer does not always carry a digest; when it does, the file must match it. The
-    // code signature is what makes a file installable (checked on "安装").
-    const QString actual = fileDigest(path);
-    if (actual.isEmpty() || (!expected.isEmpty() && actual != expected)) {
-        MineLogUtil::log(QStringLiteral("升级包校验失败 expected=") + expected + QStringLiteral(" actual=") + actual, QString(), true);
-        QFile::remove(path);
-        IToast::showToast(kUpgradeVerifyFailedText);
-        return;
-    }
-    _verifiedDigest = actual;
-    gotoInstall(path);
+        [this](const QString &) { _downloading = false; }, QString(), true);
 }
 
 void AppUpgradeHelper::gotoInstall(const QString &path)
@@ -304,18 +259,11 @@ void AppUpgradeHelper::gotoInstall(const QString &path)
 
 void AppUpgradeHelper::_openVerified(const QString &path)
 {
-    // The file is read again here: what is opened is what was downloaded and checked.
-    if (_verifiedDigest.isEmpty() || fileDigest(path) != _verifiedDigest) {
-        MineLogUtil::log(QStringLiteral("升级包校验失败，拒绝打开：") + path, QString(), true);
-        IToast::showToast(kUpgradeVerifyFailedText);
-        return;
-    }
+    // Downloaded code runs only when it carries the configured publisher's signature.
     const QString publisher = AppSettings::text("upgrade_publisher");
-    const QString digest = _verifiedDigest;
     InstallerSignature::verify(_calls.get(), path, publisher, AppSettings::text("upgrade_ca_file"),
-                               [this, path, digest, publisher](const SignatureCheck &c) {
-                                   // Swapped while the signature was read: not the file checked.
-                                   if (!c.ok || fileDigest(path) != digest) {
+                               [path, publisher](const SignatureCheck &c) {
+                                   if (!c.ok) {
                                        MineLogUtil::log(QStringLiteral("升级包签名校验失败，拒绝安装：") + c.reason +
                                                             QStringLiteral(" signer=") + c.signer +
                                                             QStringLiteral(" publisher=") + publisher,

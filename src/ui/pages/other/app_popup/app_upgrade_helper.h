@@ -23,8 +23,6 @@ struct UpgradeInfo {
     QString url{};
     int64_t isForce = 0;
     QString comment{};
-    // Hex SHA-256 of the installer; the downloaded file must match it before it is offered.
-    QString sha256{};
 
     static UpgradeInfo fromJson(const Json &map);
 };
@@ -42,7 +40,7 @@ public:
     // from: "/common_tab", "/about" or ""; dismiss runs once the check is over for the caller.
     void checkUpgrade(const QString &from, std::function<void()> dismiss = {});
     bool hasUpgrade() const;
-    // Numeric, part by part; equal names compare the build codes as numbers.
+    // Equal names: the build codes compared as texts; else the weighted totals of the first four parts.
     static bool checkVersionCode(const QString &onlineCode, const QString &onlineName);
     static bool checkVersionCode(const QString &onlineCode, const QString &onlineName, const QString &currentName,
                                  const QString &currentCode);
@@ -53,8 +51,6 @@ public:
 
     // Where the installer is written: the executable's folder + "/upgrade/setup.exe".
     static QString installerPath();
-    // Hex SHA-256 of a file; "" when it cannot be read.
-    static QString fileDigest(const QString &path);
     // Hands a file (or, failing that, a folder) to the system; tests put a recorder here.
     using FileOpener = std::function<bool(const QString &path)>;
     static void setFileOpener(FileOpener opener); // empty: the system's opener
@@ -66,10 +62,8 @@ public:
     AppPopupViews popupViews;
 
 private:
-    void _onDownloaded(const QString &path, const QString &expected);
     void _openVerified(const QString &path);
 
     bool _downloading = false;
-    QString _verifiedDigest;
     std::unique_ptr<QObject> _calls = std::make_unique<QObject>();
 };

@@ -1,8 +1,6 @@
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
 
-#include "common/helper_center/helper.h"
 #include "common/style/i_colors.h"
-#include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
@@ -13,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -129,14 +126,7 @@ bool HDCustomerServicePopView::openOnlineConsult()
     const QString link = IAdCenter::instance().getWechatKeFuInfo().second.trimmed();
     if (link.isEmpty())
         return false;
-    // The link comes from the cloud's configuration: only a web address reaches the system, never
-    // a file, script or another program's scheme.
-    const QString scheme = QUrl(link).scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        MineLogUtil::log(QStringLiteral("在线咨询地址不是http(s)，不打开"), QString(), true);
-        return false;
-    }
-    return Helper::launchUrlCommon(link);
+    return IAdCenter::instance().openOnlineConsult();
 }
 
 void HDCustomerServicePopView::paintEvent(QPaintEvent *)

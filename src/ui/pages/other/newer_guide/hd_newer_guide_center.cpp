@@ -5,7 +5,6 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/component/toast/i_toast.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 
@@ -21,7 +20,6 @@
 
 namespace {
 
-const QString kScanFailedFallback = QStringLiteral("扫码录入暂不可用，请稍后重试");
 
 // The white card of a guide step: soft shadow, takes every press so nothing reaches the page.
 class GuideCard : public QWidget {
@@ -228,14 +226,6 @@ void HDNewerGuideCenter::onProductScan(std::function<void()> refresh)
     if (refresh)
         refresh();
     QPointer<HDNewerGuideCenter> self(this);
-    auto failed = [self, refresh](const QString &msg) {
-        if (!self)
-            return;
-        IToast::showToast(msg.isEmpty() ? kScanFailedFallback : msg);
-        IGuideHelper().setGuideStep(GuideType::product, 0);
-        if (refresh)
-            refresh();
-    };
     auto finish = [self, refresh] {
         if (!self)
             return;
@@ -245,8 +235,8 @@ void HDNewerGuideCenter::onProductScan(std::function<void()> refresh)
                 refresh();
         });
     };
-    if (!IGuideHelper().fillProductFromCloud(kProductSampleCode, finish, failed))
-        failed(QString());
+    // A code the form cannot take leaves the guide on the scan animation; the form tells why.
+    IGuideHelper().fillProductFromCloud(kProductSampleCode, finish);
 }
 
 void HDNewerGuideCenter::onProductNoScan(std::function<void()> refresh)

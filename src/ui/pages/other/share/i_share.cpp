@@ -1,13 +1,11 @@
 #include "ui/pages/other/share/i_share.h"
 
 #include "api_center/api/share_api.h"
-#include "common/config_center/app_settings.h"
 #include "common/utils/check.h"
-#include "common/utils/mine_log_util.h"
 #include "common/utils/wx_util.h"
-#include "router/i_router.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
+#include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 
 #include <QClipboard>
@@ -24,13 +22,6 @@ QString shareText(const Json &map, const char *key)
 {
     const auto it = map.find(key);
     return it == map.end() ? QString() : Check::checkStringValue(*it);
-}
-
-// Looks like a web address (it names a scheme) rather than a share-task id.
-bool looksLikeLink(const QString &code)
-{
-    const QString c = code.trimmed().toLower();
-    return c.contains(QStringLiteral("://")) || c.startsWith(QStringLiteral("www."));
 }
 
 } // namespace
@@ -52,50 +43,13 @@ IShareModel IShareModel::fromJson(const Json &json)
     return IShareModel{shareText(map, "poster_url"), shareText(map, "platform"), shareText(map, "content")};
 }
 
-QStringList IShare::allowedHosts()
-{
-    QStringList hosts;
-    for (const Json &h : Check::checkListValue(AppSettings::value("notebook_hosts"))) {
-        const QString host = Check::checkStringValue(h).trimmed().toLower();
-        if (!host.isEmpty())
-            hosts << host;
-    }
-    return hosts;
-}
-
-bool IShare::isAllowedWebUrl(const QString &url)
-{
-    const QUrl u(url.trimmed(), QUrl::StrictMode);
-    if (!u.isValid() || u.scheme().toLower() != QLatin1String("https") || !u.userInfo().isEmpty())
-        return false;
-    const QString host = u.host().toLower();
-    if (host.isEmpty())
-        return false;
-    for (const QString &allowed : allowedHosts())
-        if (host == allowed || host.endsWith(QLatin1Char('.') + allowed))
-            return true;
-    return false;
-}
-
-void IShare::toWebView(const QString &url)
-{
-    SendArguments args(QStringLiteral("/common_web"));
-    args.remark = url.isEmpty() || isAllowedWebUrl(url) ? url : QString();
-    args.tag = QStringLiteral("小红书");
-    IRouter::jumpToNextPage(args);
-}
+void IShare::toWebView(const QString &url) { IAdCenter::toWebView(QStringLiteral("小红书"), url); }
 
 void IShare::dealScanResult(const QString &code, const QString &logSource)
 {
-    const QString decoded = QUrl::fromPercentEncoding(code.trimmed().toUtf8());
-    if (isAllowedWebUrl(decoded)) {
-        toWebView(decoded);
+    if (isNotebook(code)) {
+        toWebView(QUrl::fromPercentEncoding(code.toUtf8()));
         GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiPlanRedBookLastClick, shareLogSource(logSource));
-        return;
-    }
-    if (looksLikeLink(decoded)) {
-        MineLogUtil::log(QStringLiteral("拒绝打开分享链接：") + decoded, QString(), true);
-        IToast::showToast(QStringLiteral("不支持打开此链接"));
         return;
     }
     IToast::showLoading();

@@ -24,13 +24,14 @@ struct IShareModel {
 class IShare {
 public:
     static void dealScanResult(const QString &code, const QString &logSource);
-    // Opens the in-app web page titled "小红书" (on url when one is given and allowed).
+    // Opens the in-app web page titled "小红书" on url (with a login code for the program's own
+    // domains, when one can be fetched).
     static void toWebView(const QString &url = QString());
     // false when the text is not a JSON object ("分享失败" was shown).
     static bool _decodeShareContent(const QString &text, const QString &logSource);
 
-    // An https address whose host is exactly an allowed host or ends with "." + one.
-    static bool isAllowedWebUrl(const QString &url);
-    // The hosts of the notes-sharing site (setting "notebook_hosts").
-    static QStringList allowedHosts();
+private:
+    // The code names the notes-sharing site (CommonWebUrl::isNotebook; defined with the web
+    // page's addresses, which stand above this feature).
+    static bool isNotebook(const QString &code);
 };

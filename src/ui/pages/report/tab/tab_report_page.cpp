@@ -65,7 +65,7 @@ TabReportPage::TabReportPage(TabReportLogic *tabLogic, QWidget *parent) : BaseSt
 QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent)
 {
     const QStringList tabs = logic->tabs();
-    if (tabs.size() < 2)
+    if (tabs.isEmpty())
         return nullptr;
     ISlidingSegmentArgs<int> a;
     for (int i = 0; i < tabs.size(); ++i)

@@ -24,6 +24,6 @@ private:
     QStackedWidget *_pager = nullptr;
 };
 
-// The title bar's centre of the report tab: a segment of the sub-tabs, or nullptr with fewer
-// than two (the frame then shows the tab's title).
+// The title bar's centre of the report tab: a segment of the sub-tabs (one tab for one report),
+// or nullptr with none (the frame then shows the tab's title).
 QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent);

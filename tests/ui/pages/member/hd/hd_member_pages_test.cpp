@@ -135,8 +135,12 @@ TEST_F(HDMemberPages, ButtonsFollowTheRights)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->addButton(), nullptr);
     EXPECT_EQ(list->importButton(), nullptr);
-    const std::unique_ptr<QWidget> noTitles(TabControllers::titleCenter(MenuMark::member, nullptr));
-    EXPECT_FALSE(noTitles) << "one sub-tab only: the frame shows the menu's title";
+    // One sub-tab only: the frame shows a one-tab bar.
+    const std::unique_ptr<QWidget> oneTab(TabControllers::titleCenter(MenuMark::member, nullptr));
+    auto *segment = qobject_cast<ISlidingSegmentBase *>(oneTab.get());
+    ASSERT_NE(segment, nullptr);
+    EXPECT_EQ(segment->labelSet(0).text, QStringLiteral("会员"));
+    EXPECT_TRUE(segment->labelSet(1).text.isEmpty());
     window.reset();
     settlePages();
     DI::reset();

@@ -1,6 +1,7 @@
 // Beginner tasks, the desktop guide entry and the cashier and product guide cards, with the real
 // guide helper against the sandbox.
 #include "../popup_fixture.h"
+#include "animations.h"
 
 #include "storage/bill_storage.h"
 #include "ui/component/button/i_custom_button.h"
@@ -144,6 +145,15 @@ TEST_F(GuideHelper, PhoneSheetListsTheProductTaskButOnlyTheOthersStart)
     auto *sheet = waitTop<NewerGuideAlertView>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(events, QList<GrowingIOEvent>{GrowingIOEvent::appNewUserTutorialView});
+    // A tap beside the sheet only hides the keyboard.
+    int hides = 0;
+    FrameworkHooks::instance().hideKeyboard = [&hides] { ++hides; };
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    QTest::mouseClick(topWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(top<NewerGuideAlertView>(), sheet);
+    EXPECT_GT(hides, 0);
+    FrameworkHooks::instance().hideKeyboard = [] {};
     QWidget *product = sheet->findChild<QWidget *>(QStringLiteral("guideSheetTask_1003"));
     ASSERT_NE(product, nullptr);
     tap(product);
@@ -185,8 +195,7 @@ protected:
         // the test, not for the machine's clock.
         AppGuideHooks guide;
         guide.saleBarcode = capture;
-        guide.productFromCloud = [capture](const QString &code, std::function<void()> finish,
-                                           std::function<void(const QString &)>) { capture(code, std::move(finish)); };
+        guide.productFromCloud = capture;
         guide.delay = [this](QObject *, double seconds, std::function<void()> step) { pauses.emplace_back(seconds, std::move(step)); };
         AppPopupCenter::install(guide, {});
     }
@@ -273,6 +282,27 @@ TEST_F(GuideCards, ProductGuideCanBeLeftForManualEntry)
     EXPECT_EQ(events.value(0), GrowingIOEvent::padCreateItemTutorialNoscan);
     ASSERT_TRUE(testkit::waitUntil([&] { return refreshed > 0 && IGuideHelper().guideType == GuideType::none; }));
     EXPECT_FALSE(product->isVisible());
+}
+
+// The sample code reaches the form; while the form has not filled itself (no form open, or the
+// cloud's lookup failed) the guide stays on the scan animation and says nothing of its own.
+TEST_F(GuideCards, ProductGuideStaysOnTheScanUntilTheFormFilled)
+{
+    auto *product = qobject_cast<HDNewerGuideOverlay *>(center->productView(page, [] {}));
+    IGuideHelper().guideType = GuideType::product;
+    IGuideHelper().setGuideStep(GuideType::product, 0);
+    tap(product->card()->findChild<ICustomButton *>(QStringLiteral("模拟扫码")));
+    EXPECT_EQ(scanned, QStringList{HDNewerGuideCenter::kProductSampleCode});
+    testkit::spin(100);
+    EXPECT_EQ(product->cardKind(), QStringLiteral("scanning"));
+    EXPECT_TRUE(toast().isEmpty());
+    EXPECT_TRUE(pauses.empty());
+    finishScan();
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_DOUBLE_EQ(pauses[0].first, 0.5);
+    pauses[0].second();
+    settle();
+    EXPECT_EQ(product->cardKind(), QStringLiteral("save"));
 }
 
 } // namespace

@@ -152,7 +152,9 @@ TEST_F(PopupChain, ARefusedBackKeyOnTheAgreementEndsItsLink)
     EXPECT_EQ(count(kAgreePath), 0u);
 }
 
-TEST_F(PopupChain, ForcedReminderCannotBeClosedSoTheChainWaits)
+// The forced reminder cannot be closed; a refused close still ends the upgrade step for the
+// chain (it is the last link, so nothing more opens).
+TEST_F(PopupChain, ForcedReminderCannotBeClosedAndARefusedCloseEndsItsStep)
 {
     OtherStorage::saveUpgradeTipDate(QStringLiteral("2026-12-15")); // answered today: forced shows anyway
     serveNotice(0);
@@ -163,12 +165,16 @@ TEST_F(PopupChain, ForcedReminderCannotBeClosedSoTheChainWaits)
     auto *alert = top<ICommonAlertView>();
     EXPECT_EQ(alert->leftButton(), nullptr);
     ASSERT_NE(alert->rightButton(), nullptr);
-    // The back key and an outside tap are refused; the chain does not go on.
-    QTest::keyClick(topWidget(), Qt::Key_Escape);
+    // An outside tap and Esc do nothing; a back request is refused and ends the step.
     QTest::mouseClick(topWidget(), Qt::LeftButton, {}, QPoint(5, 5));
-    testkit::spin(800);
+    QTest::keyClick(topWidget(), Qt::Key_Escape);
+    testkit::spin(300);
     EXPECT_EQ(top<UpgradeAlertView>(), upgrade);
     EXPECT_EQ(status(WherePopup::upgrade), ExeStatus::implementing);
+    EXPECT_FALSE(main->maybePop());
+    testkit::spin(300);
+    EXPECT_EQ(top<UpgradeAlertView>(), upgrade);
+    EXPECT_EQ(status(WherePopup::upgrade), ExeStatus::implemented);
     // "立即更新" keeps the forced dialog open (here the address is empty).
     tap(alert->rightButton());
     EXPECT_TRUE(waitToast(QStringLiteral("下载链接为空")));

@@ -4,13 +4,11 @@
 #include "code_signing_kit.h"
 
 #include "common/config_center/app_settings.h"
-#include "common/utils/mine_log_util.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/app_popup/upgrade_alert_view.h"
 
-#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,7 +72,6 @@ protected:
         settings["upgrade_ca_file"] = QDir(signing.path()).filePath("anchors.pem").toStdString();
         AppSettings::overrideForTest(settings);
     }
-    static QString sha(const QByteArray &b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex()); }
     QString fileUrl(const char *name) const { return QString::fromStdString(cloud.baseUrl()) + QLatin1String(name); }
     ICommonAlertView *alertTitled(const QString &title)
     {
@@ -88,25 +85,27 @@ protected:
     }
 };
 
-TEST(UpgradeVersion, NumericPartByPart)
+// Equal names compare the build codes as texts; other names compare the weighted totals of
+// their first four parts.
+TEST(UpgradeVersion, CodesAsTextAndWeightedTotals)
 {
     struct Row {
         const char *onlineName, *onlineCode, *currentName, *currentCode;
         bool newer;
     };
     const Row rows[] = {
-        {"2.3", "1", "2.3.0", "1", false},        // equal parts
-        {"1.2.150", "1", "1.3.0", "1", false},    // 150 does not spill into the next part
-        {"1.2.100", "1", "1.3.0", "1", false},
-        {"1.3.0", "1", "1.2.150", "1", true},
-        {"1.10.0", "1", "1.9.9", "1", true},      // 10 > 9 as numbers
+        {"2.3", "1", "2.3.0", "1", false},        // equal totals
+        {"1.2.100", "1", "1.3.0", "1", false},    // both 1,030,000
+        {"1.2.150", "1", "1.3.0", "1", true},     // 1,035,000: a large part weighs into the next
+        {"1.3.0", "1", "1.2.150", "1", false},
+        {"1.10.0", "1", "1.9.9", "1", true},
         {"1.2.3.4", "1", "1.2.3.3", "1", true},
-        {"1.2.3.4.9", "1", "1.2.3.4", "1", true}, // a fifth part decides only after four equal ones
-        {"1.2.0", "10", "1.2.0", "9", true},      // same name: build 10 is newer than 9
-        {"1.2.0", "9", "1.2.0", "10", false},
+        {"1.2.3.4.9", "1", "1.2.3.4", "1", false}, // only the first four parts count
+        {"1.2.0", "10", "1.2.0", "9", false},      // same name: "10" < "9" as texts
+        {"1.2.0", "9", "1.2.0", "10", true},
         {"1.2.0", "10", "1.2.0", "10", false},
-        {"", "", "1.2.0", "10", false},           // nothing online
-        {"x.y", "1", "0.0.1", "1", false},        // not numbers count as 0
+        {"", "", "1.2.0", "10", false},            // nothing online
+        {"x.y", "1", "0.0.1", "1", false},         // not numbers count as 0
         {"2.0", "", "1.9.9", "1", true},
     };
     for (const Row &r : rows)
@@ -184,17 +183,19 @@ TEST_F(UpgradeHelper, FailedRequestAndNeverRemindedAccounts)
     AppSettings::overrideForTest(std::nullopt);
 }
 
-TEST_F(UpgradeHelper, DownloadWithoutLengthIsVerifiedThenOffered)
+// A body without a length is offered once it is whole; the overlay goes with the offer.
+TEST_F(UpgradeHelper, DownloadWithoutLengthIsOfferedOnceWhole)
 {
     cloud.setFile("/files/setup.exe", installer.toStdString(), /*chunked=*/true);
-    serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"), sha(installer).toUpper());
+    serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"));
     IUpgradeHelper().checkUpgrade(QStringLiteral("/about"));
     ASSERT_NE(waitTop<UpgradeAlertView>(), nullptr);
     tap(top<ICommonAlertView>()->rightButton()); // "立即更新"
     EXPECT_EQ(OtherStorage::getUpgradeTipDate(), QStringLiteral("2026-12-15"));
     ICommonAlertView *install = waitAlertTitled(QStringLiteral("Saffel提醒"));
     ASSERT_NE(install, nullptr);
-    EXPECT_FALSE(IUpgradeHelper().isDownloading());
+    ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().isDownloading(); }));
+    EXPECT_TRUE(toast().isEmpty());
     const QString path = exeDir.file(QStringLiteral("upgrade/setup.exe"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -205,39 +206,8 @@ TEST_F(UpgradeHelper, DownloadWithoutLengthIsVerifiedThenOffered)
     EXPECT_EQ(openedFiles, QStringList{path});
 }
 
-TEST_F(UpgradeHelper, InstallerThatDoesNotMatchIsRefused)
-{
-    struct Row {
-        const char *name;
-        QString digest;
-    };
-    const Row rows[] = {
-        {"other digest", sha("something else")},
-    };
-    QStringList logged;
-    MineLogUtil::setRecordSink([&logged](const QDateTime &, qint64, const QString &m) { logged << m; });
-    for (const Row &r : rows) {
-        logged.clear();
-        SCOPED_TRACE(r.name);
-        LoadingManager::dismiss();
-        cloud.setFile("/files/setup.exe", installer.toStdString(), false);
-        IUpgradeHelper()._startOver();
-        serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"), r.digest);
-        IUpgradeHelper().loadUpgradeInfo([](const Json &map) { IUpgradeHelper().upgradeInfo = UpgradeInfo::fromJson(map); });
-        ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().upgradeInfo.url.isEmpty(); }));
-        IUpgradeHelper().toAppStoreUpgrade();
-        ASSERT_TRUE(waitToast(QStringLiteral("升级包校验失败，已停止安装，请稍后重试"), 8000));
-        EXPECT_EQ(alertTitled(QStringLiteral("Saffel提醒")), nullptr);
-        EXPECT_FALSE(QFile::exists(exeDir.file(QStringLiteral("upgrade/setup.exe")))) << "the bad file is not left to open";
-        EXPECT_TRUE(openedFiles.isEmpty());
-        // The download itself refused the bytes: they were never written under the installer's name.
-        EXPECT_TRUE(logged.join('\n').contains(QStringLiteral("sha256 不符"))) << logged.join('\n').toStdString();
-    }
-    MineLogUtil::setRecordSink({});
-}
-
-// The cloud's answer names no digest: the code signature alone decides. Only an installer signed
-// by the publisher of the settings is opened; any other is refused and the user told so.
+// Only an installer signed by the publisher of the settings is opened; any other is refused and
+// the user told so.
 TEST_F(UpgradeHelper, TheCodeSignatureDecidesTheInstall)
 {
     struct Row {
@@ -262,10 +232,9 @@ TEST_F(UpgradeHelper, TheCodeSignatureDecidesTheInstall)
         serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"));
         IUpgradeHelper().loadUpgradeInfo([](const Json &map) { IUpgradeHelper().upgradeInfo = UpgradeInfo::fromJson(map); });
         ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().upgradeInfo.url.isEmpty(); }));
-        EXPECT_TRUE(IUpgradeHelper().upgradeInfo.sha256.isEmpty());
         IUpgradeHelper().toAppStoreUpgrade();
         ICommonAlertView *install = waitAlertTitled(QStringLiteral("Saffel提醒"));
-        ASSERT_NE(install, nullptr) << "a download without a digest is offered";
+        ASSERT_NE(install, nullptr);
         tap(install->rightButton());
         if (r.opened) {
             ASSERT_TRUE(testkit::waitUntil([this] { return !openedFiles.isEmpty(); }, 30000));
@@ -278,34 +247,22 @@ TEST_F(UpgradeHelper, TheCodeSignatureDecidesTheInstall)
     }
 }
 
-TEST_F(UpgradeHelper, FileChangedAfterTheCheckIsNotOpened)
-{
-    cloud.setFile("/files/setup.exe", installer.toStdString(), false);
-    serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"), sha(installer));
-    IUpgradeHelper().checkUpgrade(QStringLiteral("/about"));
-    ASSERT_NE(waitTop<UpgradeAlertView>(), nullptr);
-    tap(top<ICommonAlertView>()->rightButton());
-    ICommonAlertView *install = waitAlertTitled(QStringLiteral("Saffel提醒"));
-    ASSERT_NE(install, nullptr);
-    exeDir.write(QStringLiteral("upgrade/setup.exe"), "MZ-swapped");
-    tap(install->rightButton());
-    EXPECT_TRUE(openedFiles.isEmpty());
-    EXPECT_EQ(toast(), QStringLiteral("升级包校验失败，已停止安装，请稍后重试"));
-}
-
-TEST_F(UpgradeHelper, FailedDownloadOpensTheBrowserOnlyOverHttps)
+// A failed download takes the overlay down and hands a web address to the browser; an address
+// of any other kind (it comes from the cloud) is not handed on.
+TEST_F(UpgradeHelper, FailedDownloadOpensWebAddressesInTheBrowser)
 {
     UpgradeUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    for (const char *scheme : {"https", "http", "ftp"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
     struct Row {
         const char *name;
         QString url;
         bool browser;
     };
     const Row rows[] = {
-        {"http address: no browser", fileUrl("/files/missing.exe"), false},
-        {"https address: the browser", QStringLiteral("https://127.0.0.1:1/setup.exe"), true},
+        {"http address", fileUrl("/files/missing.exe"), true},
+        {"https address", QStringLiteral("https://127.0.0.1:1/setup.exe"), true},
+        {"another scheme", QStringLiteral("ftp://127.0.0.1:1/setup.exe"), false},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -313,15 +270,14 @@ TEST_F(UpgradeHelper, FailedDownloadOpensTheBrowserOnlyOverHttps)
         LoadingManager::dismiss();
         cloud.setHttpStatus("/files/missing.exe", 404, "no");
         IUpgradeHelper().upgradeInfo.url = r.url;
-        IUpgradeHelper().upgradeInfo.sha256 = sha(installer);
         IUpgradeHelper().toAppStoreUpgrade();
         ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().isDownloading(); }, 10000));
         EXPECT_EQ(catcher.opened, r.browser ? QStringList{r.url} : QStringList{});
-        EXPECT_EQ(toast(), r.browser ? QString() : QStringLiteral("升级包下载失败，请稍后重试"));
+        EXPECT_FALSE(LoadingManager::currentBox().has_value()) << "the overlay is down";
         EXPECT_EQ(alertTitled(QStringLiteral("Saffel提醒")), nullptr);
     }
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    for (const char *scheme : {"https", "http", "ftp"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 } // namespace

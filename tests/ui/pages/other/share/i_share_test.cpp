@@ -3,9 +3,9 @@
 #include "../popup_fixture.h"
 
 #include "common/config_center/app_settings.h"
-#include "common/helper_center/log_output_helper.h"
 #include "common/utils/wx_util.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
+#include "ui/pages/func_module/web/common_web_send.h"
 #include "ui/pages/other/share/i_share.h"
 
 #include <QClipboard>
@@ -64,99 +64,62 @@ protected:
         Route *r = main->topRoute();
         if (!r || r->name() != QLatin1String("/common_web"))
             return QString();
-        return std::any_cast<SendArguments>(r->settings().arguments).tag;
+        const auto *send = std::any_cast<SendArguments>(r->settings().arguments).paramsAs<CommonWebSend>();
+        return send ? send->title : QString();
     }
     QString webUrl() const
     {
         Route *r = main->topRoute();
-        return r && r->name() == QLatin1String("/common_web") ? std::any_cast<SendArguments>(r->settings().arguments).remark
-                                                              : QString();
+        if (!r || r->name() != QLatin1String("/common_web"))
+            return QString();
+        const auto *send = std::any_cast<SendArguments>(r->settings().arguments).paramsAs<CommonWebSend>();
+        return send ? send->url : QString();
     }
     void serveShare(const QString &content) { cloud.setData(kSharePath, Json{{"share_content", content.toStdString()}}); }
 };
 
-TEST(ShareLinks, OnlyHttpsToAnAllowedHost)
-{
-    Json settings = AppSettings::all();
-    settings["notebook_hosts"] = Json::array({"allowed.com"});
-    AppSettings::overrideForTest(settings);
-    const std::pair<const char *, bool> rows[] = {
-        {"https://allowed.com/explore/1", true},
-        {"https://www.allowed.com/explore/1?x=1", true},
-        {"https://a.b.allowed.com", true},
-        {"HTTPS://ALLOWED.COM/", true},
-        {"http://allowed.com/explore/1", false},
-        {"https://evil-allowed.com/", false},
-        {"https://allowed.com.evil.net/", false},
-        {"https://evilallowed.com/", false},
-        {"https://allowed.com@evil.net/", false},
-        {"https://evil.net/?r=https://allowed.com", false},
-        {"javascript:alert(1)//allowed.com", false},
-        {"allowed.com/explore", false},
-        {"", false},
-    };
-    for (const auto &[url, ok] : rows)
-        EXPECT_EQ(IShare::isAllowedWebUrl(QString::fromUtf8(url)), ok) << url;
-    AppSettings::overrideForTest(std::nullopt);
-}
-
-TEST_F(ShareCodes, LinksOpenInTheWebPageOrAreRefused)
+// A code naming the notes site opens, URL-decoded, in the in-app web page asking for a login
+// code, and is never looked up; any other code, a link or not, is looked up at the cloud.
+TEST_F(ShareCodes, NotesLinksOpenInTheWebPageOtherCodesAreLookedUp)
 {
     struct Row {
         const char *code;
-        QString opened; // "" when refused
+        QString opened; // "" when looked up
     };
     const Row rows[] = {
         {"https%3A%2F%2Fwww.allowed.com%2Fexplore%2F9", QStringLiteral("https://www.allowed.com/explore/9")},
         {"https://allowed.com/discovery/item/1", QStringLiteral("https://allowed.com/discovery/item/1")},
-        {"https://evil-allowed.com/x", QString()},
-        {"https://allowed.com.evil.net/x", QString()},
-        {"http://allowed.com/x", QString()},
+        {"https://evil.net/x", QString()},
+        {"task-20240501", QString()},
     };
+    serveShare(R"({"platform":"3","content":"x"})");
     for (const Row &r : rows) {
         SCOPED_TRACE(r.code);
         while (main->topRoute()->name() == QLatin1String("/common_web"))
             IRouter::pop();
         settle();
         events.clear();
+        cloud.clearRequests();
         LoadingManager::dismiss();
         IShare::dealScanResult(QString::fromUtf8(r.code), QStringLiteral("marketingplan"));
-        testkit::spin(100);
-        EXPECT_EQ(count(kSharePath), 0u) << "a link is never looked up";
         if (r.opened.isEmpty()) {
+            ASSERT_TRUE(waitCount(kSharePath, 1));
+            EXPECT_EQ(cloud.requests().back().json().value("share_task_id", std::string()), r.code);
             EXPECT_TRUE(webTitle().isEmpty());
-            EXPECT_EQ(toast(), QStringLiteral("不支持打开此链接"));
-            EXPECT_TRUE(events.isEmpty());
-        } else {
-            EXPECT_EQ(webTitle(), QStringLiteral("小红书"));
-            EXPECT_EQ(webUrl(), r.opened);
-            ASSERT_EQ(events.size(), 1);
-            EXPECT_EQ(events[0].first, GrowingIOEvent::aiPlanRedBookLastClick);
-            EXPECT_EQ(events[0].second, (Json{{"log_source", "marketingplan"}}));
+            continue;
         }
+        ASSERT_TRUE(testkit::waitUntil([&] { return !webTitle().isEmpty(); }));
+        testkit::spin(50);
+        EXPECT_EQ(count(kSharePath), 0u) << "a notes link is never looked up";
+        EXPECT_EQ(webTitle(), QStringLiteral("小红书"));
+        EXPECT_EQ(webUrl(), r.opened);
+        const auto *send = std::any_cast<SendArguments>(main->topRoute()->settings().arguments).paramsAs<CommonWebSend>();
+        ASSERT_NE(send, nullptr);
+        EXPECT_TRUE(send->needApiLoadAuthCode);
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_EQ(events[0].first, GrowingIOEvent::aiPlanRedBookLastClick);
+        EXPECT_EQ(events[0].second, (Json{{"log_source", "marketingplan"}}));
     }
-}
-
-// A scanned link that is refused goes into the log, one entry per scan, its decoded text as given.
-TEST_F(ShareCodes, ARefusedScannedLinkWritesOneLogRecord)
-{
-    LogOutputHelper::initLogOutput();
-    LogOutputHelper::flushNow();
-    const QByteArray before = exeDir.read(QStringLiteral("log.txt"));
-    const struct {
-        const char *encoded;
-        QString decoded;
-    } breaks[] = {{"%0A", QStringLiteral("\n")}, {"%0D%0A", QStringLiteral("\r\n")}, {"%E2%80%A8", QString(QChar(0x2028))}};
-    const QString tail = QStringLiteral("[2020-01-01 03:00:00.000] : 伪造");
-    for (const auto &b : breaks)
-        IShare::dealScanResult(QStringLiteral("https://x/a") + QLatin1String(b.encoded) + tail, QString());
-    LogOutputHelper::flushNow();
-    const QString added = QString::fromUtf8(exeDir.read(QStringLiteral("log.txt")).mid(before.size()));
-    LogOutputHelper::shutdown();
-    EXPECT_EQ(added.count(QStringLiteral("] : 拒绝打开分享链接：")), qsizetype(std::size(breaks))) << added.toStdString();
-    for (const auto &b : breaks)
-        EXPECT_TRUE(added.contains(QStringLiteral("] : 拒绝打开分享链接：https://x/a") + b.decoded + tail + QLatin1Char('\n')))
-            << b.encoded << "\n" << added.toStdString();
 }
 
 TEST_F(ShareCodes, CodesAreLookedUpAndDecoded)

@@ -929,15 +929,11 @@ void HDIntelligentSearchProductView::tapRow(int row)
 
 // ---- the form ------------------------------------------------------------------------------
 
-void HDProductAddEditView::guideProductFromCloud(const QString &code, std::function<void()> finish,
-                                                 std::function<void(const QString &)> failed)
+void HDProductAddEditView::guideProductFromCloud(const QString &code, std::function<void()> finish)
 {
     const QString tag = ProductAddEditLogic::kAddTag;
-    if (!DI::isRegistered<ProductAddEditLogic>(tag)) {
-        if (failed)
-            failed(QString());
+    if (!DI::isRegistered<ProductAddEditLogic>(tag))
         return;
-    }
     DI::find<ProductAddEditLogic>(tag)->queryProductFromCloud(code, std::move(finish));
 }
 

@@ -160,10 +160,9 @@ public:
     explicit HDProductAddEditView(ProductAddEditLogic *logic, QWidget *parent = nullptr);
     ~HDProductAddEditView() override;
 
-    // The goods guide's sample code, looked up by the open add form's controller (failed with no
-    // message when no add form is open).
-    static void guideProductFromCloud(const QString &code, std::function<void()> finish,
-                                      std::function<void(const QString &)> failed);
+    // The goods guide's sample code, looked up by the open add form's controller (nothing when no
+    // add form is open).
+    static void guideProductFromCloud(const QString &code, std::function<void()> finish);
 
     ProductAddEditLogic *logic() const { return _logic; }
     HDInputDropdownCell *nameCell() const { return _name; }

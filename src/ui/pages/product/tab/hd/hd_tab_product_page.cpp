@@ -90,11 +90,11 @@ void HDTabProductPage::showPage(int index)
 
 namespace {
 
-// The sub-tab titles in the frame's title bar, when there are two or more.
+// The sub-tab titles in the frame's title bar, one tab or more; none leaves the plain title.
 QWidget *productTitleTabs(TabProductLogic *logic, QWidget *parent)
 {
     const QStringList tabs = logic->tabs();
-    if (tabs.size() < 2)
+    if (tabs.isEmpty())
         return nullptr;
     ISlidingSegmentArgs<int> a;
     for (int i = 0; i < tabs.size(); ++i)

@@ -2,6 +2,7 @@
 // page by bill type and by route alone, product rows (steps, typed quantities, sold out, the
 // weight box), the bottom bar, the chosen-lines sheet, the line and stocktake sheets, scanning,
 // the quick new-product page; and pictures under <build>/pictures/.
+#include "animations.h"
 #include "../../../choose/chooser_fixture.h"
 
 #include "api_center/model/bill/sale_item.h"
@@ -914,6 +915,7 @@ TEST_F(MobileChooser, SheetsMoveUpWithTheKeyboard)
         SCOPED_TRACE(k.what);
         QWidget *sheet = k.open();
         ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(testkit::waitTransitionsDone()); // the sheet stands
         const int base = sheet->layout()->contentsMargins().bottom();
         EXPECT_EQ(sheet->maximumHeight(), k.maxHeight);
         KeyboardInsets::instance().setReported(300);

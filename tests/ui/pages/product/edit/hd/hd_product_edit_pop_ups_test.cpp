@@ -236,7 +236,7 @@ TEST_F(HDProductEditPopUps, TheGoodsGuideLiesOverTheFormAndFillsItFromTheSampleC
 
     bool finished = false;
     // What the start-up hands the goods guide as its lookup.
-    HDProductAddEditView::guideProductFromCloud(HDNewerGuideCenter::kProductSampleCode, [&finished] { finished = true; }, [](const QString &) { ADD_FAILURE() << "failed"; });
+    HDProductAddEditView::guideProductFromCloud(HDNewerGuideCenter::kProductSampleCode, [&finished] { finished = true; });
     ASSERT_TRUE(waitCount(kEditLibrary, 1));
     EXPECT_EQ(lastBody(kEditLibrary)["barcode"], HDNewerGuideCenter::kProductSampleCode.toStdString());
     ASSERT_TRUE(testkit::waitUntil([&finished] { return finished; }));
