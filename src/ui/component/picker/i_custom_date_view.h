@@ -114,7 +114,7 @@ public:
                    QMargins padding = QMargins(16, 14, 16, 14), QWidget *parent = nullptr);
 
     void setTimeItem(const TimeItem &item);
-    const Filter &filter() const { return _filter; }
+    const Filter &filter() const { return _filters->front(); }
     IFilterBar *bar() const { return _bar; }
     void tap();
 
@@ -125,7 +125,7 @@ private:
     TimeItem _item;
     std::function<void(const TimeItem &)> _onChanged;
     QMargins _padding;
-    Filter _filter;
+    FilterRecords _filters = filterRecords({Filter{}}); // the one record the bar shows and marks
     FilterDateDispatcher _dispatcher;
     IFilterBar *_bar = nullptr;
 };
