@@ -135,7 +135,7 @@ HDProductEditView::HDProductEditView(SendArguments arguments, QWidget *parent) :
 {
     setObjectName(QStringLiteral("HDProductEditView"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    Global::instance().barrierDismissible = false;
+    Global::instance().halfScreenBarrierDismissible = false;
     _logic = editLogicFor(ProductAddEditLogic::kEditTag, &_owns);
     if (_logic) {
         _logic->receiveOperation(Operation::modify);
@@ -167,7 +167,7 @@ HDProductEditView::HDProductEditView(SendArguments arguments, QWidget *parent) :
 
 HDProductEditView::~HDProductEditView()
 {
-    Global::instance().barrierDismissible = true;
+    Global::instance().halfScreenBarrierDismissible = true;
     if (_owns && _logic)
         DI::remove<ProductAddEditLogic>(ProductAddEditLogic::kEditTag);
 }
