@@ -427,6 +427,14 @@ TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
     EXPECT_EQ(field->cursorPosition(), 2);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::arrowLeft, Hotkey::arrowRight, Hotkey::arrowRight}));
+    // Nothing focused: the window gets the Tab, and no control takes the focus (the page's own Tab
+    // hotkey would move it a second time).
+    QApplication::focusWidget()->clearFocus();
+    testkit::spin(80);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    key(window.windowHandle(), Qt::Key_Tab, 1000);
+    EXPECT_EQ(hotkeys.last(), Hotkey::tab);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST_F(ScanGun, MainTabTypesFollowTheirMenu)
