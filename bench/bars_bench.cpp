@@ -34,9 +34,10 @@ QWidget *buildBars(ITabController *tabs)
                                    .onSubmitted = [](const QString &) {}, .tailStyle = TailStyle::filter}));
     col->addWidget(new ITabBar({.controller = tabs, .tabs = {"全部", "进行中", "已结束"}}));
     col->addWidget(new IFilterBar({.backgroundColor = Qt::white,
-                                   .filters = {cell("全部分类", "category", IconStyle::triangle),
-                                               cell("销售单", "type", IconStyle::triangle),
-                                               cell("今日", "date", IconStyle::arrow), cell("筛选", "f", IconStyle::filter)}}));
+                                   .filters = filterRecords({cell("全部分类", "category", IconStyle::triangle),
+                                                             cell("销售单", "type", IconStyle::triangle),
+                                                             cell("今日", "date", IconStyle::arrow),
+                                                             cell("筛选", "f", IconStyle::filter)})}));
     ISlidingSegmentArgs<int> seg;
     seg.children = {{0, "进货"}, {1, "退货"}};
     col->addWidget(new ISlidingSegmentControl<int>(seg));

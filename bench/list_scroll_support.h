@@ -30,11 +30,10 @@ inline void paintFrame(QWidget &window)
     window.repaint();
 }
 
-// Turns the event loop until the list holds every item: a large count comes in slices.
-inline void untilWhole(const ICommonRefresher *list)
+// The list holds every item as soon as it has its count; one turn lays them out.
+inline void untilWhole(const ICommonRefresher *)
 {
-    while (!list->showsAllItems())
-        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 inline double percentile(std::vector<double> v, double q)

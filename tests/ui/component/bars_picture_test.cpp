@@ -1,5 +1,5 @@
 // Renders a sample page of the bars at the design size, for a person to look at:
-// <build>/pictures/bars_sample.png
+// <build>/pictures/bars_sample_<w>x<h>.png
 #include "common/style/i_colors.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/i_bottom_button_bar.h"
@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -55,6 +56,10 @@ QWidget *buildPage(ISearchBar **searchOut, ISearchBar **labelOut)
     column->addWidget(IAppBar::navigationBar({}, {.tails = {NavBarItem{"add", QString("新增")},
                                                             NavBarItem{"export", QString("导出"), IColors::c_main_default()}},
                                                   .titleText = "商品列表"}));
+    // A page's own title control keeps its size in the middle of the bar.
+    auto *ownTitle = new QLabel("自定义标题");
+    ownTitle->setStyleSheet("background: #D8ECFF; padding: 2px 8px;");
+    column->addWidget(IAppBar::navigationBar({}, {.appBarStyle = AppBarStyle::onlyNavBar, .title = ownTitle}));
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(16, 8, 16, 0);
@@ -83,10 +88,10 @@ QWidget *buildPage(ISearchBar **searchOut, ISearchBar **labelOut)
     Filter date = barCell("今日 2024.05.01", "date", IconStyle::arrow);
     date.mark = "今日";
     lv->addWidget(new IFilterBar({.backgroundColor = Qt::white,
-                                  .filters = {barCell("全部分类", "category", IconStyle::triangle, FilterState::selecting),
-                                              barCell("销售单", "type", IconStyle::triangle), date,
-                                              barCell("筛选", "filter", IconStyle::filter)}}));
-    lv->addWidget(new IFilterBar({.backgroundColor = Qt::white, .filters = {barCell("批量操作", "batch", IconStyle::batch)}}));
+                                  .filters = filterRecords({barCell("全部分类", "category", IconStyle::triangle, FilterState::selecting),
+                                                            barCell("销售单", "type", IconStyle::triangle), date,
+                                                            barCell("筛选", "filter", IconStyle::filter)})}));
+    lv->addWidget(new IFilterBar({.backgroundColor = Qt::white, .filters = filterRecords({barCell("批量操作", "batch", IconStyle::batch)})}));
 
     auto *segRow = new QHBoxLayout;
     segRow->setSpacing(16);
@@ -153,34 +158,42 @@ QWidget *buildPage(ISearchBar **searchOut, ISearchBar **labelOut)
     cart.qty = 120;
     right->addWidget(new IBottomButtonBar({ButtonSet{"选好了", {}, std::nullopt, std::nullopt, "done"}}, {},
                                           {.bottomConfig = cart, .isShadow = false, .where = BottomBarWhere::chooseProductPage}));
-    right->addWidget(new IBottomButtonBar({ButtonSet{"预览", {}, std::nullopt, std::nullopt, "preview"}}, {},
-                                          {.isShadow = false}));
+    right->addWidget(new IBottomButtonBar({ButtonSet{"预览", {}, std::nullopt, std::nullopt, "preview"}}, {}, {}));
     right->addStretch(1);
     body->addLayout(right, 4);
     column->addLayout(body, 1);
     return page;
 }
 
-TEST(BarsPicture, SamplePageAt1366x768)
+TEST(BarsPicture, SamplePageAtBothSizes)
 {
-    ISearchBar *search = nullptr, *label = nullptr;
-    std::unique_ptr<QWidget> page(buildPage(&search, &label));
-    page->resize(1366, 768);
-    page->show();
-    page->activateWindow();
-    search->field()->setFocus();
-    IFilterBar *filters = page->findChild<IFilterBar *>();
-    ASSERT_NE(filters, nullptr);
-    // The selected filter's arrow has turned up.
-    EXPECT_TRUE(testkit::waitUntil([&] { return filters->iconTurn(0) == 0.5; }, 2000));
-    testkit::spin(100);
-    EXPECT_TRUE(search->isClearShown());
-    EXPECT_TRUE(label->isLabelMode());
-    const QImage shot = page->grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(1366, 768));
-    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/bars_sample.png"));
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        ISearchBar *search = nullptr, *label = nullptr;
+        std::unique_ptr<QWidget> page(buildPage(&search, &label));
+        page->resize(size);
+        page->show();
+        page->activateWindow();
+        search->field()->setFocus();
+        IFilterBar *filters = page->findChild<IFilterBar *>();
+        ASSERT_NE(filters, nullptr);
+        // The selected filter's arrow has turned up.
+        EXPECT_TRUE(testkit::waitUntil([&] { return filters->iconTurn(0) == 0.5; }, 2000));
+        testkit::spin(100);
+        EXPECT_TRUE(search->isClearShown());
+        EXPECT_TRUE(label->isLabelMode());
+        QLabel *ownTitle = nullptr;
+        for (QLabel *l : page->findChildren<QLabel *>())
+            if (l->text() == "自定义标题")
+                ownTitle = l;
+        ASSERT_NE(ownTitle, nullptr);
+        EXPECT_NEAR(ownTitle->mapTo(page.get(), ownTitle->rect().center()).x(), size.width() / 2, 2);
+        const QImage shot = page->grab().toImage();
+        EXPECT_EQ(shot.size(), size);
+        const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/bars_sample_%1x%2.png").arg(size.width()).arg(size.height())));
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVariantAnimation>
 #include <QWindow>
 #include <cmath>
@@ -106,32 +107,17 @@ protected:
             x = _type == BarItemType::tail ? width() - pad - s.width() : pad;
         _child->setGeometry(x, (height() - s.height()) / 2, s.width(), s.height());
     }
-    // Touch feedback: a ripple spreads from the press and fades once released.
     void mousePressEvent(QMouseEvent *e) override
     {
         if (e->button() != Qt::LeftButton)
             return QWidget::mousePressEvent(e);
-        _pressed = true;
-        _pressPos = e->position();
-        if (!_rippleAnim) {
-            _rippleAnim = new QVariantAnimation(this);
-            _rippleAnim->setStartValue(0.0);
-            _rippleAnim->setEndValue(1.0);
-            _rippleAnim->setDuration(250);
-            connect(_rippleAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-                _ripple = v.toDouble();
-                update();
-            });
-        }
-        _rippleAnim->stop();
-        _rippleAnim->start();
+        _ripple.press(e->position());
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         if (e->button() != Qt::LeftButton)
             return;
-        _pressed = false;
-        update();
+        _ripple.release();
         if (!rect().contains(e->position().toPoint()))
             return;
         const auto onTap = _onTap;
@@ -140,17 +126,10 @@ protected:
     }
     void paintEvent(QPaintEvent *) override
     {
-        if (!_rippleAnim || _ripple <= 0 || (!_pressed && _ripple >= 1))
-            return;
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setClipRect(rect());
-        const double maxR = std::hypot(std::max(_pressPos.x(), width() - _pressPos.x()),
-                                       std::max(_pressPos.y(), height() - _pressPos.y()));
-        p.setPen(Qt::NoPen);
-        p.setBrush(IColors::c_black(Opa::p10));
-        p.setOpacity(0.8 * (_pressed ? 1.0 : 1.0 - _ripple));
-        p.drawEllipse(_pressPos, maxR * _ripple, maxR * _ripple);
+        QPainterPath shape;
+        shape.addRect(rect());
+        _ripple.paint(p, shape);
     }
 
 private:
@@ -158,10 +137,7 @@ private:
     QPointer<QWidget> _child;
     std::function<void()> _onTap;
     bool _firstSide;
-    bool _pressed = false;
-    QPointF _pressPos;
-    double _ripple = 0;
-    QVariantAnimation *_rippleAnim = nullptr;
+    TouchRipple _ripple{this};
 };
 
 QWidget *emptyBox(double width, QWidget *parent)
@@ -439,14 +415,18 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
         row->addWidget(left);
 
         // Title.
+        // A given title keeps its own size, centred in the free width; the text title spans it.
         QWidget *title = args.title;
-        if (title)
+        Qt::Alignment titleAlign = Qt::AlignCenter;
+        if (title) {
             title->setParent(nav);
-        else
+        } else {
             title = new ICommonText(TextSet::navigationTitle(args.titleText),
-                                    {.textAlign = Qt::AlignHCenter, .overflow = TextOverflow::ellipsis, .maxLines = 1}, nav);
+                                    {.textAlign = Qt::AlignHCenter, .maxLines = 1}, nav);
+            titleAlign = Qt::AlignVCenter;
+        }
         title->setObjectName(QStringLiteral("navTitle"));
-        row->addWidget(title, 1, Qt::AlignVCenter);
+        row->addWidget(title, 1, titleAlign);
 
         // Tails.
         auto *right = new QWidget(nav);
@@ -468,7 +448,7 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
                 visible = new ICommonText(TextSet::normal(*text, {.color = t.textColor.value_or(IColors::c_text_black()),
                                                                   .fontSize = IFontSize::main,
                                                                   .fontWeight = WhatFontWeight::normal}),
-                                          {.overflow = TextOverflow::ellipsis, .maxLines = 1});
+                                          {.maxLines = 1});
             } else if (QWidget *const *w = std::get_if<QWidget *>(&t.item); w && *w) {
                 visible = *w;
             } else {

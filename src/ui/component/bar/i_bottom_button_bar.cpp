@@ -5,10 +5,10 @@
 #include "common/utils/i_number.h"
 #include "ui/component/bar/bar_paint.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/i_widgets/box_shadow_effect.h"
 #include "ui/component/i_widgets/i_box_decoration.h"
 #include "common/i18n/i18n_text.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <cmath>
 
@@ -150,11 +150,9 @@ IBottomButtonBar::IBottomButtonBar(QList<ButtonSet> buttons, std::function<void(
         _buttonViews.append(view);
     }
     if (_args.isShadow) {
-        auto *shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(QColor(0, 0, 0, IColors::alphaOf(0.12)));
-        shadow->setOffset(8, 8);
-        shadow->setBlurRadius(15);
-        setGraphicsEffect(shadow);
+        setGraphicsEffect(new BoxShadowEffect(
+            {IBoxShadow{.color = QColor(0, 0, 0, IColors::alphaOf(0.12)), .offset = QPointF(8, 8), .blurRadius = 15, .spreadRadius = 1}},
+            std::nullopt, this));
     }
     buildLines();
 }

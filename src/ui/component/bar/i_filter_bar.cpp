@@ -22,6 +22,8 @@ constexpr double kMiddlePad = 18;
 
 IFilterBar::IFilterBar(IFilterBarArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
 {
+    if (!_args.filters)
+        _args.filters = filterRecords({});
     rebuildCells();
     const QMargins m = _args.margin + _args.padding;
     setMinimumHeight(int(std::ceil(barpaint::line(TextSet::normal(QStringLiteral("国"), {.fontSize = IFontSize::mainSub}))
@@ -37,9 +39,9 @@ IFilterBar::~IFilterBar()
             c.anim->stop();
 }
 
-void IFilterBar::setFilters(QList<Filter> filters)
+void IFilterBar::setFilters(FilterRecords filters)
 {
-    _args.filters = std::move(filters);
+    _args.filters = filters ? std::move(filters) : filterRecords({});
     rebuildCells();
     update();
 }
@@ -47,7 +49,7 @@ void IFilterBar::setFilters(QList<Filter> filters)
 void IFilterBar::rebuildCells()
 {
     // Cells keep their turn across rebuilds so an arrow turns back from where it stands.
-    const int n = int(_args.filters.size());
+    const int n = int(_args.filters->size());
     while (_cells.size() > n) {
         if (_cells.last().anim)
             _cells.last().anim->deleteLater();
@@ -57,7 +59,7 @@ void IFilterBar::rebuildCells()
         _cells.append(Cell{});
     for (int i = 0; i < n; ++i) {
         Cell &c = _cells[i];
-        if (turnsIcon(_args.filters.at(i).iconStyle) && !c.anim) {
+        if (turnsIcon(_args.filters->at(i).iconStyle) && !c.anim) {
             c.anim = new QVariantAnimation(this);
             c.anim->setEasingCurve(QEasingCurve::InCubic);
             connect(c.anim, &QVariantAnimation::valueChanged, this, [this, i](const QVariant &v) {
@@ -76,7 +78,7 @@ void IFilterBar::driveTurns()
         Cell &c = _cells[i];
         if (!c.anim)
             continue;
-        const double target = _args.filters.at(i).state == FilterState::selecting ? 0.5 : 0.0;
+        const double target = _args.filters->at(i).state == FilterState::selecting ? 0.5 : 0.0;
         if (std::abs(c.turn - target) < 1e-9 && c.anim->state() != QAbstractAnimation::Running)
             continue;
         c.anim->stop();
@@ -92,7 +94,7 @@ double IFilterBar::iconTurn(int index) const { return index >= 0 && index < _cel
 
 QList<TextSet> IFilterBar::cellRuns(int index) const
 {
-    const Filter &f = _args.filters.at(index);
+    const Filter &f = _args.filters->at(index);
     const QColor color = f.state == FilterState::selecting ? IColors::c_main_default() : IColors::c_text_black(Opa::p80);
     auto piece = [&](const QString &t, WhatFontWeight w, std::optional<QColor> c = std::nullopt) {
         return TextSet::normal(t, {.color = c.value_or(color), .fontSize = IFontSize::mainSub, .fontWeight = w});
@@ -112,7 +114,7 @@ QList<TextSet> IFilterBar::cellRuns(int index) const
 
 double IFilterBar::textLimit() const
 {
-    const int n = std::max<int>(1, int(_args.filters.size()));
+    const int n = std::max<int>(1, int(_args.filters->size()));
     const QScreen *shown = screen();
     const double screenWidth = shown ? shown->geometry().width() : window()->width();
     return std::max(0.0, (screenWidth - SizeAdapt::iw(100)) / n);
@@ -120,7 +122,7 @@ double IFilterBar::textLimit() const
 
 QSizeF IFilterBar::contentSize(int index) const
 {
-    const Filter &f = _args.filters.at(index);
+    const Filter &f = _args.filters->at(index);
     const TextBlock text = barpaint::line(cellRuns(index));
     const QSizeF t = text.naturalSize();
     double w = std::min(t.width(), textLimit());
@@ -137,7 +139,7 @@ QRectF IFilterBar::innerRect() const { return QRectF(rect().marginsRemoved(_args
 QRectF IFilterBar::cellRect(int index) const
 {
     const QRectF inner = innerRect();
-    const int n = int(_args.filters.size());
+    const int n = int(_args.filters->size());
     if (n <= 1)
         return QRectF(inner.left(), inner.top(), std::min(inner.width(), contentSize(0).width()), inner.height());
     const double w = inner.width() / n;
@@ -147,10 +149,10 @@ QRectF IFilterBar::cellRect(int index) const
 QRectF IFilterBar::contentRect(int index) const
 {
     const QRectF cell = cellRect(index);
-    const int n = int(_args.filters.size());
+    const int n = int(_args.filters->size());
     QSizeF c = contentSize(index);
     const bool middle = n > 1 && index > 0 && index < n - 1;
-    const double pad = middle && turnsIcon(_args.filters.at(index).iconStyle) ? kMiddlePad : 0;
+    const double pad = middle && turnsIcon(_args.filters->at(index).iconStyle) ? kMiddlePad : 0;
     const double w = std::min(cell.width(), c.width() + pad);
     double x = cell.left();
     if (n > 1 && index == n - 1)
@@ -174,8 +176,8 @@ void IFilterBar::paintEvent(QPaintEvent *)
         p.fillPath(IBoxDecoration::roundedPath(QRectF(rect().marginsRemoved(_args.margin)),
                                                IBoxDecoration::borderRadius(_args.corner, 0)),
                    *_args.backgroundColor);
-    for (int i = 0; i < _args.filters.size(); ++i) {
-        const Filter &f = _args.filters.at(i);
+    for (int i = 0; i < _args.filters->size(); ++i) {
+        const Filter &f = _args.filters->at(i);
         QRectF r = contentRect(i);
         const bool selecting = f.state == FilterState::selecting;
         if (leadsIcon(f.iconStyle)) {
@@ -200,21 +202,21 @@ void IFilterBar::paintEvent(QPaintEvent *)
 
 void IFilterBar::tapCell(int index)
 {
-    if (index < 0 || index >= _args.filters.size())
+    if (index < 0 || index >= _args.filters->size())
         return;
-    const Filter tapped = _args.filters.at(index);
+    const Filter tapped = _args.filters->at(index);
     MineLogUtil::log(QStringLiteral("当前点击的filter：") + QString::fromStdString(tapped.toJson().dump()));
     if (leadsIcon(tapped.iconStyle)) {
         MineLogUtil::log(QStringLiteral("这里的是固定的，不需要改变颜色"));
     } else {
-        for (Filter &f : _args.filters)
+        for (Filter &f : *_args.filters)
             f.state = f.sameCell(tapped) ? FilterState::selecting : FilterState::normal;
         driveTurns();
         update();
     }
     // The page may replace the list (or the bar) from its callback: hand it copies.
     const auto onTap = _args.onTap;
-    const Filter current = _args.filters.at(index);
+    const Filter current = _args.filters->at(index);
     if (onTap)
         onTap(current);
 }
@@ -223,7 +225,7 @@ void IFilterBar::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(e);
-    for (int i = 0; i < _args.filters.size(); ++i)
+    for (int i = 0; i < _args.filters->size(); ++i)
         if (cellRect(i).contains(e->position())) {
             tapCell(i);
             return;

@@ -17,7 +17,7 @@ struct IFilterBarArgs {
     QMargins margin;
     QMargins padding = QMargins(16, 14, 16, 14);
     ICorner corner = ICorner::all;
-    QList<Filter> filters;
+    FilterRecords filters = filterRecords({});
     std::function<void(const Filter &)> onTap;
 };
 
@@ -30,10 +30,10 @@ public:
     explicit IFilterBar(IFilterBarArgs args, QWidget *parent = nullptr);
     ~IFilterBar() override;
 
-    // The bar's records; a tap changes their state here.
-    const QList<Filter> &filters() const { return _args.filters; }
+    // The caller's records; a tap changes their state in place.
+    const QList<Filter> &filters() const { return *_args.filters; }
     // A new list from the page (after its chooser closed).
-    void setFilters(QList<Filter> filters);
+    void setFilters(FilterRecords filters);
 
     // What a cell draws.
     QList<TextSet> cellRuns(int index) const;

@@ -259,8 +259,12 @@ void ISearchBar::submitted()
 
 void ISearchBar::tappedField()
 {
-    MineLogUtil::log(QStringLiteral("输入框: onTap: ") + QString::number(_field->selectionStart()) + QStringLiteral(", ") +
-                     QString::number(_field->selectionEnd()));
+    // The selection's base (where it was started) and extent (where the caret is); a bare caret is both.
+    const int extent = _field->cursorPosition();
+    int base = extent;
+    if (_field->hasSelectedText())
+        base = extent == _field->selectionStart() ? _field->selectionEnd() : _field->selectionStart();
+    MineLogUtil::log(QStringLiteral("输入框: onTap: ") + QString::number(base) + QStringLiteral(", ") + QString::number(extent));
     IKeyboard::restoreLastKeyboard();
     if (_selectAllDone) {
         _selectAllDone = false; // this tap places the caret

@@ -10,7 +10,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <cmath>
 
 namespace {
@@ -324,18 +323,7 @@ void ICustomButton::paintEvent(QPaintEvent *)
             p.drawPath(path);
         }
     });
-    if (_rippleAnim && _ripple > 0) {
-        p.save();
-        p.setClipPath(path);
-        const double maxR = std::hypot(std::max(_pressPos.x(), box.width() - _pressPos.x()),
-                                       std::max(_pressPos.y(), box.height() - _pressPos.y()));
-        const double fade = _pressed ? 1.0 : 1.0 - _ripple;
-        p.setPen(Qt::NoPen);
-        p.setBrush(IColors::c_black(Opa::p10).darker(100));
-        p.setOpacity(0.8 * fade);
-        p.drawEllipse(_pressPos, maxR * _ripple, maxR * _ripple);
-        p.restore();
-    }
+    _ripple.paint(p, path);
     if (!_labelRect.isEmpty())
         _block.paint(p, _labelRect, true);
 }
@@ -344,28 +332,14 @@ void ICustomButton::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(e);
-    _pressed = true;
-    _pressPos = e->position();
-    if (!_rippleAnim) {
-        _rippleAnim = new QVariantAnimation(this);
-        _rippleAnim->setStartValue(0.0);
-        _rippleAnim->setEndValue(1.0);
-        _rippleAnim->setDuration(250);
-        connect(_rippleAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            _ripple = v.toDouble();
-            update();
-        });
-    }
-    _rippleAnim->stop();
-    _rippleAnim->start();
+    _ripple.press(e->position());
 }
 
 void ICustomButton::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() != Qt::LeftButton || !_pressed)
+    if (e->button() != Qt::LeftButton || !_ripple.pressed())
         return QWidget::mouseReleaseEvent(e);
-    _pressed = false;
-    update();
+    _ripple.release();
     if (!rect().contains(e->position().toPoint()) || !_args.enable)
         return;
     // The action may close the page and delete this button; run a copy.

@@ -1,12 +1,11 @@
 #pragma once
 #include "common/enum/shared_enums.h"
 #include "ui/component/i_widgets/i_box_decoration.h"
+#include "ui/component/button/touch_ripple.h"
 #include "ui/component/text/i_common_text.h"
 
 #include <QPointer>
 #include <QWidget>
-
-class QVariantAnimation;
 
 enum class IconPosition { left, right, top, bottom, fixedEnd };
 ORVANE_ENUM_NAMES(IconPosition, "left", "right", "top", "bottom", "fixedEnd");
@@ -67,8 +66,5 @@ private:
     TextBlock _block;
     QRectF _labelRect;
     QPointer<QWidget> _icon;
-    bool _pressed = false;
-    QPointF _pressPos;
-    double _ripple = 0;
-    QVariantAnimation *_rippleAnim = nullptr;
+    TouchRipple _ripple{this};
 };

@@ -150,6 +150,7 @@ HDInputDropdownCell::HDInputDropdownCell(QMargins margin, double width, double d
     _editor->setMaxLength(kDropdownMaxLength);
     _editor->setFrame(false);
     _editor->setPlaceholderText(QStringLiteral("请输入"));
+    _editor->setInputMethodHints(Qt::ImhMultiLine);
     _editor->setTextMargins(8, 8, 8, 8);
     const TextSet enable = TextSet::enable();
     const TextStyle style = TextSet::toTextStyleFromTextSet(enable, WhatSet::enable);

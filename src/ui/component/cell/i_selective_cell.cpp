@@ -392,13 +392,13 @@ void ISelectiveCell::build()
         if (titleLine) {
             col->addWidget(titleLine);
             col->addSpacing(kSelTitleGap);
-            if (!_args.subtitle.isEmpty()) {
-                auto *sub = new ICommonText(TextSet::normal(_args.subtitle, {.color = IColors::c_black(Opa::p60)}), {},
-                                            content);
-                sub->setObjectName(QStringLiteral("cellSubtitle"));
-                col->addWidget(sub);
-                col->addSpacing(6);
-            }
+        }
+        if (!_args.subtitle.isEmpty()) {
+            auto *sub = new ICommonText(TextSet::normal(_args.subtitle, {.color = IColors::c_black(Opa::p60)}), {},
+                                        content);
+            sub->setObjectName(QStringLiteral("cellSubtitle"));
+            col->addWidget(sub);
+            col->addSpacing(6);
         }
         col->addWidget(box);
     }
@@ -524,14 +524,20 @@ QWidget *ISelectiveCell::buildCard()
                                         {.enablePullUp = false, .listViewType = ListViewType::useChild, .child = list},
                                         inner);
     scroll->setObjectName(QStringLiteral("selectiveList"));
+    // The list stands on the white card: the room the card's height leaves under the last option
+    // stays white as well.
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, IColors::c_white());
+    white.setColor(QPalette::Base, IColors::c_white());
+    scroll->setPalette(white);
+    list->setPalette(white);
     col->addWidget(scroll, 1);
     if (_args.onTapAdd) {
         col->addWidget(new ILineSolid({}, inner));
         auto add = _args.onTapAdd;
         _addEntry = new ICustomButton({.text = QStringLiteral("+新增"),
                                        .textStyleSet = TextSet::medium(QString(), {.color = IColors::c_main_default()}),
-                                       .backgroundColors = {IColors::c_white()}, .borderColor = QColor(Qt::transparent),
-                                       .radius = 0, .height = kOptionHeight,
+                                       .backgroundColors = {IColors::c_white()}, .height = kOptionHeight,
                                        .onTap = [this, add] {
                                            _controller->hideMenu();
                                            if (add)

@@ -4,6 +4,7 @@
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/file_image/i_file.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
 
@@ -48,7 +49,9 @@ public:
         setObjectName(QStringLiteral("icon_ai_ip_stir"));
         setFixedSize(kFigureSize);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *movie = new QMovie(QStringLiteral(":/assets/image/other/icon_ai_ip_stir.gif"), QByteArray(), this);
+        const QString gif = IFile::resourcePath(IFile::getProjectFilePath(
+            QStringLiteral("icon_ai_ip_stir"), IProject1stFolder::image, IFileFormat::gif, IProject2ndFolder::other));
+        auto *movie = new QMovie(gif, QByteArray(), this);
         movie->setScaledSize(kFigureSize);
         setMovie(movie);
         movie->start();

@@ -480,16 +480,16 @@ bool IKeyEventHandler::focusNextPrevChild(bool next)
 
 bool IKeyEventHandler::eventFilter(QObject *watched, QEvent *event)
 {
-    // Left and right move the focus between buttons; inside this scope they do nothing
-    // (text fields keep them for their cursor).
+    // Left and right do nothing inside this scope, in its text fields too; the dispatcher has
+    // already seen them.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const int k = static_cast<QKeyEvent *>(event)->key();
         auto *w = static_cast<QWidget *>(watched);
-        if ((k == Qt::Key_Left || k == Qt::Key_Right) && (w == this || isAncestorOf(w)) && !isTextInput(w))
+        if ((k == Qt::Key_Left || k == Qt::Key_Right) && (w == this || isAncestorOf(w)))
             return true;
         // With the focus above the scope (on the window or the navigator holding it) the holder
-        // gets Tab and would move the focus along its chain; while this scope holds the keys the
-        // dispatcher's tab is all Tab does.
+        // gets Tab and would move the focus along its chain, and the page's own Tab hotkey would
+        // move it once more; while this scope holds the keys the dispatcher's tab is all Tab does.
         if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && w->isAncestorOf(this) && isVisible() &&
             IKeyEventHandlerBinding::currentType() == _args.handlerType &&
             IKeyEventHandlerBinding::ownsHandler(_args.handlerType, this))

@@ -371,10 +371,10 @@ MobileTimeView::MobileTimeView(const TimeItem &item, std::function<void(const Ti
                                QWidget *parent)
     : QWidget(parent), _item(item), _onChanged(std::move(onChanged)), _padding(padding)
 {
-    _filter.tag = QStringLiteral("date");
-    _filter.state = FilterState::normal;
-    _filter.format = ShowFormat::single;
-    _filter.iconStyle = IconStyle::triangle;
+    _filters->front().tag = QStringLiteral("date");
+    _filters->front().state = FilterState::normal;
+    _filters->front().format = ShowFormat::single;
+    _filters->front().iconStyle = IconStyle::triangle;
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     _reloadFilter();
@@ -392,11 +392,11 @@ void MobileTimeView::_reloadFilter()
 {
     const QStringList lines = FilterDateDispatcher::formatShowDateTimeMay2Lines(_item);
     if (lines.size() == 2) {
-        _filter.name = lines[0] + QStringLiteral(" ~ ") + lines[1];
-        _filter.mark = QStringLiteral("至");
+        _filters->front().name = lines[0] + QStringLiteral(" ~ ") + lines[1];
+        _filters->front().mark = QStringLiteral("至");
     } else {
-        _filter.name = lines.value(0);
-        _filter.mark = FilterDateDispatcher::fetchTitleName(_item.timeSubType);
+        _filters->front().name = lines.value(0);
+        _filters->front().mark = FilterDateDispatcher::fetchTitleName(_item.timeSubType);
     }
 }
 
@@ -410,7 +410,7 @@ void MobileTimeView::rebuildBar()
     _bar = new IFilterBar({.backgroundColor = QColor(Qt::transparent),
                            .padding = _padding,
                            .corner = ICorner::all,
-                           .filters = {_filter},
+                           .filters = _filters,
                            .onTap = [this](const Filter &) { QMetaObject::invokeMethod(this, [this] { tap(); }, Qt::QueuedConnection); }},
                           this);
     layout()->addWidget(_bar);
@@ -425,7 +425,7 @@ void MobileTimeView::tap()
         [self] {
             if (!self)
                 return;
-            self->_filter.state = FilterState::normal;
+            self->_filters->front().state = FilterState::normal;
             self->rebuildBar();
         },
         bottomCentre,
@@ -434,7 +434,7 @@ void MobileTimeView::tap()
                 return;
             if (self->_onChanged)
                 self->_onChanged(t);
-            self->_filter.state = FilterState::normal;
+            self->_filters->front().state = FilterState::normal;
             self->_reloadFilter();
             self->rebuildBar();
         },

@@ -115,7 +115,7 @@ public:
                    QWidget *parent = nullptr);
 
     void setTimeItem(const TimeItem &item);
-    const Filter &filter() const { return _filter; }
+    const Filter &filter() const { return _filters->front(); }
     IFilterBar *bar() const { return _bar; }
     void tap();
 
@@ -126,7 +126,7 @@ private:
     TimeItem _item;
     std::function<void(const TimeItem &)> _onChanged;
     QMargins _padding;
-    Filter _filter;
+    FilterRecords _filters = filterRecords({Filter{}}); // the one record the bar shows and marks
     FilterDateDispatcher _dispatcher;
     IFilterBar *_bar = nullptr;
 };

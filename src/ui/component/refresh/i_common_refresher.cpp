@@ -392,45 +392,6 @@ ICommonRefresher::ICommonRefresher(std::shared_ptr<IRefreshController> controlle
         });
     syncStates();
     rebuild();
-    // Built with its items: they are laid out with the first frame. Later growth comes in slices.
-    _sliceTimer = new QTimer(this);
-    _sliceTimer->setSingleShot(true);
-    _sliceTimer->setInterval(0);
-    connect(_sliceTimer, &QTimer::timeout, this, &ICommonRefresher::nextSlice);
-}
-
-void ICommonRefresher::showItems(int perLine, bool startSlices)
-{
-    const bool sameShape = perLine == _model->perLine() && _args.enablePullUp == _model->hasFooterSlot();
-    const int shown = sameShape ? _model->itemCount() : 0;
-    if (!startSlices || _itemCount - shown <= kSliceRows) {
-        // A few rows more, fewer rows or a new shape: all at once; slices still due are dropped.
-        _slicing = false;
-        if (_sliceTimer)
-            _sliceTimer->stop();
-        _model->setCount(_itemCount, perLine, _args.enablePullUp);
-        return;
-    }
-    _slicing = true;
-    _model->setCount(shown + kSliceRows, perLine, _args.enablePullUp);
-    _sliceTimer->start();
-}
-
-void ICommonRefresher::nextSlice()
-{
-    if (!_slicing)
-        return;
-    // The list has laid out the rows so far since the last slice (its layout timer was started
-    // before this one); doubling keeps the turns few and each no longer than the last layout.
-    const int shown = _model->itemCount();
-    const int next = std::min(_itemCount, std::max(shown * 2, shown + kSliceRows));
-    _model->setCount(next, _model->perLine(), _model->hasFooterSlot());
-    if (next < _itemCount) {
-        _sliceTimer->start();
-        return;
-    }
-    _slicing = false;
-    _pull->placeFooter();
 }
 
 void ICommonRefresher::syncStates()
@@ -520,10 +481,11 @@ void ICommonRefresher::rebuild()
     const bool useChild = _args.listViewType == ListViewType::useChild;
     const bool showList = _itemCount > 0 || (useChild && !_args.emptyWidget);
     if (showList) {
-        if (useChild) {
+        // A grid comes first, then the caller's own child, then the list.
+        if (!_args.gridDelegate && useChild) {
             if (_args.child)
                 _pull->setContent(_args.child, false);
-        } else if (_args.listViewType == ListViewType::separated || (!_args.itemBuilder && !_args.gridDelegate)) {
+        } else if (!_args.gridDelegate && (_args.listViewType == ListViewType::separated || !_args.itemBuilder)) {
             // No list of that kind: an empty box takes its place.
             if (!currentContent() || currentContent()->objectName() != QLatin1String("refresherEmptyBox")) {
                 auto *box = new QWidget;
@@ -532,7 +494,7 @@ void ICommonRefresher::rebuild()
             }
         } else {
             const int per = _args.gridDelegate ? std::max(1, _args.gridDelegate->crossAxisCount) : 1;
-            showItems(per, _sliceTimer != nullptr);
+            _model->setCount(_itemCount, per, _args.enablePullUp);
             _pull->setContent(ensureList(), false);
             _pull->setCanLoad(true);
         }
@@ -540,9 +502,6 @@ void ICommonRefresher::rebuild()
         return;
     }
     _pull->setCanLoad(false);
-    _slicing = false;
-    if (_sliceTimer)
-        _sliceTimer->stop();
     QWidget *empty = nullptr;
     if (Global::instance().connectivityResult == ConnectivityResult::none) {
         auto *holder = new QWidget;

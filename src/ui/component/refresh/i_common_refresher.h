@@ -174,10 +174,6 @@ class ICommonRefresher : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFirstRefreshRebuildMs = 200;
-    // A list that grows by more rows than this takes them in slices, one a turn of the event loop:
-    // the first slice shows at once, each next one doubles the rows shown, so that a large answer
-    // never holds the window for the layout of all its rows at once.
-    static constexpr int kSliceRows = 1000;
 
     ICommonRefresher(std::shared_ptr<IRefreshController> controller, bool enablePullDown, int itemCount,
                      ICommonRefresherArgs args = {}, QWidget *parent = nullptr);
@@ -209,8 +205,6 @@ public:
 
     void setItemCount(int itemCount);
     int itemCount() const { return _itemCount; }
-    // Every item is in the list (no slice is still to come).
-    bool showsAllItems() const { return !_slicing; }
     void setIndexPage(int indexPage);
     void setController(std::shared_ptr<IRefreshController> controller);
     // The items' content changed with the same count: repaint the rows on screen.
@@ -243,9 +237,6 @@ private:
     QRect footerSlot() const;
     QListView *ensureList();
     void syncStates();
-    // Puts the items into the model: at once, or the first slice now and the rest over the loop.
-    void showItems(int perLine, bool startSlices);
-    void nextSlice();
 
     std::shared_ptr<IRefreshController> _controller;
     bool _enablePullDown;
@@ -261,6 +252,4 @@ private:
     IHeaderBuilder *_header = nullptr;
     IFooterBuilder *_footer = nullptr;
     QPoint _lastPress;
-    bool _slicing = false;
-    QTimer *_sliceTimer = nullptr;
 };

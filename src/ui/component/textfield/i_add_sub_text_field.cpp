@@ -202,8 +202,7 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
     }
 
     textController->setFormatters({inputFormatter});
-    textController->setInputMethodHints(inputFormatter->isSigned() ? Qt::ImhFormattedNumbersOnly
-                                                                   : Qt::ImhDigitsOnly | Qt::ImhPreferNumbers);
+    textController->setInputMethodHints(inputFormatter->keyboardHints());
     textController->setAlignment(Qt::AlignCenter);
     TextStyle st = base;
     st.fontSize = fontSizeValue(IFontSize::main);

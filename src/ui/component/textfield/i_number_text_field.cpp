@@ -46,8 +46,7 @@ INumberTextField::INumberTextField(INumberTextFieldArgs args, QWidget *parent)
         _setHintText();
 
     textController->setFormatters({inputFormatter});
-    textController->setInputMethodHints(inputFormatter->isSigned() ? Qt::ImhFormattedNumbersOnly
-                                                                   : Qt::ImhDigitsOnly | Qt::ImhPreferNumbers);
+    textController->setInputMethodHints(inputFormatter->keyboardHints());
     textController->installEventFilter(this);
 
     IFieldBox::Style style{_args.fillColor.value_or(IColors::c_white()),
@@ -195,8 +194,7 @@ void INumberTextField::showEvent(QShowEvent *e)
 
 bool INumberTextField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == textController && event->type() == QEvent::MouseButtonPress &&
-        _args.cellStatus != CellStatus::disable) {
+    if (watched == textController && event->type() == QEvent::MouseButtonPress) {
         IKeyboard::becomeEnglishInputMode();
         if (Global::instance().isTouchScreen)
             QGuiApplication::inputMethod()->hide();

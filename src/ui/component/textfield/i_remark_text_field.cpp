@@ -30,7 +30,7 @@ IRemarkTextField::IRemarkTextField(IRemarkTextFieldArgs args, QWidget *parent)
     v->setSpacing(8);
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, 0, 0);
-    auto *title = new ICommonText(TextSet::normal(_args.title), {.overflow = TextOverflow::ellipsis, .maxLines = 1});
+    auto *title = new ICommonText(TextSet::normal(_args.title));
     title->setFixedWidth(100);
     titleRow->addWidget(title);
     titleRow->addStretch(1);

@@ -51,6 +51,12 @@ public:
     std::optional<double> minValue() const { return _minValue; }
     bool onlyRetainValidBit() const { return _onlyRetainValidBit; }
     bool isSigned() const { return _signed; }
+    // The system keyboard for a field under this formatter: numbers with a decimal point, and a
+    // sign key for a signed one.
+    Qt::InputMethodHints keyboardHints() const
+    {
+        return _signed ? Qt::ImhFormattedNumbersOnly : Qt::ImhFormattedNumbersOnly | Qt::ImhPreferNumbers;
+    }
 
 private:
     void _installDefaultMaxMinValue();

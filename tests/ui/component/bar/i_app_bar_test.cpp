@@ -118,6 +118,13 @@ TEST_F(AppBarFixture, SideBoxesKeepTheTitleCentred)
     QWidget *title = plain->findChild<QWidget *>("navTitle");
     EXPECT_NEAR(title->mapTo(plain.get(), title->rect().center()).x(), 683, 2);
 
+    // A page's own title keeps its size and sits in the middle of the free width.
+    auto *own = new QLabel("自定义");
+    own->setFixedSize(80, 24);
+    auto custom = bar({.title = own});
+    EXPECT_EQ(own->size(), QSize(80, 24));
+    EXPECT_NEAR(own->mapTo(custom.get(), own->rect().center()).x(), 683, 2);
+
     auto three = bar({.leadTailWidth = 60,
                       .tails = {NavBarItem{"a", QString("编辑")}, NavBarItem{"b", QString("删除")},
                                 NavBarItem{"c", QString("更多"), QColor(Qt::red)}}});

@@ -136,3 +136,38 @@ TEST(IBottomButtonBar, RecordsWriteTheirKeysInOrder)
 }
 
 } // namespace
+
+namespace {
+// The bar's shadow falls to its lower right, outside the bar, and fades out.
+TEST(IBottomButtonBar, ShadowFallsToTheLowerRight)
+{
+    struct Case {
+        const char *name;
+        bool isShadow;
+    } cases[] = {{"shadow", true}, {"no_shadow", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette pal = page.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        page.setPalette(pal);
+        page.resize(700, 200);
+        auto *bar = new IBottomButtonBar({button("保存", "save")}, {}, {.isShadow = c.isShadow}, &page);
+        bar->setGeometry(40, 40, 600, bar->height());
+        page.show();
+        testkit::spin(1);
+        const QImage shot = page.grab().toImage();
+        const int below = 40 + bar->height();
+        const auto dark = [&](int x, int y) { return 255 - qGray(shot.pixel(x, y)); };
+        if (!c.isShadow) {
+            EXPECT_EQ(dark(340, below + 4), 0);
+            continue;
+        }
+        EXPECT_GT(dark(340, below + 4), dark(340, below + 12)); // fades with the distance
+        EXPECT_GT(dark(340, below + 4), 0);
+        EXPECT_GT(dark(40 + 600 + 4, 120), 0); // the right side too
+        EXPECT_EQ(dark(340, below + 40), 0);
+    }
+}
+} // namespace

@@ -26,11 +26,12 @@ Filter cell(const QString &name, const QString &tag, IconStyle style = IconStyle
 struct BarHost {
     QWidget window;
     IFilterBar *bar;
+    FilterRecords records; // the page's own records, which the bar marks
     QList<Filter> taps;
-    explicit BarHost(QList<Filter> filters)
+    explicit BarHost(QList<Filter> filters) : records(filterRecords(std::move(filters)))
     {
         window.resize(1366, 120);
-        bar = new IFilterBar({.filters = std::move(filters), .onTap = [this](const Filter &f) { taps << f; }}, &window);
+        bar = new IFilterBar({.filters = records, .onTap = [this](const Filter &f) { taps << f; }}, &window);
         bar->setGeometry(0, 0, 1366, 60);
         window.show();
     }
@@ -59,7 +60,7 @@ TEST(IFilterBar, TextRoomFromTheScreenWidth)
     QWidget window;
     window.resize(400, 120);
     const QString name(24, QChar(0x957F));
-    auto *bar = new IFilterBar({.filters = {cell(name, "name")}, .onTap = [](const Filter &) {}}, &window);
+    auto *bar = new IFilterBar({.filters = filterRecords({cell(name, "name")}), .onTap = [](const Filter &) {}}, &window);
     bar->setGeometry(0, 0, 400, 60);
     window.show();
     const double natural = TextBlock::rowText(TextSet::normal(name, {.fontSize = IFontSize::mainSub}), QString(), 1)
@@ -105,16 +106,17 @@ TEST(IFilterBar, TapMarksOnlyTheTappedCellAndTurnsItsIcon)
     host.click(1);
     ASSERT_EQ(host.taps.size(), 1);
     EXPECT_EQ(host.taps[0].tag, "type");
-    EXPECT_EQ(host.bar->filters()[0].state, FilterState::normal);
-    EXPECT_EQ(host.bar->filters()[1].state, FilterState::selecting);
-    EXPECT_EQ(host.bar->filters()[2].state, FilterState::normal);
+    // The page's own records carry the new states.
+    EXPECT_EQ(host.records->at(0).state, FilterState::normal);
+    EXPECT_EQ(host.records->at(1).state, FilterState::selecting);
+    EXPECT_EQ(host.records->at(2).state, FilterState::normal);
     EXPECT_EQ(host.bar->cellRuns(1).first().color->rgba(), IColors::c_main_default().rgba());
     ASSERT_TRUE(testkit::waitUntil([&] { return host.bar->iconTurn(1) == 0.5 && host.bar->iconTurn(0) == 0; }, 2000));
 
     // The page's chooser closed: new records in normal state turn the arrow back.
     QList<Filter> back = host.bar->filters();
     back[1] = cell("销售", "type");
-    host.bar->setFilters(back);
+    host.bar->setFilters(filterRecords(back));
     ASSERT_TRUE(testkit::waitUntil([&] { return host.bar->iconTurn(1) == 0; }, 2000));
 }
 
@@ -123,14 +125,14 @@ TEST(IFilterBar, FixedStyleCellsKeepStateAndTwinsSelectTogether)
     BarHost fixed({cell("筛选", "filter", IconStyle::filter), cell("类型", "type", IconStyle::triangle, FilterState::selecting)});
     fixed.click(0);
     EXPECT_EQ(fixed.taps.size(), 1);
-    EXPECT_EQ(fixed.bar->filters()[1].state, FilterState::selecting);
-    EXPECT_EQ(fixed.bar->filters()[0].state, FilterState::normal);
+    EXPECT_EQ(fixed.records->at(1).state, FilterState::selecting);
+    EXPECT_EQ(fixed.records->at(0).state, FilterState::normal);
 
     BarHost twins({cell("类型", "type"), cell("时间", "date"), cell("类型", "type")});
     twins.click(2);
-    EXPECT_EQ(twins.bar->filters()[0].state, FilterState::selecting);
-    EXPECT_EQ(twins.bar->filters()[1].state, FilterState::normal);
-    EXPECT_EQ(twins.bar->filters()[2].state, FilterState::selecting);
+    EXPECT_EQ(twins.records->at(0).state, FilterState::selecting);
+    EXPECT_EQ(twins.records->at(1).state, FilterState::normal);
+    EXPECT_EQ(twins.records->at(2).state, FilterState::selecting);
 }
 
 // The common filter keeps the chosen period; the list base reads its dates from it.
@@ -169,7 +171,7 @@ TEST(IFilterBar, DateCellFeedsTheListFilter)
     state.changeTime(FilterDateDispatcher().installYesterdayItem());
     QList<Filter> next = host.bar->filters();
     next[1] = dateCellOf(state);
-    host.bar->setFilters(next);
+    host.bar->setFilters(filterRecords(next));
     EXPECT_EQ(host.bar->cellRuns(1)[1].text, "昨日");
     EXPECT_EQ(host.bar->filters()[1].state, FilterState::normal);
     EXPECT_EQ(logic.getStartDate(), "2024-04-30");

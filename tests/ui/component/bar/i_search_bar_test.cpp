@@ -255,6 +255,10 @@ TEST_F(SearchFixture, FocusSelectsAllThenTapsAlternate)
     QTest::mouseClick(bar->field(), Qt::LeftButton, {}, at + QPoint(10, 0), apart);
     testkit::spin(150);
     EXPECT_FALSE(bar->field()->hasSelectedText()); // the caret is placed
+    // The tap log gives the selection's base and extent: a bare caret is both.
+    const QString caret = QString::number(bar->field()->cursorPosition());
+    EXPECT_TRUE(logs.join('\n').contains(QStringLiteral("输入框: onTap: ") + caret + QStringLiteral(", ") + caret))
+        << logs.join('\n').toStdString();
     QTest::mouseClick(bar->field(), Qt::LeftButton, {}, at - QPoint(10, 0), apart);
     EXPECT_TRUE(testkit::waitUntil([&] { return allSelected(); }, 1000));
 }

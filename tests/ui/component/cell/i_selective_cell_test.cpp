@@ -128,7 +128,8 @@ TEST_F(SelectiveCell, CardSize)
         bool add;
         int height;
     };
-    for (const Row row : {Row{8, false, 50 * 5 + 30}, Row{8, true, 50 * 6 + 30}, Row{3, false, 50 * 3 + 30}}) {
+    for (const Row row : {Row{8, false, 50 * 5 + 30}, Row{8, true, 50 * 6 + 30}, Row{3, false, 50 * 3 + 30},
+                          Row{3, true, 50 * 4 + 30}}) {
         ISelectiveCellArgs args{.checkers = options(row.count), .maxShowCount = 5};
         if (row.add)
             args.onTapAdd = [] {};
@@ -141,6 +142,32 @@ TEST_F(SelectiveCell, CardSize)
         EXPECT_EQ(c->card()->height(), row.height);
         EXPECT_EQ(c->optionRows().size(), row.count);
         EXPECT_EQ(c->addEntry() != nullptr && c->addEntry()->isVisible(), row.add);
+        if (row.add) {
+            // The room left between the last option and the line above "+新增" is the card's white.
+            const QImage shot = c->card()->grab().toImage();
+            const QPoint above = c->addEntry()->mapTo(c->card(), QPoint(c->addEntry()->width() / 2, -3));
+            EXPECT_EQ(QColor(shot.pixel(above)), QColor(Qt::white)) << row.count;
+        }
+    }
+}
+
+// The subtitle stands above the value box whenever the title line would be on top, with a title
+// or without one; a title at the bottom has none.
+TEST_F(SelectiveCell, SubtitleOnlyWithTheTitleOnTop)
+{
+    struct Row {
+        const char *title;
+        MarkPosition position;
+        bool shown;
+    } rows[] = {{"类型", MarkPosition::top, true}, {"", MarkPosition::top, true}, {"类型", MarkPosition::bottom, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.title);
+        ISelectiveCell *c = make({}, {.title = row.title, .subtitle = "选择后生效", .titlePosition = row.position});
+        auto *sub = c->findChild<ICommonText *>("cellSubtitle");
+        EXPECT_EQ(sub != nullptr && sub->isVisible(), row.shown);
+        if (row.shown) {
+            EXPECT_LT(sub->mapTo(c, QPoint()).y(), c->valueBox()->mapTo(c, QPoint()).y());
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QListView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -370,7 +371,8 @@ TEST(RefresherStates, ContentSwitchesAndDisabledEnds)
         bool withChild;
         bool withEmptyWidget;
         int itemCount;
-        QString shown; // objectName of the content shown
+        QString shown; // objectName of the content shown ("list" for the item list)
+        bool withGrid = false;
     };
     const std::vector<Row> rows = {
         {"useChild, no empty widget, 0 items: the child", ListViewType::useChild, true, false, 0, "child"},
@@ -378,6 +380,7 @@ TEST(RefresherStates, ContentSwitchesAndDisabledEnds)
          "refresherLoading"},
         {"useChild with items: the child", ListViewType::useChild, true, true, 3, "child"},
         {"separated: an empty box", ListViewType::separated, false, false, 3, "refresherEmptyBox"},
+        {"useChild with a grid: the grid", ListViewType::useChild, true, false, 3, "list", true},
     };
     for (const Row &row : rows) {
         auto rc = std::make_shared<RefreshController>();
@@ -393,8 +396,14 @@ TEST(RefresherStates, ContentSwitchesAndDisabledEnds)
                 l->setObjectName(QStringLiteral("custom"));
                 return l;
             };
+        if (row.withGrid)
+            args.gridDelegate = GridDelegate{.crossAxisCount = 2, .mainAxisExtent = 100};
         ICommonRefresher w(rc, true, row.itemCount, std::move(args));
-        EXPECT_EQ(w.currentContent()->objectName(), row.shown) << row.what;
+        if (row.shown == "list") {
+            EXPECT_NE(qobject_cast<QListView *>(w.currentContent()), nullptr) << row.what;
+        } else {
+            EXPECT_EQ(w.currentContent()->objectName(), row.shown) << row.what;
+        }
         if (row.withEmptyWidget && row.itemCount == 0) {
             rc->refreshCompleted();
             ASSERT_TRUE(testkit::waitUntil([&] { return w.currentContent()->objectName() == "custom"; })) << row.what;

@@ -98,6 +98,19 @@ TEST_F(NumberFieldTest, HintRules)
     EXPECT_EQ(hint(), QStringLiteral("￥ "));
 }
 
+// The system keyboard offers numbers with a decimal point, signed or not.
+TEST_F(NumberFieldTest, SystemKeyboardHasADecimalPoint)
+{
+    for (bool isSigned : {false, true}) {
+        SCOPED_TRACE(isSigned);
+        delete field;
+        auto fmt = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.signed_ = isSigned});
+        make({.inputFormatter = fmt, .isShowCustomNumberKeyboard = false});
+        EXPECT_TRUE(edit()->inputMethodHints().testFlag(Qt::ImhFormattedNumbersOnly));
+        EXPECT_FALSE(edit()->inputMethodHints().testFlag(Qt::ImhDigitsOnly));
+    }
+}
+
 TEST_F(NumberFieldTest, NegativeAmountKeepsItsSign)
 {
     auto fmt = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.onlyRetainValidBit = true, .signed_ = true});

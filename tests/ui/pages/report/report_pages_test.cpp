@@ -6,6 +6,7 @@
 #include "common/utils/i_number.h"
 #include "storage/setting_storage.h"
 
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_number_text_field.h"

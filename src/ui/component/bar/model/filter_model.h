@@ -6,7 +6,9 @@
 #include "common/utils/json_types.h"
 #include "ui/component/text/text_set.h"
 
+#include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 enum class FilterState { normal, selecting, selected };
@@ -84,6 +86,10 @@ public:
     Json toJson() const;
     static OperationItem fromJson(const Json &json);
 };
+
+// The caller's filter records, shared with the filter bar: a tap writes their state here.
+using FilterRecords = std::shared_ptr<QList<Filter>>;
+inline FilterRecords filterRecords(QList<Filter> list) { return std::make_shared<QList<Filter>>(std::move(list)); }
 
 namespace filtermodel {
 // A text style run as TextSet::toJson writes it; null gives none.

@@ -40,8 +40,6 @@ Json ChooseUnitSend::toJson() const
                 {"selectedUnits", unitJsonList(selectedUnits)}};
 }
 
-Json ChooseUnitPop::toJson() const { return Json{{"units", unitJsonList(units)}}; }
-
 ChooseUnitViewLogic::ChooseUnitViewLogic(QObject *parent) : BaseListController<Unit>(parent) {}
 
 void ChooseUnitViewLogic::takeSend(const ChooseUnitSend &send)

@@ -24,14 +24,6 @@ public:
     QString typeName() const override { return QStringLiteral("ChooseUnitSend"); }
 };
 
-// The chooser's result when it runs as a page ("/unit_manage").
-class ChooseUnitPop : public IParams {
-public:
-    QList<Unit> units;
-    Json toJson() const override;
-    QString typeName() const override { return QStringLiteral("ChooseUnitPop"); }
-};
-
 class ChooseUnitViewLogic : public BaseListController<Unit> {
     Q_OBJECT
 public:

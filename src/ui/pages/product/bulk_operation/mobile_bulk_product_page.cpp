@@ -186,7 +186,7 @@ void MobileBulkProductPage<Logic>::rebuildFilterBar()
     const QString name = _logic->currentCategory() ? _logic->currentCategory()->name : QString();
     f.name = name.isEmpty() ? iTr(QStringLiteral("全部类别")) : SystemDefTrHelper::iTrCategoryName(name);
     f.iconStyle = IconStyle::triangle;
-    _filterBar->setFilters({f});
+    _filterBar->setFilters(filterRecords({f}));
 }
 
 template <typename Logic>

@@ -532,7 +532,7 @@ MobilePddEditPage::MobilePddEditPage(PddEditLogic *logic, QWidget *parent) : Bas
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     IKeyEventHandlerArgs ka;
-    ka.handlerType = KeyEventHandlerType::pddEdit;
+    ka.handlerType = KeyEventHandlerType::purEdit;
     ka.scanCodeCallBack = [lp](const QString &code) {
         if (lp && lp->chooser())
             lp->chooser()->scanCodeCallBack(code);

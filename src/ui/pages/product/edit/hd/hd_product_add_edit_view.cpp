@@ -24,7 +24,6 @@
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
-#include "common/utils/number_bounds.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/shared/unit_helper.h"
@@ -206,7 +205,6 @@ std::shared_ptr<const InputNumberFormatter> qtyFormatter()
 {
     InputNumberFormatterArgs a;
     a.decimalLimit = FuncSettingCenter::qtyDigit();
-    a.integerLimit = NumberBounds::integerDigits(NumberKind::qty);
     a.signed_ = true;
     return std::make_shared<const InputNumberFormatter>(a);
 }

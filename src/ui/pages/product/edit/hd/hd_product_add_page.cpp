@@ -137,7 +137,7 @@ HDProductEditView::HDProductEditView(ProductEditPorts ports, SendArguments argum
 {
     setObjectName(QStringLiteral("HDProductEditView"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    Global::instance().barrierDismissible = false;
+    Global::instance().halfScreenBarrierDismissible = false;
     _logic = editLogicFor(ProductAddEditLogic::kEditTag, ports, &_owns);
     if (_logic) {
         _logic->receiveOperation(Operation::modify);
@@ -169,7 +169,7 @@ HDProductEditView::HDProductEditView(ProductEditPorts ports, SendArguments argum
 
 HDProductEditView::~HDProductEditView()
 {
-    Global::instance().barrierDismissible = true;
+    Global::instance().halfScreenBarrierDismissible = true;
     if (_owns && _logic)
         DI::remove<ProductAddEditLogic>(ProductAddEditLogic::kEditTag);
 }

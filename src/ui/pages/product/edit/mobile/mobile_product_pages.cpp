@@ -136,6 +136,8 @@ QWidget *mobileCard(QWidget *parent, QVBoxLayout **inner)
 }
 
 QString mobileQty(double v) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), v); }
+// The form's own stock row keeps every quantity decimal ("5.00").
+QString mobileStockQty(double v) { return INumber::formatDoubleNumber(FuncSettingCenter::qtyDigit(), v); }
 
 std::shared_ptr<const InputNumberFormatter> mobileQtyFormatter()
 {
@@ -419,7 +421,7 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
             return;
         const double v = _logic->goods().stock_list.first().init_stock;
         if (mobileNumber(e->text()) != v)
-            e->setText(mobileQty(v));
+            e->setText(mobileStockQty(v));
     });
 }
 
@@ -618,11 +620,11 @@ void MobileProductAddEditView::rebuildForm()
         QWidget *card = mobileCard(_body, &sc);
         sc->addWidget(mobileLabel(iTr(QStringLiteral("商品库存")), card, QStringLiteral("font-size:16px; font-weight:bold; padding:8px 16px;")));
         if (l->isUseSpec()) {
-            _stock = mobileArrowRow(QStringLiteral("初始库存"), mobileQty(l->initStockNum()), QStringLiteral("请选择"), card, [this] { openStock(); });
+            _stock = mobileArrowRow(QStringLiteral("初始库存"), mobileStockQty(l->initStockNum()), QStringLiteral("请选择"), card, [this] { openStock(); });
             sc->addWidget(_stock);
         } else {
             const StockListItem row = l->goods().stock_list.isEmpty() ? StockListItem() : l->goods().stock_list.first();
-            QLineEdit *e = mobileNumberRow(sc, card, QStringLiteral("初始库存 "), mobileQty(row.init_stock), mobileQtyFormatter(),
+            QLineEdit *e = mobileNumberRow(sc, card, QStringLiteral("初始库存 "), mobileStockQty(row.init_stock), mobileQtyFormatter(),
                                            l->operation != Operation::modify, [lp, row](const QString &t) {
                                                if (lp)
                                                    lp->toChangeInitStock(row, mobileNumber(t));

@@ -222,7 +222,7 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
 
     _logic->assembleFilterBar();
     IFilterBarArgs fa;
-    fa.filters = _logic->filterBars();
+    fa.filters = filterRecords(_logic->filterBars());
     QPointer<MobileProductListPage> self(this);
     fa.onTap = [self](const Filter &f) {
         if (self)
@@ -230,7 +230,7 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
     };
     _filterBar = new IFilterBar(fa, content);
     col->addWidget(_filterBar);
-    connect(&_logic->filterBars, &RxBase::changed, this, [this] { _filterBar->setFilters(_logic->filterBars()); });
+    connect(&_logic->filterBars, &RxBase::changed, this, [this] { _filterBar->setFilters(filterRecords(_logic->filterBars())); });
 
     _list = new ProductListView(_logic, content);
     col->addWidget(_list, 1);

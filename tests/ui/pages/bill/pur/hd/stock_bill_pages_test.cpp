@@ -1285,8 +1285,8 @@ TEST_F(StockBillPages, PhoneStocktakeEditorAsksOnSystemBackAndOpensTheChooser)
         MobilePddEditPage *edit = topPage<MobilePddEditPage>();
         ASSERT_NE(edit, nullptr);
         EXPECT_FALSE(edit->linesBox()->isVisible());
-        // The scanner reaches the stocktake's own key scope, as on the desktop editor.
-        EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::pddEdit; }));
+        // The scanner reaches the phone stocktake's key scope, which goes under the editors' purEdit.
+        EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
 
         struct Entry {
             QWidget *half;

@@ -516,6 +516,13 @@ TEST_F(HDProductEditScreens, TheAddPagesStockTableWritesEachKeyAndShowsTheBatchF
     init->selectAll();
     QTest::keyClicks(init, QStringLiteral("-3a"));
     EXPECT_EQ(init->text(), QStringLiteral("-3")); // signed, letters refused as typed
+    // Nine whole digits, as on the phone form; a tenth is refused.
+    init->selectAll();
+    QTest::keyClicks(init, QStringLiteral("1234567890"));
+    EXPECT_EQ(init->text(), QStringLiteral("123456789"));
+    init->selectAll();
+    QTest::keyClicks(init, QStringLiteral("-3"));
+    ASSERT_EQ(init->text(), QStringLiteral("-3"));
     for (const StockListItem &s : l->goods().stock_list)
         EXPECT_EQ(s.init_stock, s.spec_detail1st_id == 4012 && s.spec_detail2nd_id == 4022 ? -3.0 : 0.0);
     init->clearFocus();

@@ -15,6 +15,7 @@
 
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/pages/shared/auth_number.h"
+#include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/hd_product_stock_input_view.h"
 
 #include <QApplication>
@@ -144,7 +145,9 @@ TEST_F(MobileProductEditPages, TheMultiUnitStockSheetTotalShowsInTheStockRow)
     EXPECT_DOUBLE_EQ(l->goods().stock_list.first().init_stock, 51.0);
     auto *row = qobject_cast<QLineEdit *>(page->form()->stockRow());
     ASSERT_NE(row, nullptr);
-    EXPECT_DOUBLE_EQ(row->text().toDouble(), 51.0);
+    // With every quantity decimal kept: "51.00" where quantities take two.
+    const int digits = FuncSettingCenter::qtyDigit();
+    EXPECT_EQ(row->text(), digits > 0 ? QStringLiteral("51.") + QString(digits, QLatin1Char('0')) : QStringLiteral("51"));
     page->form()->findChild<QScrollArea *>()->ensureWidgetVisible(row);
     shootSizes(QStringLiteral("product_edit_mobile_stock_sheet_total"));
 
