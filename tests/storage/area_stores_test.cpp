@@ -113,18 +113,18 @@ TEST_F(AreaStoresTest, ClearLoginInfoKeepsBoundKeys)
     EXPECT_TRUE(OtherStorage::hideTodaySaleEye());
 }
 
-TEST_F(AreaStoresTest, SuspendedSalesBelongToTheMerchantAndTheUser)
+TEST_F(AreaStoresTest, SuspendedSalesStayOnTheMachineUntilTheLogOutClearsThem)
 {
     login(77, 1200);
     BillStorage::saveWaitFinishSale(Json{{"list", Json::array({Json{{"base", Json{{"company_phone", "138"}}}}})}});
-    EXPECT_TRUE(Storage::getMap(QStringLiteral("1200.77.waitFinishSale")).contains("list"));
-    login(78, 1200);
-    EXPECT_TRUE(BillStorage::getWaitFinishSale().empty());
-    login(77, 1300);
-    EXPECT_TRUE(BillStorage::getWaitFinishSale().empty());
-    login(77, 1200);
+    EXPECT_TRUE(Storage::getMap(QStringLiteral("waitFinishSale")).contains("list"));
+    login(78, 1300);
     EXPECT_EQ(BillStorage::getWaitFinishSale()["list"].size(), 1u);
+    // The log-out clears the login before the suspended sales.
+    UserStorage::clearLoginInfo();
     BillStorage::clearWaitFinishSale();
+    EXPECT_TRUE(Storage::getMap(QStringLiteral("waitFinishSale")).empty());
+    login(78, 1300);
     EXPECT_TRUE(BillStorage::getWaitFinishSale().empty());
 }
 

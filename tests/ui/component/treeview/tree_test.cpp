@@ -253,9 +253,12 @@ TEST_F(TreeViewTest, TogglingTwiceReversesTheRunningAnimation)
     build();
     testkit::AnimationClock clock;
     controller->toggleExpansion(a);
+    // Counted from the first tick, where the animation timer put the start.
+    clock.step(0);
+    const double started = view->rowAnimationValue(treeNodeKey(a));
     clock.step(120);
     const double part = view->rowAnimationValue(treeNodeKey(a));
-    EXPECT_NEAR(part, 0.4, 0.01);
+    EXPECT_NEAR(part - started, 0.4, 0.01);
     controller->toggleExpansion(a);
     clock.step(20);
     EXPECT_LT(view->rowAnimationValue(treeNodeKey(a)), part); // runs back from where it was

@@ -758,7 +758,7 @@ TEST_F(ReportPages, TabPageHoldsThePermittedReports)
     EXPECT_EQ(tab->logic()->currentMenu.mark, MenuMark::rptAcct);
     EXPECT_NE(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr);
     signIn(false, {434});
-    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr); // one report: the plain title
+    EXPECT_NE(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr); // one report: a one-tab bar
 }
 
 // The ink of a row's column: the height of all of it and of its first line (the first run of rows

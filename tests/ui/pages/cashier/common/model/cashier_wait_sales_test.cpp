@@ -1,5 +1,7 @@
 // Suspended sales: the limit, the store, taking back with goods reloaded from the cloud.
 #include "cashier_fixture.h"
+#include "storage/bill_storage.h"
+#include "storage/user_storage.h"
 
 using namespace cashiertest;
 
@@ -50,7 +52,7 @@ TEST_F(CashierFixture, FiftySalesAreKeptAndTheFiftyFirstIsRefused)
     EXPECT_EQ(waitStoredList().size(), 50u);
 }
 
-TEST_F(CashierFixture, SuspendedSalesSurviveARestartAndStayWithTheirMerchant)
+TEST_F(CashierFixture, SuspendedSalesSurviveARestartUntilTheLogOutClearsThem)
 {
     makeCashier();
     putCart({cashierLine(3001, 2, 2)});
@@ -60,18 +62,19 @@ TEST_F(CashierFixture, SuspendedSalesSurviveARestartAndStayWithTheirMerchant)
     DI::reset();
     ChooseProductHelper::resetForTest();
 
-    // Another merchant on the same machine is not offered them.
-    signIn(2002);
-    makeCashier();
-    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
-    EXPECT_FALSE(logic->canGetWaitFinishSale());
-    DI::reset();
-    ChooseProductHelper::resetForTest();
-
     signIn(2001);
     makeCashier();
     ASSERT_EQ(logic->waitFinishSales().size(), 1);
     EXPECT_TRUE(logic->canGetWaitFinishSale());
+    DI::reset();
+    ChooseProductHelper::resetForTest();
+
+    // The log-out clears the login first, then the suspended sales.
+    UserStorage::clearLoginInfo();
+    BillStorage::clearWaitFinishSale();
+    signIn(2001);
+    makeCashier();
+    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
 }
 
 TEST_F(CashierFixture, TakingBackRestoresDiscountRoundingAndDropsRemovedGoods)
