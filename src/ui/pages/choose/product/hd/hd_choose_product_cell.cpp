@@ -150,9 +150,12 @@ QString HDChooseProductCell::amountText() const
 
 QStringList HDChooseProductCell::activityBubble() const { return chooseActivityTexts(_row); }
 
+// The picture is a square of the tile height where the name and price still have 120 beside it:
+// three 180-high tiles in a 1366 window are about 230 wide, and a full square there cut every name
+// and price to "…", so there the picture takes the width that is left.
 int HDChooseProductCell::pictureSide(const QSize &tile)
 {
-    return std::max(0, tile.height());
+    return std::max(0, std::min(tile.height(), tile.width() - 120));
 }
 
 QRect HDChooseProductCell::detailRect(const QSize &tile) const
@@ -176,7 +179,7 @@ void HDChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaint
 
     // Picture: the product's first character on a tinted square until a picture is shown.
     const int side = pictureSide(rect.size());
-    const QRectF pic(rect.left(), rect.top(), side, side);
+    const QRectF pic(rect.left(), rect.top(), side, rect.height());
     {
         p.save();
         p.setClipPath(outline);

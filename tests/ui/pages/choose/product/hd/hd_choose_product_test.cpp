@@ -253,6 +253,18 @@ TEST_F(HDChooseProduct, TypingReloadsOnceAfterAPauseAndEnterAtOnce)
     EXPECT_EQ(page->panel()->findChild<ICustomButton *>(QStringLiteral("chooseAddProduct")), nullptr); // never on sale
 }
 
+// Three 180-high tiles in a 1366 window are about 230 wide: a full square picture there left the
+// name and price no room but "…".
+TEST(HDChooseProductTile, PictureIsASquareWhereTheNameAndPriceStillHaveRoom)
+{
+    const struct {
+        QSize tile;
+        int side;
+    } cases[] = {{{338, 180}, 180}, {{300, 180}, 180}, {{230, 180}, 110}, {{700, 90}, 90}, {{100, 160}, 0}};
+    for (const auto &k : cases)
+        EXPECT_EQ(HDChooseProductCell::pictureSide(k.tile), k.side) << k.tile.width() << "x" << k.tile.height();
+}
+
 TEST_F(HDChooseProduct, TileFacesAndTheirTaps)
 {
     ChooseProductHelper::putChooseProductLogic(BillType::sale);
