@@ -2,6 +2,7 @@
 // list with its row buttons, split detail of both types, finishing and the rights; then the phone
 // pages by their routes and the week sheet.
 #include "../marketing_pages_fixture.h"
+#include "animations.h"
 #include "work_clock.h"
 
 #include "common/style/i_colors.h"
@@ -756,6 +757,7 @@ TEST_F(MobileMarketingPages, WeekSheet)
     sheet->toggle(3);
     sheet->toggle(3);
     settlePages();
+    ASSERT_TRUE(testkit::waitTransitionsDone()); // the sheet stands
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // A separator line under each day.
     for (int d = 1; d <= 7; ++d) {
