@@ -86,7 +86,17 @@ void LabelSettingLogic::initConstant()
 
 void LabelSettingLogic::viewWillAppear() { MineLogUtil::log("viewWillAppear"); }
 
-void LabelSettingLogic::viewDidAppear() { printer.set(PrintStorage::getSettingPrinter(PrintType::label)); }
+// The settings hub makes this page when it opens, before the frame has the cloud's label settings:
+// what the page shows is read again each time it appears, or a tap would save the opposite of it.
+void LabelSettingLogic::viewDidAppear()
+{
+    printer.set(PrintStorage::getSettingPrinter(PrintType::label));
+    _showStoredPaper();
+    contentItems.update([](QList<PrintContentItem> &list) {
+        for (PrintContentItem &row : list)
+            row.enabled = PrintStorage::getPrintSetting(row.key);
+    });
+}
 
 bool LabelSettingLogic::checkModifyAuth()
 {

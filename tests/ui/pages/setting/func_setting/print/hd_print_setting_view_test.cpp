@@ -82,9 +82,14 @@ TEST_F(PrintSettingHubTest, OpeningTheHubRefreshesRegisteredSettings)
     settle();
     ticket->previewRows.set({}); // as before its first appearance
     PrintStorage::saveSettingPrinter(Json{{"name", "标签机"}, {"address", ""}}, PrintType::label);
+    // The frame stores the cloud's label content after the page was made.
+    PrintStorage::savePrintSetting(PrintContentKey::labelGoodsName, false);
+    PrintStorage::savePrintSetting(PrintContentKey::labelCode, true);
     ASSERT_NE(openHub(std::make_shared<PrintSettingSend>(PrintType::label)), nullptr);
     EXPECT_FALSE(ticket->previewRows.value().isEmpty());
     EXPECT_EQ(label->printer.value().name, QStringLiteral("标签机"));
+    for (const PrintContentItem &row : label->contentItems.value())
+        EXPECT_EQ(row.enabled, PrintStorage::getPrintSetting(row.key)) << int(row.key);
 }
 
 // The receipt tab at both window sizes, on 58 mm paper and on 110 mm (the strip the whole panel).
