@@ -165,10 +165,16 @@ TEST_F(ProductTabFixture, DeletionRepliesDecideTheAnswer)
         LoadingManager::dismiss();
         cloud.setData(kTabDelete, c.reply);
         std::optional<bool> answer;
-        d->toDelete([&](bool ok) { answer = ok; }, 3004);
+        QString told; // read as the answer lands: a later reply of another load may take the box
+        d->toDelete(
+            [&](bool ok) {
+                answer = ok;
+                told = toast();
+            },
+            3004);
         ASSERT_TRUE(testkit::waitUntil([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, c.ok);
-        EXPECT_EQ(toast(), QString::fromUtf8(c.toast));
+        EXPECT_EQ(told, QString::fromUtf8(c.toast));
         EXPECT_EQ(lastBody(kTabDelete), (sandbox::Json{{"id_list", {3004}}}));
     }
     // A refused request: no word and no answer.

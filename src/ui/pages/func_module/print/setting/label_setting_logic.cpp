@@ -86,8 +86,7 @@ void LabelSettingLogic::initConstant()
 
 void LabelSettingLogic::viewWillAppear() { MineLogUtil::log("viewWillAppear"); }
 
-// The settings hub makes this page when it opens, before the frame has the cloud's label settings:
-// what the page shows is read again each time it appears, or a tap would save the opposite of it.
+// What the page shows is read from the store each time it appears.
 void LabelSettingLogic::viewDidAppear()
 {
     printer.set(PrintStorage::getSettingPrinter(PrintType::label));

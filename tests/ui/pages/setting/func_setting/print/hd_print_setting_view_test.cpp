@@ -90,6 +90,15 @@ TEST_F(PrintSettingHubTest, OpeningTheHubRefreshesRegisteredSettings)
     EXPECT_EQ(label->printer.value().name, QStringLiteral("标签机"));
     for (const PrintContentItem &row : label->contentItems.value())
         EXPECT_EQ(row.enabled, PrintStorage::getPrintSetting(row.key)) << int(row.key);
+    // The label tab is made with the hub: it reads the store again each time it shows.
+    auto *tab = main->topRoute()->widget()->findChild<HDLabelSettingPage *>();
+    ASSERT_NE(tab, nullptr);
+    tab->hide();
+    PrintStorage::savePrintSetting(PrintContentKey::labelGoodsName, true);
+    PrintStorage::savePrintSetting(PrintContentKey::labelLsj, false);
+    tab->show();
+    for (const PrintContentItem &row : label->contentItems.value())
+        EXPECT_EQ(row.enabled, PrintStorage::getPrintSetting(row.key)) << int(row.key);
 }
 
 // The receipt tab at both window sizes, on 58 mm paper and on 110 mm (the strip the whole panel).
