@@ -40,6 +40,8 @@ INumberTextField *memberField(const QString &text, bool amount, bool warn, bool 
                                     .cellStatus = enabled ? CellStatus::enable : CellStatus::disable,
                                     .borderColor = warn ? std::optional<QColor>(IColors::c_text_red()) : std::nullopt,
                                     .prefix = prefix,
+                                    // The leading area is as wide as the "￥" and the usual inset, not the bare inset.
+                                    .prefixWidth = prefix ? std::optional<double>(prefix->sizeHint().width() + 9) : std::nullopt,
                                     .textDidChange = std::move(changed),
                                     .keyboardHideCallback = std::move(hidden)},
                                    parent);

@@ -297,12 +297,14 @@ void MobileMemberSettingPage::rebuild()
     static const auto pointsFormat = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0});
     auto field = [&](const QString &text, bool amount, bool warn, std::function<void(const QString &)> changed,
                      std::function<void()> hidden, QWidget *parent) {
+        QWidget *prefix = amount ? new ICommonText(TextSet::normal(QStringLiteral("￥"))) : nullptr;
         auto *f = new INumberTextField({.text = text,
                                         .hintText = QStringLiteral("0.00"),
                                         .inputFormatter = amount ? amountFormat : pointsFormat,
                                         .cellStatus = modify ? CellStatus::enable : CellStatus::disable,
                                         .borderColor = warn ? std::optional<QColor>(IColors::c_text_red()) : std::nullopt,
-                                        .prefix = amount ? new ICommonText(TextSet::normal(QStringLiteral("￥"))) : nullptr,
+                                        .prefix = prefix,
+                                        .prefixWidth = prefix ? std::optional<double>(prefix->sizeHint().width() + 9) : std::nullopt,
                                         .textDidChange = std::move(changed),
                                         .keyboardHideCallback = std::move(hidden)},
                                        parent);

@@ -2,6 +2,7 @@
 // the steps, each validation message, what a save sends, and a failed load or save.
 #include "../setting_fixture.h"
 
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
@@ -303,6 +304,13 @@ TEST_F(MemberSetting, EveryFieldHintsZeroWithTwoDecimals)
         auto *editor = field->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->text(), field == view.awareField() ? QStringLiteral("0") : QStringLiteral("0.00"));
+        // An amount's "￥" stands whole before the text (the bare inset clipped it to a sliver).
+        if (field != view.awareField()) {
+            auto *yuan = field->findChild<ICommonText *>();
+            ASSERT_NE(yuan, nullptr);
+            EXPECT_GE(yuan->width(), yuan->sizeHint().width());
+            EXPECT_LE(yuan->mapTo(field, QPoint(yuan->width(), 0)).x(), editor->mapTo(field, QPoint(0, 0)).x());
+        }
         // Through a focus and its loss, which recompute the hint.
         field->focusNode->requestFocus();
         settle();
