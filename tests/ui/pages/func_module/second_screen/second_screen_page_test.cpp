@@ -248,8 +248,10 @@ TEST_F(SecondScreenPageTest, TheWindowScalesItsTextsByItsWidthAndLaysOutAgain)
         titleHeight[size.width()] = title->sizeHint().height();
         EXPECT_TRUE(page->showsCart()) << "the message shown stays through the new layout";
         EXPECT_TRUE(page->shownTexts().contains(QStringLiteral("找零：￥ 3.50")));
-        if (size.width() != 1024)
-            EXPECT_TRUE(root.grab().save(dir + (size.width() == 1366 ? "/second_screen_window.png" : "/second_screen_window_1920.png")));
+        if (size.width() != 1024) {
+            const QString file = size.width() == 1366 ? "/second_screen_window.png" : "/second_screen_window_1920.png";
+            EXPECT_TRUE(root.grab().save(dir + file));
+        }
     }
     // 22 at the design width, 31 at 1920 and 16 at 1024: the title's line follows.
     EXPECT_GT(titleHeight[1920], titleHeight[1366] * 1.25);
