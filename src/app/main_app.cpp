@@ -72,6 +72,7 @@
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
+#include "platform/second_window/second_window_launcher.h"
 #include "ui/pages/func_module/tts/tts_speak.h"
 #include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/func_module/export/file_task_platform_view.h"
@@ -188,9 +189,12 @@ QWidget *runSecondScreen(const QStringList &args)
     const StartArguments start = StartArguments::parse(args);
     if (!start.mountsSecondScreen)
         return nullptr;
-    QWidget *page = SecondScreenPage::runSecondWindow(start.data, start.windowId);
+    QWidget *root = WinSecondScreen::runSecondWindow(start.data);
+    // Started by the main window: it places and shows the window. Started by hand: show it here.
+    if (!SubWindowChannel::instance().connectToMain(start.windowId))
+        root->show();
     catchExceptionHandler();
-    return page;
+    return root;
 }
 
 // The reports open the stock bills' details with their ports, and the choosers' menus; the sale

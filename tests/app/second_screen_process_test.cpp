@@ -117,6 +117,8 @@ TEST_F(SecondScreenProcess, MainWindowMessagesReachThePage)
     ASSERT_EQ(g.size(), 4u);
     EXPECT_EQ(g[2], 1024);
     EXPECT_EQ(g[3], 600);
+    // Laid out against the main window's 1366 wide design, its texts scale by the window's width.
+    EXPECT_NEAR(s.value("textScale", 0.0), 1024.0 / 1366.0, 1e-6);
     const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
     // The window frame is centred; its contents sit inside the frame by its margins.
     EXPECT_NEAR(g[0].get<int>() + 512, centre.x(), 8);

@@ -1,13 +1,19 @@
 #pragma once
-// Every layout size passes through here; the desktop build keeps sizes as they are.
+// Every layout size passes through here; the desktop build keeps sizes as they are. Only the
+// second window scales its texts, by its width against the design width.
 class SizeAdapt {
 public:
     static constexpr double iw(double v) { return v; }
     static constexpr double ir(double v) { return v; }
     static constexpr double ih(double v) { return v; }
-    static constexpr double sp(double v) { return v; }
-    // The factors behind them (actual size over design size, text scale): all 1 here.
+    static double sp(double v) { return v * _textScale; }
+    // The factors behind them (actual size over design size, text scale).
     static constexpr double scaleWidth() { return iw(1); }
     static constexpr double scaleHeight() { return ih(1); }
-    static constexpr double scaleText() { return sp(1); }
+    static double scaleText() { return _textScale; }
+    // Set by the screen-size adapter of a window that scales its texts; 1 everywhere else.
+    static void setTextScale(double scale) { _textScale = scale > 0 ? scale : 1; }
+
+private:
+    static inline double _textScale = 1;
 };

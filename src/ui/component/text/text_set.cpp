@@ -1,6 +1,7 @@
 #include "ui/component/text/text_set.h"
 
 #include "common/style/i_font_family.h"
+#include "ui/base/size_adapt.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -226,7 +227,7 @@ TextStyle TextSet::toTextStyleFromTextSet(const TextStyleSet &s, WhatSet whatSet
                                                                  ? whatSet
                                                                  : WhatSet::normal));
     TextStyle st;
-    st.fontSize = fontSizeValue(size);
+    st.fontSize = SizeAdapt::sp(fontSizeValue(size)); // the font and its line height scale alike
     st.color = s.color.value_or(textColor(whatSet));
     st.fontWeight = _toSystemWeightFromCustomWeight(s.fontWeight, whatSet);
     st.fontFamily = s.fontFamily.value_or(kFamily);
@@ -240,7 +241,7 @@ TextStyle TextSet::toStrutStyleFromTextSet(const TextStyleSet &s)
 {
     const IFontSize size = s.fontSize.value_or(IFontSize::main);
     TextStyle st;
-    st.fontSize = fontSizeValue(size);
+    st.fontSize = SizeAdapt::sp(fontSizeValue(size)); // the font and its line height scale alike
     st.fontWeight = _toSystemWeightFromCustomWeight(s.fontWeight, WhatSet::normal);
     st.fontFamily = s.fontFamily.value_or(kFamily);
     st.height = s.height.value_or(rowHeight(QString(), size));

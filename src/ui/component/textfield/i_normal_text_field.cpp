@@ -164,6 +164,7 @@ void INormalTextField::_applyStyle()
         _line->setAlignment(_args.textAlign | Qt::AlignVCenter);
         _line->setReadOnly(!isEditable());
     } else {
+        _multi->setTextAlign(_args.textAlign);
         _multi->setPlaceholderText(hint());
         _multi->setReadOnly(!isEditable());
         _multi->setMinLines(1);

@@ -72,6 +72,8 @@ public:
     // A rebuild by the owner with new arguments (prefix and suffix are taken only at creation).
     void rebuild(INumberTextFieldArgs args);
     void setText(const QString &text);
+    // The arguments of the last build, for a rebuild that changes one of them.
+    const INumberTextFieldArgs &args() const { return _args; }
 
     const InputNumberFormatter &effectiveFormatter() const { return *inputFormatter; }
     bool usesCustomKeyboard() const { return _useCustom; }

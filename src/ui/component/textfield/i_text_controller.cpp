@@ -10,6 +10,8 @@
 #include <QProxyStyle>
 #include <QStyleHints>
 #include <QMimeData>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -303,6 +305,12 @@ void IGrowingTextEdit::setCaret(const QColor &color, int width)
 void IGrowingTextEdit::paintEvent(QPaintEvent *e)
 {
     QPlainTextEdit::paintEvent(e);
+    if (!(_align & Qt::AlignLeft) && !_hint.isEmpty() && document()->isEmpty()) {
+        QPainter hp(viewport());
+        hp.setPen(palette().color(QPalette::PlaceholderText));
+        hp.setFont(font());
+        hp.drawText(viewport()->rect(), int(_align | Qt::AlignTop) | Qt::TextWordWrap, _hint);
+    }
     // The edit's own blink decides whether the caret shows: it repaints the caret's place.
     if (!hasFocus() || isReadOnly() || textCursor().hasSelection())
         return;
@@ -381,7 +389,24 @@ void ITextController::setPlaceholderText(const QString &hint)
 
 void IGrowingTextEdit::setPlaceholderText(const QString &hint)
 {
-    if (accessibleName().isEmpty() || accessibleName() == placeholderText())
+    if (accessibleName().isEmpty() || accessibleName() == _hint)
         setAccessibleName(hint);
-    QPlainTextEdit::setPlaceholderText(hint);
+    _hint = hint;
+    // The toolkit draws its hint at the left only; another alignment paints its own.
+    QPlainTextEdit::setPlaceholderText(_align & Qt::AlignLeft ? hint : QString());
+    viewport()->update();
+}
+
+void IGrowingTextEdit::setTextAlign(Qt::Alignment align)
+{
+    align &= Qt::AlignHorizontal_Mask;
+    if (!align)
+        align = Qt::AlignLeft;
+    if (align == _align)
+        return;
+    _align = align;
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(align);
+    document()->setDefaultTextOption(option);
+    setPlaceholderText(_hint);
 }

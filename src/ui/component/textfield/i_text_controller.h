@@ -76,6 +76,7 @@ class IGrowingTextEdit : public QPlainTextEdit {
 public:
     explicit IGrowingTextEdit(QWidget *parent = nullptr);
     void setPlaceholderText(const QString &hint); // as ITextController's
+    QString hint() const { return _hint; }
 
     // 0: no limit. Counted in user-perceived characters (an emoji counts 1).
     void setMaxLength(int maxLength) { _maxLength = maxLength; }
@@ -83,6 +84,9 @@ public:
     // Enter inserts a line break (true) or submits (false).
     void setEnterWrap(bool wrap) { _enterWrap = wrap; }
     void setFormatters(FormatterList formatters) { _formatters = std::move(formatters); }
+    // Horizontal alignment of every line and of the hint.
+    void setTextAlign(Qt::Alignment align);
+    Qt::Alignment textAlign() const { return _align; }
     // Written as given, caret at the end; no signal of a user edit.
     void setValue(const QString &text);
     QString text() const { return toPlainText(); }
@@ -121,4 +125,6 @@ private:
     bool _bypass = false;
     QColor _caretColor;
     int _caretWidth = 1;
+    Qt::Alignment _align = Qt::AlignLeft;
+    QString _hint;
 };

@@ -10,6 +10,7 @@
 
 #include "test_support.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QStyleHints>
@@ -97,6 +98,53 @@ TEST(INormalInputCell, EditsReachTheOwnerAndLongTitleIsCut)
     e->setFocus();
     QTest::keyClicks(e, QStringLiteral("ab"));
     EXPECT_EQ(edits, QStringList({"a", "ab"}));
+}
+
+// Where the ink of the editor's text lies, as a share of the editor's width: [left, right].
+std::pair<double, double> inkSpan(QWidget *editor, QWidget *top)
+{
+    const QImage img = top->grab(QRect(editor->mapTo(top, QPoint(0, 0)), editor->size())).toImage();
+    int lo = img.width(), hi = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 200) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    return {double(lo) / img.width(), double(hi) / img.width()};
+}
+
+TEST(INormalInputCell, TextAndHintStandWhereTheAlignmentAsks)
+{
+    struct Row {
+        Qt::Alignment align;
+        QString text;
+        CellStatus status;
+    };
+    const Row rows[] = {
+        {Qt::AlignRight, QStringLiteral("收银员"), CellStatus::enable},
+        {Qt::AlignRight, QStringLiteral("收银员"), CellStatus::disable},
+        {Qt::AlignRight, QString(), CellStatus::enable},
+        {Qt::AlignLeft, QStringLiteral("收银员"), CellStatus::enable},
+        {Qt::AlignLeft, QString(), CellStatus::enable},
+    };
+    for (const Row &row : rows) {
+        auto cell = shownInput(new INormalInputCell({.title = QStringLiteral("角色名称"),
+                                                     .hintText = QStringLiteral("输入角色名称"),
+                                                     .text = row.text, .textAlign = row.align,
+                                                     .cellStatus = row.status}));
+        QApplication::processEvents();
+        const auto [lo, hi] = inkSpan(cell->field()->editor(), cell.get());
+        SCOPED_TRACE(row.text.toStdString() + (row.align & Qt::AlignRight ? " right" : " left"));
+        ASSERT_LE(lo, hi);
+        if (row.align & Qt::AlignRight) {
+            EXPECT_GT(lo, 0.5);
+            EXPECT_GT(hi, 0.9);
+        } else {
+            EXPECT_LT(lo, 0.1);
+            EXPECT_LT(hi, 0.5);
+        }
+    }
 }
 
 TEST(INumberInputCell, NoTitleNoGapAndTail)

@@ -32,7 +32,7 @@ protected:
     {
         if (auto *l = qobject_cast<QLineEdit *>(field->editor()))
             return l->placeholderText();
-        return static_cast<QPlainTextEdit *>(field->editor())->placeholderText();
+        return static_cast<IGrowingTextEdit *>(field->editor())->hint();
     }
 
     INormalTextField *field = nullptr;

@@ -5,6 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "platform/second_window/second_window_launcher.h"
 #include "storage/setting_storage.h"
+#include "common/utils/check.h"
 #include "ui/component/toast/i_toast.h"
 
 #include <QPointer>
@@ -163,4 +164,11 @@ void SecondScreenHelper::resetForTest()
     delete _win;
     _win = new WinSecondScreen(this);
     isShown = false;
+}
+
+void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &map)> callback)
+{
+    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &, const Json &arguments, int) {
+        callback(Check::checkMapValue(arguments));
+    });
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QTimer;
+class QWidget;
 
 class WinSecondScreen : public QObject {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     void sendData(const Json &map);
     // Hides the window at once and closes it 3 seconds later.
     void closeWindow();
+    // The entry of the second window's instance: the screen-size adapter (design size
+    // WinScreenHelper::mainWindowSize, texts by width) around the page given the creation map.
+    static QWidget *runSecondWindow(const Json &map);
     std::optional<int> windowHandle() const { return _window; }
     bool isClosing() const { return _closing; }
     bool isCreating() const { return _creating; }
@@ -53,6 +57,8 @@ public:
     void showSecondScreen(std::function<void(bool)> done = {});
     void closeSecondScreen();
     void sendDataToSecondScreen(SecondScreenType type);
+    // In the second window: the arguments of every call of the main window as a map, whatever its method.
+    static void readDataFromMainScreen(std::function<void(const Json &map)> callback);
 
     // Tests: a fresh state (no window, nothing closing).
     void resetForTest();

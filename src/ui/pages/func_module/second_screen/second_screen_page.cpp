@@ -1,14 +1,13 @@
 #include "ui/pages/func_module/second_screen/second_screen_page.h"
 
-#include "common/helper_center/win_screen_helper.h"
 #include "common/style/i_colors.h"
+#include "ui/base/size_adapt.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
-#include "platform/second_window/second_window_launcher.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
-#include "ui/view/platform/second_window/sub_window_view.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
@@ -22,14 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-// In the second window: the arguments of every call as a map, whatever its method.
-void readDataFromMainScreen(std::function<void(const Json &map)> callback)
-{
-    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &, const Json &arguments, int) {
-        callback(Check::checkMapValue(arguments));
-    });
-}
 
 // The UI thread's CPU time in ms, for the measurement probe.
 double probeCpuMs()
@@ -124,7 +115,7 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
     _read->setTimerType(Qt::PreciseTimer);
     connect(_read, &QTimer::timeout, this, &SecondScreenPage::readLatest);
     QPointer<SecondScreenPage> self(this);
-    readDataFromMainScreen([self](const Json &map) {
+    SecondScreenHelper::readDataFromMainScreen([self](const Json &map) {
         if (self)
             self->receive(map);
     });
@@ -244,13 +235,15 @@ void SecondScreenPage::probe(long long paintedAt, double cpuMs)
     if (_slides)
         for (const QString &s : _slides->pictures())
             slides.push_back(toStd(s));
-    const QRect g = geometry();
+    const QWidget *win = window(); // the frame the main window placed
+    const QRect g = win->geometry();
     const Json state{{"shown", _shown},
                      {"build", _builds},
                      {"type", toStd(_screenData.secondScreenType)},
                      {"texts", texts},
                      {"slides", slides},
-                     {"title", toStd(windowTitle())},
+                     {"title", toStd(win->windowTitle())},
+                     {"textScale", SizeAdapt::scaleText()},
                      {"geometry", Json::array({g.x(), g.y(), g.width(), g.height()})},
                      {"visible", isVisible()}};
     QSaveFile file(path);
@@ -269,20 +262,8 @@ void SecondScreenPage::probe(long long paintedAt, double cpuMs)
     _probeCpu = probeCpuMs();
 }
 
-SecondScreenPage *SecondScreenPage::runSecondWindow(const Json &map, int windowId)
+void SecondScreenPage::relayout()
 {
-    // Measurements may shorten the page's read delay.
-    bool delaySet = false;
-    const int delay = qEnvironmentVariableIntValue("ORVANE_SECOND_SCREEN_READ_DELAY_MS", &delaySet);
-    if (delaySet && delay >= 0)
-        SecondScreenPage::readDelayMs = delay;
-    auto *page = new SecondScreenPage(map);
-    page->setAttribute(Qt::WA_DeleteOnClose, false);
-    page->resize(WinScreenHelper::mainWindowSize);
-    SubWindowView::attach(page);
-    SubWindowChannel &channel = SubWindowChannel::instance();
-    // Started by the main window: it places and shows the window. Started by hand: show it here.
-    if (!channel.connectToMain(windowId))
-        page->show();
-    return page;
+    build();
+    --_shown; // the same message, laid out again
 }

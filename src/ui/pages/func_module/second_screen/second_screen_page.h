@@ -52,8 +52,8 @@ public:
     static inline int readDelayMs = 100;
 
     explicit SecondScreenPage(const Json &data, QWidget *parent = nullptr);
-    // The entry of the second window's instance: the page given the creation map.
-    static SecondScreenPage *runSecondWindow(const Json &map, int windowId);
+    // The message shown, built again (the window's text scale changed).
+    void relayout();
 
     const Json &data() const { return _data; }
     const SecondScreenData &screenData() const { return _screenData; }

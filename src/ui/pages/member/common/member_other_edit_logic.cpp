@@ -309,16 +309,7 @@ void MemberOtherEditLogic::_toRecharge(RechargeWay way)
     if (operation == MemberOperation::recharge)
         _maybeSaved.useSubject(QString::number(member.id));
     if (operation == MemberOperation::recharge && _maybeSaved.isOpen()) {
-        _maybeSaved.post(
-            [this](const QString &title, const QString &message, std::function<void()> yes) {
-                const auto &hooks = _ports;
-                if (hooks.showAlert)
-                    hooks.showAlert(MemberAlert{.title = iTr(title), .message = iTr(message), .rightOnTap = std::move(yes)});
-            },
-            CallContext::guard(this, [this, way] {
-                _maybeSaved.clear(); // asked and answered: this recharge goes
-                _toRecharge(way);
-            }));
+        _askBeforeRechargingAgain([this, way] { _toRecharge(way); });
         return;
     }
     otherEditLoading(QStringLiteral("处理中"));
@@ -383,6 +374,23 @@ void MemberOtherEditLogic::_toRecharge(RechargeWay way)
     });
 }
 
+// A recharge whose outcome is open (no answer to the bill, or a payment the cloud never confirmed)
+// may have been taken: the next one goes only when the clerk says so.
+void MemberOtherEditLogic::_askBeforeRechargingAgain(std::function<void()> again)
+{
+    _maybeSaved.post(
+        [this](const QString &title, const QString &message, std::function<void()> yes) {
+            const auto &hooks = _ports;
+            if (hooks.showAlert)
+                hooks.showAlert(MemberAlert{.title = iTr(title), .message = iTr(message), .rightOnTap = std::move(yes)});
+        },
+        CallContext::guard(this, [this, again = std::move(again)] {
+            _maybeSaved.clear(); // asked and answered: this recharge goes
+            _kept.reset();
+            again();
+        }));
+}
+
 void MemberOtherEditLogic::_backActionRecharge() { _backActionRecharge(rechargeAmt(), giftAmt()); }
 
 void MemberOtherEditLogic::_backActionRecharge(double amt, double gift)
@@ -423,8 +431,9 @@ void MemberOtherEditLogic::_toScanRecharge()
 {
     if (isApplyingMerchant)
         return;
-    if (_kept) {
-        _recheckKeptBill();
+    _maybeSaved.useSubject(QString::number(member.id));
+    if (_maybeSaved.isOpen()) {
+        _askBeforeRechargingAgain([this] { _toScanRecharge(); });
         return;
     }
     isBusy = true;
@@ -470,7 +479,7 @@ void MemberOtherEditLogic::_openScanPage()
         return;
     }
     QPointer<MemberOtherEditLogic> self(this);
-    hooks.openScanPage(_kept ? _kept->rechargeAmt : rechargeAmt(), [self] {
+    hooks.openScanPage(rechargeAmt(), [self] {
         if (self)
             self->scanPageClosed();
     });
@@ -481,28 +490,6 @@ void MemberOtherEditLogic::scanPageClosed()
     // Back from the scan page without a code: the confirm may start again.
     if (scanState() == ScanRechargeState::scanning)
         _roadEnded(_kept ? ScanRechargeState::unknown : ScanRechargeState::idle);
-}
-
-// A later confirm on a bill whose outcome is open: ask the cloud about it first; when it is not
-// paid, a new code pays the same bill.
-void MemberOtherEditLogic::_recheckKeptBill()
-{
-    isBusy = true;
-    scanState = ScanRechargeState::confirming;
-    otherEditLoading(QStringLiteral("交易处理中请稍候"), false, 120);
-    const QString payCode = _kept->payCode;
-    QPointer<MemberOtherEditLogic> self(this);
-    PayApi::queryPayResult(
-        this, payCode, kBusinessType,
-        [self](BackCode, const QString &) {
-            LoadingManager::dismiss();
-            if (self)
-                self->_openScanPage();
-        },
-        [self](BackCode, const QString &, const Json &) {
-            if (self)
-                self->_paid();
-        });
 }
 
 void MemberOtherEditLogic::fetchApplyMerchantUrl()
@@ -543,13 +530,6 @@ void MemberOtherEditLogic::handleScanResult(const QString &code)
     }
     MineLogUtil::log(QStringLiteral("member recharge scan code: ") + maskedCode(code));
     isBusy = true;
-    if (_kept) {
-        // The bill exists: the new code pays it, no second bill is made.
-        scanState = ScanRechargeState::paying;
-        IToast::showToast(iTr(QStringLiteral("支付结果获取中")), 120);
-        _toRequestCashier(_kept->payCode, code, INumber::formatDoubleNumber(2, _kept->rechargeAmt));
-        return;
-    }
     const std::optional<Acct> online = accountOf(payeeAccts(), RechargeWay::scan);
     if (!online || online->account_id < 1) {
         IToast::showToast(iTr(QStringLiteral("在线账户不存在")));
@@ -646,7 +626,10 @@ void MemberOtherEditLogic::_toConfirmPayResult(const QString &payCode)
             LoadingManager::dismiss();
             if (!self)
                 return;
-            // Nothing is assumed: the outcome stays open (and the bill kept) until the cloud says paid.
+            // Nothing is assumed: the outcome stays open until the cloud says paid, and the next
+            // recharge of this member is asked first.
+            self->_maybeSaved.useSubject(QString::number(self->member.id));
+            self->_maybeSaved.markOpen();
             const MemberHooks &hooks = self->_ports;
             self->_retryOffered = hooks.showAlert && self->retryCount < 3;
             self->_roadEnded(ScanRechargeState::unknown);
@@ -691,6 +674,8 @@ void MemberOtherEditLogic::_paid()
         return; // this bill was credited already
     const KeptBill bill = *_kept;
     _kept.reset();
+    _maybeSaved.useSubject(QString::number(member.id));
+    _maybeSaved.clear();
     _roadEnded(ScanRechargeState::paid);
     IToast::showToast(iTr(QStringLiteral("支付成功")));
     _backActionRecharge(bill.rechargeAmt, bill.giftAmt);

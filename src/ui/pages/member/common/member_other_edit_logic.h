@@ -119,7 +119,7 @@ private:
     void _loadShops();
     void _savePoints();
     void _openScanPage();
-    void _recheckKeptBill();
+    void _askBeforeRechargingAgain(std::function<void()> again);
     void _paid();
     void _roadEnded(ScanRechargeState state);
     void _schedule(double seconds, std::function<void()> step);

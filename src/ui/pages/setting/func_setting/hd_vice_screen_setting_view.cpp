@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ViceDefaultPictureCell::ViceDefaultPictureCell(QWidget *parent) : QWidget(parent)
 {
@@ -207,6 +208,15 @@ void HDViceScreenSettingView::refreshSet()
     if (!_logic)
         return;
     const ViceImageSet set = _logic->pictureSet();
+    // The grid shows the set's pictures; one still uploading keeps the grid as it is.
+    const QStringList urls = set.customizeList();
+    const bool uploading = std::any_of(_logic->pictureSources.cbegin(), _logic->pictureSources.cend(),
+                                       [](const FileSource &s) { return s.isLocalFile; });
+    if (_photos && !uploading && IPhotosDispatcher::transferToUrls(_logic->pictureSources) != urls) {
+        _logic->pictureSources = IPhotosDispatcher::transferToPhotos(urls);
+        if (_controller && _controller->onReload)
+            _controller->onReload(_logic->pictureSources);
+    }
     qDeleteAll(_durations);
     _durations.clear();
     auto *dl = static_cast<QHBoxLayout *>(_durationRow->layout());

@@ -40,10 +40,8 @@ void MemberSettingLogic::initConstant() { loadData(); }
 
 void MemberSettingLogic::loadData()
 {
-    if (!_giftLoaded)
-        loadGift();
-    if (!_bonusLoaded)
-        loadBonus();
+    loadGift();
+    loadBonus();
 }
 
 void MemberSettingLogic::loadGift()
@@ -112,8 +110,8 @@ void MemberSettingLogic::addAmtRules()
 
 void MemberSettingLogic::removeAmtRules(int index)
 {
-    if (index < 0 || index >= giftSetting().detail.size() || giftSetting().detail.size() <= 1)
-        return; // one step always stays
+    if (index < 0 || index >= giftSetting().detail.size())
+        return;
     giftSetting.update([index](PreStoreGift &g) { g.detail.removeAt(index); });
     checkGiftAmtRules();
 }
@@ -184,7 +182,11 @@ void MemberSettingLogic::save()
     if (!isLoaded()) {
         // Saving now would replace the unread rule with the defaults.
         IToast::showToast(_loadError.isEmpty() ? QStringLiteral("配置尚未读取完成，请稍后再试") : _loadError);
-        loadData();
+        // Only the unread value is asked again: the read one may hold edits.
+        if (!_giftLoaded)
+            loadGift();
+        if (!_bonusLoaded)
+            loadBonus();
         return;
     }
     const QString invalid = validate(giftSetting(), bonusSetting());

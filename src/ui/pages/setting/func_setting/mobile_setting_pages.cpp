@@ -34,14 +34,17 @@
 namespace {
 
 // Bar, then a scrolling list of rows separated by thin lines.
-QVBoxLayout *mobileSettingFrame(QWidget *page, const QString &title, QList<QWidget *> tails = {})
+QVBoxLayout *mobileSettingFrame(QWidget *page, const QString &title, QList<QWidget *> tails = {},
+                                std::function<void()> tailCallback = {})
 {
     page->setAttribute(Qt::WA_StyledBackground);
     page->setStyleSheet(QStringLiteral("%1 { background: %2; }").arg(page->metaObject()->className(), IColors::c_background().name()));
     auto *col = new QVBoxLayout(page);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(), .tails = tails, .titleText = title}, page));
+    col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(), .tailCallback = std::move(tailCallback),
+                                            .tails = tails, .titleText = title},
+                                           page));
     auto *scroll = new QScrollArea(page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -244,17 +247,23 @@ MobileMemberSettingPage::MobileMemberSettingPage(QWidget *parent) : QWidget(pare
     setObjectName(QStringLiteral("MobileMemberSettingPage"));
     _logic = DI::put<MemberSettingLogic>();
     QList<QWidget *> tails;
+    std::function<void()> onSave;
     if (AuthSetting::memberSetModify()) {
         QPointer<MemberSettingLogic> logic = _logic;
-        auto *save = new ICustomButton({.text = QStringLiteral("保存"), .backgroundColors = {Qt::transparent}, .onTap = [logic] {
-                                            if (logic)
-                                                logic->save();
-                                        }});
+        // A text item of the bar, as the bar's other text tails.
+        auto *save = new ICommonText(TextSet::normal(QStringLiteral("保存"), {.color = IColors::c_text_black(),
+                                                                             .fontSize = IFontSize::main,
+                                                                             .fontWeight = WhatFontWeight::normal}),
+                                     {.overflow = TextOverflow::ellipsis, .maxLines = 1});
         save->setObjectName(QStringLiteral("add"));
         _save = save;
         tails << save;
+        onSave = [logic] {
+            if (logic)
+                logic->save();
+        };
     }
-    _list = mobileSettingFrame(this, QStringLiteral("积分储值设置"), tails);
+    _list = mobileSettingFrame(this, QStringLiteral("积分储值设置"), tails, std::move(onSave));
     for (QWidget *w = _list->parentWidget(); w; w = w->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(w)) {
             HDMemberSettingView::followScroller(&_logic->ruleScroller, area);
@@ -277,11 +286,40 @@ QString MobileMemberSettingPage::signature() const
 
 void MobileMemberSettingPage::rebuildIfChanged()
 {
+    // A field being typed in keeps its editor; the record already holds its text.
     QWidget *focus = QApplication::focusWidget();
-    if (focus && _list->parentWidget()->isAncestorOf(focus))
+    if (focus && _list->parentWidget()->isAncestorOf(focus)) {
+        showMarks();
         return;
+    }
     if (signature() != _shown)
         rebuild();
+}
+
+void MobileMemberSettingPage::showMarks()
+{
+    if (!_logic || !_logic->giftSwitch())
+        return;
+    const QList<PreStoreGiftItem> detail = _logic->giftSetting().detail;
+    if (detail.size() != _steps.size())
+        return;
+    auto mark = [](INumberTextField *f, bool warn) {
+        if (!f)
+            return;
+        const std::optional<QColor> border = warn ? std::optional<QColor>(IColors::c_text_red()) : std::nullopt;
+        if (f->args().borderColor == border)
+            return;
+        INumberTextFieldArgs a = f->args();
+        a.borderColor = border;
+        f->rebuild(std::move(a));
+    };
+    for (int i = 0; i < detail.size(); ++i) {
+        const PreStoreGiftItem &step = detail.at(i);
+        mark(_steps[i].recharge, step.recharge_amt_warn);
+        mark(_steps[i].gift, step.gift_amt_warn);
+        if (_steps[i].warning)
+            _steps[i].warning->setVisible(step.recharge_amt_warn || step.gift_amt_warn);
+    }
 }
 
 void MobileMemberSettingPage::rebuild()
@@ -289,6 +327,7 @@ void MobileMemberSettingPage::rebuild()
     if (!_logic)
         return;
     _shown = signature();
+    _steps.clear();
     mobileSettingClear(_list);
     QWidget *body = _list->parentWidget();
     MemberSettingLogic *logic = _logic;
@@ -360,28 +399,35 @@ void MobileMemberSettingPage::rebuild()
             rv->setContentsMargins(16, 8, 16, 8);
             auto *rl = new QHBoxLayout;
             rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("充值满")), {}, row));
-            rl->addWidget(field(amountText(step.recharge_amt), true, step.recharge_amt_warn,
+            StepViews views;
+            views.recharge = field(amountText(step.recharge_amt), true, step.recharge_amt_warn,
                                 [logic, i](const QString &t) {
                                     logic->setRechargeAmt(i, HDMemberSettingView::amountOf(t));
                                     logic->checkGiftAmtRules();
                                 },
-                                [logic] { logic->checkGiftAmtRules(); }, row));
+                                [logic] { logic->checkGiftAmtRules(); }, row);
+            rl->addWidget(views.recharge);
             rl->addWidget(new ICommonText(TextSet::normal(QStringLiteral("赠送金额")), {}, row));
-            rl->addWidget(field(amountText(step.gift_amt), true, step.gift_amt_warn,
+            views.gift = field(amountText(step.gift_amt), true, step.gift_amt_warn,
                                 [logic, i](const QString &t) {
                                     logic->setGiftAmt(i, HDMemberSettingView::amountOf(t));
                                     logic->checkGiftAmtRules();
                                 },
-                                [logic] { logic->checkGiftAmtRules(); }, row));
+                                [logic] { logic->checkGiftAmtRules(); }, row);
+            rl->addWidget(views.gift);
             if (i > 0 && modify) {
                 rl->addWidget(HDMemberSettingView::deleteControl([logic, i] { logic->removeAmtRules(i); }, row));
             }
             rl->addStretch(1);
             rv->addLayout(rl);
-            if (step.recharge_amt_warn || step.gift_amt_warn)
-                rv->addWidget(new ICommonText(TextSet::set(QStringLiteral("需大于上个规则的金额"),
-                                                           {.color = IColors::c_text_red(), .fontSize = IFontSize::s14}),
-                                              {}, row));
+            auto *warning = new ICommonText(TextSet::set(QStringLiteral("需大于上个规则的金额"),
+                                                         {.color = IColors::c_text_red(), .fontSize = IFontSize::s14}),
+                                            {}, row);
+            warning->setObjectName(QStringLiteral("stepWarning"));
+            warning->setVisible(step.recharge_amt_warn || step.gift_amt_warn);
+            rv->addWidget(warning);
+            views.warning = warning;
+            _steps << views;
             _list->addWidget(row);
         }
         if (modify) {

@@ -40,6 +40,8 @@ private:
     QVBoxLayout *_list = nullptr;
 };
 
+class INumberTextField;
+
 class MobileMemberSettingPage : public QWidget {
     Q_OBJECT
 public:
@@ -49,13 +51,20 @@ public:
     QWidget *saveItem() const { return _save; }
 
 private:
+    struct StepViews {
+        QPointer<INumberTextField> recharge, gift;
+        QPointer<QWidget> warning;
+    };
     void rebuildIfChanged();
     void rebuild();
+    // While a field is typed in: the steps' red borders and warning lines follow the marks.
+    void showMarks();
     QString signature() const;
     QPointer<MemberSettingLogic> _logic;
     QVBoxLayout *_list = nullptr;
     QWidget *_save = nullptr;
     QString _shown;
+    QList<StepViews> _steps;
 };
 
 void registerMobileSettingPages();

@@ -344,7 +344,8 @@ void HDOnlineAcctWechatAuthView::resizeEvent(QResizeEvent *e)
 
 // ---- desktop ----
 
-HdOnlineAcctDetailView::HdOnlineAcctDetailView(OnlineAcctLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+HdOnlineAcctDetailView::HdOnlineAcctDetailView(OnlineAcctLogic *logic, QWidget *parent)
+    : BaseStateless<OnlineAcctLogic>(QString(), parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HdOnlineAcctDetailView"));
     const OnlineAcct a = logic ? logic->onlineAcct : OnlineAcct();
@@ -567,7 +568,8 @@ void OnlineAcctCell::paint(QPainter &p, const QRect &row, const OnlineAcct &acct
     p.drawText(QRect(r.left() + 72, r.top() + 114, r.width() - 88, 20), Qt::AlignLeft | Qt::AlignVCenter, acct.open_account_name);
 }
 
-MobileOnlineAcctPage::MobileOnlineAcctPage(OnlineAcctLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+MobileOnlineAcctPage::MobileOnlineAcctPage(OnlineAcctLogic *logic, QWidget *parent)
+    : BaseStateless<OnlineAcctLogic>(QString(), parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileOnlineAcctPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());

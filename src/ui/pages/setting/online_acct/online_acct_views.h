@@ -2,6 +2,7 @@
 // Online payment accounts: the application view (pop-up or embedded), the WeChat verification
 // pop-up, the hub's grid and detail, and the phone list and detail pages.
 #include "router/router_arguments.h"
+#include "ui/view/base/base_page.h"
 #include "ui/pages/setting/online_acct/online_acct_logic.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 
@@ -56,7 +57,7 @@ private:
     QWidget *_card = nullptr;
 };
 
-class HdOnlineAcctDetailView : public QWidget {
+class HdOnlineAcctDetailView : public BaseStateless<OnlineAcctLogic> {
     Q_OBJECT
 public:
     explicit HdOnlineAcctDetailView(OnlineAcctLogic *logic, QWidget *parent = nullptr);
@@ -99,7 +100,7 @@ public:
     static QString nameLine(const OnlineAcct &acct);
 };
 
-class MobileOnlineAcctPage : public QWidget {
+class MobileOnlineAcctPage : public BaseStateless<OnlineAcctLogic> {
     Q_OBJECT
 public:
     explicit MobileOnlineAcctPage(OnlineAcctLogic *logic, QWidget *parent = nullptr);

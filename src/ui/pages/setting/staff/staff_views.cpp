@@ -340,9 +340,9 @@ HDStaffEditView::HDStaffEditView(StaffManageLogic *logic, Operation operation, O
     }
 }
 
-void HDStaffEditView::show(const StaffManageHooks &ports, Operation operation, OperatorRef op)
+Route *HDStaffEditView::show(const StaffManageHooks &ports, Operation operation, OperatorRef op)
 {
-    iShowCommonAlert(new HDStaffEditView(obtainStaffManageLogic(ports), operation, std::move(op)));
+    return iShowCommonAlert(new HDStaffEditView(obtainStaffManageLogic(ports), operation, std::move(op)));
 }
 
 void HDStaffEditView::rebuild()
@@ -401,7 +401,7 @@ void HDStaffEditView::rebuild()
             self->chooseRole(chosen.first().text);
     };
     QList<FilterChecker> selected;
-    if (_op->role_id > 0) {
+    if (_op->role_id > 0 || !_op->role_name.isEmpty()) {
         FilterChecker c;
         c.text = _op->role_name;
         c.id = int(_op->role_id);

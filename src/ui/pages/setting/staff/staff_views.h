@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class Route;
+
 class CommonListView;
 class ICommonRefresher;
 class HDNormalInputCell;
@@ -50,7 +52,8 @@ class HDStaffEditView : public QWidget {
     Q_OBJECT
 public:
     HDStaffEditView(StaffManageLogic *logic, Operation operation, OperatorRef op, QWidget *parent = nullptr);
-    static void show(const StaffManageHooks &ports, Operation operation, OperatorRef op);
+    // The dialog's route: it leaves its navigator when the dialog closes.
+    static Route *show(const StaffManageHooks &ports, Operation operation, OperatorRef op);
 
     Operation operation() const { return _operation; }
     OperatorRef record() const { return _op; }

@@ -10,9 +10,13 @@
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
 #include "ui/pages/func_module/second_screen/second_screen_page.h"
+#include "ui/base/size_adapt.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/view/base/screen_size_adapter.h"
 
 #include <QDir>
 #include <QImage>
+#include <QMap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -58,7 +62,11 @@ Json screenMessage(const QString &type, double diffAmt = 0, const QStringList &t
 class SecondScreenPageTest : public ::testing::Test {
 protected:
     void SetUp() override { SecondScreenPage::readDelayMs = 0; }
-    void TearDown() override { SecondScreenPage::readDelayMs = 100; }
+    void TearDown() override
+    {
+        SecondScreenPage::readDelayMs = 100;
+        SizeAdapt::setTextScale(1);
+    }
 
     // Delivers a message and waits for the page to read it.
     void deliver(SecondScreenPage &page, const Json &map)
@@ -213,6 +221,41 @@ TEST_F(SecondScreenPageTest, CartShowsLinesTotalsAndActivityHints)
     EXPECT_EQ(texts.count(QStringLiteral("无规则")), 2);
     EXPECT_FALSE(texts.contains(QStringLiteral("满200减30")));
     savePicture(page, QStringLiteral("second_screen_cashier.png"));
+}
+
+TEST_F(SecondScreenPageTest, TheWindowScalesItsTextsByItsWidthAndLaysOutAgain)
+{
+    auto *page = new SecondScreenPage(Json::object());
+    ScreenSizeAdapter root(QSize(1366, 768), page, [page] { page->relayout(); });
+    deliver(*page, screenMessage(QStringLiteral("cashier"), 3.5));
+    auto titleOf = [&] {
+        for (ICommonText *t : page->findChildren<ICommonText *>())
+            if (t->isVisible() && t->plainText() == QStringLiteral("VelmoraAI零售"))
+                return t;
+        return static_cast<ICommonText *>(nullptr);
+    };
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    QMap<int, int> titleHeight;
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080), QSize(1024, 600)}) {
+        root.resize(size);
+        root.show();
+        testkit::spin(20);
+        EXPECT_DOUBLE_EQ(SizeAdapt::scaleText(), size.width() / 1366.0) << size.width();
+        EXPECT_EQ(page->size(), size);
+        ICommonText *title = titleOf();
+        ASSERT_NE(title, nullptr) << size.width();
+        titleHeight[size.width()] = title->sizeHint().height();
+        EXPECT_TRUE(page->showsCart()) << "the message shown stays through the new layout";
+        EXPECT_TRUE(page->shownTexts().contains(QStringLiteral("找零：￥ 3.50")));
+        if (size.width() != 1024) {
+            const QString file = size.width() == 1366 ? "/second_screen_window.png" : "/second_screen_window_1920.png";
+            EXPECT_TRUE(root.grab().save(dir + file));
+        }
+    }
+    // 22 at the design width, 31 at 1920 and 16 at 1024: the title's line follows.
+    EXPECT_GT(titleHeight[1920], titleHeight[1366] * 1.25);
+    EXPECT_LT(titleHeight[1024], titleHeight[1366] * 0.85);
 }
 
 TEST_F(SecondScreenPageTest, CustomPicturesSitBesideTheCartWithoutThePayPanel)

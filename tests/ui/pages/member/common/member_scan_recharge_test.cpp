@@ -90,8 +90,9 @@ TEST_F(MemberScanRecharge, PaidOnTheThirdQuery)
 }
 
 // Twenty pending answers, the last poll's confirm and both retries: unknown, no success, no
-// credit; a later "充值" asks about the same bill, and never posts a second one.
-TEST_F(MemberScanRecharge, PendingToTheEndIsUnknownAndKeepsTheBill)
+// credit. The customer may have paid: a later "充值" asks first, and only a yes makes a new bill,
+// whose payment starts polling at the count reached and ends at the final alert.
+TEST_F(MemberScanRecharge, PendingToTheEndIsUnknownAndAsksBeforeANewBill)
 {
     payer.setScript(sandbox::ScanPayer::alwaysPending());
     pressAlertRight = false;
@@ -116,23 +117,36 @@ TEST_F(MemberScanRecharge, PendingToTheEndIsUnknownAndKeepsTheBill)
     EXPECT_EQ(sheet->scanState(), ScanRechargeState::unknown);
     EXPECT_TRUE(done.isEmpty());
     EXPECT_EQ(sheetsClosed, 0);
-    EXPECT_TRUE(sheet->hasKeptBill());
+    EXPECT_TRUE(sheet->mayBeSavedAlready());
     EXPECT_NE(toast(), QStringLiteral("支付成功"));
     const Json billCode = bodyOf(kBarcodePay)["bill_code"];
 
-    // "充值" again: the same bill is asked about; when it is paid by now, credited once.
-    payer.setScript(sandbox::ScanPayer::paidOnQuery(1));
+    // "充值" again: asked first, nothing goes.
     sheet->save();
-    ASSERT_TRUE(testkit::waitUntil([this] { return done.size() == 1; }));
-    EXPECT_EQ(countOf(kTradeQuery), 24u);
-    EXPECT_EQ(bodyOf(kTradeQuery)["bill_code"], billCode);
-    EXPECT_EQ(countOf(kRecharge), 1u);
-    EXPECT_EQ(countOf(kBarcodePay), 1u);
+    ASSERT_EQ(memberAlerts.size(), 4);
+    EXPECT_EQ(memberAlerts[3].title, MaybeSavedGuard::questionTitle());
+    testkit::spin(30);
     EXPECT_EQ(scanPagesOpened, 1);
+    EXPECT_EQ(countOf(kRecharge), 1u);
+    // Yes: the whole road again, a second bill; its pending payment queries once at the count
+    // reached and once by hand, then the final alert.
+    memberAlerts[3].rightOnTap();
+    ASSERT_TRUE(testkit::waitUntil([this] { return scanPagesOpened == 2; }));
+    ports.closeScanPage();
+    sheet->handleScanResult(kMemberPayCode);
+    ASSERT_TRUE(testkit::waitUntil([this] { return memberAlerts.size() == 5; }));
+    EXPECT_EQ(memberAlerts[4].title, QStringLiteral("未查询到支付结果"));
+    EXPECT_EQ(countOf(kRecharge), 2u);
+    EXPECT_EQ(countOf(kBarcodePay), 2u);
+    EXPECT_NE(bodyOf(kBarcodePay)["bill_code"], billCode);
+    EXPECT_EQ(countOf(kTradeQuery), 25u);
+    EXPECT_EQ(sheet->pollCount, 20);
+    EXPECT_TRUE(done.isEmpty());
 }
 
-// A refused code leaves the bill open: "充值" asks about it, then a new code pays the same bill.
-TEST_F(MemberScanRecharge, RefusedCodeIsPaidAgainOnTheSameBill)
+// A refused code leaves the outcome open: "充值" asks first; a yes makes a new bill of the amount
+// now typed, and a new code pays it.
+TEST_F(MemberScanRecharge, RefusedCodeAsksBeforeANewBillOfTheAmountTyped)
 {
     payer.setScript(sandbox::ScanPayer::refusedAtPay());
     pressAlertRight = false;
@@ -142,18 +156,21 @@ TEST_F(MemberScanRecharge, RefusedCodeIsPaidAgainOnTheSameBill)
     EXPECT_TRUE(done.isEmpty());
     const Json billCode = bodyOf(kBarcodePay)["bill_code"];
     payer.setScript(sandbox::ScanPayer::paidAtOnce());
-    cloud.setEnvelope(kTradeQuery, Json{{"code", "A0626"}, {"msg", "未支付"}, {"data", nullptr}});
-    sheet->rechargeAmt = 999; // an edit after the bill was made changes nothing of it
+    sheet->setRechargeText(QStringLiteral("90"));
+    pressAlertRight = true; // the clerk says yes
+    const int pages = scanPagesOpened;
     sheet->save();
-    ASSERT_TRUE(testkit::waitUntil([this] { return scanPagesOpened == 2; }));
+    ASSERT_TRUE(testkit::waitUntil([this, pages] { return scanPagesOpened == pages + 1; }));
+    EXPECT_EQ(memberAlerts.last().title, MaybeSavedGuard::questionTitle());
     ports.closeScanPage();
     sheet->handleScanResult(QStringLiteral("284417360095128873"));
     ASSERT_TRUE(testkit::waitUntil([this] { return done.size() == 1; }));
-    EXPECT_EQ(countOf(kRecharge), 1u);
+    EXPECT_EQ(countOf(kRecharge), 2u);
     EXPECT_EQ(countOf(kBarcodePay), 2u);
-    EXPECT_EQ(bodyOf(kBarcodePay)["bill_code"], billCode);
-    EXPECT_EQ(bodyOf(kBarcodePay)["amount"], "80.00");
-    EXPECT_NEAR(done[0].prepaid_amt, 356.5 + 80, 1e-9);
+    EXPECT_NE(bodyOf(kBarcodePay)["bill_code"], billCode);
+    EXPECT_EQ(bodyOf(kBarcodePay)["amount"], "90.00");
+    EXPECT_NEAR(done[0].prepaid_amt, 356.5 + 90, 1e-9);
+    EXPECT_FALSE(sheet->mayBeSavedAlready());
 }
 
 // The sheet goes while the payment waits: the poll goes on, the payment is credited once, and

@@ -2,6 +2,7 @@
 // the steps, each validation message, what a save sends, and a failed load or save.
 #include "../setting_fixture.h"
 
+#include "common/style/i_colors.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_check_cell.h"
@@ -106,9 +107,10 @@ TEST_F(MemberSetting, StepMarks)
     l.giftSetting = memberSteps({{100, 10}, {50, 5}, {60, 6}});
     l.removeAmtRules(1);
     EXPECT_EQ(memberMarks(l.giftSetting()), QStringLiteral("-- RG"));
-    l.removeAmtRules(0); // the first step has no delete: refused only when it is the last
+    l.removeAmtRules(0); // the screens offer no delete on the first step; the controller removes it
     EXPECT_EQ(l.giftSetting().detail.size(), 1);
-    l.removeAmtRules(0);
+    EXPECT_EQ(l.giftSetting().detail.first().recharge_amt, 60);
+    l.removeAmtRules(5); // no such step
     EXPECT_EQ(l.giftSetting().detail.size(), 1);
 }
 
@@ -203,6 +205,8 @@ TEST_F(MemberSetting, AFailedLoadBlocksTheSave)
     ASSERT_TRUE(waitCount(kCfgQuery, 3));
     settle();
     EXPECT_TRUE(l->isLoaded());
+    l->loadData(); // a load asks for both values again
+    EXPECT_TRUE(waitCount(kCfgQuery, 5));
 }
 
 TEST_F(MemberSetting, OneFailedSaveShowsItsMessage)
@@ -359,6 +363,17 @@ TEST_F(MemberSetting, PhonePageShowsRowsOnlyWhileSwitchedOn)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitCount(kCfgQuery, 2));
     settle(60);
+    page->resize(390, 760);
+    settle(60);
+    // The bar's "保存" is a whole text item inside the page, and its tap saves.
+    auto *tail = page->findChild<QWidget *>(QStringLiteral("navTail_add"));
+    ASSERT_NE(tail, nullptr);
+    ASSERT_NE(page->saveItem(), nullptr);
+    EXPECT_EQ(qobject_cast<ICommonText *>(page->saveItem())->plainText(), QStringLiteral("保存"));
+    EXPECT_LE(tail->mapTo(page, QPoint(tail->width(), 0)).x(), page->width());
+    EXPECT_GE(page->saveItem()->width(), page->saveItem()->sizeHint().width());
+    click(tail);
+    EXPECT_TRUE(waitCount(kCfgInsert, 2));
     EXPECT_EQ(page->row(QStringLiteral("积分规则")), nullptr);
     EXPECT_EQ(page->row(QStringLiteral("+再添一条规则")), nullptr);
     auto *gift = qobject_cast<ISwitcherCell *>(page->row(QStringLiteral("充值赠送")));
@@ -374,6 +389,57 @@ TEST_F(MemberSetting, PhonePageShowsRowsOnlyWhileSwitchedOn)
     EXPECT_EQ(sep->height(), 1);
     EXPECT_LT(sep->mapTo(page, QPoint(0, 0)).y(), page->row(QStringLiteral("充值赠送"))->mapTo(page, QPoint(0, 0)).y());
     shoot(page, QStringLiteral("phone_member_setting.png"), QSize(390, 760));
+}
+
+// On the phone every keystroke runs the rule check: the red borders and the warning line follow
+// while the field keeps its focus and its text.
+TEST_F(MemberSetting, PhoneStepMarksFollowTheKeystrokes)
+{
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_member_setting"))));
+    settle(400);
+    auto *page = window->findChild<MobileMemberSettingPage *>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitCount(kCfgQuery, 2));
+    settle(60);
+    click(qobject_cast<ISwitcherCell *>(page->row(QStringLiteral("充值赠送")))->switcher());
+    click(page->row(QStringLiteral("+再添一条规则")));
+    QWidget *second = page->row(QStringLiteral("规则2"));
+    ASSERT_NE(second, nullptr);
+    QList<QPointer<INumberTextField>> fields;
+    for (INumberTextField *f : second->findChildren<INumberTextField *>())
+        fields << f;
+    ASSERT_EQ(fields.size(), 2);
+    QPointer<QWidget> warning = second->findChild<QWidget *>(QStringLiteral("stepWarning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible()) << "an empty step after another is not above it";
+    const QColor red = IColors::c_text_red();
+    EXPECT_EQ(fields[0]->args().borderColor, std::optional<QColor>(red));
+    struct Step {
+        int field;
+        const char *keys;
+        bool rechargeRed, giftRed;
+    };
+    for (const Step &step : {Step{0, "5", false, true}, Step{1, "3", false, false}}) {
+        SCOPED_TRACE(step.keys);
+        ASSERT_TRUE(fields[0] && fields[1]) << "the step's fields stay while typed in";
+        INumberTextField *f = fields[step.field];
+        f->focusNode->requestFocus();
+        settle();
+        auto *editor = f->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(step.keys));
+        settle(60);
+        ASSERT_TRUE(f->focusNode->hasFocus()) << "the field typed in stays";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(step.keys));
+        EXPECT_EQ(fields[0]->args().borderColor.has_value(), step.rechargeRed);
+        EXPECT_EQ(fields[1]->args().borderColor.has_value(), step.giftRed);
+        EXPECT_EQ(warning->isVisible(), step.rechargeRed || step.giftRed);
+    }
+    ASSERT_TRUE(fields[1]);
+    fields[1]->focusNode->unfocus();
+    settle(60);
+    EXPECT_EQ(memberMarks(page->logic()->giftSetting()), QStringLiteral("-- --"));
 }
 
 } // namespace

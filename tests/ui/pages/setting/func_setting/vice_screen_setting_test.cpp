@@ -174,12 +174,10 @@ TEST_F(ViceSettingTest, GridChangesAreStoredAndAFailedStorePlaysTheDefaultPictur
         QStringList sourcesAfter; // the grid's pictures after the answer
     };
     const std::vector<Case> cases{
-        {"the cloud is busy", taken + QList<FileSource>{web("u9", "http://p/busy.png")}, "系统繁忙",
-         {"http://p/2.png", "http://p/1.png", "http://p/busy.png"}},
+        // Whatever the failure, the set has no custom pictures now, and the grid shows the set.
+        {"the cloud is busy", taken + QList<FileSource>{web("u9", "http://p/busy.png")}, "系统繁忙", {}},
         {"a refused picture alone", {web("u8", "http://p/bad.png")}, "图片内容违规", {}},
-        // The refused text is the whole set: no single address equals it, so every picture stays.
-        {"a set holding a refused picture", taken + QList<FileSource>{web("u8", "http://p/bad.png")}, "图片内容违规",
-         {"http://p/2.png", "http://p/1.png", "http://p/bad.png"}},
+        {"a set holding a refused picture", taken + QList<FileSource>{web("u8", "http://p/bad.png")}, "图片内容违规", {}},
     };
     size_t sent = 1;
     for (const Case &c : cases) {

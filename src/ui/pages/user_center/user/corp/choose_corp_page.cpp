@@ -155,26 +155,38 @@ ChooseCorpPage::ChooseCorpPage(const SendArguments &arguments, QWidget *parent) 
     rebuild();
 }
 
+void ChooseCorpPage::_clickToChangeCorporation(const ChoiceCorporation &corp)
+{
+    if (_logic)
+        _logic->clickToChangeCorporation(corp);
+}
+
+void ChooseCorpPage::_toCreateCorporation()
+{
+    if (_logic)
+        _logic->toCreateCorporation();
+}
+
 void ChooseCorpPage::rebuild()
 {
     clearSection(_mine);
     clearSection(_joined);
     if (!_logic)
         return;
-    QPointer<ChooseCorpLogic> logic = _logic;
+    QPointer<ChooseCorpPage> self(this);
     const auto place = [&](QLayout *section, const QList<ChoiceCorporation> &list) {
         for (const ChoiceCorporation &c : list)
-            section->addWidget(corpCell(c.name, c.corp_id == _logic->curCorp.corp_id, [logic, c] {
-                if (logic)
-                    logic->clickToChangeCorporation(c);
+            section->addWidget(corpCell(c.name, c.corp_id == _logic->curCorp.corp_id, [self, c] {
+                if (self)
+                    self->_clickToChangeCorporation(c);
             }));
     };
     const QList<ChoiceCorporation> mine = _logic->findMineCorporations();
     const QList<ChoiceCorporation> joined = _logic->findJoinCorporations();
     if (mine.isEmpty()) {
-        QWidget *add = addCell([logic] {
-            if (logic)
-                logic->toCreateCorporation();
+        QWidget *add = addCell([self] {
+            if (self)
+                self->_toCreateCorporation();
         });
         _mine->addWidget(add);
         offerOnceLoaded(add, _logic->loaded());

@@ -17,6 +17,9 @@ public:
     void rebuild();
 
 private:
+    // A merchant cell's tap: the switching sequence; the add cell's tap: the add path.
+    void _clickToChangeCorporation(const ChoiceCorporation &corp);
+    void _toCreateCorporation();
     QPointer<ChooseCorpLogic> _logic;
     QLayout *_mine;
     QLayout *_joined;

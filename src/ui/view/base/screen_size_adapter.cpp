@@ -1,0 +1,40 @@
+#include "ui/view/base/screen_size_adapter.h"
+
+#include "ui/base/size_adapt.h"
+
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+ScreenSizeAdapter::ScreenSizeAdapter(QSize designSize, QWidget *child, std::function<void()> relayout, QWidget *parent)
+    : QWidget(parent), _design(designSize), _child(child), _relayout(std::move(relayout))
+{
+    setObjectName(QStringLiteral("ScreenSizeAdapter"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    child->setParent(this);
+    col->addWidget(child);
+    _applied = SizeAdapt::scaleText();
+}
+
+// The scale belongs to the adapter's window: without it texts are unscaled again.
+ScreenSizeAdapter::~ScreenSizeAdapter() { SizeAdapt::setTextScale(1); }
+
+double ScreenSizeAdapter::textScaleFor(int width, QSize designSize)
+{
+    if (designSize.width() <= 0 || width <= 0)
+        return 1;
+    return double(width) / designSize.width();
+}
+
+void ScreenSizeAdapter::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    const double scale = textScaleFor(e->size().width(), _design);
+    if (std::abs(scale - _applied) < 1e-9)
+        return;
+    _applied = scale;
+    SizeAdapt::setTextScale(scale);
+    if (_relayout)
+        _relayout();
+}
