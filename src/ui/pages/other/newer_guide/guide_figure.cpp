@@ -13,6 +13,7 @@ QLabel *assistantFigure(const QSize &size, QWidget *parent)
     figure->setObjectName(QStringLiteral("guideAssistant"));
     figure->setFixedSize(size);
     figure->setAttribute(Qt::WA_TransparentForMouseEvents);
+    figure->setStyleSheet(QStringLiteral("background: transparent; padding: 0px;")); // a page's label rules stay off it
     const QString gif = IFile::resourcePath(IFile::getProjectFilePath(
         QStringLiteral("icon_ai_ip_stir"), IProject1stFolder::image, IFileFormat::gif, IProject2ndFolder::other));
     auto *movie = new QMovie(gif, QByteArray(), figure);
