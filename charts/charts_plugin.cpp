@@ -44,7 +44,10 @@ public:
         chart->setAnimationDuration(150);
         chart->setAnimationEasingCurve(QEasingCurve::InOutQuad);
         replaceChart(this, chart);
-        connect(chart, &QChart::plotAreaChanged, this, [this] { placePlot(); });
+        connect(chart, &QChart::plotAreaChanged, this, [this] {
+            placePlot();
+            placeRightEdge();
+        });
         _tip = new QLabel(this);
         _tip->setTextFormat(Qt::RichText); // the point's lines are escaped into it
         _tip->setStyleSheet(QStringLiteral("background: rgba(0,0,0,204); color: white; border-radius: 5px;"
@@ -72,6 +75,8 @@ public:
         _axisX = _axisY = nullptr;
         _markLine = nullptr;
         _markDot = nullptr;
+        delete _rightEdge;
+        _rightEdge = nullptr;
         _tip->hide();
         if (spec.spots.isEmpty())
             return; // an empty box; the owner shows its own empty view
@@ -144,7 +149,11 @@ public:
         _markDot->setPen(Qt::NoPen);
         _markDot->setZValue(11);
         _markDot->hide();
+        // The left edge is the value axis' line; the right one is drawn alike.
+        _rightEdge = new QGraphicsLineItem(c);
+        _rightEdge->setPen(QPen(grid, 0.2));
         placePlot();
+        placeRightEdge();
     }
 
     int pointAt(QPointF viewPos) const override
@@ -213,6 +222,13 @@ protected:
             _onHover(e->position());
         QChartView::mouseMoveEvent(e);
     }
+    // A tap on a touch till comes without any movement.
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (_onHover)
+            _onHover(e->position());
+        QChartView::mousePressEvent(e);
+    }
     void resizeEvent(QResizeEvent *e) override
     {
         QChartView::resizeEvent(e);
@@ -243,6 +259,14 @@ private:
         _placing = false;
     }
 
+    void placeRightEdge()
+    {
+        if (!_rightEdge)
+            return;
+        const QRectF plot = chart()->plotArea();
+        _rightEdge->setLine(QLineF(plot.topRight(), plot.bottomRight()));
+    }
+
     std::function<void(QPointF)> _onHover;
     QList<QPointF> _spots;
     QMargins _reserved;
@@ -256,6 +280,7 @@ private:
     QLabel *_tip = nullptr;
     QGraphicsLineItem *_markLine = nullptr;
     QGraphicsEllipseItem *_markDot = nullptr;
+    QGraphicsLineItem *_rightEdge = nullptr;
 };
 
 class PieChart final : public QChartView, public PieChartSurface {

@@ -299,11 +299,11 @@ void CommonTabPage::initConstant()
                          + QStringLiteral(" ") + (first ? QStringLiteral("true") : QStringLiteral("false")));
         if (!center.needFirstChooseIndustry || !first)
             return;
-        center.needFirstChooseIndustry = false;
-        OtherStorage::setFirstWork(OtherCfgKey::firstAlertIndustry);
         if (CommonTabHelper *helper = ICommonTabHelper())
             helper->loadIndustryInfo(this, [](BackCode, const QList<Industry> &) {
                 HDChooseIndustryView::show({}, Industry{}, FromWhere::hdHomeUpdateIndustry);
+                LoginCenter::instance().needFirstChooseIndustry = false;
+                OtherStorage::setFirstWork(OtherCfgKey::firstAlertIndustry);
             });
     });
     _logic->tabBarOutsideOnTap = [this](const IMenu &item) {
@@ -421,7 +421,7 @@ void CommonTabPage::rebuildShowHide()
         };
         lay->addWidget(new ICustomButton(a, holder));
     } else {
-        holder->setFixedWidth(16);
+        holder->setFixedWidth(0); // nothing while the menu is shown
     }
     _showHide = holder;
     _barRow->insertWidget(0, holder);
@@ -473,7 +473,6 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<vo
     setObjectName(QStringLiteral("HDMainstayPopupView"));
     _card = new PopupCard(this);
     _card->setMaximumWidth(360);
-    _card->setMinimumWidth(240);
     auto *col = new QVBoxLayout(_card);
     col->setContentsMargins(16, 14, 16, 10);
     col->setSpacing(6);

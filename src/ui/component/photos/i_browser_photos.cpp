@@ -168,16 +168,6 @@ void IBrowserPhotosPage::wheelEvent(QWheelEvent *e)
     zoomBy(e->angleDelta().y() > 0 ? 1.15 : 1 / 1.15);
 }
 
-void IBrowserPhotosPage::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Left)
-        goToPage(_currentIndex - 1);
-    else if (e->key() == Qt::Key_Right)
-        goToPage(_currentIndex + 1);
-    else
-        QWidget::keyPressEvent(e);
-}
-
 IBrowserPhotosCell::IBrowserPhotosCell(const QStringList &paths, std::optional<double> size, QWidget *parent)
     : QWidget(parent), _paths(paths)
 {

@@ -195,6 +195,8 @@ IPhotosCell::IPhotosCell(IPhotosCellArgs args, QWidget *parent) : QWidget(parent
             update();
         }
     });
+    _items->onChanged = _args.onChanged;
+    _items->onUploaded = _args.onUploaded;
     _reload();
     if (_args.controller)
         _args.controller->onReload = [self = QPointer<IPhotosCell>(this)](const QList<FileSource> &list) {
@@ -207,14 +209,10 @@ IPhotosCell::IPhotosCell(IPhotosCellArgs args, QWidget *parent) : QWidget(parent
         };
 }
 
-IPhotosCell::~IPhotosCell()
-{
-    // A document still uploading answers nobody now; its loading veil must not stay up.
-    if (_documentsUploading > 0)
-        LoadingManager::dismiss();
-    if (_args.controller)
-        _args.controller->onReload = nullptr;
-}
+// Uploads under way still answer: they update the shared items, tell the owner and, for a
+// document, lower its veil. The controller is left alone: it may be its owner's member and gone
+// already, or serve the cell built in this one's place; its reload finds no cell and does nothing.
+IPhotosCell::~IPhotosCell() = default;
 
 void IPhotosCell::setArgs(IPhotosCellArgs args)
 {
@@ -222,6 +220,8 @@ void IPhotosCell::setArgs(IPhotosCellArgs args)
     _args = std::move(args);
     if (!_args.controller)
         _args.controller = controller;
+    _items->onChanged = _args.onChanged;
+    _items->onUploaded = _args.onUploaded;
     recount();
     QTimer::singleShot(100, this, [this] {
         if (_args.controller && _args.controller->onReload)
@@ -252,8 +252,8 @@ void IPhotosCell::recount()
 
 void IPhotosCell::changed(PhotoOperation op)
 {
-    if (_args.onChanged)
-        _args.onChanged(allItems(), op);
+    if (_items->onChanged)
+        _items->onChanged(allItems(), op);
 }
 
 bool IPhotosCell::isSpinning() const
@@ -298,6 +298,21 @@ void IPhotosCell::_pickerFiles()
     }
 }
 
+namespace {
+
+// The picture with tag gets its address; one deleted while it uploaded comes back at the end.
+void placeUploaded(QList<FileSource> &photos, const QString &tag, const QString &address)
+{
+    for (FileSource &p : photos)
+        if (p.tag == tag) {
+            p = {tag, address, false};
+            return;
+        }
+    photos.append({tag, address, false});
+}
+
+} // namespace
+
 void IPhotosCell::_doUploadPhoto(int index, const FileSource &item)
 {
     if (!item.isLocalFile)
@@ -307,57 +322,66 @@ void IPhotosCell::_doUploadPhoto(int index, const FileSource &item)
         _spin->start();
     const WherePhoto where = _args.wherePhoto;
     const QString tag = item.tag;
-    // The cell owns its uploads: once it is gone no answer or progress report reaches it.
-    IImage::compressAndGetFile(item.src, CallContext::guard(this, [this, where, tag, index](std::optional<QString> file) {
+    const std::shared_ptr<Items> items = _items;
+    const QPointer<IPhotosCell> self(this);
+    // The upload belongs to no page: the owner hears its answer even when the cell is gone.
+    IImage::compressAndGetFile(item.src, [self, items, where, tag, index](std::optional<QString> file) {
         if (!file) {
-            _progress.remove(tag);
+            if (self)
+                self->_progress.remove(tag);
             return;
         }
         FileApi::uploadPicture(
-            this, *file, where,
-            [this, tag, index](BackCode, const QString &msg) {
-                _progress.remove(tag);
-                update();
+            CallContext::none(), *file, where,
+            [self, tag, index](BackCode, const QString &msg) {
+                if (self) {
+                    self->_progress.remove(tag);
+                    self->update();
+                }
                 IToast::showToast(iTrDynamic(QStringLiteral("第%s张上传失败%s"), {QString::number(index + 1), msg}));
             },
-            CallContext::guard(this, [this, tag](qint64 sent, qint64 total) {
+            [self, tag](qint64 sent, qint64 total) {
                 MineLogUtil::log(QStringLiteral("upload %1/%2").arg(sent).arg(total));
-                if (_progress.contains(tag) && total > 0)
-                    _progress[tag] = double(sent) / double(total);
-            }),
-            [this, tag, index](BackCode, const QString &, const Json &result) {
-                _progress.remove(tag);
+                if (self && self->_progress.contains(tag) && total > 0)
+                    self->_progress[tag] = double(sent) / double(total);
+            },
+            [self, items, tag, index](BackCode, const QString &, const Json &result) {
                 const QString address = Check::checkStringValue(result.value("value", Json()));
-                bool present = false;
-                for (const FileSource &p : std::as_const(_photos))
-                    present = present || p.tag == tag;
-                if (!present)
-                    return; // deleted while it uploaded: it stays deleted
-                _updatePhotos(tag, address);
-                if (_args.onUploaded)
-                    _args.onUploaded(int(_photos.size()), index + 1, false);
-                changed(PhotoOperation::add);
+                if (self) {
+                    self->_progress.remove(tag);
+                    self->_updatePhotos(tag, address);
+                } else if (!address.isEmpty()) {
+                    placeUploaded(items->photos, tag, address); // nothing to rebuild
+                }
+                if (items->onUploaded)
+                    items->onUploaded(int(items->photos.size()), index + 1, false);
+                if (items->onChanged)
+                    items->onChanged(items->photos + items->files, PhotoOperation::add);
             });
-    }));
+    });
 }
 
 void IPhotosCell::_uploadDocument(const QString &path)
 {
     LoadingManager::showLoading(true, 20, {.text = QStringLiteral("正在加载")});
     ++_documentsUploading;
-    // Each answer lowers the veil; the count only tells the cell's end whether one is still up.
-    auto finished = [this] {
-        if (_documentsUploading > 0)
-            --_documentsUploading;
+    const std::shared_ptr<Items> items = _items;
+    const QPointer<IPhotosCell> self(this);
+    // Each answer lowers the veil, also after the cell is gone.
+    auto finished = [self] {
+        if (self && self->_documentsUploading > 0)
+            --self->_documentsUploading;
         LoadingManager::dismiss();
     };
     FileApi::uploadPicture(
-        this, path, _args.wherePhoto, [finished](BackCode, const QString &) { finished(); }, nullptr,
-        [this, finished](BackCode, const QString &, const Json &result) {
+        CallContext::none(), path, _args.wherePhoto, [finished](BackCode, const QString &) { finished(); }, nullptr,
+        [self, items, finished](BackCode, const QString &, const Json &result) {
             finished();
-            _files.append({Helper::uuid(), Check::checkStringValue(result.value("value", Json())), false});
-            recount();
-            changed(PhotoOperation::add);
+            items->files.append({Helper::uuid(), Check::checkStringValue(result.value("value", Json())), false});
+            if (self)
+                self->recount();
+            if (items->onChanged)
+                items->onChanged(items->photos + items->files, PhotoOperation::add);
         });
 }
 
@@ -365,12 +389,8 @@ void IPhotosCell::_updatePhotos(const QString &tag, const QString &address)
 {
     if (address.isEmpty())
         return;
-    for (FileSource &p : _photos)
-        if (p.tag == tag) {
-            p = {tag, address, false};
-            break;
-        }
-    update();
+    placeUploaded(_photos, tag, address);
+    recount();
 }
 
 void IPhotosCell::_deletePhotos(int index)
@@ -526,32 +546,21 @@ QPixmap IPhotosCell::pictureOf(const FileSource &item, const QSize &px)
 {
     const QString key = item.src + QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') +
                         QString::number(px.height());
-    const bool web = !item.isLocalFile && item.src.trimmed().startsWith(QLatin1String("http"));
     if (const auto it = _pictures.constFind(key); it != _pictures.constEnd())
-        return it->isNull() && web ? placeholderOf(px) : *it; // a web picture on its way or not to be had
+        return *it;
+    const bool web = !item.isLocalFile && item.src.trimmed().startsWith(QLatin1String("http"));
     QImage img;
-    if (item.isLocalFile) {
+    if (item.isLocalFile)
         img.load(item.src);
-    } else if (web) {
-        _pictures.insert(key, QPixmap()); // asked once; drawn when it arrives
-        QPointer<IPhotosCell> self(this);
-        IFile::fetchNetworkImage(item.src, [self, key, px](const QByteArray &body, const QString &) {
-            if (!self)
-                return;
-            QImage got;
-            got.loadFromData(body);
-            if (!got.isNull())
-                self->_pictures.insert(key, QPixmap::fromImage(got.scaled(px, Qt::KeepAspectRatioByExpanding,
-                                                                          Qt::SmoothTransformation)));
-            self->update();
-        });
-        return placeholderOf(px);
-    } else if (!item.src.trimmed().isEmpty()) {
-        img = IImage::loadImageProvider(item.src);
+    else if (!item.src.trimmed().isEmpty())
+        img = IImage::loadImageProvider(item.src, this); // the shared picture cache; repaints when it lands
+    if (img.isNull() && web)
+        return placeholderOf(px); // a web picture on its way or not to be had
+    if (img.isNull()) {
+        _pictures.insert(key, QPixmap());
+        return {};
     }
-    QPixmap pm;
-    if (!img.isNull())
-        pm = QPixmap::fromImage(img.scaled(px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    const QPixmap pm = QPixmap::fromImage(img.scaled(px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     _pictures.insert(key, pm);
     return pm;
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -127,8 +128,17 @@ private:
     int tilesPerLine(double extent) const;
 
     IPhotosCellArgs _args;
-    QList<FileSource> _photos;
-    QList<FileSource> _files;
+    // The items, shared with the uploads under way: one that answers after the cell is gone still
+    // updates them and tells the owner.
+    struct Items {
+        QList<FileSource> photos;
+        QList<FileSource> files;
+        std::function<void(const QList<FileSource> &, PhotoOperation)> onChanged;
+        std::function<void(int count, int position, bool uploading)> onUploaded;
+    };
+    std::shared_ptr<Items> _items = std::make_shared<Items>();
+    QList<FileSource> &_photos = _items->photos;
+    QList<FileSource> &_files = _items->files;
     int _remaining = 0;
     QHash<QString, double> _progress;
     int _documentsUploading = 0;

@@ -158,7 +158,7 @@ ICustomButton *ICustomDateView::customBoxButton(bool highlighted)
                               .spacing = 6,
                               .backgroundColors = {highlighted ? IColors::c_main_default(Opa::p10) : Qt::white},
                               .borderColor = highlighted ? IColors::c_main_default() : IColors::c_border_color(),
-                              .height = ISize::s_button_height - 8,
+                              .height = ISize::s_button_height,
                               .padding = QMargins(12, 0, 12, 0),
                               .debounceMark = QStringLiteral("customDateBox"),
                               .onTap = [this, current] { _onTapCustomDate(current); }});
@@ -242,7 +242,7 @@ void ICustomDateView::rebuild()
             a.textStyleSet = dateViewText(on ? IColors::c_main_default() : Qt::black);
             a.backgroundColors = {on ? IColors::c_main_default(Opa::p10) : Qt::white};
             a.borderColor = on ? IColors::c_main_default() : IColors::c_border_color();
-            a.height = ISize::s_button_height - 8;
+            a.height = ISize::s_button_height;
         }
         a.padding = QMargins(16, 0, 16, 0);
         auto *b = new ICustomButton(a, _body);
@@ -280,7 +280,6 @@ DatePickerDropOneView::DatePickerDropOneView(const TimeItem &item, std::optional
                                          _dateView->setTimeItem(t);
                                      },
                                      .dateType = DateType::filter,
-                                     .margin = QMargins(16, 20, 16, 20),
                                      .isCanSwitchMode = false,
                                      .withLastMonth = true},
                                     _panel);

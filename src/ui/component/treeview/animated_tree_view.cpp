@@ -50,6 +50,8 @@ AnimatedTreeViewBase::AnimatedTreeViewBase(AnimatedTreeSettings settings, QWidge
 
 AnimatedTreeViewBase::~AnimatedTreeViewBase()
 {
+    if (_drag.source)
+        _drag.source->forgetTree();
     for (RowState *r : std::as_const(_rows)) {
         delete r->anim;
         delete r;
@@ -268,6 +270,8 @@ void AnimatedTreeViewBase::layoutRowsNow()
                 inner->setFixedWidth(width);
         }
     }
+    // The dragged row leaves the tree (a reload without its node): the drag ends as a drop outside.
+    const bool draggedGone = _drag.active && !keep.contains(_drag.key);
     for (auto it = _rows.begin(); it != _rows.end();) {
         if (keep.contains(it.key())) {
             ++it;
@@ -282,6 +286,8 @@ void AnimatedTreeViewBase::layoutRowsNow()
         delete r;
         it = _rows.erase(it);
     }
+    if (draggedGone)
+        cancelDrag(_drag.source);
     // A node whose row is not built (or whose row did not start a run) has nothing to animate.
     QList<quintptr> idle;
     for (quintptr k : std::as_const(_animating)) {
@@ -418,6 +424,22 @@ void AnimatedTreeViewBase::dragEnd(QPoint globalPos)
         target->_onAccept(node, key);
 }
 
+void AnimatedTreeViewBase::dragSourceGone(TreeDraggableBase *source)
+{
+    if (!_drag.active || _drag.source != source)
+        return;
+    _drag.source = nullptr; // half destroyed: nothing to show again
+    cancelDrag(source);
+}
+
+void AnimatedTreeViewBase::cancelDrag(const QWidget *source)
+{
+    // The row's own target goes with it; another hovered row loses its mark.
+    if (_drag.hovered && !(source && _drag.hovered->isAncestorOf(source)))
+        _drag.hovered->_onLeave(_drag.node, _drag.key);
+    endDrag();
+}
+
 void AnimatedTreeViewBase::endDrag()
 {
     if (_drag.source)
@@ -452,7 +474,13 @@ TreeDraggableBase::TreeDraggableBase(std::any node, quintptr key, QWidget *child
     connect(&_press, &QTimer::timeout, this, [this] { start(); });
 }
 
-TreeDraggableBase::~TreeDraggableBase() = default;
+TreeDraggableBase::~TreeDraggableBase()
+{
+    // A row removed mid-drag (a reload, say) would otherwise leave the feedback up and refuse every later drag.
+    _press.stop();
+    if (_isDragging && _tree)
+        _tree->dragSourceGone(this);
+}
 
 void TreeDraggableBase::show(QWidget *w)
 {
@@ -484,8 +512,10 @@ void TreeDraggableBase::setDragging(bool dragging)
 
 void TreeDraggableBase::start()
 {
-    if (AnimatedTreeViewBase *tree = AnimatedTreeViewBase::of(this))
+    if (AnimatedTreeViewBase *tree = AnimatedTreeViewBase::of(this)) {
+        _tree = tree;
         tree->beginDrag(this, _node, _key, _lastGlobal);
+    }
 }
 
 void TreeDraggableBase::mousePressEvent(QMouseEvent *e)
@@ -592,11 +622,24 @@ TreeIndentation::TreeIndentation(QWidget *child, int level, IndentGuide guide, Q
         l->addWidget(child);
 }
 
-FoldButton::FoldButton(std::optional<bool> isOpen, std::function<void()> onPressed, QWidget *parent)
+FoldButton::FoldButton(std::optional<bool> isOpen, FoldButtonParts parts, std::function<void()> onPressed, QWidget *parent)
     : QWidget(parent), _open(isOpen), _onPressed(std::move(onPressed))
 {
-    setFixedWidth(30);
+    setFixedWidth(kWidth);
     setObjectName(iconKey());
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    // Keyed by the state: a change of state brings another part, not a changed one.
+    _shown = !_open ? parts.placeholder : (*_open ? parts.openIcon : parts.closedIcon);
+    for (QWidget *w : {parts.placeholder, parts.openIcon, parts.closedIcon})
+        if (w && w != _shown)
+            delete w;
+    if (_shown) {
+        _shown->setParent(this);
+        _shown->setObjectName(iconKey());
+        _shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(_shown, 0, Qt::AlignCenter);
+    }
 }
 
 QString FoldButton::iconKey() const
@@ -607,28 +650,31 @@ QString FoldButton::iconKey() const
 
 void FoldButton::paintEvent(QPaintEvent *)
 {
-    if (!_open)
+    if (!_pressed)
         return;
+    // The tap feedback: a soft highlight under the icon while the finger is down.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(width() / 2.0, height() / 2.0);
-    if (!*_open)
-        p.rotate(-90); // the closed arrow is the open one turned a quarter counter-clockwise
-    QPainterPath arrow;
-    arrow.moveTo(-5, -2.5);
-    arrow.lineTo(0, 2.5);
-    arrow.lineTo(5, -2.5);
-    p.setPen(QPen(IColors::c_text_gray(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(arrow);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 24));
+    const double r = qMin(width(), height()) / 2.0;
+    p.drawEllipse(QRectF(rect()).center(), r, r);
 }
 
 void FoldButton::mousePressEvent(QMouseEvent *e)
 {
     e->accept(); // the tap is the button's, not a drag of the row
+    if (e->button() != Qt::LeftButton)
+        return;
+    _pressed = true;
+    update();
 }
 
 void FoldButton::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (_onPressed && rect().contains(e->position().toPoint()))
+    const bool was = _pressed;
+    _pressed = false;
+    update();
+    if (was && _onPressed && rect().contains(e->position().toPoint()))
         _onPressed();
 }

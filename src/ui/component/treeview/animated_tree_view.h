@@ -73,6 +73,8 @@ public:
     void beginDrag(TreeDraggableBase *source, const std::any &node, quintptr key, QPoint globalPos);
     void dragMove(QPoint globalPos);
     void dragEnd(QPoint globalPos);
+    // The dragged row's wrapper is going away: the drag ends as a drop outside every row.
+    void dragSourceGone(TreeDraggableBase *source);
     bool isDragging() const { return _drag.active; }
     const std::any &draggedNode() const { return _drag.node; }
     quintptr draggedKey() const { return _drag.key; }
@@ -106,6 +108,7 @@ private:
     void autoScrollTick();
     void hitTest();
     void endDrag();
+    void cancelDrag(const QWidget *source);
 
     AnimatedTreeSettings _settings;
     QPointer<TreeControllerBase> _controller;
@@ -222,12 +225,26 @@ private:
 };
 
 // The expand/collapse button of a row: 30 wide; the placeholder for a node without children.
+// What a fold button shows, from its caller; the button owns them.
+struct FoldButtonParts {
+    QWidget *placeholder = nullptr; // a node without children
+    QWidget *openIcon = nullptr;
+    QWidget *closedIcon = nullptr;
+};
+
+// A box 30 wide holding a tappable area with tap feedback; a tap calls onPressed.
 class FoldButton : public QWidget {
     Q_OBJECT
 public:
-    FoldButton(std::optional<bool> isOpen, std::function<void()> onPressed, QWidget *parent = nullptr);
+    static constexpr int kWidth = 30;
+
+    FoldButton(std::optional<bool> isOpen, FoldButtonParts parts, std::function<void()> onPressed,
+               QWidget *parent = nullptr);
     std::optional<bool> isOpen() const { return _open; }
     QString iconKey() const;
+    // The part shown now (the placeholder, the open or the closed icon).
+    QWidget *shownPart() const { return _shown; }
+    bool isPressed() const { return _pressed; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -237,6 +254,8 @@ protected:
 private:
     std::optional<bool> _open;
     std::function<void()> _onPressed;
+    QWidget *_shown = nullptr;
+    bool _pressed = false;
 };
 
 // Drag and drop of tree rows: a long press (300 ms) picks a row up, the rows under the pointer
@@ -289,6 +308,8 @@ public:
     void setDragging(bool dragging);
     // Vibration on a drag start: the desktop has no vibrator, so this reports false.
     static bool hasVibrator() { return false; }
+    // The tree is going first: nothing to tell it at the end.
+    void forgetTree() { _tree = nullptr; }
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
@@ -309,6 +330,8 @@ private:
     QPoint _pressGlobal;
     QPoint _lastGlobal;
     bool _isDragging = false;
+    // The tree of the drag: a removed row has left it by the time it is deleted.
+    QPointer<AnimatedTreeViewBase> _tree;
 };
 
 class TreeDragTargetBase : public QWidget {

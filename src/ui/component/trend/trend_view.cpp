@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/style/i_set.h"
+#include "common/style/i_size.h"
 #include "common/utils/mine_log_util.h"
 #include "platform/devices/device_plugin.h"
 #include "ui/component/trend/charts_api.h"
@@ -30,6 +31,9 @@ QLabel *chartsMissingLabel(QWidget *parent)
 TrendView::TrendView(const TrendData &data, TimeType timeType, QWidget *parent)
     : QWidget(parent), _data(data), _timeType(timeType)
 {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (auto *charts = static_cast<ChartsApi *>(DevicePlugin::open(QStringLiteral("charts"), kChartsEntryName, kChartsApiVersion))) {
@@ -43,7 +47,15 @@ TrendView::TrendView(const TrendData &data, TimeType timeType, QWidget *parent)
 
 QSize TrendView::sizeHint() const
 {
-    return QSize(int(1366 * 0.6), int(768 * 0.28));
+    const QSizeF screen = ISize::tabletSize();
+    return QSize(int(screen.width() * 0.6), int(screen.height() * 0.28));
+}
+
+int TrendView::heightForWidth(int w) const
+{
+    // The chart keeps the proportions of 60 % of the screen's width to 28 % of its height.
+    const QSizeF screen = ISize::tabletSize();
+    return qRound(w * (screen.height() * 0.28) / (screen.width() * 0.6));
 }
 
 void TrendView::setData(const TrendData &data)
@@ -100,8 +112,8 @@ void TrendView::showTouch(int index)
     const QStringList lines = TrendViewHelper::tooltipLines(_data, index);
     const QString main = IColors::c_main_default().name();
     _chart->showMark(index, lines.value(0).toHtmlEscaped() + QStringLiteral("<br><span style=\"color:%1;font-size:15px;"
-                                                                             "font-weight:500\">•</span> ").arg(main) +
-                                lines.value(1).mid(2).toHtmlEscaped());
+                                                                             "font-weight:500\">•</span>").arg(main) +
+                                lines.value(1).mid(1).toHtmlEscaped());
 }
 
 QLabel *TrendView::tooltip() const { return _chart ? _chart->tooltip() : nullptr; }

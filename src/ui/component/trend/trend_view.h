@@ -26,6 +26,8 @@ public:
     int touchedIndex() const { return _touched; }
     QLabel *tooltip() const;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override;
     // What the chart draws: its points, the labels of an axis, a point's place in the view.
     int pointCount() const;
     QStringList axisLabels(Qt::Orientation axis) const;

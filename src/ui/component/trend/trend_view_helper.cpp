@@ -268,5 +268,5 @@ QStringList TrendViewHelper::tooltipLines(const TrendData &data, int index)
         return {};
     const int i = qBound(0, index, int(data.spots.size()) - 1);
     return {data.xLabels.value(i),
-            QStringLiteral("• ￥ ") + INumber::formatDoubleNumber(2, data.spots[i].y())};
+            QStringLiteral("•￥ ") + INumber::formatDoubleNumber(2, data.spots[i].y())};
 }

@@ -127,26 +127,31 @@ TEST_F(PhotoCellTest, AddUploadsWithProgressAndKeepsTheAddress)
     EXPECT_EQ(ask->json()["type"], FileApi::photoType(WherePhoto::product));
 }
 
-TEST_F(PhotoCellTest, PictureDeletedWhileUploadingStaysDeleted)
+TEST_F(PhotoCellTest, PictureDeletedWhileUploadingComesBackAtTheEndOnceUploaded)
 {
     signedUploads(400);
     IPhotosCell cell(editorArgs(), main->topRoute()->widget());
     choose({picture("a.png", Qt::red), picture("b.png", Qt::blue)});
     cell._pickerFiles();
     ASSERT_EQ(cell.photos().size(), 2);
-    const QString kept = cell.photos()[1].tag;
+    const QString deleted = cell.photos()[0].tag, kept = cell.photos()[1].tag;
     cell._deletePhotos(0);
     ASSERT_EQ(cell.photos().size(), 1);
     EXPECT_EQ(changes.last().second, PhotoOperation::delete_);
-    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/oss/p/2.png") == 1; }));
-    ASSERT_TRUE(testkit::waitUntil([&] { return !cell.photos()[0].isLocalFile; }));
-    testkit::spin(600); // the deleted picture's answer arrives too
-    ASSERT_EQ(cell.photos().size(), 1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return uploads.size() == 2; }));
+    ASSERT_EQ(cell.photos().size(), 2);
     EXPECT_EQ(cell.photos()[0].tag, kept);
-    EXPECT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(cell.photos()[1].tag, deleted);
+    EXPECT_FALSE(cell.photos()[1].isLocalFile);
+    EXPECT_TRUE(cell.photos()[1].src.startsWith(oss + "/oss/p/"));
+    EXPECT_EQ(cell.remaining(), 3);
+    EXPECT_EQ(changes.last().second, PhotoOperation::add);
+    EXPECT_EQ(IPhotosDispatcher::transferToUrls(changes.last().first).size(), 2);
 }
 
-TEST_F(PhotoCellTest, CellClosedWhileUploadingHearsNothingAndLowersTheVeil)
+// The owner keeps its page while the cell is made again (a rebuild): uploads that answer after the
+// cell has gone still tell it, and the document's answer lowers its veil.
+TEST_F(PhotoCellTest, CellGoneWhileUploadingStillTellsTheOwnerAndLowersTheVeil)
 {
     signedUploads(400);
     for (const char *path : {"/oss/p/1.pdf", "/oss/p/2.pdf"}) {
@@ -169,11 +174,18 @@ TEST_F(PhotoCellTest, CellClosedWhileUploadingHearsNothingAndLowersTheVeil)
     ASSERT_TRUE(testkit::waitUntil([&] { return signedAsked == 2; }));
     const qsizetype reported = changes.size();
     delete cell;
-    EXPECT_FALSE(LoadingManager::currentBox());
-    testkit::spin(900); // both answers arrive after the cell has gone
-    EXPECT_EQ(changes.size(), reported);
-    EXPECT_TRUE(uploads.isEmpty());
-    EXPECT_FALSE(LoadingManager::currentBox());
+    ASSERT_TRUE(testkit::waitUntil([&] { return changes.size() == reported + 2; }, 5000)) << "both answers reach the owner";
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads[0], std::make_tuple(1, 1, false));
+    const QList<FileSource> last = changes.last().first;
+    ASSERT_EQ(last.size(), 2);
+    EXPECT_FALSE(last[0].isLocalFile) << "the picture, uploaded";
+    EXPECT_TRUE(last[0].src.startsWith(oss + "/oss/p/"));
+    EXPECT_TRUE(last[1].src.endsWith(".pdf")) << "then the document";
+    EXPECT_TRUE(testkit::waitUntil([] { return !LoadingManager::currentBox(); }));
+    EXPECT_EQ(cloud.requestCount("/oss/p/1.png") + cloud.requestCount("/oss/p/2.png") + cloud.requestCount("/oss/p/1.pdf") +
+                  cloud.requestCount("/oss/p/2.pdf"),
+              2u);
 }
 
 TEST_F(PhotoCellTest, CountTypeAndDuplicateRefusals)

@@ -346,6 +346,9 @@ TEST_F(AddressDialog, PictureOfTheAddressPickerWithItsLetterBar)
         layout();
         EXPECT_EQ(d->height(), size.height());
         const QImage shot = window->grab().toImage();
+        // The title bar in the app's background colour, a little left of its close button.
+        const QPoint bar = d->mapTo(window.get(), QPoint(d->width() - 4, 8));
+        EXPECT_EQ(shot.pixelColor(bar), IColors::c_background());
         EXPECT_TRUE(shot.save(dir + QStringLiteral("/address_picker_%1x%2.png").arg(size.width()).arg(size.height())));
         IRouter::pop();
         settle();

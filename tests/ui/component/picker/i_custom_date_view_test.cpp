@@ -1,4 +1,5 @@
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "animations.h"
 #include "../dialog/dialog_fixture.h"
 #include "ui/component/bar/i_filter_bar.h"
@@ -6,6 +7,8 @@
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/picker/pickers.h"
+
+#include <QLayout>
 
 namespace {
 
@@ -87,6 +90,13 @@ TEST_F(DateViews, DropPanelReportsOnlyOnConfirm)
     DatePickerDropOneView *panel = open();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->dateView()->presetButtons().size(), 4); // with last month
+    // The date view keeps its own margin, 20 above and below and none at the sides; its buttons
+    // and the custom range box are one button high.
+    ASSERT_TRUE(panel->dateView()->customBox());
+    const QRect box = panel->dateView()->customBox()->geometry();
+    EXPECT_EQ(box.height(), int(ISize::s_button_height));
+    EXPECT_EQ(panel->dateView()->presetButtons()[0]->height(), int(ISize::s_button_height));
+    EXPECT_EQ(panel->dateView()->layout()->contentsMargins(), QMargins(0, 20, 0, 20));
     tap(panel->dateView()->presetButtons()[1]);
     EXPECT_EQ(panel->workingItem().timeSubType, TimeSubType::yesterday);
     tap(panel->cancelButton());

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -115,9 +116,38 @@ TEST(TreeIndent, DepthInsetStopsAtFiveLevels)
     EXPECT_EQ(TreeIndentation(nullptr, 2).inset(), 40);
     EXPECT_EQ(TreeIndentation(nullptr, 5).inset(), 100);
     EXPECT_EQ(TreeIndentation(nullptr, 7).inset(), 100);
-    EXPECT_EQ(FoldButton(std::nullopt, nullptr).iconKey(), "FolderButton#null");
-    EXPECT_EQ(FoldButton(false, nullptr).iconKey(), "FolderButton#false");
+    EXPECT_EQ(FoldButton(std::nullopt, {}, nullptr).iconKey(), "FolderButton#null");
+    EXPECT_EQ(FoldButton(false, {}, nullptr).iconKey(), "FolderButton#false");
     EXPECT_EQ(qHash(IndentGuide{}), qHash(IndentGuide{}));
+}
+
+// The button shows the caller's part for its state, highlights while pressed and answers a tap.
+TEST(TreeFold, ShowsTheCallersPartAndGivesTapFeedback)
+{
+    struct Row {
+        std::optional<bool> open;
+        int part; // 0 placeholder, 1 open, 2 closed
+    };
+    for (const Row r : {Row{std::nullopt, 0}, Row{true, 1}, Row{false, 2}}) {
+        QWidget *none = new QWidget, *open = new QLabel("open"), *closed = new QLabel("closed");
+        QPointer<QWidget> kept[3] = {none, open, closed};
+        int taps = 0;
+        FoldButton b(r.open, {.placeholder = none, .openIcon = open, .closedIcon = closed}, [&taps] { ++taps; });
+        b.resize(30, 48);
+        EXPECT_EQ(b.width(), 30);
+        EXPECT_EQ(b.shownPart(), kept[r.part].data());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(kept[i].isNull(), i != r.part) << "the parts not shown are let go";
+        const QColor idle = b.grab().toImage().pixelColor(15, 12); // above the part, inside the highlight
+        QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(15, 24));
+        EXPECT_TRUE(b.isPressed());
+        EXPECT_NE(b.grab().toImage().pixelColor(15, 12), idle) << "highlighted while pressed";
+        EXPECT_EQ(taps, 0);
+        QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(15, 24));
+        EXPECT_FALSE(b.isPressed());
+        EXPECT_EQ(b.grab().toImage().pixelColor(15, 12), idle);
+        EXPECT_EQ(taps, 1);
+    }
 }
 
 class TreeViewTest : public ::testing::Test {
@@ -156,6 +186,7 @@ protected:
             auto *h = new QHBoxLayout(w);
             h->setContentsMargins(8, 0, 8, 0);
             h->addWidget(new FoldButton(e.hasChildren ? std::optional<bool>(e.isExpanded) : std::nullopt,
+                                        {.placeholder = new QWidget, .openIcon = new QLabel("▾"), .closedIcon = new QLabel("▸")},
                                         [c, node] { c->toggleExpansion(node); }));
             h->addWidget(new QLabel(node->name + mark));
             h->addStretch(1);
@@ -340,6 +371,40 @@ TEST_F(TreeViewTest, ShortPressSelfDropAndDropOutsideCallNothing)
     release(draggableOf(a), window->mapToGlobal(QPoint(200, 460)));
     EXPECT_FALSE(view->isDragging());
     EXPECT_TRUE(events.isEmpty());
+}
+
+// A reload that removes the dragged row ends the drag: the card and the mark go, and the next
+// long press starts a new drag.
+TEST_F(TreeViewTest, RowRemovedMidDragEndsTheDragAndTheNextOneStarts)
+{
+    TreeTestNode *a = forest.add("饮料");
+    TreeTestNode *b = forest.add("零食");
+    forest.add("日用品");
+    build();
+    press(a);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->isDragging(); })); // the long press's own timer
+    QPointer<QWidget> feedback = view->dragFeedback();
+    ASSERT_TRUE(feedback);
+    moveTo(a, centreOf(b));
+    QPointer<TreeDragTargetBase> tb = qobject_cast<TreeDragTargetBase *>(rowOf(b));
+    ASSERT_TRUE(tb->hasDetails());
+    QPointer<TreeDraggableBase> source = draggableOf(a);
+    forest.roots->removeOne(a);
+    controller->notifyListeners();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !view->isDragging(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(source.isNull());
+    EXPECT_TRUE(feedback.isNull());
+    if (tb) { // b's row may have been built again at its new place
+        EXPECT_FALSE(tb->hasDetails());
+    }
+    EXPECT_FALSE(qobject_cast<TreeDragTargetBase *>(rowOf(b))->hasDetails());
+    EXPECT_TRUE(events.isEmpty());
+    press(b);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->isDragging(); }));
+    EXPECT_EQ(std::any_cast<TreeTestNode *>(view->draggedNode()), b);
+    release(draggableOf(b), centreOf(b));
+    EXPECT_FALSE(view->isDragging());
 }
 
 TEST_F(TreeViewTest, PointerNearTheBottomScrollsToTheEnd)

@@ -4,6 +4,8 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QGraphicsView>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QTest>
 #include <QtMath>
@@ -98,7 +100,7 @@ TEST(TrendAxis, LeftLabelsAndTooltip)
     d.spots = {QPointF(1, -0.001)};
     d.xLabels = {"2024-03-01"};
     d.count = 1;
-    EXPECT_EQ(TrendViewHelper::tooltipLines(d, 5), QStringList({"2024-03-01", "• ￥ 0.00"}));
+    EXPECT_EQ(TrendViewHelper::tooltipLines(d, 5), QStringList({"2024-03-01", "•￥ 0.00"}));
 }
 
 // The drawn curve passes through every point and never leaves the height range of the two points
@@ -191,6 +193,19 @@ TEST(TrendChart, BuildsTheSeriesAxesAndTouch)
     view.showTouch(9);
     EXPECT_TRUE(view.tooltip()->isVisible());
     EXPECT_TRUE(view.tooltip()->text().contains("2024-03-10"));
+    // A tap without movement (a touch till) marks the point too.
+    view.showTouch(-1);
+    ASSERT_FALSE(view.tooltip()->isVisible());
+    auto *chart = view.findChild<QGraphicsView *>();
+    ASSERT_NE(chart, nullptr);
+    const QPointF at = view.pointPosition(20);
+    QMouseEvent press(QEvent::MouseButtonPress, at, chart->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(chart->viewport(), &press);
+    QMouseEvent lift(QEvent::MouseButtonRelease, at, chart->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(chart->viewport(), &lift);
+    EXPECT_TRUE(view.tooltip()->isVisible());
+    EXPECT_TRUE(view.tooltip()->text().contains("2024-03-21"));
+    EXPECT_TRUE(view.tooltip()->text().contains("</span>￥ "));
     TrendView empty(TrendData{}, TimeType::day);
     EXPECT_EQ(empty.pointCount(), 0);
     EXPECT_TRUE(empty.axisLabels(Qt::Horizontal).isEmpty());

@@ -6,6 +6,7 @@
 #include "api_center/api/func_setting_api.h"
 #include "common/utils/check.h"
 #include "storage/bill_storage.h"
+#include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -429,6 +430,7 @@ TEST_F(LoginRoad, SignUpCreatesTheFirstMerchantInTheFirstIndustry)
     EXPECT_EQ(main->routes().front()->name(), QStringLiteral("/common_tab"));
     EXPECT_EQ(chooser->fromWhere(), FromWhere::hdHomeUpdateIndustry);
     EXPECT_FALSE(c.needFirstChooseIndustry);
+    EXPECT_EQ(OtherStorage::getFirstWork(OtherCfgKey::firstAlertIndustry), 1); // counted once shown
     const Json created = cloud.lastRequest("/v1/corporation/create")->json();
     EXPECT_EQ(created["industry"], "便利店");
     EXPECT_EQ(created["industry_id"], 1);

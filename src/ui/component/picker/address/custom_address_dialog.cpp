@@ -52,7 +52,7 @@ CustomAddressDialog::CustomAddressDialog(CustomAddressDialogArgs args, QWidget *
     _col->setSpacing(0);
     _col->addWidget(IAppBar::navigationBar([this](const QString &) { closeWithoutAnswer(); },
                                            {.appBarStyle = AppBarStyle::normalStateOrWinSysToolNull,
-                                            .backgroundColor = IColors::c_white(),
+                                            .backgroundColor = IColors::c_background(),
                                             .leadIconStyle = LeadIconStyle::close,
                                             .radius = 0,
                                             .titleText = QStringLiteral("请选择所在地区")},

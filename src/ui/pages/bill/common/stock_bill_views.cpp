@@ -3,6 +3,11 @@
 #include "common/style/i_colors.h"
 #include "common/style/i_size.h"
 #include "common/utils/i_number.h"
+#include "ui/base/base_controller.h"
+#include "ui/component/cell/i_input_cells.h"
+#include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
@@ -18,6 +23,35 @@
 #include <QPainter>
 
 namespace stockviews {
+
+QWidget *openLineStepper(const IAddSubTextFieldArgs &field, const QString &stem, BaseController *controller,
+                         std::function<std::optional<QString>(const IAddSubTextField *)> shownText, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(stem + QStringLiteral("Editor"));
+    IWidgetUtil::fillBackground(holder, Qt::white);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    IAddSubInputCellArgs a;
+    a.hideTitle = true;
+    a.horizontalPadding = 0;
+    a.radius = 4;
+    a.field = field;
+    auto *cell = new IAddSubInputCell(std::move(a), holder);
+    cell->setObjectName(stem + QStringLiteral("Stepper"));
+    cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    IAddSubTextField *typed = cell->field();
+    typed->textController->setObjectName(stem + QStringLiteral("Field"));
+    row->addStretch();
+    row->addWidget(cell);
+    row->addStretch();
+    holder->setFocusProxy(typed->textController);
+    QObject::connect(controller, &BaseController::rebuild, typed, [typed, shownText = std::move(shownText)] {
+        if (const std::optional<QString> text = shownText(typed))
+            typed->setText(*text);
+    });
+    return holder;
+}
 
 QLabel *label(const QString &text, const QString &objectName, QWidget *parent, int pixelSize, bool bold, const QColor &color)
 {

@@ -9,13 +9,23 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class BaseController;
+class IAddSubTextField;
+struct IAddSubTextFieldArgs;
 class QLabel;
 class QPainter;
 class QRect;
 class QWidget;
 
 namespace stockviews {
+
+// A line's open count stepper, centred on a white holder that hands the focus to its field; named
+// stem + "Editor" (the holder), stem + "Stepper" (the cell) and stem + "Field" (the typed field). After
+// every rebuild of controller the field shows shownText's answer again (none: it is left as it is).
+QWidget *openLineStepper(const IAddSubTextFieldArgs &field, const QString &stem, BaseController *controller,
+                         std::function<std::optional<QString>(const IAddSubTextField *)> shownText, QWidget *parent);
 
 QLabel *label(const QString &text, const QString &objectName, QWidget *parent, int pixelSize = 14, bool bold = false,
               const QColor &color = QColor(0, 0, 0));

@@ -97,7 +97,7 @@ void AppUpgradeHelper::_startOver()
 {
     upgradeInfo = UpgradeInfo();
     upgradeInfoJson = Json::object();
-    _downloading = false;
+    _downloads = 0;
     _calls = std::make_unique<QObject>();
 }
 
@@ -209,28 +209,24 @@ void AppUpgradeHelper::_downloadExe(const QString &url)
         IToast::showToast(QStringLiteral("下载链接为空"));
         return;
     }
-    if (_downloading)
-        return;
-    _downloading = true;
+    ++_downloads;
     const QString path = installerPath();
     IToast::showLoading({.message = QStringLiteral("正在下载升级包，请稍候..."), .seconds = 60});
-    auto installOffered = std::make_shared<bool>(false);
     QPointer<QObject> alive(_calls.get());
     FileApi::downloadFile(
         _calls.get(), url, path,
-        [this, alive, path, installOffered](qint64 received, qint64 total) {
+        [this, alive, path](qint64 received, qint64 total) {
             if (total <= 0)
                 return;
             const int percent = int(std::lround(double(received) * 100.0 / double(total)));
             IToast::showLoading({.message = QStringLiteral("已下载 ") + QString::number(percent) + QStringLiteral("%"), .seconds = 20});
-            if (received == total && !*installOffered && alive) {
-                *installOffered = true;
+            if (received == total && alive) {
                 gotoInstall(path);
                 LoadingManager::dismiss();
             }
         },
         [this, url](BackCode, const QString &msg) {
-            _downloading = false;
+            --_downloads;
             LoadingManager::dismiss();
             MineLogUtil::log(QStringLiteral("升级包下载失败：") + msg);
             // The address comes from the cloud: only a web address goes to the browser.
@@ -239,7 +235,7 @@ void AppUpgradeHelper::_downloadExe(const QString &url)
             else
                 MineLogUtil::log(QStringLiteral("升级包地址不是http(s)，不打开：") + url, QString(), true);
         },
-        [this](const QString &) { _downloading = false; }, QString(), true);
+        [this](const QString &) { --_downloads; }, QString(), true);
 }
 
 void AppUpgradeHelper::gotoInstall(const QString &path)

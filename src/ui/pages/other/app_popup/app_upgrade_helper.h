@@ -54,7 +54,7 @@ public:
     // Hands a file (or, failing that, a folder) to the system; tests put a recorder here.
     using FileOpener = std::function<bool(const QString &path)>;
     static void setFileOpener(FileOpener opener); // empty: the system's opener
-    bool isDownloading() const { return _downloading; }
+    bool isDownloading() const { return _downloads > 0; }
 
     void _startOver();
 
@@ -64,6 +64,6 @@ public:
 private:
     void _openVerified(const QString &path);
 
-    bool _downloading = false;
+    int _downloads = 0; // running; a stalled one leaves the user free to start again
     std::unique_ptr<QObject> _calls = std::make_unique<QObject>();
 };

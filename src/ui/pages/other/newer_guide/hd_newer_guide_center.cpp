@@ -7,6 +7,7 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
+#include "ui/pages/other/newer_guide/guide_figure.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -21,28 +22,55 @@
 namespace {
 
 
-// The white card of a guide step: soft shadow, takes every press so nothing reaches the page.
-class GuideCard : public QWidget {
+void paintWhiteCard(QWidget *w)
+{
+    QPainter p(w);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(w->rect()), 8, 8);
+    p.fillPath(path, Qt::white);
+}
+
+// The card's soft shadow, on the page under the overlay: it takes no presses, so a tap just beside
+// the card reaches the page.
+class GuideShadow : public QWidget {
 public:
-    explicit GuideCard(int width, QWidget *parent) : QWidget(parent)
+    static constexpr int kMargin = 12;
+    explicit GuideShadow(QWidget *parent) : QWidget(parent)
     {
-        setFixedWidth(width);
-        auto *shadow = new QGraphicsDropShadowEffect(this);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        _plate = new Plate(this);
+        auto *shadow = new QGraphicsDropShadowEffect(_plate);
         shadow->setBlurRadius(24);
         shadow->setOffset(0, 4);
         shadow->setColor(QColor(0, 0, 0, 40));
-        setGraphicsEffect(shadow);
+        _plate->setGraphicsEffect(shadow);
+    }
+    // Stands under a card at cardRect (in the parent's coordinates).
+    void follow(const QRect &cardRect)
+    {
+        setGeometry(cardRect.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+        _plate->setGeometry(kMargin, kMargin, cardRect.width(), cardRect.height());
     }
 
+private:
+    class Plate : public QWidget {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent *) override { paintWhiteCard(this); }
+    };
+    Plate *_plate = nullptr;
+};
+
+// The white card of a guide step: takes every press so nothing reaches the page.
+class GuideCard : public QWidget {
+public:
+    explicit GuideCard(int width, QWidget *parent) : QWidget(parent) { setFixedWidth(width); }
+
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 8, 8);
-        p.fillPath(path, Qt::white);
-    }
+    void paintEvent(QPaintEvent *) override { paintWhiteCard(this); }
     void mousePressEvent(QMouseEvent *) override {}
     void mouseReleaseEvent(QMouseEvent *) override {}
 };
@@ -82,10 +110,7 @@ ICustomButton *guideButton(const QString &text, bool filled, std::function<void(
 
 QWidget *assistantFigure(QWidget *parent)
 {
-    auto *fig = IImage::assetSvg(QStringLiteral("icon_ai_ip_stir"), {.size = QSizeF(73, 68)}, parent);
-    fig->setObjectName(QStringLiteral("guideAssistant"));
-    fig->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return fig;
+    return newerguide::assistantFigure(QSize(73, 68), parent);
 }
 
 using GuideButtons = std::function<QList<ICustomButton *>(QWidget *card)>;
@@ -277,6 +302,20 @@ bool HDNewerGuideOverlay::eventFilter(QObject *watched, QEvent *e)
     return QWidget::eventFilter(watched, e);
 }
 
+void HDNewerGuideOverlay::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (_shadow && _card)
+        _shadow->show();
+}
+
+void HDNewerGuideOverlay::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    if (_shadow)
+        _shadow->hide();
+}
+
 void HDNewerGuideOverlay::rebuild()
 {
     for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -286,6 +325,8 @@ void HDNewerGuideOverlay::rebuild()
     }
     _card = nullptr;
     _kind.clear();
+    if (_shadow)
+        _shadow->hide();
     AppGuideHelper &g = IGuideHelper();
     if (parentWidget())
         setGeometry(parentWidget()->rect());
@@ -387,7 +428,17 @@ void HDNewerGuideOverlay::place()
             at = QPoint(width() - 20 - w, height() - 10 - h);
     }
     _card->move(at);
-    QRegion region(_card->geometry().adjusted(-12, -12, 12, 12));
+    if (parentWidget()) {
+        if (!_shadow) {
+            auto *shadow = new GuideShadow(parentWidget());
+            connect(this, &QObject::destroyed, shadow, &QObject::deleteLater);
+            _shadow = shadow;
+        }
+        static_cast<GuideShadow *>(_shadow.data())->follow(_card->geometry().translated(pos()));
+        _shadow->stackUnder(this);
+        _shadow->setVisible(isVisible());
+    }
+    QRegion region(_card->geometry());
     for (QWidget *fig : findChildren<QWidget *>(QStringLiteral("guideAssistant"), Qt::FindDirectChildrenOnly)) {
         // The figure stands on the card's top right corner, reaching 30 above it.
         fig->move(_card->geometry().right() - fig->width() + 10, _card->y() - 30);

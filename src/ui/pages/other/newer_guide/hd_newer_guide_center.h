@@ -48,6 +48,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
 
 private:
     void place();
@@ -55,5 +57,6 @@ private:
     GuideType _guide;
     std::function<void()> _refresh;
     QWidget *_card = nullptr;
+    QPointer<QWidget> _shadow; // the card's shadow, under the overlay on the page
     QString _kind;
 };

@@ -9,6 +9,7 @@
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
+#include "ui/pages/other/newer_guide/guide_figure.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,7 +32,7 @@ public:
         texts->addWidget(new ICommonText(TextSet::medium(task.name, {.color = IColors::c_text_black(), .fontSize = IFontSize::s16}),
                                          {.textAlign = Qt::AlignLeft}, this));
         texts->addWidget(new ICommonText(TextSet::normal(task.desc, {.color = IColors::c_text_black(Opa::p60), .fontSize = IFontSize::s14}),
-                                         {.textAlign = Qt::AlignLeft, .maxLines = 2}, this));
+                                         {.textAlign = Qt::AlignLeft}, this));
         row->addLayout(texts, 1);
         const int64_t type = task.type;
         ICustomButtonArgs a{.text = task.finish_status ? QStringLiteral("已体验") : QStringLiteral("去了解"), .width = 88, .height = 34,
@@ -73,9 +74,7 @@ HDNewerGuideEntryView::HDNewerGuideEntryView(QWidget *parent) : QWidget(parent)
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
     header->addStretch(1);
-    auto *figure = IImage::assetSvg(QStringLiteral("icon_ai_ip_stir"), {.size = QSizeF(96, 88)}, this);
-    figure->setObjectName(QStringLiteral("guideAssistant"));
-    header->addWidget(figure);
+    header->addWidget(newerguide::assistantFigure(QSize(96, 88), this));
     header->addWidget(new ICommonText(TextSet::medium(QStringLiteral("我是Ninar，你的AI生意助理"),
                                                       {.color = IColors::c_text_black(), .fontSize = IFontSize::s22}),
                                       {.textAlign = Qt::AlignLeft}, this),

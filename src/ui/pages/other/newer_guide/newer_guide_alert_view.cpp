@@ -7,6 +7,7 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
+#include "ui/pages/other/newer_guide/guide_figure.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -64,7 +65,7 @@ NewerGuideAlertView::NewerGuideAlertView(QWidget *parent) : QWidget(parent)
     col->setContentsMargins(16, 16, 16, 20);
     col->setSpacing(10);
     auto *header = new QHBoxLayout;
-    header->addWidget(IImage::assetSvg(QStringLiteral("icon_ai_ip_stir"), {.size = QSizeF(48, 44)}, this));
+    header->addWidget(newerguide::assistantFigure(QSize(48, 44), this));
     header->addWidget(new ICommonText(TextSet::medium(QStringLiteral("我是Ninar，你的AI生意助理"), {.color = IColors::c_text_black()}), {}, this), 1);
     auto *close = new ICustomButton({.text = QStringLiteral("关闭"),
                                      .textStyleSet = TextSet::normal(QString(), {.color = IColors::c_text_black(Opa::p60)}),

@@ -4,6 +4,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/pages/other/newer_guide/guide_figure.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -40,7 +41,7 @@ NewerGuidePopup::NewerGuidePopup(NewerGuidePopupArgs args, QWidget *parent) : Or
     auto *col = new QVBoxLayout(_box);
     col->setContentsMargins(16, 14, _args.isShowIcon ? 70 : 16, 14);
     col->setSpacing(8);
-    _hint = new ICommonText(TextSet::normal(_args.hintText, {.color = textColor.value_or(IColors::c_text_black()),
+    _hint = new ICommonText(TextSet::normal(_args.hintText, {.color = _args.textColor.value_or(IColors::c_text_black()),
                                                              .fontSize = IFontSize::s15}),
                             {.textAlign = Qt::AlignLeft, .textBreakStyle = TextBreakStyle::word}, _box);
     col->addWidget(_hint);
@@ -69,8 +70,7 @@ NewerGuidePopup::NewerGuidePopup(NewerGuidePopupArgs args, QWidget *parent) : Or
         col->addLayout(row);
     }
     if (_args.isShowIcon) {
-        _figure = IImage::assetSvg(QStringLiteral("icon_ai_ip_stir"), {.size = QSizeF(73, 68)}, this);
-        _figure->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _figure = newerguide::assistantFigure(QSize(73, 68), this);
     }
 }
 

@@ -24,6 +24,7 @@ struct NewerGuidePopupArgs {
     bool isShowIcon = false;
     double targetOffestX = 0;
     std::optional<double> targetWidth;
+    std::optional<QColor> textColor; // of hintText; none: the standard black
 };
 
 class NewerGuidePopup : public OrvanePopupChild {
@@ -35,7 +36,6 @@ public:
 
     QRectF targetRect;
     GuideHintPosition hintPosition = GuideHintPosition::bottomCenter;
-    std::optional<QColor> textColor;
 
     QWidget *highlightKey() const override { return _args.targetContext; }
     QWidget *box() const { return _box; }

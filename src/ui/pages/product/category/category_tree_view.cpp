@@ -17,9 +17,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kFeedbackShift = 60;
 
 ICustomButton *categoryRowButton(const QString &text, bool link, std::function<void()> onTap)
 {
@@ -40,6 +43,23 @@ ICustomButton *categoryRowButton(const QString &text, bool link, std::function<v
     return new ICustomButton(a);
 }
 
+// The fold arrow: the drop-down arrow when open, the same turned a quarter counter-clockwise when closed.
+QWidget *foldArrow(bool open)
+{
+    auto *arrow = new QLabel;
+    const QPixmap down = IImage::renderedSvg(QStringLiteral("icon_arrow_down"), QSize(18, 18));
+    arrow->setPixmap(open ? down : down.transformed(QTransform().rotate(-90)));
+    arrow->setFixedSize(18, 18);
+    return arrow;
+}
+
+FoldButtonParts foldParts()
+{
+    auto *none = new QWidget;
+    none->setFixedWidth(1);
+    return {.placeholder = none, .openIcon = foldArrow(true), .closedIcon = foldArrow(false)};
+}
+
 } // namespace
 
 QString CategoryTreeRow::nameText(const ICategory &c)
@@ -58,15 +78,15 @@ CategoryTreeRow::CategoryTreeRow(const TreeEntry<ICategory *> &entry, Look look,
     outer->setContentsMargins(0, 0, 0, 0);
     auto *content = new QWidget;
     auto *h = new QHBoxLayout(content);
-    h->setContentsMargins(look.dragCopy ? 60 : 12, 0, 16, 1);
+    h->setContentsMargins(12, 0, 16, 1);
     h->setSpacing(8);
     if (look.editing)
         h->addWidget(IImage::assetSvg(QStringLiteral("icon_drag_sort"), {.size = QSizeF(16, 16)}));
-    _fold = new FoldButton(entry.hasChildren ? std::optional<bool>(entry.isExpanded) : std::nullopt, [this] {
+    _fold = new FoldButton(entry.hasChildren ? std::optional<bool>(entry.isExpanded) : std::nullopt, foldParts(), [this] {
         if (onFold)
             onFold();
     });
-    _fold->setFixedSize(entry.hasChildren ? 24 : 0, kHeight - 1);
+    _fold->setFixedHeight(kHeight - 1);
     h->addWidget(_fold);
     auto *name = new QLabel(nameText(*_node));
     name->setObjectName(QStringLiteral("categoryName"));
@@ -260,13 +280,20 @@ QWidget *CategoryTreeView::buildRow(const TreeEntry<ICategory *> &entry)
             [make] {
                 CategoryTreeRow::Look copy;
                 copy.dragCopy = true;
-                QWidget *f = make(copy);
-                auto *shadow = new QGraphicsDropShadowEffect(f);
+                // The raised card, as wide as its row's content, 60 to the right of the pointer; the
+                // holder is clear and leaves the shadow its room.
+                auto *holder = new QWidget;
+                holder->setObjectName(QStringLiteral("categoryDragFeedback"));
+                auto *l = new QHBoxLayout(holder);
+                l->setContentsMargins(kFeedbackShift, 0, 8, 12);
+                QWidget *card = make(copy);
+                card->setObjectName(QStringLiteral("categoryDragCard"));
+                auto *shadow = new QGraphicsDropShadowEffect(card);
                 shadow->setBlurRadius(8);
                 shadow->setOffset(0, 4);
-                f->setGraphicsEffect(shadow);
-                f->resize(320, CategoryTreeRow::kHeight);
-                return f;
+                card->setGraphicsEffect(shadow);
+                l->addWidget(card);
+                return holder;
             },
             [make] {
                 QWidget *w = make({});

@@ -128,7 +128,6 @@ IPhotosCellArgs HDViceScreenSettingView::photosArgs() const
 {
     const bool modify = AuthSetting::viceSetModify();
     QPointer<HDViceScreenSettingView> self(const_cast<HDViceScreenSettingView *>(this));
-    // Reordering stores the pictures as well, so it needs the same right as adding and deleting.
     return {.scrollDirection = Qt::Vertical,
             .wherePhoto = WherePhoto::viceSetting,
             .sources = _logic->pictureSources,
@@ -136,7 +135,7 @@ IPhotosCellArgs HDViceScreenSettingView::photosArgs() const
             .itemSize = QSizeF(240, 135),
             .canDelete = modify,
             .canAdd = modify,
-            .canSort = modify,
+            .canSort = true,
             .showUploading = true,
             .confirmDelete = true,
             .onChanged = [self](const QList<FileSource> &sources, PhotoOperation) {

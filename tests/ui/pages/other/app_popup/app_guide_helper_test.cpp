@@ -12,6 +12,8 @@
 #include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
 #include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
 
+#include <QLabel>
+#include <QMovie>
 #include <QVariantAnimation>
 
 using namespace popuptest;
@@ -96,6 +98,17 @@ TEST_F(GuideHelper, FinishingAfterTheFlagSendsNothing)
     EXPECT_EQ(IGuideHelper().guideType, GuideType::none);
 }
 
+// The assistant moves on the guide screens as it does on the AI home page: the shipped GIF plays.
+void expectMovingAssistant(const QWidget *in)
+{
+    auto *figure = in->findChild<QLabel *>(QStringLiteral("guideAssistant"));
+    ASSERT_NE(figure, nullptr);
+    ASSERT_NE(figure->movie(), nullptr);
+    EXPECT_TRUE(figure->movie()->fileName().endsWith(QStringLiteral("icon_ai_ip_stir.gif")));
+    EXPECT_TRUE(figure->movie()->isValid());
+    EXPECT_EQ(figure->movie()->state(), QMovie::Running);
+}
+
 TEST_F(GuideHelper, EntryListsThisPlatformsTasksAndStartsTheirGuides)
 {
     serveTasks(Json::array({guideTask(1001, false, "AI营销"), guideTask(1004, false, "别的"), guideTask(1002, true, "快速收银"),
@@ -118,6 +131,7 @@ TEST_F(GuideHelper, EntryListsThisPlatformsTasksAndStartsTheirGuides)
     }
     EXPECT_EQ(cells, (QStringList{"guideTask_1001", "guideTask_1002", "guideTask_1003"}));
     EXPECT_EQ(buttons, (QStringList{"去了解", "已体验", "去了解"}));
+    expectMovingAssistant(&view);
 
     // A finished task's button starts its guide too.
     tap(view.findChild<QWidget *>(QStringLiteral("guideTask_1002"))->findChild<ICustomButton *>());
@@ -145,6 +159,7 @@ TEST_F(GuideHelper, PhoneSheetListsTheProductTaskButOnlyTheOthersStart)
     auto *sheet = waitTop<NewerGuideAlertView>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(events, QList<GrowingIOEvent>{GrowingIOEvent::appNewUserTutorialView});
+    expectMovingAssistant(sheet);
     // A tap beside the sheet only hides the keyboard.
     int hides = 0;
     FrameworkHooks::instance().hideKeyboard = [&hides] { ++hides; };
@@ -225,6 +240,10 @@ TEST_F(GuideCards, CashierGuideStepByStep)
     QWidget *hit = page->childAt(onCard);
     EXPECT_TRUE(hit == overlay->card() || overlay->card()->isAncestorOf(hit));
     EXPECT_EQ(page->childAt(QPoint(1000, 600)), nullptr) << "the page itself takes it";
+    // Just beside the card, where its shadow lies, the press is the page's too.
+    const QRect card = overlay->card()->geometry();
+    for (const QPoint beside : {card.topLeft() + QPoint(-6, 20), card.bottomRight() + QPoint(6, -20), card.bottomLeft() + QPoint(20, 6)})
+        EXPECT_EQ(page->childAt(beside), nullptr) << beside.x() << "," << beside.y();
 
     tap(cardButton(QStringLiteral("模拟扫码")));
     EXPECT_EQ(scanned, QStringList{HDNewerGuideCenter::kCashierSampleCode});

@@ -206,6 +206,25 @@ TEST_F(UpgradeHelper, DownloadWithoutLengthIsOfferedOnceWhole)
     EXPECT_EQ(openedFiles, QStringList{path});
 }
 
+// Once the overlay has gone (a stalled download), "立即更新" starts the download again: each start
+// fetches the installer.
+TEST_F(UpgradeHelper, EachStartFetchesTheInstaller)
+{
+    sandbox::Behaviour slow;
+    slow.rawBody = installer.toStdString();
+    slow.contentType = "application/octet-stream";
+    slow.delayMs = 600;
+    cloud.setBehaviour("/files/slow.exe", slow);
+    IUpgradeHelper().upgradeInfo.url = fileUrl("/files/slow.exe");
+    IUpgradeHelper().toAppStoreUpgrade();
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount("/files/slow.exe") == 1; }));
+    LoadingManager::dismiss(); // as the overlay's own time-out would
+    IUpgradeHelper().toAppStoreUpgrade();
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount("/files/slow.exe") == 2; }));
+    ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().isDownloading(); }, 10000));
+    EXPECT_NE(waitAlertTitled(QStringLiteral("Saffel提醒")), nullptr);
+}
+
 // Only an installer signed by the publisher of the settings is opened; any other is refused and
 // the user told so.
 TEST_F(UpgradeHelper, TheCodeSignatureDecidesTheInstall)

@@ -1,9 +1,13 @@
 // The guide bubble over a real page: where it points, and that only its target and buttons act.
 #include "../popup_fixture.h"
 
+#include "common/style/i_colors.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/newer_guide/newer_guide_popup.h"
 
+#include <QLabel>
+#include <QMovie>
 #include <QPushButton>
 
 using namespace popuptest;
@@ -84,6 +88,24 @@ TEST_F(GuideBubble, WithoutTargetNothingIsShown)
     auto *bubble = new NewerGuidePopup({.hintText = QStringLiteral("无目标")});
     EXPECT_EQ(OrvanePopup::showGuidePop(bubble, 8), nullptr);
     EXPECT_EQ(dialogCount(), 0);
+}
+
+// The hint's colour is the caller's, black when none is given; with the icon the assistant moves.
+TEST_F(GuideBubble, HintColourAndTheMovingAssistant)
+{
+    const std::optional<QColor> colours[] = {std::nullopt, QColor(0xF95C51)};
+    for (const std::optional<QColor> &colour : colours) {
+        NewerGuidePopup bubble({.hintText = QStringLiteral("点击这里收款"), .isShowIcon = true, .textColor = colour});
+        auto *hint = bubble.box()->findChild<ICommonText *>();
+        ASSERT_NE(hint, nullptr);
+        ASSERT_FALSE(hint->spans().isEmpty());
+        EXPECT_EQ(hint->spans()[0].style.color, colour.value_or(IColors::c_text_black()));
+        auto *figure = bubble.findChild<QLabel *>(QStringLiteral("guideAssistant"));
+        ASSERT_NE(figure, nullptr);
+        ASSERT_NE(figure->movie(), nullptr);
+        EXPECT_TRUE(figure->movie()->fileName().endsWith(QStringLiteral("icon_ai_ip_stir.gif")));
+        EXPECT_EQ(figure->size(), QSize(73, 68));
+    }
 }
 
 } // namespace

@@ -46,6 +46,17 @@ TEST_F(BulkFixture, PicturesOfTheManagerSheetInBothModes)
     settle();
     ASSERT_TRUE(testkit::waitUntil([&] { return row(QStringLiteral("饮料")) && row(QStringLiteral("饮料"))->mark().has_value(); }));
     EXPECT_EQ(*row(QStringLiteral("饮料"))->mark(), TreeDropPosition::above);
+    // The raised card follows 60 to the right of the pointer, as wide as the row's content.
+    AnimatedTreeViewBase *tree = AnimatedTreeViewBase::of(handle);
+    ASSERT_NE(tree, nullptr);
+    QWidget *feedback = tree->dragFeedback();
+    ASSERT_NE(feedback, nullptr);
+    QWidget *card = feedback->findChild<QWidget *>(QStringLiteral("categoryDragCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(feedback->mapToGlobal(QPoint(0, 0)), over);
+    EXPECT_EQ(card->mapToGlobal(QPoint(0, 0)), over + QPoint(60, 0));
+    EXPECT_EQ(card->width(), card->sizeHint().width());
+    EXPECT_LT(card->width(), dst->width());
     bulkSavePicture(window.get(), QStringLiteral("category_manager_manage.png"));
     const QPoint back = handle->mapToGlobal(QPoint(handle->width() / 2, handle->height() / 2));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(back));

@@ -6,11 +6,14 @@
 #include "ui/component/bar/i_filter_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/photos/i_photos.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/pages/product/detail/common/product_detail_texts.h"
 #include "ui/pages/product/detail/hd/hd_product_detail_view.h"
 #include "ui/pages/product/detail/mobile/mobile_product_detail_view.h"
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
@@ -18,6 +21,9 @@
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -80,6 +86,70 @@ protected:
         return window->findChild<HDProductDetailView *>();
     }
 };
+
+// Goods with pictures: both detail views hand the cell its items, and the tiles draw the served pictures.
+TEST_F(ProductDetailViewTest, DetailViewsShowTheGoodsPictures)
+{
+    QTemporaryDir cache;
+    IImage::setNetworkCacheFolder(cache.filePath("cache"));
+    const QColor colours[] = {QColor(0xE5484D), QColor(0x30A46C)};
+    for (int i = 0; i < 2; ++i) {
+        QImage img(120, 120, QImage::Format_RGB32);
+        img.fill(colours[i]);
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        sandbox::Behaviour b;
+        b.rawBody = png.toStdString();
+        b.contentType = "image/png";
+        cloud.setBehaviour("/pics/" + std::to_string(i) + ".png", b);
+    }
+    const QString base = QString::fromStdString(cloud.baseUrl());
+    auto withPictures = [&](ProductDetail d) {
+        d.base.picture1 = base + "/pics/0.png";
+        d.base.picture3 = base + "/pics/1.png";
+        return d;
+    };
+    // The view may be built again while the pictures land: the cell is looked up each time.
+    auto shows = [&](const std::function<IPhotosCell *()> &cellNow) {
+        IPhotosCell *cell = cellNow();
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->photos().size(), 2);
+        EXPECT_EQ(cell->photos()[0], (FileSource{"url0", base + "/pics/0.png", false}));
+        EXPECT_EQ(cell->photos()[1], (FileSource{"url1", base + "/pics/1.png", false}));
+        EXPECT_FALSE(cell->showsAddTile());
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(testkit::waitUntil([&] {
+                IPhotosCell *c = cellNow();
+                return c && c->grab().toImage().pixelColor(c->tileRect(i).center().toPoint()) == colours[i];
+            })) << "tile " << i;
+    };
+
+    HDProductDetailView *v = openDetail(3001);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return v->logic()->productDetail.base.id == 3001; }));
+    settle();
+    v->logic()->receiveProductDetail(withPictures(v->logic()->productDetail));
+    settle();
+    ASSERT_TRUE(testkit::waitUntil([&] { return v->findChild<IPhotosCell *>() != nullptr; }))
+        << ProductDetailTexts::pictures(v->logic()->productDetail.base).join(',').toStdString();
+    shows([&] { return v->findChild<IPhotosCell *>(); });
+    shootSizes(QStringLiteral("product_detail_pictures"));
+
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<ProductDetailPop>(FromWhere::none, 3001, Operation::modify)));
+    settle();
+    auto *page = top<MobileProductDetailView>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->productDetail.base.id == 3001; }));
+    settle();
+    page->logic()->receiveProductDetail(withPictures(page->logic()->productDetail));
+    settle();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->findChild<IPhotosCell *>() != nullptr; }));
+    shows([&] { return page->findChild<IPhotosCell *>(); });
+    shootSizes(QStringLiteral("product_detail_phone_pictures"));
+}
 
 TEST_F(ProductDetailViewTest, MultiUnitGoodsShowsThePriceTable)
 {

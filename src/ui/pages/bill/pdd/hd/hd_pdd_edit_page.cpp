@@ -231,31 +231,23 @@ QWidget *PddEditViews::actualStepper(int index, QWidget *parent) const
 {
     QPointer<PddEditLogic> lp(_logic);
     const PddItem line = _logic->products().value(index);
-    auto *holder = new QWidget(parent);
-    holder->setObjectName(QStringLiteral("pddActualEditor"));
-    IWidgetUtil::fillBackground(holder, Qt::white);
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    IAddSubInputCellArgs a;
-    a.hideTitle = true;
-    a.horizontalPadding = 0;
-    a.radius = 4;
-    a.field.addSubState = isEditMore(line) ? AddSubState::editMore : AddSubState::addSubChange;
-    a.field.text = actualText(line);
-    a.field.subLeftPadding = 0;
-    a.field.addRightPadding = 0;
-    a.field.inputFormatter = actualFormatter();
-    a.field.addCallback = [lp, index](double step) {
+    IAddSubTextFieldArgs a;
+    a.addSubState = isEditMore(line) ? AddSubState::editMore : AddSubState::addSubChange;
+    a.text = actualText(line);
+    a.subLeftPadding = 0;
+    a.addRightPadding = 0;
+    a.inputFormatter = actualFormatter();
+    a.addCallback = [lp, index](double step) {
         if (lp)
             lp->plusActual(index, step);
     };
-    a.field.subCallback = [lp, index](double step) {
+    a.subCallback = [lp, index](double step) {
         if (lp)
             lp->minusActual(index, step);
     };
     // The field reports once more as it closes, when the lines may have moved: the line is its goods'.
     const int64_t sku = line.product_sku_id;
-    a.field.textDidChange = [lp, index, sku](const QString &text) {
+    a.textDidChange = [lp, index, sku](const QString &text) {
         if (!lp)
             return;
         const QList<PddItem> lines = lp->products();
@@ -263,25 +255,18 @@ QWidget *PddEditViews::actualStepper(int index, QWidget *parent) const
             lp->changeActualText(index, text);
     };
     const PddEditViews self(_logic);
-    a.field.moreCallback = [lp, index, self] {
+    a.moreCallback = [lp, index, self] {
         if (lp)
             self.openStockInput(index);
     };
-    auto *cell = new IAddSubInputCell(std::move(a), holder);
-    cell->setObjectName(QStringLiteral("pddActualStepper"));
-    cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    IAddSubTextField *field = cell->field();
-    field->textController->setObjectName(QStringLiteral("pddActualField"));
-    row->addStretch();
-    row->addWidget(cell);
-    row->addStretch();
-    holder->setFocusProxy(field->textController);
     // A step or a typed count changes the line: the field shows it again unless it is being typed in.
-    QObject::connect(_logic, &BaseController::rebuild, field, [lp, index, field] {
-        if (lp && index < lp->products().size())
-            field->setText(actualText(lp->products()[index]));
-    });
-    return holder;
+    return stockviews::openLineStepper(a, QStringLiteral("pddActual"), _logic,
+                                       [lp, index](const IAddSubTextField *) -> std::optional<QString> {
+                                           if (lp && index < lp->products().size())
+                                               return actualText(lp->products()[index]);
+                                           return std::nullopt;
+                                       },
+                                       parent);
 }
 
 PddRemarkView *PddEditViews::layoutRemark(QWidget *parent) const

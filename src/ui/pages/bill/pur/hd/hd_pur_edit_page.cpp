@@ -174,31 +174,15 @@ void purQtyStep(QPointer<PurEditLogic> lp, int cartIndex, bool plus)
 
 QWidget *purQtyStepper(QPointer<PurEditLogic> lp, int cartIndex, QWidget *parent)
 {
-    auto *holder = new QWidget(parent);
-    holder->setObjectName(QStringLiteral("purQtyEditor"));
-    IWidgetUtil::fillBackground(holder, Qt::white);
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    IAddSubInputCellArgs a;
-    a.hideTitle = true;
-    a.horizontalPadding = 0;
-    a.radius = 4;
-    a.field = purQtyStepperArgs(lp, cartIndex);
-    auto *cell = new IAddSubInputCell(std::move(a), holder);
-    cell->setObjectName(QStringLiteral("purQtyStepper"));
-    cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    IAddSubTextField *field = cell->field();
-    field->textController->setObjectName(QStringLiteral("purQtyField"));
-    row->addStretch();
-    row->addWidget(cell);
-    row->addStretch();
-    holder->setFocusProxy(field->textController);
     // A step changes the line: the field shows it again unless it is being typed in.
-    QObject::connect(lp, &BaseController::rebuild, field, [lp, cartIndex, field] {
-        if (lp && cartIndex < lp->products().size() && !field->textController->hasFocus())
-            field->setText(INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), lp->products()[cartIndex].qty));
-    });
-    return holder;
+    return stockviews::openLineStepper(purQtyStepperArgs(lp, cartIndex), QStringLiteral("purQty"), lp,
+                                       [lp, cartIndex](const IAddSubTextField *field) -> std::optional<QString> {
+                                           if (lp && cartIndex < lp->products().size() && !field->textController->hasFocus())
+                                               return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(),
+                                                                                         lp->products()[cartIndex].qty);
+                                           return std::nullopt;
+                                       },
+                                       parent);
 }
 
 } // namespace

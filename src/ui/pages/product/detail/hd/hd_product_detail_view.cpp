@@ -572,11 +572,10 @@ void HDProductDetailView::rebuild()
         pa.maxCount = 5;
         pa.confirmDelete = true;
         pa.controller = &_photoController;
+        pa.sources = IPhotosDispatcher::transferToPhotos(pictures);
+        const QList<FileSource> sources = pa.sources;
         _photos = new IPhotosCell(pa, grid);
         g->addWidget(_photos, 10, 1, 1, 3);
-        QList<FileSource> sources;
-        for (const QString &p : pictures)
-            sources << FileSource{QString(), p, false};
         QPointer<HDProductDetailView> self(this);
         QTimer::singleShot(100, this, [self, sources] {
             if (self && self->_photoController.onReload)

@@ -187,10 +187,9 @@ void MobileProductDetailView::rebuild()
         pa.maxCount = 5;
         pa.confirmDelete = true;
         pa.controller = &_photoController;
+        pa.sources = IPhotosDispatcher::transferToPhotos(pictures);
+        const QList<FileSource> sources = pa.sources;
         header->addWidget(new IPhotosCell(pa, header->parentWidget()));
-        QList<FileSource> sources;
-        for (const QString &p : pictures)
-            sources << FileSource{QString(), p, false};
         QTimer::singleShot(100, this, [self, sources] {
             if (self && self->_photoController.onReload)
                 self->_photoController.onReload(sources);

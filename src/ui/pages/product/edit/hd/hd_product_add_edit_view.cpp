@@ -1041,6 +1041,7 @@ IPhotosCellArgs HDProductAddEditView::photoArgs()
     pa.itemSize = QSizeF(68, 68);
     pa.canAdd = true;
     pa.canDelete = true;
+    pa.canSort = true;
     pa.showUploading = true;
     pa.controller = _photosController.get();
     pa.onChanged = [lp](const QList<FileSource> &items, PhotoOperation) {
