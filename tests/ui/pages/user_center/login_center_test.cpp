@@ -16,6 +16,7 @@
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/common/wx_login_flow.h"
+#include "ui/pages/user_center/user/login_register/common/page/forget_pwd_page.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_register_view.h"
 #include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
@@ -651,6 +652,66 @@ TEST_F(LoginRoad, ChoiceOfCountryCodeReachesEveryForm)
     c.needSafeAuthAndSendVCode(logic(), {}, c.vCodeLoginSend);
     ASSERT_TRUE(testkit::waitUntil([] { return SafeAuthHelper::current() != nullptr; }));
     EXPECT_EQ(SafeAuthHelper::current()->bindKey, QStringLiteral("852-61234567"));
+}
+
+// A forgotten password set anew on "/hd_forget_pwd": only a registered phone gets a code, a short
+// new password is refused before any request, and back on the sign-in view the password way shows
+// the same phone and no old dots (typing after them would have sent the old text plus the new).
+TEST_F(LoginRoad, ForgottenPasswordSetAnewLeavesTheSignInViewEmpty)
+{
+    HDLoginView *login = loginView();
+    ASSERT_NE(login, nullptr);
+    logic()->countDownTickMs = 20;
+    Navigator *entry = IRouter::navigatorOf(NestNavID::loginRegister);
+    ASSERT_NE(entry, nullptr);
+    const auto entryTop = [entry] { return entry->topRoute() ? entry->topRoute()->name() : QString(); };
+    logic()->updateUserEnterWay(UserEnterWay::loginOfPhonePassword);
+    settle();
+    type(login->phoneField(), kDemoPhone);
+    type(login->passwordField(), QStringLiteral("wrong-one1"));
+    tap(login->findChild<QPushButton *>(QStringLiteral("forgetPwd")));
+    ForgetPwdPage *page = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (page = window->findChild<ForgetPwdPage *>()) != nullptr && page->isVisible(); }));
+    EXPECT_EQ(entryTop(), QStringLiteral("/hd_forget_pwd"));
+    EXPECT_EQ(page->phoneField()->edit()->text(), kDemoPhone);
+    QPushButton *send = page->codeField()->findChild<QPushButton *>(QStringLiteral("sendCode"));
+    ASSERT_NE(send, nullptr);
+
+    type(page->phoneField(), QStringLiteral("13900000099"));
+    tap(send);
+    ASSERT_TRUE(waitToast(QStringLiteral("账号未注册")));
+    EXPECT_FALSE(SafeAuthHelper::isOpen());
+    EXPECT_EQ(cloud.requestCount("/v1/user/sms/vcode/send"), 0u);
+
+    type(page->phoneField(), kDemoPhone);
+    tap(send);
+    passCaptcha();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->countDown() != 60; }));
+    tap(send); // the countdown runs: nothing more goes out
+    settle();
+    EXPECT_EQ(cloud.requestCount("/v1/user/sms/vcode/send"), 1u);
+    EXPECT_EQ(cloud.lastRequest("/v1/user/sms/vcode/send")->json()["type"], 2);
+
+    type(page->codeField(), kDemoSms);
+    QPushButton *sure = page->findChild<QPushButton *>(QStringLiteral("sure"));
+    type(page->passwordField(), QStringLiteral("abc1234"));
+    tap(sure);
+    ASSERT_TRUE(waitToast(QStringLiteral("新密码必须是数字和字母的组合，且长度为8-18位")));
+    testkit::spin(30);
+    EXPECT_EQ(cloud.requestCount("/v1/user/sms/vcode/check"), 0u);
+
+    type(page->passwordField(), QStringLiteral("abcd12345"));
+    tap(sure);
+    ASSERT_TRUE(testkit::waitUntil([&] { return entryTop() == QStringLiteral("/hd_login"); }, 8000)) << entryTop().toStdString();
+    EXPECT_EQ(toast(), QStringLiteral("密码重置成功"));
+    EXPECT_EQ(cloud.requestCount("/v1/user/account/password/retrieve"), 1u);
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->enterWay() == UserEnterWay::loginOfPhonePassword; }));
+    settle();
+    EXPECT_TRUE(login->passwordField()->isVisibleTo(login));
+    EXPECT_EQ(login->passwordField()->edit()->text(), QString());
+    EXPECT_EQ(LoginCenter::instance().vCodeLoginSend.userAcct.password, QString());
+    EXPECT_EQ(login->phoneField()->edit()->text(), kDemoPhone);
+    EXPECT_EQ(LoginCenter::instance().loginVCode, QString());
 }
 
 } // namespace

@@ -50,7 +50,15 @@ TEST_F(SignInPictures, EveryStepOfTheRoad)
     logic()->updateUserEnterWay(UserEnterWay::loginRegisterOfPhoneVCode);
     logic()->countDown = 42;
     shoot(QStringLiteral("sign_in_sms_code.png"));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("sign_in_sms_code"));
     logic()->countDown = 60;
+    logic()->updateUserEnterWay(UserEnterWay::loginOfPhonePassword);
+
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_forget_pwd")), NestNavID::loginRegister);
+    testkit::spin(300);
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("sign_in_forget_password"));
+    IRouter::pop(std::nullopt, NestNavID::loginRegister);
+    testkit::spin(300);
 
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_register")), NestNavID::loginRegister);
     testkit::spin(300);
@@ -72,6 +80,14 @@ TEST_F(SignInPictures, EveryStepOfTheRoad)
     ASSERT_TRUE(testkit::waitUntil([&] { return logic()->qrCodeStatus() == QRCodeStatus::didScan; }, 6000));
     shoot(QStringLiteral("sign_in_wechat_qr_scanned.png"));
     IRouter::pop(std::nullopt, NestNavID::loginRegister);
+    testkit::spin(300);
+
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_register")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_register")));
+    testkit::spin(300);
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("sign_in_mobile_register"));
+    IRouter::pop();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
     testkit::spin(300);
 
     LoginCenter::instance().needSafeAuthAndSendVCode(logic(), {}, LoginCenter::instance().vCodeLoginSend);

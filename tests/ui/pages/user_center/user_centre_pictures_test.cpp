@@ -69,6 +69,7 @@ TEST_F(UserCentrePictures, AccountPageAndItsDialogs)
     HDUserInfoPage *page = openUserInfo();
     ASSERT_NE(page, nullptr);
     shoot(QStringLiteral("info.png"));
+    shootBoth(QStringLiteral("info"));
 
     page->_toModifyPassword();
     ASSERT_NE(dialog<HdModifyPasswordView>(), nullptr);
@@ -84,6 +85,7 @@ TEST_F(UserCentrePictures, AccountPageAndItsDialogs)
     page->_toModifyPhone();
     ASSERT_NE(dialog<HDModifyPhoneView>(), nullptr);
     shoot(QStringLiteral("phone.png"));
+    shootBoth(QStringLiteral("phone"));
     IRouter::pop();
 
     HDBindWxSecondView::showDelayMs() = 10;
@@ -123,6 +125,11 @@ TEST_F(UserCentrePictures, PhoneLayoutPages)
     tap(page->row(QStringLiteral("手机号"))->box());
     ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_modify_phone")));
     pagetest::shootBothSizes(window.get(), main, QStringLiteral("user_centre_mobile_phone"));
+    IRouter::pop();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_user_info")));
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_logOff")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_logOff")));
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("user_centre_mobile_log_off"));
 }
 
 TEST_F(UserCentrePictures, ShiftHandOverDialog)

@@ -137,10 +137,10 @@ void HDChangeShiftsView::rebuild()
 
 void HDChangeShiftsView::_finishAndLogout()
 {
+    // The overlay lets taps through: a second tap while the hand-over is out would end the shift twice.
     if (!_logic || _logic->isFinishing())
         return;
     IToastLoadingArgs loading;
-    loading.enable = false;
     loading.message = QStringLiteral("正在完成交接班并退出");
     IToast::showLoading(loading);
     QPointer<HDChangeShiftsView> self(this);

@@ -50,9 +50,7 @@ bool SafeAuthHelper::isOpen()
 bool SafeAuthHelper::show(ResultCallBack callback, const UserLoginSend &send)
 {
     auto *helper = new SafeAuthHelper();
-    helper->bindKey = send.userAcct.phone.isEmpty() && send.userAcct.ccode.isEmpty()
-                          ? QString()
-                          : send.userAcct.ccode + QLatin1Char('-') + send.userAcct.phone;
+    helper->bindKey = send.userAcct.ccode + QLatin1Char('-') + send.userAcct.phone;
     MineLogUtil::log(QStringLiteral("bindKey bindKey: ") + helper->bindKey);
     if (helper->bindKey.isEmpty()) {
         delete helper;

@@ -189,6 +189,17 @@ HDLoginView::~HDLoginView()
 void HDLoginView::refreshWay()
 {
     const bool pwd = _logic->enterWay() == UserEnterWay::loginOfPhonePassword;
+    // The field that comes up shows what is stored: a reset of the login clears the password and
+    // the code behind the fields' backs.
+    const LoginCenter &center = LoginCenter::instance();
+    const auto showStored = [](LoginTextField *f, const QString &stored) {
+        if (f->edit()->text().trimmed() != stored)
+            f->edit()->setText(stored);
+    };
+    if (pwd)
+        showStored(_password, center.vCodeLoginSend.userAcct.password);
+    else
+        showStored(_code, center.loginVCode);
     _password->setVisible(pwd);
     _forget->setVisible(pwd);
     _code->setVisible(!pwd);

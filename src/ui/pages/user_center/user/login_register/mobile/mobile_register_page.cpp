@@ -6,6 +6,7 @@
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
@@ -27,7 +28,9 @@ MobileRegisterPage::MobileRegisterPage(QWidget *parent) : QWidget(parent)
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(loginui::backBar([] { IRouter::pop(); }));
+    NavigationBarArgs bar;
+    bar.appBarStyle = AppBarStyle::onlyNavBar;
+    col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
     auto *mid = new QVBoxLayout;
     mid->setContentsMargins(20, 20, 20, 0);
     mid->setSpacing(16);

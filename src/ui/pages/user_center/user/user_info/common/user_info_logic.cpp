@@ -108,24 +108,24 @@ void UserInfoLogic::_checkUserAuthWeiXinStatus()
 void UserInfoLogic::startCountDownTimer()
 {
     MineLogUtil::log(QStringLiteral("开始DownTime: ") + QString::number(downTime()));
-    if (_downTimer || !callScope())
+    if (downTimer || !callScope())
         return;
     // The value stays 60 until the first tick; a running countdown is never restarted.
-    _downTimer = new QTimer(callScope()); // goes with the controller
-    _downTimer->setInterval(countDownTickMs);
-    connect(_downTimer, &QTimer::timeout, this, [this] {
+    downTimer = new QTimer(callScope()); // goes with the controller
+    downTimer->setInterval(countDownTickMs);
+    connect(downTimer, &QTimer::timeout, this, [this] {
         MineLogUtil::log(QStringLiteral("DownTime: ") + QString::number(downTime()));
         if (downTime() > 0) {
             downTime = downTime() - 1;
             return;
         }
-        _downTimer->stop();
-        _downTimer->deleteLater();
-        _downTimer = nullptr;
+        downTimer->stop();
+        downTimer->deleteLater();
+        downTimer = nullptr;
         MineLogUtil::log(QStringLiteral("倒计时结束--------"));
         downTime = 60;
     });
-    _downTimer->start();
+    downTimer->start();
 }
 
 QString UserInfoLogic::showPhone() const
@@ -316,8 +316,7 @@ void UserInfoLogic::_requestVCode(const UserLoginSend &send)
 
 void UserInfoLogic::sendBindVCode()
 {
-    // The phone-change pages switch the record's way; a binding code is always a binding code.
-    bindLoginSend.way = UserEnterWay::bindWechat;
+    // The record's way as the pages left it: after a phone change on this controller, exModifyPhone.
     _sendVCode(bindLoginSend);
 }
 

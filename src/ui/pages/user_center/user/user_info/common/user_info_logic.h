@@ -34,6 +34,7 @@ public:
     std::function<void(const QString &key)> openWeiXinAppOnTap;
     Rx<QRCodeStatus> qrCodeStatus{QRCodeStatus::none};
     Rx<int> downTime{60};
+    QPointer<QTimer> downTimer; // the running countdown, or none
     Rx<Operator> curOperator;
     UserLoginSend logOffLoginSend;
     QString logOffVCode;
@@ -47,9 +48,9 @@ public:
 
     void loadOperatorDetailInfo(bool force);
     void _checkUserAuthWeiXinStatus();
-    // Reads 59 at once, so a second tap cannot send a second code; one countdown at a time.
+    // Reads 60 until its first tick, then counts down; one countdown at a time.
     void startCountDownTimer();
-    bool isCountDownRunning() const { return _downTimer != nullptr; }
+    bool isCountDownRunning() const { return downTimer != nullptr; }
     QString showPhone() const;
     void updateShowPwdOld();
     void updateShowPwdNew();
@@ -77,8 +78,8 @@ public:
     // The WeChat unbinding; the operator reads unbound once the cloud agreed.
     void unbindWeiXin();
 
-    // Binding step 1: the code to the account's phone (always for the binding purpose), then the
-    // key for the checked code; onKey runs with a non-empty key stored in qrCodeKey.
+    // Binding step 1: the code to the account's phone with the record's way, then the key for the
+    // checked code; onKey runs with a non-empty key stored in qrCodeKey.
     void sendBindVCode();
     void toNextBind(std::function<void()> onKey);
     // Step 2's refresh: a new key for the same code; the result is told through qrCodeStatus.
@@ -101,5 +102,4 @@ public:
 private:
     void _sendVCode(const UserLoginSend &send);
     void _requestVCode(const UserLoginSend &send);
-    QPointer<QTimer> _downTimer;
 };

@@ -26,10 +26,7 @@ HDModifyPhoneView::HDModifyPhoneView(QWidget *parent) : QWidget(parent)
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(0, 0, 0, 24);
     col->setSpacing(0);
-    col->addWidget(ucui::closeBar(QStringLiteral("更换手机号"), [] {
-        IKeyboard::hide();
-        IRouter::pop();
-    }));
+    col->addWidget(ucui::closeBar(QStringLiteral("更换手机号"), [] { IRouter::pop(); }));
 
     QPointer<UserInfoLogic> logic = _logic;
     LoginTextFieldArgs phone;

@@ -4,6 +4,7 @@
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "storage/user_storage.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_photos.h"
@@ -84,24 +85,9 @@ HDUserInfoPage::HDUserInfoPage(QWidget *parent) : QWidget(parent)
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("userInfoBar"));
-    IWidgetUtil::fillBackground(bar, Qt::white);
-    bar->setFixedHeight(56);
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(12, 0, 12, 0);
-    auto *back = new QPushButton(QStringLiteral("‹"));
-    back->setObjectName(QStringLiteral("back"));
-    back->setFlat(true);
-    back->setFixedWidth(40);
-    back->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 30px; background: transparent; }"));
-    connect(back, &QPushButton::clicked, this, [] { IRouter::pop(); });
-    barRow->addWidget(back);
-    barRow->addStretch();
-    barRow->addWidget(ucui::title(QStringLiteral("账号信息"), 18));
-    barRow->addStretch();
-    barRow->addSpacing(40);
-    col->addWidget(bar);
+    NavigationBarArgs bar;
+    bar.titleText = QStringLiteral("账号信息");
+    col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(24, 20, 24, 20);

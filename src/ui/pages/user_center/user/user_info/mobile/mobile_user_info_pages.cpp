@@ -10,6 +10,7 @@
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "storage/user_storage.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
@@ -69,8 +70,9 @@ private:
     bool _dragging = false;
 };
 
-// The standard phone page: a white bar with the back arrow and the title over a scrolling body.
-QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &title, bool dragHidesKeyboard = false)
+// The standard phone page: the page bar with the back arrow and the title over a scrolling body.
+QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &title, bool dragHidesKeyboard = false,
+                          std::optional<QColor> barBackground = std::nullopt)
 {
     page->setObjectName(name);
     page->setAttribute(Qt::WA_StyledBackground);
@@ -78,28 +80,11 @@ QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &tit
     auto *col = new QVBoxLayout(page);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("mobileUcBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#mobileUcBar { background: white; }"));
-    bar->setFixedHeight(52);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 0, 8, 0);
-    auto *back = new QPushButton(QStringLiteral("‹"));
-    back->setObjectName(QStringLiteral("back"));
-    back->setFlat(true);
-    back->setFixedWidth(40);
-    back->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 30px; background: transparent; }"));
-    QObject::connect(back, &QPushButton::clicked, page, [] {
-        IKeyboard::hide();
-        IRouter::pop();
-    });
-    row->addWidget(back);
-    row->addStretch();
-    row->addWidget(ucui::title(title, 17));
-    row->addStretch();
-    row->addSpacing(40);
-    col->addWidget(bar);
+    NavigationBarArgs bar;
+    bar.appBarStyle = AppBarStyle::onlyNavBar;
+    bar.titleText = title;
+    bar.backgroundColor = barBackground;
+    col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, page));
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("mobileUcList"));
     scroll->setWidgetResizable(true);
@@ -278,7 +263,8 @@ void MobileUserInfoPage::rebuild()
 
 MobileModifyPasswordPage::MobileModifyPasswordPage(QWidget *parent) : QWidget(parent)
 {
-    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileModifyPasswordPage"), QStringLiteral("修改密码"));
+    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileModifyPasswordPage"), QStringLiteral("修改密码"), false,
+                                        QColor(Qt::white));
     _logic = UserInfoLogic::obtain();
     QPointer<UserInfoLogic> logic = _logic;
     const struct {

@@ -55,9 +55,10 @@ ForgetPwdPage::ForgetPwdPage(QWidget *parent) : QWidget(parent)
     };
     _phone = new LoginTextField(phone);
     mid->addWidget(_phone);
-    mid->addWidget(new LoginTextField(loginui::codeFieldArgs(
+    _code = new LoginTextField(loginui::codeFieldArgs(
         _logic, center.forgetPwdVCode, [](const QString &t) { LoginCenter::instance().forgetPwdVCode = t.trimmed(); },
-        [this] { _sendCode(); })));
+        [this] { _sendCode(); }));
+    mid->addWidget(_code);
     LoginTextFieldArgs pwd;
     pwd.key = QStringLiteral("forget_pwd");
     pwd.keyboard = LoginKeyboard::visiblePassword;

@@ -15,10 +15,13 @@ public:
     void _sendCode();
     void _toClickSure();
     LoginTextField *phoneField() const { return _phone; }
+    LoginTextField *codeField() const { return _code; }
+    LoginTextField *passwordField() const { return _password; }
 
 private:
     QPointer<LoginRegisterLogic> _logic;
     LoginTextField *_phone;
+    LoginTextField *_code;
     LoginTextField *_password;
 };
 

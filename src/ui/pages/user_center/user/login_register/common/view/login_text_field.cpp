@@ -86,8 +86,17 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
     _clear->hide();
     row->addWidget(_clear);
     if (_args.suffix) {
-        _args.suffix->setFixedWidth(_args.suffixWidth);
-        row->addWidget(_args.suffix);
+        // The suffix keeps its own size, at the right end of a box of the suffix width.
+        auto *box = new QWidget;
+        box->setObjectName(QStringLiteral("suffixBox"));
+        box->setFixedWidth(_args.suffixWidth);
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        auto *boxRow = new QHBoxLayout(box);
+        boxRow->setContentsMargins(0, 0, 0, 0);
+        boxRow->setSpacing(0);
+        boxRow->addStretch(1);
+        boxRow->addWidget(_args.suffix, 0, Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(box);
     }
     if (_args.controllerCreated)
         _args.controllerCreated(_edit);

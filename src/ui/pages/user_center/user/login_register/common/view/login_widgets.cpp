@@ -5,6 +5,7 @@
 #include "common/utils/mine_log_util.h"
 #include "common/helper_center/call_context.h"
 #include "router/i_router.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/pages/func_module/web/common_web_url.h"
@@ -243,19 +244,17 @@ LoginTextFieldArgs codeFieldArgs(LoginRegisterLogic *logic, const QString &initi
 
 QWidget *backBar(std::function<void()> onBack)
 {
-    auto *w = new QWidget;
-    w->setFixedHeight(56);
-    auto *row = new QHBoxLayout(w);
-    auto *back = textButton(QStringLiteral("‹"), QStringLiteral("back"), QStringLiteral("black"), 30);
-    QObject::connect(back, &QPushButton::clicked, w, [onBack] {
-        if (onBack)
-            onBack();
-        else
-            IRouter::pop(std::nullopt, NestNavID::loginRegister);
-    });
-    row->addWidget(back);
-    row->addStretch();
-    return w;
+    NavigationBarArgs bar;
+    bar.appBarStyle = AppBarStyle::onlyNavBar;
+    bar.backgroundColor = QColor(Qt::white);
+    return IAppBar::navigationBar(
+        [onBack](const QString &) {
+            if (onBack)
+                onBack();
+            else
+                IRouter::pop(std::nullopt, NestNavID::loginRegister);
+        },
+        bar);
 }
 
 } // namespace loginui

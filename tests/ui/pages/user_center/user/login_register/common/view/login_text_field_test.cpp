@@ -168,3 +168,41 @@ TEST(LoginTextFieldBox, MarginCaretHandOversAndStatus)
 }
 
 } // namespace
+
+namespace {
+
+// The suffix keeps its own size at the right end of a box of the suffix width: the eye is not
+// stretched to 42, nor the send-code text centred in 150.
+TEST(LoginTextFieldBox, SuffixSitsAtTheRightEndOfItsBox)
+{
+    const struct {
+        int suffixWidth;
+        QString text; // empty: the 24 x 24 eye
+    } rows[] = {{42, QString()}, {150, QStringLiteral("获取验证码")}};
+    for (const auto &r : rows) {
+        QWidget window;
+        window.resize(440, 100);
+        LoginTextFieldArgs a;
+        a.key = QStringLiteral("suffixVCode");
+        auto *suffix = new QPushButton(r.text);
+        suffix->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+        if (r.text.isEmpty())
+            suffix->setFixedSize(24, 24);
+        a.suffix = suffix;
+        a.suffixWidth = r.suffixWidth;
+        auto *field = new LoginTextField(a, &window);
+        field->setGeometry(0, 0, 440, field->height());
+        window.show();
+        testkit::spin(5);
+        const QRect at(suffix->mapTo(field, QPoint(0, 0)), suffix->size());
+        EXPECT_EQ(at.right(), field->boxRect().right()) << r.suffixWidth;
+        EXPECT_LT(at.width(), r.suffixWidth) << r.suffixWidth;
+        EXPECT_EQ(at.center().y(), field->boxRect().center().y()) << r.suffixWidth;
+        // The box itself takes the suffix width.
+        QWidget *box = field->findChild<QWidget *>(QStringLiteral("suffixBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->width(), r.suffixWidth);
+    }
+}
+
+} // namespace
