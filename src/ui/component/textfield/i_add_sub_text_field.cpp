@@ -223,7 +223,7 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
     });
     connect(textController, &QLineEdit::returnPressed, this, [this] {
         focusNode->unfocus();
-        Helper::delayed(this, [] { IKeyboard::hide(); }, 0.1);
+        Helper::delayed(QCoreApplication::instance(), [] { IKeyboard::hide(); }, 0.1); // also when the field is gone
     });
 
     _body = new QWidget;
@@ -315,13 +315,14 @@ bool IAddSubTextField::isBadgeVisible() const { return !badgeText().isEmpty(); }
 
 void IAddSubTextField::_layoutBody()
 {
-    if (_built && _builtState == _args.addSubState) {
+    if (_built && _builtState == _args.addSubState && _builtLook == _look()) {
         if (_single)
             _single->update();
         return;
     }
     _built = true;
     _builtState = _args.addSubState;
+    _builtLook = _look();
     // The input survives the change of state; everything else is made again.
     textController->setParent(this);
     textController->hide();

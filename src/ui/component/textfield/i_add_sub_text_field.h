@@ -128,5 +128,19 @@ private:
     double _minValue = 0;
     double _maxValue = 999999999.99;
     AddSubState _builtState;
+    // What the body was laid out with besides its state: a rebuild with other values lays it out again.
+    struct Look {
+        std::optional<QColor> mainColor;
+        std::optional<double> subLeftPadding;
+        std::optional<double> addRightPadding;
+        std::optional<double> textFieldHeight;
+        QString addButtonKey;
+        bool operator==(const Look &) const = default;
+    };
+    Look _builtLook;
+    Look _look() const
+    {
+        return {_args.mainColor, _args.subLeftPadding, _args.addRightPadding, _args.textFieldHeight, _args.addButtonKey};
+    }
     bool _built = false;
 };

@@ -303,5 +303,5 @@ void INumberTextField::_onSubmitted()
     focusNode->unfocus();
     _setRightClearState();
     fieldCall(_args.textSubmitted, typed);
-    Helper::delayed(this, [] { IKeyboard::hide(); }, 0.1);
+    Helper::delayed(QCoreApplication::instance(), [] { IKeyboard::hide(); }, 0.1); // also when the field is gone
 }

@@ -8,6 +8,7 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -72,7 +73,7 @@ IRemarkTextField::IRemarkTextField(IRemarkTextFieldArgs args, QWidget *parent)
     connect(_edit, &IGrowingTextEdit::submitted, this, [this](const QString &text) {
         _focusNode->unfocus();
         fieldCall(_args.textSubmitted, text);
-        Helper::delayed(this, [] { IKeyboard::hide(); }, 0.1);
+        Helper::delayed(QCoreApplication::instance(), [] { IKeyboard::hide(); }, 0.1); // also when the field is gone
     });
     _edit->viewport()->installEventFilter(this);
     _layoutWordsCounter();

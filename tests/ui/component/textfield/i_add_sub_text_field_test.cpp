@@ -201,6 +201,31 @@ TEST_F(AddSubTest, SingleButtonBadgeAndDebounce)
     EXPECT_TRUE(field->textController->isVisible());
 }
 
+// A rebuild in the same state with other looks lays the body out with them.
+TEST_F(AddSubTest, RebuildWithNewLooksLaysTheBodyOutAgain)
+{
+    make(AddSubState::addSubChange, "2");
+    ASSERT_NE(field->addButton(), nullptr);
+    const QWidget *oldPlus = field->addButton();
+    IAddSubTextFieldArgs a;
+    a.addSubState = AddSubState::addSubChange;
+    a.text = "2";
+    a.addButtonKey = "cartTarget";
+    field->rebuild(a);
+    QApplication::processEvents();
+    ASSERT_NE(field->addButton(), nullptr);
+    EXPECT_NE(field->addButton(), oldPlus);
+    EXPECT_EQ(field->addButton()->objectName(), "cartTarget");
+    // The same looks again keep the body.
+    const QWidget *plus = field->addButton();
+    field->rebuild(a);
+    EXPECT_EQ(field->addButton(), plus);
+    a.textFieldHeight = 44;
+    field->rebuild(a);
+    QApplication::processEvents();
+    EXPECT_NE(field->addButton(), plus);
+}
+
 TEST_F(AddSubTest, NoTouchScreenTypesOnTheKeyboard)
 {
     Global::instance().isTouchScreen = false;

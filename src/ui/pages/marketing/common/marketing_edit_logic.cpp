@@ -61,8 +61,9 @@ void MarketingEditLogic::initConstant()
     if (!_chooser)
         _chooser = ChooseProductHelper::putChooseProductLogic(BillType::marketing);
     _chooser->activityEditor = this;
-    // The chooser's "确定" stores new lines: the goods entries follow them.
-    connect(&_chooser->confirmedProducts, &RxBase::changed, this, [this] { _syncProductsFromLines(); });
+    // The chooser's "确定" hands the goods entries of the lines it stored.
+    connect(_chooser, &ChooseProductLogic::activityGoodsConfirmed, this,
+            [this](const QList<ActivityProducts> &goods) { marketing.update([&goods](Marketing &m) { m.activity_products = goods; }); });
 }
 
 QList<SaleItem> MarketingEditLogic::chosenItems() const { return _chooser ? _chooser->confirmedProducts() : QList<SaleItem>{}; }
@@ -333,43 +334,19 @@ void MarketingEditLogic::toChooseProduct()
                                                   QString(), std::make_shared<ChooseProductSendPop>(BillType::marketing)));
 }
 
-void MarketingEditLogic::_syncProductsFromLines()
-{
-    const QList<SaleItem> lines = chosenItems();
-    marketing.update([&lines](Marketing &m) {
-        QList<ActivityProducts> rest = m.activity_products;
-        QList<ActivityProducts> out;
-        out.reserve(lines.size());
-        for (const SaleItem &line : lines) {
-            int found = -1;
-            for (int i = 0; i < rest.size(); ++i)
-                if (rest[i].product_id == line.product_id && rest[i].product_sku_id == line.product_sku_id) {
-                    found = i;
-                    break;
-                }
-            if (found >= 0) {
-                out.append(rest.takeAt(found));
-                continue;
-            }
-            ActivityProducts p;
-            p.product_id = line.product_id;
-            p.product_sku_id = line.product_sku_id;
-            p.product_name = line.product_name;
-            p.unit_index = line.unit_index;
-            p.unit_name = line.unit_name;
-            p.prc = line.prc;
-            out.append(p);
-        }
-        m.activity_products = out;
-    });
-}
-
 void MarketingEditLogic::deleteProduct(int index)
 {
     if (!_chooser || index < 0 || index >= chosenItems().size())
         return;
+    const SaleItem gone = chosenItems().at(index);
     _chooser->confirmedProducts.update([index](QList<SaleItem> &l) { l.removeAt(index); });
-    _syncProductsFromLines(); // drops the entry of that goods and SKU, whatever its position
+    // Lines read back by id may not stand entry for entry with the stored goods (several SKUs of
+    // one product): the entries of that goods and SKU go, wherever they stand.
+    marketing.update([&gone](Marketing &m) {
+        m.activity_products.removeIf([&gone](const ActivityProducts &p) {
+            return p.product_id == gone.product_id && p.product_sku_id == gone.product_sku_id;
+        });
+    });
     emit rebuild();
 }
 
@@ -437,7 +414,6 @@ bool MarketingEditLogic::_validate()
 
 Marketing MarketingEditLogic::toSubmitData()
 {
-    _syncProductsFromLines();
     marketing.update([](Marketing &m) {
         Json goods = Json::array();
         for (const ActivityProducts &p : m.activity_products)

@@ -83,7 +83,6 @@ public:
 
     // The activity's goods entries rebuilt from the lines, entry by entry keyed by goods and SKU;
     // an entry that matches keeps its saved unit and price.
-    void _syncProductsFromLines();
 
 private:
     QPointer<ChooseProductLogic> _chooser;

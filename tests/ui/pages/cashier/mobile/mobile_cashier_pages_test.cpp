@@ -27,6 +27,8 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QGraphicsEffect>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QPointer>
@@ -142,6 +144,22 @@ TEST_F(MobileCashierPages, ChosenSaleLinePriceWrapsWhenNarrow)
         SCOPED_TRACE(k.width);
         EXPECT_EQ(cell.priceLines(k.width), k.lines);
     }
+
+    // Marks read in their order beside a specification too long for one line.
+    logic->sale.update([](Sale &sale) {
+        SaleItem &l = sale.items[0];
+        l.spec_detail_names = QStringLiteral("颜色：深海蓝，尺码：加大加肥XXXL，款式：经典圆领");
+        l.disc = 85;
+        l.is_show_stock_tip = true;
+    });
+    EXPECT_EQ(cell.marks(), (QStringList{QStringLiteral("8.5折"), QStringLiteral("库存不足")}));
+    QImage row(390, MobileDidCashierProductCell::kHeight, QImage::Format_ARGB32);
+    row.fill(Qt::white);
+    {
+        QPainter p(&row);
+        cell.paint(p, row.rect());
+    }
+    EXPECT_TRUE(row.save(picturesDir() + QStringLiteral("/mobile_chosen_line_marks.png")));
 }
 
 TEST_F(MobileCashierPages, BarSuspendsAndTakesBackSales)

@@ -49,8 +49,9 @@ protected:
                            today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
         edit->toChangeRepeatType(2);
         edit->toChangeWeekDays(QStringLiteral("%1,%2").arg(today.dayOfWeek()).arg(today.dayOfWeek() % 7 + 1));
-        edit->chooser()->confirmedProducts.set(
+        edit->chooser()->selectedProducts.set(
             {roadLine(kRoadOrange, "橙汁饮料", 8.5), roadLine(kRoadTea, "绿茶饮料", 3.5)});
+        edit->chooser()->onSure(); // the goods come through the chooser's "确定"
         const size_t before = cloud.requestCount(kActCreate);
         edit->toSave();
         EXPECT_TRUE(waitCount(kActCreate, before + 1));

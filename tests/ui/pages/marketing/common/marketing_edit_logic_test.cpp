@@ -37,7 +37,8 @@ protected:
         water.product_name = QStringLiteral("矿泉水");
         water.unit_name = QStringLiteral("瓶");
         water.prc = 2.0;
-        edit->chooser()->confirmedProducts.set({water});
+        edit->chooser()->selectedProducts.set({water});
+        edit->chooser()->onSure(); // the goods come through the chooser's "确定"
     }
 
     void fillValid()
@@ -378,6 +379,25 @@ TEST_F(MarketingEdit, SaveChecksNoRight)
     edit->toSave();
     ASSERT_TRUE(waitCount(kActCreate, 1));
     EXPECT_NE(toast(), kMarketingNoRight);
+}
+
+// "确定" makes the activity's goods anew from the chosen lines, also where one stood before.
+TEST_F(MarketingEdit, ConfirmReplacesTheStoredGoodsByTheChosenLines)
+{
+    load(802, Operation::modify, 4);
+    ChooseProductLogic *c = edit->chooser();
+    QList<SaleItem> lines = edit->chosenItems();
+    lines.removeLast();
+    lines[0].prc = 1.5;
+    lines[0].unit_name = QStringLiteral("箱");
+    c->selectedProducts.set(lines);
+    ASSERT_TRUE(c->onSure());
+    const QList<ActivityProducts> &goods = edit->marketing().activity_products;
+    ASSERT_EQ(goods.size(), 3);
+    EXPECT_EQ(goods[0].product_id, lines[0].product_id);
+    EXPECT_DOUBLE_EQ(goods[0].prc, 1.5);
+    EXPECT_EQ(goods[0].unit_name, QStringLiteral("箱"));
+    EXPECT_EQ(goods[2].product_id, lines[2].product_id);
 }
 
 TEST_F(MarketingEdit, WeekDaysAndGoodsWithoutRows)

@@ -174,7 +174,9 @@ TEST_F(HDMarketingEdit, FullReductionThroughTheForm)
     ASSERT_EQ(logic->marketing().activity_full_disc_rules.size(), 1);
     EXPECT_EQ(form->ruleErrors(0), qMakePair(QString(), QString()));
 
-    logic->chooser()->confirmedProducts.set({editLine(3024, QStringLiteral("洗衣液"), 25, 0, 12)});
+    logic->chooser()->selectedProducts.set({editLine(3024, QStringLiteral("洗衣液"), 25, 0, 12)});
+
+    logic->chooser()->onSure(); // the goods come through the chooser's "确定"
     settlePages();
     EXPECT_EQ(form->goodsView()->rowCount(), 1);
     QTest::mouseClick(page->saveButton(), Qt::LeftButton, {}, page->saveButton()->rect().center());
@@ -231,7 +233,8 @@ TEST_F(HDMarketingEdit, DiscountAndWeekDays)
     form->weekBar()->toggle(4);
     form->weekBar()->toggle(0);
     EXPECT_EQ(logic->marketing().activity_base.repeat_week_days, QString());
-    logic->chooser()->confirmedProducts.set({editLine(3012, QStringLiteral("薯片"), 6.5, 0, 12)});
+    logic->chooser()->selectedProducts.set({editLine(3012, QStringLiteral("薯片"), 6.5, 0, 12)});
+    logic->chooser()->onSure(); // the goods come through the chooser's "确定"
     QTest::mouseClick(page->saveButton(), Qt::LeftButton, {}, page->saveButton()->rect().center());
     EXPECT_EQ(toast(), QStringLiteral("请选择重复的星期"));
     EXPECT_EQ(cloud.requestCount(kActCreate), 0u);
@@ -251,8 +254,9 @@ TEST_F(HDMarketingEdit, GoodsTableRowsAndDelete)
     for (const auto &[stock, shown] : {std::pair{12.345, "12.345"}, std::pair{100000.0, "100000.0"}, std::pair{-3.5, "-3.5"},
                                        std::pair{0.0, "0.0"}})
         EXPECT_EQ(HDMarketingEditProductCell::texts(editLine(1, QStringLiteral("可乐"), 3, 0, stock)).value(5), QString::fromUtf8(shown)) << stock;
-    logic->chooser()->confirmedProducts.set(
+    logic->chooser()->selectedProducts.set(
         {editLine(3012, QStringLiteral("薯片"), 6.5, 0, 12), editLine(3013, QStringLiteral("饼干"), 8, 7, 3)});
+    logic->chooser()->onSure(); // the goods come through the chooser's "确定"
     ASSERT_EQ(logic->marketing().activity_products.size(), 2);
     settlePages();
     HDMarketingEditProductView *table = page->form()->goodsView();
@@ -338,7 +342,8 @@ TEST_F(HDMarketingEdit, TypingBesideAThousandGoods)
     QList<SaleItem> lines;
     for (int i = 0; i < 1000; ++i)
         lines << editLine(100000 + i, QStringLiteral("商品%1").arg(i), 1 + i % 50, 0, i % 20);
-    logic->chooser()->confirmedProducts.set(lines);
+    logic->chooser()->selectedProducts.set(lines);
+    logic->chooser()->onSure(); // the goods come through the chooser's "确定"
     settlePages();
     ASSERT_EQ(page->form()->goodsView()->rowCount(), 1000);
     QLineEdit *edit = editorOf(page->form()->ruleCells(0).first);

@@ -375,7 +375,8 @@ TEST_F(HDMarketingPages, CreateToastOutlivesTheListReload)
     SaleItem line;
     line.product_id = 3012;
     line.product_name = QStringLiteral("薯片");
-    edit->chooser()->confirmedProducts.set({line});
+    edit->chooser()->selectedProducts.set({line});
+    edit->chooser()->onSure(); // the goods come through the chooser's "确定"
     const size_t lists = cloud.requestCount(kActList);
     edit->toSave();
     ASSERT_TRUE(waitCount(kActCreate, 1));
@@ -681,7 +682,8 @@ TEST_F(MobileMarketingPages, EditorByRoute)
     line.product_id = 3024;
     line.product_name = QStringLiteral("洗衣液");
     line.prc = 25;
-    logic->chooser()->confirmedProducts.set({line});
+    logic->chooser()->selectedProducts.set({line});
+    logic->chooser()->onSure(); // the goods come through the chooser's "确定"
     settlePages();
     // One goods row per line under "已选商品", with no table heading, column titles or sum row.
     {

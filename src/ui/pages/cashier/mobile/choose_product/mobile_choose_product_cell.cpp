@@ -94,7 +94,7 @@ QString MobileChooseProductCell::priceText() const
         return QString();
     const bool pur = _billType == BillType::pur || _billType == BillType::purReturn;
     if (pur && !logic()->canSeePurchasePrice())
-        return QStringLiteral("¥***");
+        return QStringLiteral("***");
     return QStringLiteral("¥") + INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), logic()->getProductCellPrice(*r));
 }
 
@@ -355,7 +355,7 @@ void MobileChooseProductCell::openWeightAlert() const
     a.inputFormatter = std::make_shared<InputNumberFormatter>(f);
     a.autofocus = true;
     a.text = qtyText();
-    a.rightText = copy.unit_list.isEmpty() ? copy.unit_name : copy.unit_list.first().name;
+    a.rightText = copy.unit_name;
     const BillType type = _billType;
     ITextFieldAlertView::show(
         QStringLiteral("数量必须大于0"),

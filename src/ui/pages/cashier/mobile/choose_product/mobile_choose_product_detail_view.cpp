@@ -8,6 +8,7 @@
 #include "ui/component/cell/i_input_cells.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
@@ -84,10 +85,17 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     // Header: picture, name, close.
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(mobileSheetPicture(d.base.picture1, d.base.name, body), 0, Qt::AlignTop);
-    _name = mobileLabel(d.base.name, 15, IColors::c_text_black(), true, body);
-    _name->setWordWrap(true);
-    _name->setMaximumHeight(44);
+    auto *picBox = new QWidget(body);
+    picBox->setFixedSize(56, 56);
+    mobileSheetPicture(d.base.picture1, d.base.name, picBox)->move(0, 0);
+    _badge = new ChooseActivityBadge(QSize(28, 14), picBox);
+    _badge->move(0, 0);
+    _badge->setVisible(logic->saleItem.activity && logic->saleItem.activity->in_activity);
+    _badge->setKind(logic->isDiscActivity());
+    head->addWidget(picBox, 0, Qt::AlignTop);
+    _name = new ICommonText(TextSet::medium(d.base.name, {.color = IColors::c_text_black(), .fontSize = IFontSize::s15}),
+                            {.overflow = TextOverflow::ellipsis, .maxLines = 2}, body);
+    _name->setObjectName(QStringLiteral("mobileDetailName"));
     head->addWidget(_name, 1, Qt::AlignTop);
     auto *close = new MobileTapLabel(QString(), [this] { cancel(); }, body);
     close->setObjectName(QStringLiteral("mobileDetailClose"));
@@ -171,7 +179,9 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
         _weight = new INumberTextField(a, body);
         _weight->setObjectName(QStringLiteral("mobileDetailWeight"));
         _weight->setFixedWidth(160);
-        bcol->addWidget(sheetRow(QStringLiteral("重量（") + logic->saleItem.unit_name + QStringLiteral("）"), _weight, body));
+        QWidget *weightRow = sheetRow(QString(), _weight, body);
+        _weightTitle = weightRow->findChild<QLabel *>();
+        bcol->addWidget(weightRow);
     } else {
         auto *qbox = new QWidget(body);
         auto *qrow = new QHBoxLayout(qbox);
@@ -272,6 +282,8 @@ void MobileChooseProductDetailView::_refresh()
     const QString qty = INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), s.qty);
     if (_weight)
         _weight->setText(qty);
+    if (_weightTitle)
+        _weightTitle->setText(QStringLiteral("重量（") + s.unit_name + QStringLiteral("）"));
     if (_qty)
         _qty->setText(qty);
     if (_stockTip)
@@ -294,15 +306,28 @@ void MobileChooseProductDetailView::_buildChips()
     _chips.clear();
     const auto ids = _logic->detailIds();
     QPointer<ChooseProductDetailLogic> lp(_logic.data());
-    for (int g = 0; g < d.spec_list.size() && g < 3; ++g) {
+    const QColor sel = IColors::c_row_selected();
+    const QColor selHue(sel.red(), sel.green(), sel.blue());
+    QColor fill = selHue;
+    fill.setAlphaF(0.08);
+    for (int g = 0; g < d.spec_list.size(); ++g) {
         scol->addWidget(mobileLabel(d.spec_list.at(g).name, 14, IColors::c_text_black(), true));
+        auto *rowScroll = new QScrollArea;
+        rowScroll->setObjectName(QStringLiteral("mobileDetailChipRow"));
+        rowScroll->setFrameShape(QFrame::NoFrame);
+        rowScroll->setWidgetResizable(true);
+        rowScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rowScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rowScroll->setFixedHeight(40);
         auto *rowBox = new QWidget;
+        rowBox->setObjectName(QStringLiteral("mobileDetailChips"));
+        rowBox->setStyleSheet(QStringLiteral("#mobileDetailChips { background: white; }"));
         auto *row = new QHBoxLayout(rowBox);
-        row->setContentsMargins(0, 0, 0, 0);
+        row->setContentsMargins(0, 2, 0, 2);
         row->setSpacing(8);
         QList<MobileTapLabel *> chips;
         for (const SpecDetail &v : d.spec_list.at(g).spec_details) {
-            const bool chosen = ids[size_t(g)] == v.id;
+            const bool chosen = g < 3 && ids[size_t(g)] == v.id;
             auto *chip = new MobileTapLabel(v.name, [lp, v, g] {
                 QMetaObject::invokeMethod(
                     lp, [lp, v, g] {
@@ -314,14 +339,18 @@ void MobileChooseProductDetailView::_buildChips()
             chip->setObjectName(QStringLiteral("mobileDetailChip"));
             chip->setAttribute(Qt::WA_StyledBackground);
             chip->setProperty("chosen", chosen);
-            chip->setStyleSheet(QStringLiteral("#mobileDetailChip { border: 1px solid %1; border-radius: 4px; padding: 4px 10px; } QLabel { color: %2; }")
-                                    .arg(chosen ? IColors::c_main_default().name() : IColors::c_border_color().name(),
+            chip->setMinimumWidth(83);
+            chip->label()->setAlignment(Qt::AlignCenter);
+            chip->setStyleSheet(QStringLiteral("#mobileDetailChip { border: 1px solid %1; border-radius: 4px; padding: 4px 10px; background: %2; } QLabel { color: %3; }")
+                                    .arg(chosen ? selHue.name() : IColors::c_border_color().name(),
+                                         chosen ? fill.name(QColor::HexArgb) : QStringLiteral("white"),
                                          IColors::c_text_black().name()));
             row->addWidget(chip);
             chips << chip;
         }
         row->addStretch();
-        scol->addWidget(rowBox);
+        rowScroll->setWidget(rowBox);
+        scol->addWidget(rowScroll);
         _chips << chips;
     }
 }
@@ -331,7 +360,9 @@ QList<MobileTapLabel *> MobileChooseProductDetailView::specChips(int group) cons
     return group >= 0 && group < _chips.size() ? _chips.at(group) : QList<MobileTapLabel *>{};
 }
 
-QString MobileChooseProductDetailView::nameText() const { return _name->text(); }
+QLabel *MobileChooseProductDetailView::activityBadge() const { return _badge; }
+
+QString MobileChooseProductDetailView::nameText() const { return _name->plainText(); }
 QString MobileChooseProductDetailView::barCodeText() const { return _barCode->isVisibleTo(this) ? _barCode->text() : QString(); }
 QString MobileChooseProductDetailView::specTagText() const { return _specTag->isVisibleTo(this) ? _specTag->text() : QString(); }
 QString MobileChooseProductDetailView::stockText() const { return _stock->text(); }

@@ -15,6 +15,8 @@
 class IAddSubTextField;
 class INumberTextField;
 class MobileTapLabel;
+class ChooseActivityBadge;
+class ICommonText;
 class QLabel;
 class QVBoxLayout;
 class Route;
@@ -52,6 +54,9 @@ public:
     INumberTextField *priceField() const { return _price; }
     INumberTextField *discField() const { return _disc; }
     INumberTextField *weightField() const { return _weight; }
+    QLabel *weightTitle() const { return _weightTitle; }
+    QLabel *activityBadge() const;
+    ICommonText *nameView() const { return _name; }
     INumberTextField *amountField() const { return _amount; }
     IAddSubTextField *qtyStepper() const { return _qty; }
     QWidget *closeButton() const { return _close; }
@@ -66,7 +71,9 @@ private:
     bool _canModifySpec;
     bool _showPrice;
     MobileLineCallback _callback;
-    QLabel *_name = nullptr;
+    ICommonText *_name = nullptr;
+    ChooseActivityBadge *_badge = nullptr;
+    QLabel *_weightTitle = nullptr;
     QLabel *_specTag = nullptr;
     QLabel *_barCode = nullptr;
     QLabel *_priceLine = nullptr;

@@ -438,7 +438,7 @@ void MobileChooseProductView::tapRow(int index, QPoint pos)
             _bubble->deleteLater();
         QWidget *host = _list->listView() ? _list->listView()->viewport() : this;
         _bubble = showChooseActivityBubble(chooseActivityTexts(c->products().at(index)),
-                                           cell.rectOf(MobileChooseProductCell::Action::detail, r.size()).translated(r.topLeft()), host, true);
+                                           cell.rectOf(MobileChooseProductCell::Action::detail, r.size()).translated(r.topLeft()), host);
         return;
     }
     cell.tap(action, _list->listView() ? _list->listView()->viewport() : this, r);

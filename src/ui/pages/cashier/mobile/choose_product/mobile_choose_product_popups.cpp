@@ -51,21 +51,10 @@ void MobileChooseProductPopups::install(ChooseProductLogic *chooser)
     chooser->openSpecPopup = [c, closed, hdSpec](const ProductDetail &d) {
         if (!c)
             return;
-        if (c->billType == BillType::pdd) {
-            // A stocktake keeps the pop-up that returns a stocktake line.
-            if (hdSpec)
-                hdSpec(d);
-            else
-                closed();
-            return;
-        }
-        MobileChooseProductDetailShowArgs args;
-        args.onClosed = closed;
-        const auto result = [c](const SaleItem &l, Operation operation) {
-            if (c)
-                c->onPopupResult(l, operation);
-        };
-        if (!MobileChooseProductDetailView::show(c->billType, c->company(), result, d, args))
+        // Goods with specifications take the desktop specification pop-up in either layout.
+        if (hdSpec)
+            hdSpec(d);
+        else
             closed();
     };
     chooser->openNewProductPopup = [c, closed](const ProductDetail &d) {
@@ -73,8 +62,9 @@ void MobileChooseProductPopups::install(ChooseProductLogic *chooser)
             return;
         SendArguments a(QStringLiteral("/mobile_new_product_add"), ITransition::push, FromWhere::none, QString(), QString(),
                         std::make_shared<NewProductViewSendPop>(d, FromWhere::cashierView, c->billType));
-        // The chooser is free again once the page is up; what it adds comes through getProductDetails.
-        closed();
-        IRouter::jumpToNextPage(a);
+        // The chooser stays busy until the page is gone; what it adds comes through getProductDetails.
+        if (!IRouter::jumpToNextPage(a, NestNavID::appMain, [closed](const PopArguments &) { closed(); },
+                                     [closed](const QString &) { closed(); }))
+            closed();
     };
 }

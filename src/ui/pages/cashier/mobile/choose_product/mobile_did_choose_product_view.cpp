@@ -76,16 +76,35 @@ int didPaintHead(QPainter &p, const QRect &rect, const QString &picture, const Q
                     IColors::c_text_black(), 2);
     int y = top + 42;
     if (!spec.isEmpty()) {
+        // At most two lines: what the first line cannot hold goes on a second, cut with an ellipsis.
         const QFont f = didFont(12);
-        const int w = std::min(right - int(pic.right()) - 10, QFontMetrics(f).horizontalAdvance(spec) + 12);
-        const QRect box(int(pic.right()) + 10, y, w, 20);
+        const QFontMetrics fm(f);
+        // The box keeps to the left part: the price pieces stand right of it on the same height.
+        const int room = (right - int(pic.right()) - 10) * 11 / 20;
+        const int inner = room - 8;
+        QString first = spec, second;
+        if (fm.horizontalAdvance(spec) > inner) {
+            int n = int(spec.size());
+            while (n > 1 && fm.horizontalAdvance(spec.left(n)) > inner)
+                --n;
+            first = spec.left(n);
+            second = fm.elidedText(spec.mid(n), Qt::ElideRight, inner);
+        }
+        const int lineH = 16;
+        const int w = second.isEmpty() ? std::min(room, fm.horizontalAdvance(spec) + 12) : room;
+        const QRect box(int(pic.right()) + 10, y, w, second.isEmpty() ? 20 : 2 * lineH + 4);
         p.setPen(IColors::c_border_color());
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box, 3, 3);
         p.setFont(f);
         p.setPen(IColors::c_text_gray());
-        p.drawText(box, Qt::AlignCenter, QFontMetrics(f).elidedText(spec, Qt::ElideRight, w - 8));
-        y += 24;
+        if (second.isEmpty()) {
+            p.drawText(box, Qt::AlignCenter, first);
+        } else {
+            p.drawText(QRect(box.left() + 4, box.top() + 2, inner, lineH), Qt::AlignLeft | Qt::AlignVCenter, first);
+            p.drawText(QRect(box.left() + 4, box.top() + 2 + lineH, inner, lineH), Qt::AlignLeft | Qt::AlignVCenter, second);
+        }
+        y += box.height() + 4;
     }
     return y;
 }
@@ -221,26 +240,39 @@ void MobileDidCashierProductCell::paint(QPainter &p, const QRect &rect, QWidget 
         }
         y += 20;
     }
-    int mx = rect.right() - 12;
+    // The marks read in their order, left to right, the group held to the right edge.
+    QList<std::pair<QString, int>> shown;
+    int total = 0;
     for (const QString &m : marks()) {
         if (m == u"新")
             continue;
+        int w = 0;
+        if (m == u"库存不足") {
+            w = QFontMetrics(didFont(11)).horizontalAdvance(m);
+        } else {
+            IMarkArgs a;
+            a.markStyle = m == u"会员价" ? MarkStyle::memberPrc : MarkStyle::disc;
+            if (a.markStyle == MarkStyle::disc)
+                a.text = m;
+            w = IMark(a).sizeHint().width();
+        }
+        total += (shown.isEmpty() ? 0 : 4) + w;
+        shown.append({m, w});
+    }
+    int mx = rect.right() - 12 - total;
+    for (const auto &[m, w] : shown) {
         if (m == u"库存不足") {
             p.setFont(didFont(11));
             p.setPen(IColors::c_text_red());
-            const int w = QFontMetrics(p.font()).horizontalAdvance(m);
-            p.drawText(QRect(mx - w, rect.bottom() - 22, w, 16), Qt::AlignCenter, m);
-            mx -= w + 4;
-            continue;
+            p.drawText(QRect(mx, rect.bottom() - 22, w, 16), Qt::AlignCenter, m);
+        } else {
+            IMarkArgs a;
+            a.markStyle = m == u"会员价" ? MarkStyle::memberPrc : MarkStyle::disc;
+            if (a.markStyle == MarkStyle::disc)
+                a.text = m;
+            didPaintMark(p, a, QPoint(mx, rect.bottom() - 22));
         }
-        IMarkArgs a;
-        a.markStyle = m == u"会员价" ? MarkStyle::memberPrc : MarkStyle::disc;
-        if (a.markStyle == MarkStyle::disc)
-            a.text = m;
-        IMark probe(a);
-        const QSize size = probe.sizeHint();
-        didPaintMark(p, a, QPoint(mx - size.width(), rect.bottom() - 22));
-        mx -= size.width() + 4;
+        mx += w + 4;
     }
     p.fillRect(QRect(rect.left() + 12, rect.bottom(), rect.width() - 12, 1), IColors::c_line());
     p.restore();

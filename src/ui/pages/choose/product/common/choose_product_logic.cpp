@@ -817,9 +817,10 @@ bool ChooseProductLogic::onSure()
 {
     if (billType != BillType::marketing || !activityEditor)
         return true;
-    // The activity editor takes its goods entries from the stored lines.
     confirmedProducts.set(selectedProducts());
-    if (toTransformActivityFromSaleItem().size() > kMaxActivityGoods) {
+    const QList<ActivityProducts> goods = toTransformActivityFromSaleItem();
+    emit activityGoodsConfirmed(goods);
+    if (goods.size() > kMaxActivityGoods) {
         IToast::showToast(QStringLiteral("最多选择1000个商品"));
         return false;
     }

@@ -281,6 +281,8 @@ public:
 
 signals:
     void cartChanged();
+    // The marketing page's "确定": the edited activity's goods become these entries.
+    void activityGoodsConfirmed(const QList<ActivityProducts> &goods);
 
 private:
     bool isSaleBill() const { return billType == BillType::sale || billType == BillType::saleReturn; }

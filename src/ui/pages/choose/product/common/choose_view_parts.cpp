@@ -18,43 +18,30 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
+ChooseActivityBadge::ChooseActivityBadge(QSize size, QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("activityLabel"));
+    setAlignment(Qt::AlignCenter);
+    setFixedSize(size);
+}
 
-// The corner label: its word on the activity's image (or on a plain coloured box).
-class ChooseActivityLabel : public QLabel {
-public:
-    ChooseActivityLabel(const QString &text, bool disc, bool withImage) : QLabel(text), _disc(disc), _withImage(withImage)
-    {
-        setObjectName(QStringLiteral("activityLabel"));
-        setAlignment(Qt::AlignCenter);
-        setFixedSize(40, 20);
-        if (!withImage)
-            setStyleSheet(QStringLiteral("color: white; font-size: 12px; border-radius: 4px; background: %1;")
-                              .arg((disc ? IColors::c_assist_orange() : IColors::c_text_red()).name()));
-    }
+void ChooseActivityBadge::setKind(bool disc)
+{
+    _disc = disc;
+    setText(disc ? QStringLiteral("折扣") : QStringLiteral("满减"));
+}
 
-protected:
-    void paintEvent(QPaintEvent *e) override
-    {
-        if (!_withImage) {
-            QLabel::paintEvent(e);
-            return;
-        }
-        QPainter p(this);
-        p.drawPixmap(rect(), IImage::renderedSvg(_disc ? QStringLiteral("icon_disc_label") : QStringLiteral("icon_full_label"), size()));
-        QFont f = font();
-        f.setPixelSize(11);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, text());
-    }
-
-private:
-    bool _disc;
-    bool _withImage;
-};
-
-} // namespace
+void ChooseActivityBadge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawPixmap(rect(), IImage::renderedSvg(_disc ? QStringLiteral("icon_disc_label") : QStringLiteral("icon_full_label"), size()));
+    QFont f = font();
+    f.setPixelSize(std::max(8, height() * 11 / 20));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
 
 QStringList chooseActivityTexts(const ProductTransItem &row)
 {
@@ -66,7 +53,7 @@ QStringList chooseActivityTexts(const ProductTransItem &row)
             a.in_activity ? QStringLiteral("已开始") : QStringLiteral("未开始")};
 }
 
-IPopUpFollowerView *showChooseActivityBubble(const QStringList &texts, const QRect &at, QWidget *host, bool withImage)
+IPopUpFollowerView *showChooseActivityBubble(const QStringList &texts, const QRect &at, QWidget *host)
 {
     if (texts.size() < 3 || !host)
         return nullptr;
@@ -76,14 +63,16 @@ IPopUpFollowerView *showChooseActivityBubble(const QStringList &texts, const QRe
     fa.bgColor = Qt::white;
     fa.isShowTop = true;
     const bool disc = texts.at(0) == QStringLiteral("折扣");
-    fa.follower = [texts, disc, withImage] {
+    fa.follower = [texts, disc] {
         auto *box = new QWidget;
         auto *col = new QVBoxLayout(box);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(6);
         auto *head = new QHBoxLayout;
         head->setSpacing(6);
-        head->addWidget(new ChooseActivityLabel(texts.at(0), disc, withImage));
+        auto *label = new ChooseActivityBadge(QSize(40, 20));
+        label->setKind(disc);
+        head->addWidget(label);
         auto *name = new QLabel(texts.at(1));
         name->setObjectName(QStringLiteral("activityName"));
         head->addWidget(name, 1);

@@ -5,6 +5,7 @@
 #include "api_center/model/product/product_trans.h"
 #include "common/enum/shared_enums.h"
 
+#include <QLabel>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
@@ -19,9 +20,24 @@ class QWidget;
 // {"折扣" or "满减", the activity's name, "已开始" or "未开始"}; empty when the row has no activity.
 QStringList chooseActivityTexts(const ProductTransItem &row);
 
-// Shows the bubble above at (a rectangle of host) and gives the follower that holds it; the label
-// sits on the activity's corner image when withImage is set. nullptr when texts are incomplete.
-IPopUpFollowerView *showChooseActivityBubble(const QStringList &texts, const QRect &at, QWidget *host, bool withImage);
+// Shows the bubble above at (a rectangle of host) and gives the follower that holds it; nullptr when
+// texts are incomplete.
+IPopUpFollowerView *showChooseActivityBubble(const QStringList &texts, const QRect &at, QWidget *host);
+
+// The activity's corner label: "折扣" on icon_disc_label or "满减" on icon_full_label.
+class ChooseActivityBadge : public QLabel {
+    Q_OBJECT
+public:
+    explicit ChooseActivityBadge(QSize size, QWidget *parent = nullptr);
+    void setKind(bool disc);
+    bool isDisc() const { return _disc; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    bool _disc = true;
+};
 
 // "搜索不到商品", and on the purchase and stocktake choosers for a user with the add right the
 // button "新增商品" (buttonSize) that creates the searched product; the two names are the view's and

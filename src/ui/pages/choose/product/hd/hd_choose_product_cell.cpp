@@ -150,12 +150,10 @@ QString HDChooseProductCell::amountText() const
 
 QStringList HDChooseProductCell::activityBubble() const { return chooseActivityTexts(_row); }
 
-// The picture is a square of the tile height where the name and price still have 120 beside it:
-// three 180-high tiles in a 1366 window are about 230 wide, and a full square there cut every name
-// and price to "…", so there the picture takes the width that is left.
+// The picture is the square of the tile height.
 int HDChooseProductCell::pictureSide(const QSize &tile)
 {
-    return std::max(0, std::min(tile.height(), tile.width() - 120));
+    return tile.height();
 }
 
 QRect HDChooseProductCell::detailRect(const QSize &tile) const

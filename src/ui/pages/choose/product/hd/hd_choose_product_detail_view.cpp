@@ -7,6 +7,8 @@
 #include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
+#include "ui/component/cell/hd_input_cells.h"
+#include "ui/component/cell/i_input_cells.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
@@ -225,9 +227,8 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
     ia.placeholder = ImagePlaceholder{QStringLiteral("icon_place_holder")};
     auto *pic = IImage::network(d.base.picture1, ia, picBox);
     pic->setGeometry(0, 0, 110, 110);
-    _badge = detailLabel(QString(), 11, Qt::white, true, picBox);
-    _badge->setAlignment(Qt::AlignCenter);
-    _badge->setGeometry(0, 0, 44, 20);
+    _badge = new ChooseActivityBadge(QSize(44, 20), picBox);
+    _badge->move(0, 0);
     hrow->addWidget(picBox, 0, Qt::AlignTop);
     auto *info = new QVBoxLayout;
     info->setSpacing(6);
@@ -285,9 +286,10 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         sa.inputFormatter = detailFormatter(NumberKind::qty, qd, 1.0);
         sa.text = detailQty(logic->pddItem.actual_qty);
         chooseDetailStepperActions(sa, logic, true);
-        _actual = new IAddSubTextField(sa, _pddBlock);
-        _actual->setFixedWidth(180);
-        actualRow->addWidget(_actual);
+        auto *actualCell = new IAddSubInputCell({.hideTitle = true, .field = std::move(sa)}, _pddBlock);
+        actualCell->setFixedWidth(180);
+        _actual = actualCell->field();
+        actualRow->addWidget(actualCell);
         actualRow->addStretch();
         pcol->addLayout(actualRow);
         _diffQty = detailLabel(QString(), 14, IColors::c_text_black(), false, _pddBlock);
@@ -299,7 +301,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         auto *wrow = new QHBoxLayout(_weightBlock);
         wrow->setContentsMargins(0, 0, 0, 0);
         wrow->setSpacing(10);
-        INumberTextFieldArgs wa;
+        HDNumberInputCellArgs wa;
         wa.inputFormatter = detailFormatter(NumberKind::qty, qd);
         wa.text = detailQty(logic->saleItem.qty);
         _weightSuffix = detailLabel(logic->saleItem.unit_name, 14, IColors::c_text_black(Opa::p60));
@@ -307,20 +309,29 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         _weightSuffix->setMinimumWidth(36);
         wa.suffix = _weightSuffix;
         wa.suffixWidth = 48;
-        wa.isShowCustomNumberKeyboard = false;
-        wa.textDidChange = [lp](const QString &t) {
-            if (lp)
-                lp->toChangeQty(OperationType::change, detailParse(t));
-        };
         wa.focusStatusCallback = [lp](bool has, const QString &) {
             if (lp && has)
                 lp->setModifyWeight(true);
         };
-        _weight = new INumberTextField(wa);
-        _weight->setFixedWidth(220);
-        wrow->addWidget(detailTitled(QStringLiteral("重量"), _weight, _weightBlock));
+        wa.width = 220;
+        auto *weightCell = new HDNumberInputCell(
+            QMargins(), QMargins(),
+            [lp](const QString &t) {
+                if (lp)
+                    lp->toChangeQty(OperationType::change, detailParse(t));
+            },
+            std::move(wa));
+        _weight = weightCell->field();
+        wrow->addWidget(detailTitled(QStringLiteral("重量"), weightCell, _weightBlock));
+        auto *status = new QHBoxLayout;
+        status->setSpacing(4);
+        _scaleIcon = new QLabel(_weightBlock);
+        _scaleIcon->setObjectName(QStringLiteral("detailScaleIcon"));
+        _scaleIcon->setFixedSize(16, 16);
+        status->addWidget(_scaleIcon);
         _scaleState = detailLabel(QString(), 13, IColors::c_text_black(Opa::p60), false, _weightBlock);
-        wrow->addWidget(_scaleState);
+        status->addWidget(_scaleState);
+        wrow->addLayout(status);
         auto *link = new DetailTapLabel(QStringLiteral("去连接"), _weightBlock);
         QFont lf(TextSet::textFontFamily());
         lf.setPixelSize(13);
@@ -396,9 +407,10 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         sa.hintText = QStringLiteral("1");
         sa.inputFormatter = detailFormatter(NumberKind::qty, qd);
         chooseDetailStepperActions(sa, logic, false);
-        _qty = new IAddSubTextField(sa);
-        _qty->setFixedWidth(180);
-        qrow->addWidget(detailTitled(QStringLiteral("数量"), _qty, _qtyBlock));
+        auto *qtyCell = new IAddSubInputCell({.hideTitle = true, .field = std::move(sa)});
+        qtyCell->setFixedWidth(180);
+        _qty = qtyCell->field();
+        qrow->addWidget(detailTitled(QStringLiteral("数量"), qtyCell, _qtyBlock));
         _stockTip = detailLabel(QStringLiteral("库存不足"), 13, IColors::c_text_red(), false, _qtyBlock);
         qrow->addWidget(_stockTip);
         qrow->addStretch();
@@ -523,10 +535,7 @@ void HDChooseProductDetailView::_refresh()
     const bool inActivity = !pdd && s.activity && s.activity->in_activity;
     _badge->setVisible(inActivity);
     if (inActivity) {
-        const bool disc = l->isDiscActivity();
-        _badge->setText(disc ? QStringLiteral("折扣") : QStringLiteral("满减"));
-        _badge->setStyleSheet(disc ? QStringLiteral("background: #FA2918; border-bottom-right-radius: 6px;")
-                                   : QStringLiteral("background: #FA6400; border-bottom-right-radius: 6px;"));
+        _badge->setKind(l->isDiscActivity());
     }
     QPointer<ChooseProductDetailLogic> lp(l);
     if (_unitSwitch) {
@@ -575,6 +584,8 @@ void HDChooseProductDetailView::_refresh()
     _weightSuffix->setText(s.unit_name);
     const bool ready = l->isBalanceReady();
     _scaleState->setText(ready ? QStringLiteral("电子秤已就绪") : QStringLiteral("未检测到电子秤，"));
+    _scaleIcon->setPixmap(IImage::renderedSvg(ready ? QStringLiteral("icon_normal") : QStringLiteral("icon_warning"), QSize(16, 16)));
+    _scaleIcon->setProperty("icon", ready ? QStringLiteral("icon_normal") : QStringLiteral("icon_warning"));
     _connect->setVisible(!ready);
     _price->setText(_showPrice ? detailPrice(s.prc) : QStringLiteral("***"));
     _amount->setText(_showPrice ? detailPrice(s.amt) : QStringLiteral("***"));
@@ -583,6 +594,8 @@ void HDChooseProductDetailView::_refresh()
     _qty->setText(detailQty(s.qty));
     _stockTip->setVisible(s.is_show_stock_tip);
 }
+
+QLabel *HDChooseProductDetailView::activityBadge() const { return _badge; }
 
 QString HDChooseProductDetailView::titleText() const { return _title->text(); }
 

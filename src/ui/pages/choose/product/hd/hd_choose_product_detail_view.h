@@ -15,6 +15,7 @@
 #include <functional>
 #include <variant>
 
+class ChooseActivityBadge;
 class ICustomButton;
 class IAddSubTextField;
 class INumberTextField;
@@ -88,6 +89,8 @@ public:
     QWidget *qtyBlock() const { return _qtyBlock; }
     QLabel *stockTip() const { return _stockTip; }
     QWidget *connectLink() const { return _connect; }
+    QLabel *scaleIcon() const { return _scaleIcon; }
+    QLabel *activityBadge() const;
 
 private:
     void _buildSpecs(QVBoxLayout *into);
@@ -100,7 +103,8 @@ private:
     ChooseLineCallback _callback;
     std::function<void()> _onCancel;
     QLabel *_title = nullptr;
-    QLabel *_badge = nullptr;
+    ChooseActivityBadge *_badge = nullptr;
+    QLabel *_scaleIcon = nullptr;
     QLabel *_name = nullptr;
     QLabel *_barCode = nullptr;
     QLabel *_spec = nullptr;

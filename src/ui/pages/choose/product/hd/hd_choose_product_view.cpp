@@ -216,7 +216,6 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
     };
     _search = new ISearchBar(sa, this);
     searchRow->addWidget(_search, 1);
-    searchRow->addSpacing(8);
     if (billType == BillType::marketing) {
         _selectAll = new QWidget(this);
         _selectAll->setObjectName(QStringLiteral("chooseSelectAll"));
@@ -230,6 +229,7 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
         searchRow->addWidget(_selectAll);
         rebuildSelectAll();
     }
+    searchRow->addSpacing(8);
     goods->addLayout(searchRow);
 
     ICommonRefresherArgs ra;
@@ -468,5 +468,5 @@ void HDChooseProductView::showActivityBubble(int index)
     const QRect detail = cell.detailRect(tile.size()).translated(tile.topLeft());
     if (_bubble)
         _bubble->deleteLater();
-    _bubble = showChooseActivityBubble(texts, detail, list->viewport(), false);
+    _bubble = showChooseActivityBubble(texts, detail, list->viewport());
 }

@@ -19,12 +19,15 @@
 #include "ui/base/di.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/component/cell/i_input_cells.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/photos/i_photos.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_remark_text_field.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/shared/unit_helper.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
@@ -45,9 +48,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSignalBlocker>
-#include <QTextCursor>
 #include <QTimer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -103,24 +103,16 @@ QWidget *mobileBar(QWidget *page, const QString &title, const QString &tail, std
 }
 
 // An arrow row: title, content or hint, and a tap.
-QPushButton *mobileArrowRow(const QString &title, const QString &content, const QString &hint, QWidget *parent, std::function<void()> onTap)
+IArrowChooseCell *mobileArrowRow(const QString &title, const QString &content, const QString &hint, QWidget *parent, std::function<void()> onTap)
 {
-    auto *b = new QPushButton(parent);
-    b->setFlat(true);
-    b->setMinimumHeight(52);
-    b->setStyleSheet(QStringLiteral("QPushButton { background:white; border:none; border-bottom:1px solid #F0F0F0; text-align:left; }"));
-    auto *row = new QHBoxLayout(b);
-    row->setContentsMargins(16, 0, 16, 0);
-    row->addWidget(mobileLabel(iTr(title), b));
-    row->addStretch(1);
-    row->addWidget(mobileLabel(content.isEmpty() ? iTr(hint) : content, b,
-                               content.isEmpty() ? QStringLiteral("color:#BBBBBB; font-size:15px;") : QStringLiteral("color:#333333; font-size:15px;")));
-    row->addWidget(mobileLabel(QStringLiteral("›"), b, QStringLiteral("color:#BBBBBB; font-size:18px;")));
-    QObject::connect(b, &QPushButton::clicked, b, [onTap = std::move(onTap)] {
-        if (onTap)
-            onTap();
-    });
-    return b;
+    IArrowChooseCellArgs a;
+    a.title = iTr(title);
+    a.content = content;
+    a.hintText = iTr(hint);
+    a.onTap = std::move(onTap);
+    a.showSeparator = true;
+    a.radius = 0;
+    return new IArrowChooseCell(std::move(a), parent);
 }
 
 QWidget *mobileCard(QWidget *parent, QVBoxLayout **inner)
@@ -416,11 +408,11 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
     connect(&logic->barcode, &RxBase::changed, this, later);
     // The single stock row follows its figure (the multi-unit sheet's total); a figure being typed already matches.
     connect(logic, &ProductAddEditLogic::rebuildKey, this, [this](const QString &key) {
-        auto *e = qobject_cast<QLineEdit *>(_stock.data());
+        INumberTextField *e = _stockField.data();
         if (key != QStringLiteral("product_stock_builder_id") || !e || !_logic || _logic->goods().stock_list.isEmpty())
             return;
         const double v = _logic->goods().stock_list.first().init_stock;
-        if (mobileNumber(e->text()) != v)
+        if (mobileNumber(e->textController->text()) != v)
             e->setText(mobileStockQty(v));
     });
 }
@@ -442,6 +434,7 @@ void MobileProductAddEditView::rebuildForm()
     _skuRows.clear();
     _barcode = nullptr;
     _stockEdit = nullptr;
+    _stockField = nullptr;
     _body = new QWidget(this);
     auto *bc = new QVBoxLayout(_body);
     bc->setContentsMargins(0, 0, 0, 0);
@@ -462,23 +455,26 @@ void MobileProductAddEditView::rebuildForm()
     connect(banner, &QPushButton::clicked, this, [this] { scanBanner(); });
     c->addWidget(banner);
     {
-        auto *row = new QWidget(base);
-        auto *rl = new QHBoxLayout(row);
-        rl->setContentsMargins(16, 8, 16, 8);
-        rl->addWidget(mobileLabel(iTr(QStringLiteral("商品名称")), row));
-        rl->addWidget(mobileLabel(QStringLiteral("*"), row, QStringLiteral("color:#F04134;")));
-        _name = new QLineEdit(l->goods().base.name, row);
-        _name->setObjectName(QStringLiteral("mobileName"));
-        _name->setAlignment(Qt::AlignRight);
-        _name->setMaxLength(200);
-        _name->setPlaceholderText(iTr(QStringLiteral("输入商品名称")));
-        _name->setFrame(false);
-        connect(_name, &QLineEdit::textEdited, this, [lp](const QString &t) {
+        INormalInputCellArgs na;
+        na.title = iTr(QStringLiteral("商品名称"));
+        na.showRedStar = true;
+        na.maxLength = 200;
+        na.hintText = iTr(QStringLiteral("输入商品名称"));
+        na.text = l->goods().base.name;
+        na.textAlign = Qt::AlignRight;
+        na.showSeparator = true;
+        na.radius = 0;
+        const auto storeName = [lp](const QString &t) {
             if (lp)
                 lp->goods().base.name = t;
-        });
-        rl->addWidget(_name, 1);
-        c->addWidget(row);
+        };
+        na.textDidChange = storeName;
+        na.textSubmitted = storeName;
+        auto *name = new INormalInputCell(std::move(na), base);
+        _name = qobject_cast<QLineEdit *>(name->field()->editor());
+        if (_name)
+            _name->setObjectName(QStringLiteral("mobileName"));
+        c->addWidget(name);
     }
     _category = mobileArrowRow(QStringLiteral("商品分类"), l->categoryChecker.value().text, QString(), base, [lp] {
         if (!lp)
@@ -570,8 +566,8 @@ void MobileProductAddEditView::rebuildForm()
         bool anyCode = false;
         for (const SpecUnitSkuItem &s : l->goods().spec_unit_sku_list)
             anyCode = anyCode || !s.code.isEmpty();
-        QPushButton *r = mobileArrowRow(QStringLiteral("条形码"), QString(), anyCode ? QString() : QStringLiteral("请选择"), parent,
-                                        [this] { openSkuBarcodes(); });
+        IArrowChooseCell *r = mobileArrowRow(QStringLiteral("条形码"), QString(), anyCode ? QString() : QStringLiteral("请选择"), parent,
+                                             [this] { openSkuBarcodes(); });
         r->setObjectName(QStringLiteral("skuBarcodeRow"));
         _skuRows << r;
         into->addWidget(r);
@@ -624,15 +620,19 @@ void MobileProductAddEditView::rebuildForm()
             sc->addWidget(_stock);
         } else {
             const StockListItem row = l->goods().stock_list.isEmpty() ? StockListItem() : l->goods().stock_list.first();
-            QLineEdit *e = mobileNumberRow(sc, card, QStringLiteral("初始库存 "), mobileStockQty(row.init_stock), mobileQtyFormatter(),
-                                           l->operation != Operation::modify, [lp, row](const QString &t) {
-                                               if (lp)
-                                                   lp->toChangeInitStock(row, mobileNumber(t));
-                                           });
-            e->setObjectName(QStringLiteral("mobileInitStock"));
-            _stock = e;
+            INumberInputCellArgs na;
+            na.title = iTr(QStringLiteral("初始库存")) + QStringLiteral(" ");
+            na.radius = 0;
+            na.field.text = mobileStockQty(row.init_stock);
+            na.field.inputFormatter = mobileQtyFormatter();
+            na.field.textAlign = Qt::AlignRight;
+            na.field.cellStatus = l->operation != Operation::modify ? CellStatus::enable : CellStatus::disable;
+            na.field.textDidChange = [lp, row](const QString &t) {
+                if (lp)
+                    lp->toChangeInitStock(row, mobileNumber(t));
+            };
             if (l->operation == Operation::add && l->isMultipleUnit()) {
-                auto *edit = new QPushButton(e->parentWidget());
+                auto *edit = new QPushButton;
                 edit->setObjectName(QStringLiteral("mobileStockEdit"));
                 edit->setFlat(true);
                 edit->setFixedSize(24, 24);
@@ -647,9 +647,15 @@ void MobileProductAddEditView::rebuildForm()
                             lp->toChangeInitStock(row, total);
                     }));
                 });
-                e->parentWidget()->layout()->addWidget(edit);
+                na.tail = edit;
                 _stockEdit = edit;
             }
+            auto *cell = new INumberInputCell(std::move(na), card);
+            sc->addWidget(cell);
+            _stockField = cell->field();
+            QWidget *input = cell->field()->textController;
+            input->setObjectName(QStringLiteral("mobileInitStock"));
+            _stock = input;
         }
         bc->addWidget(card);
     }
@@ -657,32 +663,19 @@ void MobileProductAddEditView::rebuildForm()
     {
         QVBoxLayout *rc = nullptr;
         QWidget *card = mobileCard(_body, &rc);
-        rc->addWidget(mobileLabel(iTr(QStringLiteral("备注")), card, QStringLiteral("padding:8px 16px;")));
-        auto *remark = new QPlainTextEdit(card);
-        remark->setObjectName(QStringLiteral("mobileRemark"));
-        remark->setPlaceholderText(iTr(QStringLiteral("在这里输入关于商品的详细信息")) + QStringLiteral("..."));
-        remark->setPlainText(l->goods().base.remark.left(kMobileRemarkMax));
-        remark->setFixedHeight(96);
-        auto *counter = mobileLabel(QString(), card, QStringLiteral("color:#BBBBBB; font-size:13px; padding:0 16px 8px 16px;"));
-        counter->setObjectName(QStringLiteral("mobileRemarkCounter"));
-        counter->setAlignment(Qt::AlignRight);
-        auto count = [counter](const QString &t) { counter->setText(QString::number(t.size()) + QStringLiteral("/") + QString::number(kMobileRemarkMax)); };
-        count(remark->toPlainText());
-        connect(remark, &QPlainTextEdit::textChanged, this, [lp, remark, count] {
-            QString t = remark->toPlainText();
-            if (t.size() > kMobileRemarkMax) {
-                // Past the limit: keep the first 200 characters and the cursor at their end.
-                t.truncate(kMobileRemarkMax);
-                const QSignalBlocker block(remark);
-                remark->setPlainText(t);
-                remark->moveCursor(QTextCursor::End);
-            }
-            count(t);
+        IRemarkTextFieldArgs ra;
+        ra.title = iTr(QStringLiteral("备注"));
+        ra.text = l->goods().base.remark;
+        ra.hintText = iTr(QStringLiteral("在这里输入关于商品的详细信息")) + QStringLiteral("...");
+        ra.maxLength = kMobileRemarkMax;
+        ra.horizontalMargin = 16;
+        ra.textDidChange = [lp](const QString &t) {
             if (lp && lp->goods().base.remark != t)
                 lp->goods().base.remark = t;
-        });
+        };
+        auto *remark = new IRemarkTextField(std::move(ra), card);
+        remark->setObjectName(QStringLiteral("mobileRemark"));
         rc->addWidget(remark);
-        rc->addWidget(counter);
         bc->addWidget(card);
     }
 }

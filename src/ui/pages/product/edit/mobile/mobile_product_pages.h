@@ -13,6 +13,7 @@
 
 class INormalTextField;
 class IPhotosCell;
+class INumberTextField;
 class QLineEdit;
 class QLabel;
 class QVBoxLayout;
@@ -104,6 +105,7 @@ private:
     QList<QWidget *> _skuRows;
     QPointer<QWidget> _stock;
     QWidget *_stockEdit = nullptr;
+    QPointer<INumberTextField> _stockField;
     QWidget *_unit = nullptr;
     QWidget *_category = nullptr;
     IPhotosCell *_photos = nullptr;

@@ -22,6 +22,8 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
+#include "ui/pages/choose/product/common/choose_view_parts.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_cell.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_detail_view.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
@@ -37,6 +39,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include <cmath>
 
@@ -394,7 +397,7 @@ TEST_F(MobileChooser, BottomBarBadgeAmountsAndDifference)
     c->maySeePurchasePrice = [] { return false; };
     bar->refresh();
     EXPECT_EQ(bar->amountText(), QStringLiteral("-￥***"));
-    EXPECT_EQ(MobileChooseProductCell(water, BillType::pur, false, nullptr).priceText(), QStringLiteral("¥***"));
+    EXPECT_EQ(MobileChooseProductCell(water, BillType::pur, false, nullptr).priceText(), QStringLiteral("***"));
     page->chooseFlag(0);
     settle();
     EXPECT_EQ(bar->badgeText(), QStringLiteral("1"));
@@ -771,6 +774,31 @@ TEST_F(MobileChooser, NewProductPageAddsWhatTheEditorSaved)
     EXPECT_EQ(top<MobileNewProductPage>(), nullptr);
 }
 
+// The chooser offering a new product stays busy until its page is gone: a second offer meanwhile
+// opens nothing.
+TEST_F(MobileChooser, NewProductOfferKeepsTheChooserBusyUntilItsPageCloses)
+{
+    registerProductPages(StockBillHooks(), {});
+    openPage(BillType::pur);
+    ProductDetail offered;
+    offered.base.name = QStringLiteral("新到的茶饮");
+    offered.base.bar_code = QStringLiteral("6900000000017");
+    c->_goToAddProductPage(offered);
+    settle();
+    auto *newPage = top<MobileNewProductPage>();
+    ASSERT_NE(newPage, nullptr);
+    EXPECT_TRUE(c->isPopupShowing);
+    const auto depth = main->depth();
+    c->_goToAddProductPage(offered);
+    settle();
+    EXPECT_EQ(top<MobileNewProductPage>(), newPage);
+    EXPECT_EQ(main->depth(), depth);
+    IRouter::pop();
+    settle();
+    EXPECT_EQ(top<MobileNewProductPage>(), nullptr);
+    EXPECT_FALSE(c->isPopupShowing);
+}
+
 TEST_F(MobileChooser, SaleSheetLinesGoInPastTheLineCap)
 {
     openPage(BillType::sale);
@@ -933,6 +961,130 @@ TEST_F(MobileChooser, SheetsMoveUpWithTheKeyboard)
         IRouter::pop();
         settle();
     }
+}
+
+// Goods with four attribute groups, a name too long for two lines and a weighed first unit.
+ProductDetail fourGroupGoods()
+{
+    ProductDetail d;
+    d.base.id = 4101;
+    d.base.name = QString(QStringLiteral("精选纯棉圆领短袖T恤男女同款")).repeated(4);
+    d.base.status = 1;
+    d.base.spec_num = 4;
+    d.base.unit_num = 2;
+    const char *groups[] = {"颜色", "尺码", "款式", "面料"};
+    for (int g = 0; g < 4; ++g) {
+        SpecItem item;
+        item.id = 10 + g;
+        item.name = QString::fromUtf8(groups[g]);
+        for (int v = 0; v < 6; ++v)
+            item.spec_details << SpecDetail{100 * (g + 1) + v, QStringLiteral("%1值%2").arg(item.name).arg(v + 1)};
+        d.spec_list << item;
+    }
+    Unit jin;
+    jin.name = QStringLiteral("斤");
+    jin.is_weighing = 1;
+    Unit bag;
+    bag.name = QStringLiteral("袋");
+    bag.unit_index = 1;
+    bag.ratio_forward = 5;
+    d.unit_list = {jin, bag};
+    for (int64_t u = 0; u < 2; ++u) {
+        SpecUnitSkuItem sku;
+        sku.product_sku_id = 41011;
+        sku.spec_detail1st_id = 100;
+        sku.spec_detail2nd_id = 200;
+        sku.spec_detail3rd_id = 300;
+        sku.unit_index = u;
+        d.spec_unit_sku_list << sku;
+        PrcItem p;
+        p.product_sku_id = 41011;
+        p.spec_detail1st_id = 100;
+        p.spec_detail2nd_id = 200;
+        p.spec_detail3rd_id = 300;
+        p.unit_index = u;
+        p.custom_prc1 = u ? 40 : 8;
+        p.custom_prc2 = 0.0;
+        d.prc_list << p;
+    }
+    StockListItem st;
+    st.product_sku_id = 41011;
+    st.spec_detail1st_id = 100;
+    st.spec_detail2nd_id = 200;
+    st.spec_detail3rd_id = 300;
+    st.cur_stock = 50;
+    d.stock_list << st;
+    return d;
+}
+
+// On the phone, goods with attributes are picked in the desktop attribute pop-up.
+TEST_F(MobileChooser, AttributeGoodsOpenTheDesktopAttributePopup)
+{
+    openPage(BillType::sale);
+    c->addSpecProduct(fourGroupGoods());
+    settle();
+    EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
+    auto *v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    for (int g = 0; g < 4; ++g)
+        EXPECT_EQ(v->specChips(g).size(), 6) << g;
+    picture(QStringLiteral("mobile_attribute_popup.png"));
+    v->handleHotkey(Hotkey::esc);
+    settle();
+    EXPECT_FALSE(c->isPopupShowing);
+}
+
+// The line sheet offering attributes: every group in a scrolling row of chips at least 83 wide,
+// the chosen one filled; the activity badge; the name cut after two lines; the weight title
+// following the line's unit.
+TEST_F(MobileChooser, LineSheetShowsEveryGroupTheBadgeAndACutName)
+{
+    openPage(BillType::sale);
+    ProductDetail d = fourGroupGoods();
+    SaleItem line;
+    MarketingProductDetail a;
+    a.product_id = d.base.id;
+    a.in_activity = true;
+    a.activity_id = 901;
+    Marketing m;
+    m.activity_base.type = 2;
+    a.activity_info = m;
+    d.activity = a;
+    MobileChooseProductDetailShowArgs args;
+    ASSERT_NE(MobileChooseProductDetailView::show(BillType::sale, c->company(), [](const SaleItem &, Operation) {}, d, args), nullptr);
+    settle();
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    auto *sheet = top<MobileChooseProductDetailView>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->showsSpecSection());
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        const QList<MobileTapLabel *> chips = sheet->specChips(g);
+        ASSERT_EQ(chips.size(), 6);
+        for (MobileTapLabel *chip : chips)
+            EXPECT_GE(chip->minimumWidth(), 83);
+    }
+    EXPECT_EQ(sheet->findChildren<QScrollArea *>(QStringLiteral("mobileDetailChipRow")).size(), 4);
+    EXPECT_TRUE(sheet->specChips(0).first()->property("chosen").toBool());
+    EXPECT_TRUE(sheet->specChips(0).first()->styleSheet().contains(QStringLiteral("#1400c9dd"))); // the selection hue at 8 %
+    auto *badge = qobject_cast<ChooseActivityBadge *>(sheet->activityBadge());
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisibleTo(sheet));
+    EXPECT_EQ(badge->width(), 28);
+    EXPECT_EQ(badge->text(), QStringLiteral("满减"));
+    ICommonText *name = sheet->nameView();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->plainText(), d.base.name);
+    const QFontMetrics fm(name->font());
+    EXPECT_LE(name->height(), 2 * fm.lineSpacing() + 8); // two lines, the rest behind "…"
+    ASSERT_NE(sheet->weightTitle(), nullptr);
+    EXPECT_EQ(sheet->weightTitle()->text(), QStringLiteral("重量（斤）"));
+    picture(QStringLiteral("mobile_line_sheet_groups.png"));
+    sheet->logic()->toChangeUnit(d.unit_list.at(1));
+    settle();
+    EXPECT_EQ(sheet->weightTitle()->text(), QStringLiteral("重量（袋）"));
+    sheet->cancel();
+    settle();
 }
 
 } // namespace

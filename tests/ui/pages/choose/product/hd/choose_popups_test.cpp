@@ -6,12 +6,14 @@
 #include "../common/choose_fixture.h"
 
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
+#include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_popups.h"
 #include "ui/pages/choose/product/hd/hd_new_product_view.h"
@@ -265,6 +267,12 @@ TEST_F(ChoosePopups, ModifyingAWeighedLineAndSwitchingToACountedUnit)
     EXPECT_FALSE(v->weightBlock()->isHidden());
     EXPECT_TRUE(v->qtyBlock()->isHidden());
     EXPECT_EQ(shown(v->weightField()), QStringLiteral("1.2"));
+    // The weight is the desktop number row; the scale's state has its icon.
+    EXPECT_NE(qobject_cast<HDNumberInputCell *>(v->weightField()->parentWidget()), nullptr);
+    ASSERT_NE(v->scaleIcon(), nullptr);
+    EXPECT_EQ(v->scaleIcon()->property("icon").toString(),
+              v->connectLink()->isVisibleTo(v) ? QStringLiteral("icon_warning") : QStringLiteral("icon_normal"));
+    EXPECT_FALSE(v->scaleIcon()->pixmap().isNull());
 
     // The scale fills the weight until the clerk types in the field.
     scale.put(0.9);
@@ -292,6 +300,54 @@ TEST_F(ChoosePopups, ModifyingAWeighedLineAndSwitchingToACountedUnit)
     EXPECT_TRUE(returned.isEmpty());
     EXPECT_GT(scale.stops, stops);
     EXPECT_FALSE(scale.reading);
+}
+
+// A line in a running activity carries the activity's corner image with its word; a full reduction
+// leaves no discount field.
+TEST_F(ChoosePopups, ActivityBadgeShowsItsImageAndWord)
+{
+    const struct {
+        int type;
+        const char *word;
+        bool disc;
+    } cases[] = {{1, "折扣", true}, {2, "满减", false}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.word);
+        SaleItem line;
+        line.id = line.product_id = 4001;
+        line.product_sku_id = 40011;
+        line.unit_name = QStringLiteral("件");
+        line.qty = 1;
+        line.prc = line.oprc = 59;
+        line.amt = 59;
+        line.disc = 100;
+        MarketingProductDetail a;
+        a.product_id = 4001;
+        a.in_activity = true;
+        a.activity_id = 900;
+        Marketing m;
+        m.activity_base.type = k.type;
+        a.activity_info = m;
+        line.activity = a;
+        HDChooseProductDetailShowArgs args;
+        args.operation = Operation::modify;
+        args.saleItem = line;
+        HDChooseProductDetailView::show(BillType::sale, c->company(), [](const ChooseLine &, Operation) {}, popupShirt(), args);
+        settle();
+        auto *v = top<HDChooseProductDetailView>();
+        ASSERT_NE(v, nullptr);
+        auto *badge = qobject_cast<ChooseActivityBadge *>(v->activityBadge());
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->isVisibleTo(v));
+        EXPECT_EQ(badge->text(), QString::fromUtf8(k.word));
+        EXPECT_EQ(badge->isDisc(), k.disc);
+        EXPECT_EQ(v->discField() != nullptr, k.disc);
+        if (!k.disc)
+            shoot(QStringLiteral("choose_spec_popup_full_reduction.png"));
+        v->handleHotkey(Hotkey::esc);
+        settle();
+        ASSERT_EQ(top<HDChooseProductDetailView>(), nullptr);
+    }
 }
 
 TEST_F(ChoosePopups, PurchasePricesStayHiddenWithoutTheRight)

@@ -12,6 +12,7 @@
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
@@ -253,14 +254,13 @@ TEST_F(HDChooseProduct, TypingReloadsOnceAfterAPauseAndEnterAtOnce)
     EXPECT_EQ(page->panel()->findChild<ICustomButton *>(QStringLiteral("chooseAddProduct")), nullptr); // never on sale
 }
 
-// Three 180-high tiles in a 1366 window are about 230 wide: a full square picture there left the
-// name and price no room but "…".
-TEST(HDChooseProductTile, PictureIsASquareWhereTheNameAndPriceStillHaveRoom)
+TEST(HDChooseProductTile, PictureIsTheSquareOfTheTileHeight)
 {
+    // However wide or narrow the grid makes the tile.
     const struct {
         QSize tile;
         int side;
-    } cases[] = {{{338, 180}, 180}, {{300, 180}, 180}, {{230, 180}, 110}, {{700, 90}, 90}, {{100, 160}, 0}};
+    } cases[] = {{{338, 180}, 180}, {{230, 180}, 180}, {{700, 90}, 90}, {{220, 160}, 160}};
     for (const auto &k : cases)
         EXPECT_EQ(HDChooseProductCell::pictureSide(k.tile), k.side) << k.tile.width() << "x" << k.tile.height();
 }
@@ -399,8 +399,11 @@ TEST_F(HDChooseProduct, MarketingPageMarksChosenAndCoversOtherActivities)
     settle();
     ASSERT_NE(page->panel()->activityBubble(), nullptr);
     ASSERT_NE(page->panel()->activityBubble()->bubble(), nullptr);
-    EXPECT_EQ(page->panel()->activityBubble()->bubble()->findChild<QLabel *>(QStringLiteral("activityLabel"))->text(),
-              QStringLiteral("满减"));
+    // The corner label is the full-reduction image with its word.
+    auto *label = page->panel()->activityBubble()->bubble()->findChild<ChooseActivityBadge *>(QStringLiteral("activityLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("满减"));
+    EXPECT_FALSE(label->isDisc());
     page->panel()->activityBubble()->hideBubble();
 
     // The goods of the activity being edited are not covered.
@@ -661,6 +664,19 @@ TEST_F(HDChooseProduct, PictureOfTheChosenListInTheWideWindow)
     window->resize(wide);
     main->setGeometry(QRect(QPoint(0, 0), wide));
     settle();
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    // The sale chooser's tiles there, with their square pictures.
+    openPage(false);
+    for (const char *name : {"矿泉水", "薯片 番茄味"})
+        page->panel()->tapTile(indexOf(name));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    testkit::spin(300);
+    EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/hd_choose_product_sale_1920.png")));
+    page->cancel();
+    settle();
+    testkit::spin(400);
     openPage(true);
     for (const char *name : {"矿泉水", "混合坚果"})
         page->panel()->tapTile(indexOf(name));
@@ -668,8 +684,6 @@ TEST_F(HDChooseProduct, PictureOfTheChosenListInTheWideWindow)
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     testkit::spin(300);
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-    QDir().mkpath(dir);
     const QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.size(), wide);
     EXPECT_TRUE(shot.save(dir + QStringLiteral("/hd_choose_product_marketing_1920.png")));

@@ -17,9 +17,15 @@
 #include "ui/pages/shared/auth_number.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/hd_product_stock_input_view.h"
+#include "ui/component/cell/i_input_cells.h"
+#include "ui/component/textfield/i_remark_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
 
 #include <QApplication>
 #include <QLabel>
+#include "ui/component/textfield/i_remark_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+
 #include <QLineEdit>
 #include <QScroller>
 #include <QPlainTextEdit>
@@ -313,7 +319,8 @@ TEST_F(MobileProductEditPages, TheEditPageLoadsDisablesStockAndPopsWithAResult)
     EXPECT_EQ(l->operation, Operation::modify);
     auto *stock = page->form()->findChild<QLineEdit *>(QStringLiteral("mobileInitStock"));
     ASSERT_NE(stock, nullptr);
-    EXPECT_FALSE(stock->isEnabled());
+    EXPECT_TRUE(stock->isReadOnly()); // the number row, disabled
+    EXPECT_NE(page->form()->findChild<INumberInputCell *>(), nullptr);
     page->save();
     ASSERT_TRUE(waitCount(kEditUpdate, 1));
     ASSERT_TRUE(testkit::waitUntil([&emptyResult] { return emptyResult.has_value(); }));
@@ -328,18 +335,19 @@ TEST_F(MobileProductEditPages, PhonePricesCarryTheSignAndTheRemarkCountsToTwoHun
     for (QLabel *l : page->form()->findChildren<QLabel *>(QStringLiteral("mobileCurrencySign")))
         signs += l->text() == QStringLiteral("￥") ? 1 : 0;
     EXPECT_EQ(signs, 3); // retail, member and, with the cost right, purchase
-    auto *remark = page->form()->findChild<QPlainTextEdit *>(QStringLiteral("mobileRemark"));
-    auto *counter = page->form()->findChild<QLabel *>(QStringLiteral("mobileRemarkCounter"));
+    // The remark is the remark field: its title and counter above the box.
+    auto *field = page->form()->findChild<IRemarkTextField *>(QStringLiteral("mobileRemark"));
+    ASSERT_NE(field, nullptr);
+    QPlainTextEdit *remark = field->editor();
     ASSERT_NE(remark, nullptr);
-    ASSERT_NE(counter, nullptr);
-    EXPECT_EQ(counter->text(), QStringLiteral("0/200"));
+    EXPECT_EQ(field->counterText(), QStringLiteral("0/200"));
     remark->setFocus();
     remark->insertPlainText(QStringLiteral("新品"));
-    EXPECT_EQ(counter->text(), QStringLiteral("2/200"));
+    EXPECT_EQ(field->counterText(), QStringLiteral("2/200"));
     EXPECT_EQ(page->logic()->goods().base.remark, QStringLiteral("新品"));
     remark->setPlainText(QString(205, QLatin1Char('x')));
     EXPECT_EQ(remark->toPlainText().size(), 200);
-    EXPECT_EQ(counter->text(), QStringLiteral("200/200"));
+    EXPECT_EQ(field->counterText(), QStringLiteral("200/200"));
     EXPECT_EQ(page->logic()->goods().base.remark.size(), 200);
 }
 
