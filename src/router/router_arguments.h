@@ -2,6 +2,7 @@
 // The records a route is opened with and returns, and the ids of the navigators.
 #include "common/enum/enum_names.h"
 #include "common/enum/shared_enums.h"
+#include "common/utils/i_params.h"
 #include "common/utils/json_types.h"
 
 #include <QString>
@@ -15,18 +16,6 @@ enum class NestNavID { loginRegister = 1, bindWeiXin = 2, goldenDivide = 3, logO
 int nestNavNumber(NestNavID id);
 QString nestNavName(NestNavID id);
 
-// Base of every page-argument payload.
-class IParams {
-public:
-    virtual ~IParams() = default;
-    virtual Json toJson() const { return Json::object(); }
-    // The payload's type name, as the route logs write it.
-    virtual QString typeName() const { return QStringLiteral("IParams"); }
-
-    // The shared empty payload, the default of both records.
-    static const std::shared_ptr<const IParams> &empty();
-};
-using IParamsPtr = std::shared_ptr<const IParams>;
 
 class SendArguments {
 public:

@@ -80,7 +80,7 @@ TEST_F(DemoStockBills, AnUpdateReplacesTheBillAndItsStock)
     body["items"][0]["qty"] = "4.000000";
     EXPECT_EQ(stockAsk("/v1/bill/pur/update", body)["data"]["id"], id);
     EXPECT_DOUBLE_EQ(demo.goodsStock(3001), before + 4);
-    const Pur saved = Pur::fromJson(stockAsk("/v1/bill/pur/query/detail", {{"id", id}})["data"], WhatJson::response);
+    const Pur saved = Pur::fromJson(stockAsk("/v1/bill/pur/query/detail", {{"id", id}})["data"]);
     EXPECT_DOUBLE_EQ(saved.items[0].qty, 4);
     EXPECT_DOUBLE_EQ(saved.base.disc, 1.0);
     EXPECT_EQ(stockAsk("/v1/bill/pur/update", Json{{"base", {{"id", 1}}}, {"items", stockWater(1)}})["msg"], "单据不存在");

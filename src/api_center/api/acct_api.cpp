@@ -23,14 +23,8 @@ void AcctApi::queryApplyPayMerchantUrl(const ApiContext &context, ApiSuccessCall
 
 void AcctApi::queryOnlineAcctDetailInfo(const ApiContext &context, ApiErrorCallBack errorCallBack, int64_t id, ApiSuccessCallBack successCallBack)
 {
-    if (id == 0) {
-        const QString text = iTr(QStringLiteral("账户id不正确"));
-        ApiHooks::toast(text);
-        // The caller is told too, so nobody waits on an answer that never comes.
-        if (errorCallBack)
-            errorCallBack(BackCode::fail, text);
-        return;
-    }
+    if (id == 0)
+        return ApiHooks::toast(iTr(QStringLiteral("账户id不正确")));
     ApiCall::post(context, QStringLiteral("/v1/baseinfo/accountonline/detail"), Json{{"id", id}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }

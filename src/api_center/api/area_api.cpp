@@ -77,14 +77,10 @@ void AreaApi::fetchAreaInfo(const ApiContext &context, ApiSuccessCallBack callba
         return;
     }
     ApiCall::post(context, kPath, Json::object(), [callback](const ResponseData &r) {
-        if (r.code == BackCode::success)
-            keep(r.result, areaFile, &OtherStorage::saveAreaApiDate);
-        if (!callback)
+        if (r.code != BackCode::success)
             return;
-        // The picker then falls back on its built-in table and the converter shows the message.
-        if (r.code == BackCode::success)
+        keep(r.result, areaFile, &OtherStorage::saveAreaApiDate);
+        if (callback)
             callback(r.code, r.msg, r.result);
-        else
-            callback(r.code, r.msg, Json::object());
     });
 }

@@ -12,10 +12,7 @@ void BeginnerTaskApi::finishBeginnerTask(const ApiContext &context, ApiErrorCall
                                          const QList<int64_t> &types)
 {
     if (types.isEmpty()) {
-        const QString text = QStringLiteral("types 不能为空");
-        MineLogUtil::log(text);
-        if (errorCallBack)
-            errorCallBack(BackCode::fail, text);
+        MineLogUtil::log(QStringLiteral("types 不能为空"));
         return;
     }
     Json list = Json::array();

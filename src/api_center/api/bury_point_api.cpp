@@ -16,10 +16,7 @@ void BuryPointApi::sendBuryPoint(const ApiContext &context, ApiErrorCallBack err
 {
     const auto &isKeFu = HttpContext::current().isKeFuLogin;
     if (isKeFu && isKeFu()) {
-        const QString text = QStringLiteral("当前是客服登录，不收集埋点");
-        MineLogUtil::log(text);
-        if (errorCallBack)
-            errorCallBack(BackCode::fail, text);
+        MineLogUtil::log(QStringLiteral("当前是客服登录，不收集埋点"));
         return;
     }
     Json data = Json::array();

@@ -51,12 +51,13 @@ void ExportApi::exportProductTemplate(const ApiContext &context, ApiErrorCallBac
 void ExportApi::exportSaleList(const ApiContext &context, const CommonTransRequest &request, ApiErrorCallBack errorCallBack,
                                ApiSuccessCallBack successCallBack)
 {
-    // The filter's own JSON decides each value; an optional it leaves unset stays out here too.
+    // The filter's own JSON decides each value; an optional it leaves unset goes as null.
     const Json filter = request.toJson();
     Json body = Json::object();
-    for (const char *key : {"type", "start_date", "end_date", "operator_id", "status", "strcmp", "pay_status"})
-        if (const auto it = filter.find(key); it != filter.end())
-            body[key] = *it;
+    for (const char *key : {"type", "start_date", "end_date", "operator_id", "status", "strcmp", "pay_status"}) {
+        const auto it = filter.find(key);
+        body[key] = it == filter.end() ? Json() : *it;
+    }
     ApiCall::post(context, QStringLiteral("/v1/bill/export/retail/sale"), std::move(body), std::move(errorCallBack),
                   std::move(successCallBack));
 }

@@ -51,8 +51,8 @@ void startNext(const QString &path)
     next();
 }
 
-// Posts the group as changed from the stored copy at its turn; the store takes it before the
-// caller hears of the success, also when the page that asked has gone.
+// Posts the group as changed from the stored copy at its turn, also when the page that asked has
+// gone by then; the store takes it before the caller hears of the success.
 void postGroup(const ApiContext &context, const QString &path, const char *logName, Json (*read)(),
                void (*save)(const Json &), const QString &key, int64_t value, ApiErrorCallBack errorCallBack,
                ApiSuccessCallBack successCallBack)
@@ -63,12 +63,6 @@ void postGroup(const ApiContext &context, const QString &path, const char *logNa
         return;
     const CallContext owner = context.call();
     auto run = [=]() mutable {
-        if (!owner.isAlive()) { // the page went before its turn
-            if (slot)
-                slot->release();
-            startNext(path);
-            return;
-        }
         const Json stored = read();
         if (logName)
             MineLogUtil::log(QString::fromUtf8(logName) + QStringLiteral("修改前：") + jsonText(stored));

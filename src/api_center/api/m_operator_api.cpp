@@ -8,12 +8,13 @@ using namespace accountapi;
 
 namespace {
 
-// The staff calls on an existing member refuse an id that is not above 0.
-bool refusedOperator(int64_t operatorId, const ApiErrorCallBack &errorCallBack)
+// The staff calls on an existing member refuse an id that is not above 0: the toast says it and
+// no callback runs.
+bool refusedOperator(int64_t operatorId)
 {
     if (operatorId > 0)
         return false;
-    refuse(errorCallBack, iTr(QStringLiteral("用户不存在")));
+    ApiHooks::toast(iTr(QStringLiteral("用户不存在")));
     return true;
 }
 
@@ -58,7 +59,7 @@ void MOperatorApi::addOperator(const ApiContext &context, const Operator &op, Ap
 
 void MOperatorApi::updateOperator(const ApiContext &context, const Operator &op, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    if (refusedOperator(op.operator_id, errorCallBack))
+    if (refusedOperator(op.operator_id))
         return;
     ApiCall::post(context, QStringLiteral("/v1/corporation/operator/update"), op.toJson(WhatJson::request),
                   std::move(errorCallBack), std::move(successCallBack));
@@ -67,7 +68,7 @@ void MOperatorApi::updateOperator(const ApiContext &context, const Operator &op,
 void MOperatorApi::updateOperatorBaseInfo(const ApiContext &context, const Operator &op, ApiErrorCallBack errorCallBack,
                                           ApiSuccessCallBack successCallBack)
 {
-    if (refusedOperator(op.operator_id, errorCallBack))
+    if (refusedOperator(op.operator_id))
         return;
     ApiCall::post(context, QStringLiteral("/v1/corporation/operator/baseinfo/update"), op.toJson(WhatJson::request),
                   std::move(errorCallBack), std::move(successCallBack));
@@ -76,7 +77,7 @@ void MOperatorApi::updateOperatorBaseInfo(const ApiContext &context, const Opera
 void MOperatorApi::updateOperatorStatus(const ApiContext &context, int64_t operatorId, const QString &status, ApiErrorCallBack errorCallBack,
                                         ApiSuccessCallBack successCallBack)
 {
-    if (refusedOperator(operatorId, errorCallBack))
+    if (refusedOperator(operatorId))
         return;
     ApiCall::post(context, QStringLiteral("/v1/corporation/operator/status/update"),
                   Json{{"operator_id", operatorId}, {"user_status", toStd(status)}}, std::move(errorCallBack),
@@ -85,7 +86,7 @@ void MOperatorApi::updateOperatorStatus(const ApiContext &context, int64_t opera
 
 void MOperatorApi::sendSmsOperator(const ApiContext &context, int64_t operatorId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    if (refusedOperator(operatorId, errorCallBack))
+    if (refusedOperator(operatorId))
         return;
     ApiCall::post(context, QStringLiteral("/v1/corporation/operator/message/send"),
                   Json{{"operator_id", operatorId}, {"send_type", "phone"}}, std::move(errorCallBack),

@@ -12,14 +12,6 @@ using namespace accountapi;
 
 namespace {
 
-bool refusedRole(int64_t roleId, const ApiErrorCallBack &errorCallBack)
-{
-    if (roleId > 0)
-        return false;
-    refuse(errorCallBack, QStringLiteral("角色ID不能为0"));
-    return true;
-}
-
 // Saving a role with no id: the toast says it, and the request ends there.
 bool roleWithoutId(int64_t roleId)
 {
@@ -113,7 +105,7 @@ void MPermissionApi::setRoleSettingPermission(const ApiContext &context, const Q
 
 void MPermissionApi::deleteRole(const ApiContext &context, ApiErrorCallBack errorCallBack, const Role &role, ApiSuccessCallBack successCallBack)
 {
-    if (refusedRole(role.id, errorCallBack))
+    if (roleWithoutId(role.id))
         return;
     ApiCall::post(context, QStringLiteral("/v1/corporation/role/delete"), Json{{"id", role.id}}, std::move(errorCallBack),
                   std::move(successCallBack));

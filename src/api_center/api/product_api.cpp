@@ -123,10 +123,9 @@ void ProductApi::createStockAdjust(const ApiContext &context, AdjustStock adjust
                   std::move(successCallBack), productChangeUpdateOther);
 }
 
-void ProductApi::stopProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack,
-                                             ApiErrorCallBack errorCallBack)
+void ProductApi::stopProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/stop/by/condition"), filter.toJson(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/stop/by/condition"), filter.toJson(), nullptr,
                   std::move(successCallBack), productChangeUpdateOther);
 }
 
@@ -137,10 +136,9 @@ void ProductApi::stopProductBatchById(const ApiContext &context, const QList<int
                   std::move(errorCallBack), std::move(successCallBack), productChangeUpdateOther);
 }
 
-void ProductApi::recoverProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack,
-                                                ApiErrorCallBack errorCallBack)
+void ProductApi::recoverProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/recover/by/condition"), filter.toJson(), std::move(errorCallBack),
+    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/recover/by/condition"), filter.toJson(), nullptr,
                   std::move(successCallBack), productChangeUpdateOther);
 }
 

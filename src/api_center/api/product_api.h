@@ -43,12 +43,10 @@ public:
     // The adjustment goes out under the stored user's uid, whatever operator it holds.
     static void createStockAdjust(const ApiContext &context, AdjustStock adjust, ApiErrorCallBack errorCallBack,
                                   ApiSuccessCallBack successCallBack);
-    static void stopProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack,
-                                            ApiErrorCallBack errorCallBack = nullptr);
+    static void stopProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack);
     static void stopProductBatchById(const ApiContext &context, const QList<int64_t> &ids, ApiSuccessCallBack successCallBack,
                                      ApiErrorCallBack errorCallBack = nullptr);
-    static void recoverProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack,
-                                               ApiErrorCallBack errorCallBack = nullptr);
+    static void recoverProductBatchByCondition(const ApiContext &context, const ProductTransRequest &filter, ApiSuccessCallBack successCallBack);
     static void recoverProductBatchByIds(const ApiContext &context, const QList<int64_t> &ids, ApiSuccessCallBack successCallBack,
                                          ApiErrorCallBack errorCallBack = nullptr);
     static void createSpecDetail(const ApiContext &context, const AddSpecRequest &request, ApiSuccessCallBack successCallBack);

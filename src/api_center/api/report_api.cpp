@@ -5,15 +5,6 @@
 
 namespace {
 
-// A refused call still ends in the error callback, so nobody waits for an answer.
-void refuseReport(const ApiErrorCallBack &errorCallBack, const QString &text = QString())
-{
-    if (!text.isEmpty())
-        ApiHooks::toast(text);
-    if (errorCallBack)
-        errorCallBack(BackCode::fail, text);
-}
-
 // The toast of the first empty date, or an empty text when both are given.
 QString emptyDateText(const QString &startDate, const QString &endDate)
 {
@@ -30,7 +21,7 @@ void ReportApi::querySalesTrend(const ApiContext &context, const QString &startD
                                 ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (startDate.isEmpty() || endDate.isEmpty())
-        return refuseReport(errorCallBack);
+        return;
     const Json body = {
         {"start_date", toStd(startDate)},
         {"end_date", toStd(endDate)},
@@ -45,7 +36,7 @@ void ReportApi::queryProductTypeChart(const ApiContext &context, const QString &
                                       ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (startDate.isEmpty() || endDate.isEmpty())
-        return refuseReport(errorCallBack);
+        return;
     const Json body = {{"start_date", toStd(startDate)}, {"end_date", toStd(endDate)}};
     ApiCall::post(context, QStringLiteral("/v1/report/sale/product/type/chart"), body, std::move(errorCallBack),
                   std::move(successCallBack));
@@ -55,7 +46,7 @@ void ReportApi::queryProductHotSaleList(const ApiContext &context, const QString
                                         ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     if (const QString text = emptyDateText(startDate, endDate); !text.isEmpty())
-        return refuseReport(errorCallBack, text);
+        return ApiHooks::toast(text);
     const Json body = {
         {"shop_id", nullptr},
         {"start_date", toStd(startDate)},
@@ -127,8 +118,13 @@ void ReportApi::queryAccountAnalysis(const ApiContext &context, const QString &s
 void ReportApi::queryAccountChangeList(const ApiContext &context, const FundFlowRequest &request, ApiErrorCallBack errorCallBack,
                                        ApiSuccessCallBack successCallBack)
 {
-    if (const QString text = emptyDateText(request.start_date, request.end_date); !text.isEmpty())
-        return refuseReport(errorCallBack, text);
+    if (const QString text = emptyDateText(request.start_date, request.end_date); !text.isEmpty()) {
+        ApiHooks::toast(text);
+        // The fund-flow list waits on this answer to end its pull; the toast above is the only message.
+        if (errorCallBack)
+            errorCallBack(BackCode::fail, QString());
+        return;
+    }
     ApiCall::post(context, QStringLiteral("/v1/report/fund/retail/flow/query/list"), ApiCall::withoutNulls(request.toJson()),
                   std::move(errorCallBack), std::move(successCallBack));
 }

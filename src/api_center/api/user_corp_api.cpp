@@ -12,11 +12,11 @@ using namespace accountapi;
 
 namespace {
 
-// The merchant's industry as an answer gives it; an answer without one leaves the stored one.
+// The merchant's industry as an answer gives it, "" when it names none.
 void copyIndustry(const Json &result)
 {
-    if (const auto it = result.find("industry"); it != result.end())
-        updateStoredBaseCorp("industry", toStd(Check::checkStringValue(*it)));
+    const auto it = result.find("industry");
+    updateStoredBaseCorp("industry", toStd(Check::checkStringValue(it == result.end() ? Json() : *it)));
 }
 
 } // namespace
@@ -106,9 +106,7 @@ void UserCorpApi::fetchCorporationFullInfo(const ApiContext &context, ApiErrorCa
                               errorCallBack(r.code, r.msg);
                           return;
                       }
-                      // The answer's industry, "" when it names none.
-                      const auto industry = r.result.find("industry");
-                      updateStoredBaseCorp("industry", toStd(Check::checkStringValue(industry == r.result.end() ? Json() : *industry)));
+                      copyIndustry(r.result);
                       UserStorage::saveFullCorpInfo(r.result);
                       if (successCallBack)
                           successCallBack(r.code, r.msg, r.result);

@@ -4,7 +4,6 @@
 #include "api_center/net/http_context.h"
 #include "common/utils/mine_log_util.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
 namespace {
@@ -32,19 +31,6 @@ const QStringList &loweredList(const QStringList &list, QStringList &source, QSt
     return lowered;
 }
 
-// Plain http is for loopback only (the sandbox, a developer's cloud), whose host comes again and
-// again: the last one asked is kept with its answer.
-bool isLoopbackHost(const QString &host)
-{
-    thread_local QString last;
-    thread_local bool lastIsLoopback = false;
-    if (last.isNull() || host != last) {
-        lastIsLoopback = QHostAddress(host).isLoopback();
-        last = host;
-    }
-    return lastIsLoopback;
-}
-
 } // namespace
 
 bool ApiRequestInterceptor::_isCloudUrl(const QString &url) { return _isCloudUrl(url, QUrl(url)); }
@@ -63,15 +49,18 @@ bool ApiRequestInterceptor::_isCloudUrl(const QString &url, const QUrl &u)
     if (host.isEmpty())
         return false;
     const QString scheme = u.scheme().toLower();
-    const bool schemeOk = scheme == QLatin1String("https")
-                          || (scheme == QLatin1String("http") && isLoopbackHost(host));
-    if (!schemeOk)
+    const bool https = scheme == QLatin1String("https");
+    if (!https && scheme != QLatin1String("http"))
         return false;
     // The UI thread asks; each thread keeps its own lowered lists.
     thread_local QStringList hostsFrom, hosts, domainsFrom, domains;
+    // The environments' own hosts take plain http too (the development host on the shop's network).
     for (const QString &h : loweredList(c.cloudHosts(), hostsFrom, hosts))
         if (host == h)
             return true;
+    if (!https)
+        return false;
+    // The cloud's domains only over https: a token sent in the clear to the internet is anyone's.
     for (const QString &domain : loweredList(c.cloudDomains(), domainsFrom, domains)) {
         const qsizetype cut = host.size() - domain.size();
         if (!domain.isEmpty() && host.endsWith(domain) && (cut == 0 || (cut > 0 && host.at(cut - 1) == QLatin1Char('.'))))

@@ -9,6 +9,7 @@
 #include "common/utils/mine_log_util.h"
 
 #include <QBasicTimer>
+#include <QPromise>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -1282,12 +1283,32 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
 
 QString Http::digestMismatchText() { return kDigestMismatch; }
 
-void Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
+namespace {
+
+// The callback first, then the future, with the same value.
+ResponseCallback completing(const std::shared_ptr<QPromise<ResponseData>> &promise, ResponseCallback callback)
 {
-    whenOnline(url, std::move(callback),
+    promise->start();
+    return [promise, callback = std::move(callback)](const ResponseData &r) {
+        if (callback)
+            callback(r);
+        promise->addResult(r);
+        promise->finish();
+    };
+}
+
+} // namespace
+
+QFuture<ResponseData> Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback,
+                                       UploadFileOptions options)
+{
+    auto promise = std::make_shared<QPromise<ResponseData>>();
+    QFuture<ResponseData> future = promise->future();
+    whenOnline(url, completing(promise, std::move(callback)),
                [files, options = std::move(options)](const QString &url, ResponseCallback callback) mutable {
                    Http()._uploadFile(url, files, std::move(callback), std::move(options));
                });
+    return future;
 }
 
 void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
@@ -1345,13 +1366,16 @@ void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCal
               ms, nullptr, ms + 5000);
 }
 
-void Http::uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
-                           ProgressCallback progressCallback)
+QFuture<ResponseData> Http::uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
+                                            ProgressCallback progressCallback)
 {
-    whenOnline(url, std::move(callback),
+    auto promise = std::make_shared<QPromise<ResponseData>>();
+    QFuture<ResponseData> future = promise->future();
+    whenOnline(url, completing(promise, std::move(callback)),
                [file, progressCallback = std::move(progressCallback)](const QString &url, ResponseCallback callback) mutable {
                    Http()._uploadDirection(url, file, std::move(callback), std::move(progressCallback));
                });
+    return future;
 }
 
 void Http::_uploadDirection(const QString &url, const QString &file, ResponseCallback callback,

@@ -6,6 +6,7 @@
 #include "common/utils/json_types.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QNetworkProxy>
 #include <QObject>
@@ -86,11 +87,12 @@ public:
                   ProgressCallback progressCallback = {}, const QByteArray &sha256 = {}, bool runsAsCode = false);
     // The failure text of a download whose bytes do not have the SHA-256 the caller gave.
     static QString digestMismatchText();
-    void uploadFile(const QString &url, const QStringList &files, ResponseCallback callback,
-                    UploadFileOptions options = {});
+    // Both uploads also return a future that completes with what the callback was handed, after it.
+    QFuture<ResponseData> uploadFile(const QString &url, const QStringList &files, ResponseCallback callback,
+                                     UploadFileOptions options = {});
     // PUT of a file's bytes to a signed storage address.
-    void uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
-                         ProgressCallback progressCallback = {});
+    QFuture<ResponseData> uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
+                                          ProgressCallback progressCallback = {});
 
     HttpConfigure &httpConfigure();
     HttpClientOptions &baseOptions();

@@ -1,4 +1,5 @@
 #include "api_center/api/area_api.h"
+#include "answers.h"
 #include "endpoint_rows.h"
 
 #include "common/utils/i_date_time.h"
@@ -93,16 +94,16 @@ TEST_F(AreaApiTest, DownloadedOncePerDay)
     EXPECT_EQ(OtherStorage::getAreaApiDate(), "2026-12-16");
 }
 
-TEST_F(AreaApiTest, FailedDomesticDownloadAnswersItsFailureAndAsksAgain)
+TEST_F(AreaApiTest, FailedDomesticDownloadCallsBackNothingAndAsksAgain)
 {
     cloud.setHandler(kAreaPath, [](const sandbox::RecordedRequest &r) {
         return isOverseas(r) ? sandbox::SandboxCloud::ok(kOverseas)
                              : Json{{"code", "A0500"}, {"msg", "服务繁忙"}, {"data", nullptr}};
     });
-    ASSERT_TRUE(world()) << "a failed domestic table must still end in the callback";
-    EXPECT_EQ(answers[0].code, BackCode::fail);
-    EXPECT_EQ(answers[0].msg, QStringLiteral("服务繁忙"));
-    EXPECT_EQ(answers[0].table, Json::object());
+    AreaApi::getWorldAreaInfo(ApiContext::none(), [this](BackCode c, const QString &m, const Json &t) { answers.push_back({c, m, t}); });
+    ASSERT_TRUE(testkit::waitRequests(cloud, kAreaPath, 2, 3000, 20));
+    ASSERT_TRUE(testkit::waitAnswered());
+    EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(sandboxFiles.contains("area"));
     EXPECT_EQ(OtherStorage::getAreaApiDate(), "");
     EXPECT_EQ(OtherStorage::getOverseasAreaApiDate(), "2026-12-15"); // the overseas table of the day stays
@@ -114,8 +115,8 @@ TEST_F(AreaApiTest, FailedDomesticDownloadAnswersItsFailureAndAsksAgain)
     const auto sent = cloud.requestsTo(kAreaPath);
     ASSERT_EQ(sent.size(), 3u); // only the domestic table again
     EXPECT_EQ(sent[2].json(), Json::object());
-    EXPECT_EQ(answers[1].code, BackCode::success);
-    EXPECT_EQ(answers[1].table, kChina);
+    EXPECT_EQ(answers[0].code, BackCode::success);
+    EXPECT_EQ(answers[0].table, kChina);
 }
 
 TEST_F(AreaApiTest, FailedOverseasDownloadStillGoesOnToTheDomesticTable)

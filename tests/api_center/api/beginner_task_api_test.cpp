@@ -28,13 +28,11 @@ TEST_F(BeginnerTaskApiTest, PathsAndBodies)
     EXPECT_TRUE(BeginnerTask::fromJson(list[1]).finish_status);
 }
 
-TEST_F(BeginnerTaskApiTest, EmptyListIsRefusedThroughTheErrorCallback)
+TEST_F(BeginnerTaskApiTest, EmptyListSendsNothingAndCallsBackNothing)
 {
     Outcome o;
     BeginnerTaskApi::finishBeginnerTask(ApiContext::none(), o.onError(), o.onSuccess(), {});
-    ASSERT_EQ(o.errors.size(), 1u); // at once, without a request
-    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("types 不能为空")));
-    EXPECT_TRUE(o.successes.empty());
+    EXPECT_EQ(o.calls(), 0);
     testkit::spin(50);
     EXPECT_EQ(cloud.requestCount(), 0u);
 }

@@ -85,8 +85,7 @@ TEST_F(BuryPointApiTest, NothingSentUnderCustomerServiceLogin)
     kefu = true;
     Outcome o;
     BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
-    ASSERT_EQ(o.errors.size(), 1u);
-    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("当前是客服登录，不收集埋点")));
+    EXPECT_EQ(o.calls(), 0);
     testkit::spin(50);
     EXPECT_EQ(cloud.requestCount(), 0u);
 }

@@ -272,15 +272,13 @@ TEST_F(AcctApiTest, PathsAndBodies)
     });
 }
 
-TEST_F(AcctApiTest, DetailOfAccountZeroIsRefusedWithAnAnswer)
+TEST_F(AcctApiTest, DetailOfAccountZeroOnlyToasts)
 {
     I18nText::registerTable(QStringLiteral("zh_CN"), {{QStringLiteral("账户id不正确"), QStringLiteral("译:账户id不正确")}});
     Outcome o;
     AcctApi::queryOnlineAcctDetailInfo(ApiContext::none(), o.onError(), 0, o.onSuccess());
     EXPECT_EQ(toasts, QStringList{"译:账户id不正确"});
-    ASSERT_EQ(o.errors.size(), 1u);
-    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QStringLiteral("译:账户id不正确")));
-    EXPECT_TRUE(o.successes.empty());
+    EXPECT_EQ(o.calls(), 0);
     testkit::spin(50);
     EXPECT_EQ(cloud.requestCount(), 0u);
 }

@@ -54,7 +54,7 @@ TEST_F(ExportApiTest, PathsAndBodies)
          R"({"type":"ALL","start_date":"2026-12-01","end_date":"2026-12-15","operator_id":10001,"status":"NORMAL",)"
          R"("strcmp":"苹果","pay_status":"ALL"})"},
         {"exportSaleList, unset optionals", [&](Outcome &o) { ExportApi::exportSaleList(ApiContext::none(), bare, o.onError(), o.onSuccess()); },
-         "/v1/bill/export/retail/sale", R"({"start_date":"","end_date":"","status":"NORMAL","strcmp":""})"},
+         "/v1/bill/export/retail/sale", R"({"type":null,"start_date":"","end_date":"","operator_id":null,"status":"NORMAL","strcmp":"","pay_status":null})"},
         {"exportSaleReport", [&](Outcome &o) { ExportApi::exportSaleReport(ApiContext::none(), query, o.onError(), o.onSuccess()); },
          "/v1/bill/export/sale/retail/statistics/list", q},
         {"exportProductReport", [&](Outcome &o) { ExportApi::exportProductReport(ApiContext::none(), query, o.onError(), o.onSuccess()); },

@@ -79,6 +79,29 @@
 
 namespace faultsweep {
 
+// Arguments that pass the endpoints' own guards, which refuse silently.
+inline Operator sweepOperator()
+{
+    Operator op;
+    op.operator_id = 1;
+    return op;
+}
+
+inline Role sweepRole()
+{
+    Role r;
+    r.id = 1;
+    return r;
+}
+
+inline FundFlowRequest sweepFundFlow()
+{
+    FundFlowRequest r;
+    r.start_date = QStringLiteral("2026-12-01");
+    r.end_date = QStringLiteral("2026-12-15");
+    return r;
+}
+
 inline std::vector<SweepRow> sweepRows()
 {
     return {
@@ -95,9 +118,9 @@ inline std::vector<SweepRow> sweepRows()
         {"AIBillApi::getAiSpeechTransToken", Answers::both, [](SweepOutcome &o) { AIBillApi::getAiSpeechTransToken(ApiContext::none(), o.onError(), o.onSuccess()); }},
         {"AIOtherApi::queryPosterImageType", Answers::both, [](SweepOutcome &o) { AIOtherApi::queryPosterImageType(ApiContext::none(), o.onError(), o.onSuccess()); }},
         {"AIOtherApi::checkActivityData", Answers::both, [](SweepOutcome &o) { AIOtherApi::checkActivityData(ApiContext::none(), o.onError(), o.onSuccess()); }},
-        {"AreaApi::getWorldAreaInfo", Answers::completion, [](SweepOutcome &o) { AreaApi::getWorldAreaInfo(ApiContext::none(), o.onSuccess()); }},
+        {"AreaApi::getWorldAreaInfo", Answers::successOnly, [](SweepOutcome &o) { AreaApi::getWorldAreaInfo(ApiContext::none(), o.onSuccess()); }},
         {"AreaApi::fetchOverseasAreaInfo", Answers::completion, [](SweepOutcome &o) { AreaApi::fetchOverseasAreaInfo(ApiContext::none(), o.onSuccess()); }},
-        {"AreaApi::fetchAreaInfo", Answers::completion, [](SweepOutcome &o) { AreaApi::fetchAreaInfo(ApiContext::none(), o.onSuccess()); }},
+        {"AreaApi::fetchAreaInfo", Answers::successOnly, [](SweepOutcome &o) { AreaApi::fetchAreaInfo(ApiContext::none(), o.onSuccess()); }},
         {"BeginnerTaskApi::queryBeginnerAllTask", Answers::both, [](SweepOutcome &o) { BeginnerTaskApi::queryBeginnerAllTask(ApiContext::none(), o.onError(), o.onSuccess()); }},
         {"BeginnerTaskApi::finishBeginnerTask", Answers::both, [](SweepOutcome &o) { BeginnerTaskApi::finishBeginnerTask(ApiContext::none(), o.onError(), o.onSuccess(), {1}); }},
         {"BuryPointApi::sendBuryPoint", Answers::both, [](SweepOutcome &o) { BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(), QList<BuryPoint>{BuryPoint{}}, o.onSuccess()); }},
@@ -151,8 +174,8 @@ inline std::vector<SweepRow> sweepRows()
         {"MOperatorApi::fetchOperatorDetail", Answers::both, [](SweepOutcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess()); }},
         {"MOperatorApi::fetchOperatorList", Answers::both, [](SweepOutcome &o) { MOperatorApi::fetchOperatorList(ApiContext::none(), 1, o.onError(), o.onSuccess()); }},
         {"MOperatorApi::addOperator", Answers::both, [](SweepOutcome &o) { MOperatorApi::addOperator(ApiContext::none(), Operator{}, o.onError(), o.onSuccess()); }},
-        {"MOperatorApi::updateOperator", Answers::both, [](SweepOutcome &o) { MOperatorApi::updateOperator(ApiContext::none(), Operator{}, o.onError(), o.onSuccess()); }},
-        {"MOperatorApi::updateOperatorBaseInfo", Answers::both, [](SweepOutcome &o) { MOperatorApi::updateOperatorBaseInfo(ApiContext::none(), Operator{}, o.onError(), o.onSuccess()); }},
+        {"MOperatorApi::updateOperator", Answers::both, [](SweepOutcome &o) { MOperatorApi::updateOperator(ApiContext::none(), sweepOperator(), o.onError(), o.onSuccess()); }},
+        {"MOperatorApi::updateOperatorBaseInfo", Answers::both, [](SweepOutcome &o) { MOperatorApi::updateOperatorBaseInfo(ApiContext::none(), sweepOperator(), o.onError(), o.onSuccess()); }},
         {"MOperatorApi::updateOperatorStatus", Answers::both, [](SweepOutcome &o) { MOperatorApi::updateOperatorStatus(ApiContext::none(), 1, QStringLiteral("1"), o.onError(), o.onSuccess()); }},
         {"MOperatorApi::sendSmsOperator", Answers::both, [](SweepOutcome &o) { MOperatorApi::sendSmsOperator(ApiContext::none(), 1, o.onError(), o.onSuccess()); }},
         {"MPermissionApi::queryRoles", Answers::both, [](SweepOutcome &o) { MPermissionApi::queryRoles(ApiContext::none(), o.onError(), o.onSuccess()); }},
@@ -161,7 +184,7 @@ inline std::vector<SweepRow> sweepRows()
         {"MPermissionApi::insertRole", Answers::both, [](SweepOutcome &o) { MPermissionApi::insertRole(ApiContext::none(), Role{}, o.onError(), o.onSuccess()); }},
         {"MPermissionApi::updateRole", Answers::both, [](SweepOutcome &o) { MPermissionApi::updateRole(ApiContext::none(), Role::fromJson(Json{{"id", 1}, {"name", "收银员"}}), o.onError(), o.onSuccess()); }},
         {"MPermissionApi::setRoleSettingPermission", Answers::both, [](SweepOutcome &o) { MPermissionApi::setRoleSettingPermission(ApiContext::none(), {1}, 1, o.onError(), o.onSuccess()); }},
-        {"MPermissionApi::deleteRole", Answers::both, [](SweepOutcome &o) { MPermissionApi::deleteRole(ApiContext::none(), o.onError(), Role{}, o.onSuccess()); }},
+        {"MPermissionApi::deleteRole", Answers::both, [](SweepOutcome &o) { MPermissionApi::deleteRole(ApiContext::none(), o.onError(), sweepRole(), o.onSuccess()); }},
         {"MarketingApi::createMarketing", Answers::both, [](SweepOutcome &o) { MarketingApi::createMarketing(ApiContext::none(), Marketing{}, o.onError(), o.onSuccess()); }},
         {"MarketingApi::updateActivity", Answers::both, [](SweepOutcome &o) { MarketingApi::updateActivity(ApiContext::none(), Marketing{}, o.onError(), o.onSuccess()); }},
         {"MarketingApi::finishActivity", Answers::both, [](SweepOutcome &o) { MarketingApi::finishActivity(ApiContext::none(), 1, o.onError(), o.onSuccess()); }},
@@ -215,8 +238,6 @@ inline std::vector<SweepRow> sweepRows()
         {"ProductApi::batchSetProductBatchCodeBySkuId", Answers::successOnly, [](SweepOutcome &o) { ProductApi::batchSetProductBatchCodeBySkuId(ApiContext::none(), QList<Json>{Json{}}, o.onSuccess()); }},
         {"ProductApi::querySkuList (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::querySkuList(ApiContext::none(), ProductSkuRequest{}, o.onError(), o.onSuccess()); }},
         {"ProductApi::batchSetProductBatchCodeBySkuId (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::batchSetProductBatchCodeBySkuId(ApiContext::none(), QList<Json>{Json{}}, o.onError(), o.onSuccess()); }},
-        {"ProductApi::stopProductBatchByCondition (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::stopProductBatchByCondition(ApiContext::none(), ProductTransRequest{}, o.onSuccess(), o.onError()); }},
-        {"ProductApi::recoverProductBatchByCondition (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::recoverProductBatchByCondition(ApiContext::none(), ProductTransRequest{}, o.onSuccess(), o.onError()); }},
         {"PurApi::createPurBill", Answers::both, [](SweepOutcome &o) { PurApi::createPurBill(ApiContext::none(), BillType{}, o.onError(), Pur{}, o.onSuccess()); }},
         {"PurApi::invalidPurBill", Answers::both, [](SweepOutcome &o) { PurApi::invalidPurBill(ApiContext::none(), 1, o.onError(), o.onSuccess()); }},
         {"PurApi::queryPurList", Answers::both, [](SweepOutcome &o) { PurApi::queryPurList(ApiContext::none(), CommonTransRequest{}, o.onError(), o.onSuccess()); }},
@@ -232,7 +253,7 @@ inline std::vector<SweepRow> sweepRows()
         {"ReportApi::queryStockStatisticQtyList", Answers::both, [](SweepOutcome &o) { ReportApi::queryStockStatisticQtyList(ApiContext::none(), Json::object(), o.onError(), o.onSuccess()); }},
         {"ReportApi::queryAccountFundOverview", Answers::both, [](SweepOutcome &o) { ReportApi::queryAccountFundOverview(ApiContext::none(), QStringLiteral("2026-12-01"), QStringLiteral("2026-12-15"), o.onError(), o.onSuccess()); }},
         {"ReportApi::queryAccountAnalysis", Answers::both, [](SweepOutcome &o) { ReportApi::queryAccountAnalysis(ApiContext::none(), QStringLiteral("2026-12-01"), QStringLiteral("2026-12-15"), o.onError(), o.onSuccess()); }},
-        {"ReportApi::queryAccountChangeList", Answers::both, [](SweepOutcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), FundFlowRequest{}, o.onError(), o.onSuccess()); }},
+        {"ReportApi::queryAccountChangeList", Answers::both, [](SweepOutcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), sweepFundFlow(), o.onError(), o.onSuccess()); }},
         {"ReportApi::createCostAdjust", Answers::both, [](SweepOutcome &o) { ReportApi::createCostAdjust(ApiContext::none(), 1, 1, 1.0, 1.0, o.onError(), o.onSuccess()); }},
         {"SaleApi::createSaleBill", Answers::both, [](SweepOutcome &o) { SaleApi::createSaleBill(ApiContext::none(), o.onError(), Sale{}, o.onSuccess()); }},
         {"SaleApi::fetchSaleDetail", Answers::both, [](SweepOutcome &o) { SaleApi::fetchSaleDetail(ApiContext::none(), 1, o.onError(), o.onSuccess()); }},

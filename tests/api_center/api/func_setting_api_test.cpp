@@ -1,4 +1,5 @@
 #include "api_center/api/func_setting_api.h"
+#include "answers.h"
 #include "endpoint_rows.h"
 
 #include "storage/setting_storage.h"
@@ -181,4 +182,23 @@ TEST_F(FuncSettingApiTest, PreferentialListsReplaceTheirTwoEntriesOnly)
     EXPECT_EQ(stored(SettingCfgKey::bill),
               Json({{"payment_way", 2}, {"bill_discount_values", Json::array({0.95, 0.8})}, {"bill_preferential_values", Json::array()}}));
     EXPECT_EQ(stored(SettingCfgKey::product), product);
+}
+
+// Two quick changes from a page that closes at once: both reach the cloud, the second with the
+// first in its group, and the store keeps both.
+TEST_F(FuncSettingApiTest, QueuedChangeIsSentAfterItsPageHasGone)
+{
+    const std::string path = "/v1/system/setting/product/update";
+    auto *page = new QObject;
+    Outcome first, second;
+    FuncSettingApi::modifyProductSettings(page, first.onError(), "enable_intelligent_search", first.onSuccess(), 1);
+    FuncSettingApi::modifyProductSettings(page, second.onError(), "hide_no_stock_product", second.onSuccess(), 1);
+    delete page;
+    ASSERT_TRUE(testkit::waitRequests(cloud, path, 2, 3000, 20));
+    ASSERT_TRUE(testkit::waitAnswered());
+    const Json both = {{"enable_product_stock", 1}, {"hide_no_stock_product", 1}, {"enable_intelligent_search", 1}};
+    EXPECT_EQ(cloud.requestsTo(path)[1].json(), both);
+    EXPECT_EQ(stored(SettingCfgKey::product), both);
+    EXPECT_EQ(first.calls() + second.calls(), 0); // nobody is left to hear of it
+    EXPECT_EQ(cloud.requestCount(path), 2u);
 }

@@ -83,7 +83,7 @@ TEST_F(MOperatorApiTest, OperatorGuards)
     };
     for (const auto &[name, call] : rows) {
         SCOPED_TRACE(name);
-        expectRefused(call, text);
+        expectDropped(call, text);
     }
     // The detail of no one only shows the toast; no stored user counts as no one.
     expectDropped([](Outcome &o) { MOperatorApi::fetchOperatorDetail(ApiContext::none(), o.onError(), o.onSuccess(), 0); }, text);

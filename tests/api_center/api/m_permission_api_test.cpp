@@ -78,7 +78,7 @@ TEST_F(MPermissionApiTest, Guards)
                   QStringLiteral("角色ID不能为0"));
     expectDropped([](Outcome &o) { MPermissionApi::setRoleSettingPermission(ApiContext::none(), {1}, -1, o.onError(), o.onSuccess()); },
                   QStringLiteral("角色ID不能为0"));
-    expectRefused([](Outcome &o) { MPermissionApi::deleteRole(ApiContext::none(), o.onError(), role(0), o.onSuccess()); },
+    expectDropped([](Outcome &o) { MPermissionApi::deleteRole(ApiContext::none(), o.onError(), role(0), o.onSuccess()); },
                   QStringLiteral("角色ID不能为0"));
     UserStorage::clearUserInfo();
     expectDropped([](Outcome &o) { MPermissionApi::queryOneUserPermission(ApiContext::none(), o.onError(), o.onSuccess()); },

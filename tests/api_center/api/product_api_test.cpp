@@ -189,12 +189,6 @@ TEST_F(ProductApiTest, RefreshMarksOnlyAfterSuccess)
          "/v1/baseinfo/productbatch/recover/by/id", {}, true},
         {"createSpecDetail", [](Outcome &o) { ProductApi::createSpecDetail(ApiContext::none(), {}, o.onSuccess()); },
          "/v1/baseinfo/spec/detail/create", changed, false},
-        {"stopProductBatchByCondition with its error callback",
-         [](Outcome &o) { ProductApi::stopProductBatchByCondition(ApiContext::none(), {}, o.onSuccess(), o.onError()); },
-         "/v1/baseinfo/productbatch/stop/by/condition", changed, true},
-        {"recoverProductBatchByCondition with its error callback",
-         [](Outcome &o) { ProductApi::recoverProductBatchByCondition(ApiContext::none(), {}, o.onSuccess(), o.onError()); },
-         "/v1/baseinfo/productbatch/recover/by/condition", changed, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -97,7 +97,9 @@ TEST_F(ReportApiTest, PathsAndBodies)
               R"("acct_ids":null,"trade_types":[0]})");
 }
 
-TEST_F(ReportApiTest, EmptyDatesSendNothingAndEndInTheErrorCallback)
+// Only the fund-flow list hears of its refusal (its pull waits on an answer), and then without a
+// second text; the other guards call neither callback.
+TEST_F(ReportApiTest, EmptyDatesSendNothing)
 {
     I18nText::registerTable(QStringLiteral("zh_CN"), {{QStringLiteral("开始时间不能为空"), QStringLiteral("[开始时间不能为空]")},
                                                       {QStringLiteral("结束时间不能为空"), QStringLiteral("[结束时间不能为空]")}});
@@ -109,7 +111,8 @@ TEST_F(ReportApiTest, EmptyDatesSendNothingAndEndInTheErrorCallback)
     struct Case {
         const char *name;
         std::function<void(Outcome &)> call;
-        QString text; // the toast and the error text; "" for the silent guards (no toast)
+        QString text; // the toast; "" for the silent guards
+        bool answered = false; // the error callback runs, with an empty text
     };
     const std::vector<Case> cases = {
         {"trend without an end", [](Outcome &o) { ReportApi::querySalesTrend(ApiContext::none(), kFrom, "", 1, o.onError(), o.onSuccess()); },
@@ -128,21 +131,25 @@ TEST_F(ReportApiTest, EmptyDatesSendNothingAndEndInTheErrorCallback)
          "[结束时间不能为空]"},
         {"changes without a start",
          [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), noStart, o.onError(), o.onSuccess()); },
-         "[开始时间不能为空]"},
+         "[开始时间不能为空]", true},
         {"changes without an end",
          [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), noEnd, o.onError(), o.onSuccess()); },
-         "[结束时间不能为空]"},
+         "[结束时间不能为空]", true},
         {"changes without dates",
          [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), neither, o.onError(), o.onSuccess()); },
-         "[开始时间不能为空]"},
+         "[开始时间不能为空]", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         toasts.clear();
         Outcome o;
         c.call(o);
-        ASSERT_EQ(o.errors.size(), 1u);
-        EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, c.text));
+        if (c.answered) {
+            ASSERT_EQ(o.errors.size(), 1u);
+            EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QString()));
+        } else {
+            EXPECT_TRUE(o.errors.empty());
+        }
         EXPECT_TRUE(o.successes.empty());
         EXPECT_EQ(toasts, c.text.isEmpty() ? QStringList() : QStringList{c.text});
     }

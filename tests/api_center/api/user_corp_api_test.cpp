@@ -140,18 +140,18 @@ TEST_F(UserCorpApiTest, FullInfoCopiesTheIndustry)
     EXPECT_EQ(UserStorage::getBaseCorp().access_token, merchantToken);
     EXPECT_EQ(UserStorage::getFullCorpInfo(), (Json{{"name", "我的店铺"}, {"industry", "农资农药"}, {"id", 2001}}));
 
-    // An update answered without an industry leaves the stored one.
-    Outcome u;
-    cloud.setData("/v1/corporation/update", nullptr);
-    UserCorpApi::updateCorporationInfo(ApiContext::none(), corp(), u.onError(), u.onSuccess());
-    wait(u);
-    ASSERT_EQ(u.successes.size(), 1u);
-    EXPECT_EQ(UserStorage::getBaseCorp().industry, QStringLiteral("农资农药"));
+    // An update replaces it with the answer's, "" when the answer names none.
     cloud.setData("/v1/corporation/update", Json{{"industry", "烟酒茶叶"}});
     Outcome v;
     UserCorpApi::updateCorporationInfo(ApiContext::none(), corp(), v.onError(), v.onSuccess());
     wait(v);
     EXPECT_EQ(UserStorage::getBaseCorp().industry, QStringLiteral("烟酒茶叶"));
+    Outcome u;
+    cloud.setData("/v1/corporation/update", nullptr);
+    UserCorpApi::updateCorporationInfo(ApiContext::none(), corp(), u.onError(), u.onSuccess());
+    wait(u);
+    ASSERT_EQ(u.successes.size(), 1u);
+    EXPECT_EQ(UserStorage::getBaseCorp().industry, QString());
 
     // The full information answered without an industry clears it, as it clears it there.
     cloud.setData("/v1/corporation/get", Json{{"name", "我的店铺"}, {"id", 2001}});

@@ -132,7 +132,7 @@ TEST_F(Interceptor, CloudHostRule)
         {"https://retail.example.evil.net/v1/a", false},    // cloud domain inside another host
         {"https://evil.net/?u=retail.example", false},
         {"https://service.retail.example/log/log/orvane/batchinsert", false}, // usage-log service
-        {"http://127.0.0.1:9/v1/a", true},                  // loopback sandbox
+        {"http://127.0.0.1:9/v1/a", true},                  // the sandbox, an environment host
         {"http://localhost:9/v1/a", false},
         {"not a url", false},
     };
@@ -151,6 +151,8 @@ TEST_F(Interceptor, CloudHostRuleListsInCapitals)
         {"https://shop.example/v1/a", true},
         {"https://SHOP.example/v1/a", true},
         {"https://www.shop.example/v1/a", false}, // a host, not a domain
+        {"http://shop.example/v1/a", true},        // an environment's own host takes plain http
+        {"http://shop.retail.example/v1/a", false}, // a domain does not
         {"https://retail.example/v1/a", true},
         {"https://shop.RETAIL.example/v1/a", true},
         {"https://evilretail.example/v1/a", false},

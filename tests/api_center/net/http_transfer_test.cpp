@@ -78,6 +78,48 @@ TEST_F(Transfer, FormUploadOfflineAndMissingFile)
     EXPECT_EQ(cloud.requestCount(), 0u);
 }
 
+// Each upload's future completes with what its callback was handed, once the callback has run;
+// a failure completes it too.
+TEST_F(Transfer, UploadFuturesCompleteWithTheCallbacksValue)
+{
+    const QString file = writeFile(dir, "a.png", "x");
+    cloud.setEnvelope("/oss/a.png", Json::object());
+    sandbox::Behaviour empty200;
+    empty200.rawBody = "";
+    cloud.setBehaviour("/oss/a.png", empty200);
+    const QString oss = QStringLiteral("http://localhost:%1").arg(cloud.port());
+    const struct {
+        const char *label;
+        std::function<QFuture<ResponseData>(ResponseCallback)> upload;
+        BackCode code;
+    } rows[] = {
+        {"form", [&](ResponseCallback c) { return Http().uploadFile(base + "/v1/user/info/avatar/update", {file}, std::move(c)); },
+         BackCode::success},
+        {"form of a missing file",
+         [&](ResponseCallback c) { return Http().uploadFile(base + "/v1/user/info/avatar/update", {dir.filePath("absent.png")}, std::move(c)); },
+         BackCode::fail},
+        {"signed put", [&](ResponseCallback c) { return Http().uploadDirection(oss + "/oss/a.png", file, std::move(c)); },
+         BackCode::success},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        std::optional<ResponseData> handed;
+        bool futureDoneInCallback = true;
+        QFuture<ResponseData> future;
+        future = row.upload([&](const ResponseData &r) {
+            handed = r;
+            futureDoneInCallback = future.isFinished();
+        });
+        EXPECT_FALSE(future.isFinished());
+        ASSERT_TRUE(testkit::waitUntil([&] { return future.isFinished(); }));
+        ASSERT_TRUE(handed);
+        EXPECT_FALSE(futureDoneInCallback);
+        ASSERT_EQ(future.resultCount(), 1);
+        EXPECT_EQ(future.result().code, row.code);
+        EXPECT_EQ(future.result().msg, handed->msg);
+    }
+}
+
 TEST(MediaType, ByLowerCasedExtension)
 {
     EXPECT_EQ(Http::_getMediaType(".jpg"), "image/jpeg");

@@ -45,11 +45,11 @@ const RecordFields<Delivery> &deliveryFields()
 } // namespace
 
 PayRecord PayRecord::fromJson(const Json &map) { return payFields().read(map); }
-Json PayRecord::toJson(WhatJson what) const { return payFields().write(*this, what); }
+Json PayRecord::toJson() const { return payFields().write(*this, WhatJson::none); }
 
 RefundRecord RefundRecord::fromJson(const Json &map) { return refundFields().read(map); }
-Json RefundRecord::toJson(WhatJson what) const { return refundFields().write(*this, what); }
+Json RefundRecord::toJson() const { return refundFields().write(*this, WhatJson::none); }
 
 Delivery Delivery::fromJson(const Json &map) { return deliveryFields().read(map); }
 // Every value is a number or a text, so there is never a null to remove.
-Json Delivery::toJson(WhatJson what) const { return deliveryFields().write(*this, what); }
+Json Delivery::toJson() const { return deliveryFields().write(*this, WhatJson::none); }

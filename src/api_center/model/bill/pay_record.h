@@ -12,7 +12,7 @@ struct PayRecord {
     QString pay_code{};        // always text: 16 to 24 digits do not survive a double
 
     static PayRecord fromJson(const Json &map);
-    Json toJson(WhatJson what = WhatJson::none) const; // every shape alike
+    Json toJson() const; // every shape alike
 };
 
 // A return bill made from a sale.
@@ -21,7 +21,7 @@ struct RefundRecord {
     QString code{};
 
     static RefundRecord fromJson(const Json &map);
-    Json toJson(WhatJson what = WhatJson::none) const;
+    Json toJson() const;
 };
 
 struct Delivery {
@@ -38,5 +38,5 @@ struct Delivery {
     QString region_code{};
 
     static Delivery fromJson(const Json &map);
-    Json toJson(WhatJson what = WhatJson::none) const;
+    Json toJson() const;
 };

@@ -92,13 +92,12 @@ double purMoney(double x) { return INumber::toDoubleFromDoubleNumber(2, x); }
 
 } // namespace
 
-PurBase PurBase::fromJson(const Json &map, WhatJson whatJson)
+PurBase PurBase::fromJson(const Json &map)
 {
     PurBase b{};
     headFields().readInto(b, map);
     amountFields().readInto(b, map);
-    if (whatJson == WhatJson::response)
-        b.disc = INumber::toDoubleFromCalcDoubles(QStringLiteral("/"), b.disc, 100); // the cloud's percentage
+    b.disc = INumber::toDoubleFromCalcDoubles(QStringLiteral("/"), b.disc, 100); // the cloud's percentage
     return b;
 }
 
@@ -134,14 +133,14 @@ Json PurBase::toJson(WhatJson what) const
     return out;
 }
 
-Pur Pur::fromJson(const Json &map, WhatJson whatJson)
+Pur Pur::fromJson(const Json &map)
 {
     Pur p{};
     if (!map.is_object() || map.empty())
         return p;
     const Json &base = Check::checkMapValue(valueAt(map, "base"));
     if (!base.empty())
-        p.base = PurBase::fromJson(base, whatJson);
+        p.base = PurBase::fromJson(base);
     p.items = FieldCodec<QList<SaleItem>>::read(valueAt(map, "items"), Read::loose, "items");
     return p;
 }

@@ -19,8 +19,9 @@ struct PurBase : BillHead {
     std::optional<double> preferential_amt{};
 
     // Every key is read through Check, so a missing one gives 0, 0.0, "" or false, not the
-    // defaults above; a response's disc is divided by 100, a local copy keeps its own.
-    static PurBase fromJson(const Json &map, WhatJson whatJson = WhatJson::none);
+    // defaults above. disc is always divided by 100 (the cloud's percentage): a page that copies
+    // a held bill through its plain form sets the discount afterwards.
+    static PurBase fromJson(const Json &map);
     // Request shape: amounts rounded to 2 decimals, disc x 100 to 7 decimals, the order link
     // (with the deduction unrounded) only when there is one, nulls and pay_amt left out.
     Json toJson(WhatJson what = WhatJson::none) const;
@@ -33,7 +34,7 @@ struct Pur {
 
     // An empty map (or an empty header) gives the default header. A line that is not an
     // object stops the read (RecordReadError).
-    static Pur fromJson(const Json &map, WhatJson whatJson = WhatJson::none);
+    static Pur fromJson(const Json &map);
     Json toJson(WhatJson what = WhatJson::none) const;
 };
 

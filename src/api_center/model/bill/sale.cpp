@@ -26,7 +26,7 @@ const RecordFields<SaleBase> &saleBaseFields()
                     const Json &m = Check::checkMapValue(v);
                     b.delivery_message = m.empty() ? Delivery{} : Delivery::fromJson(m);
                 },
-                [](const B &b, WhatJson what) { return b.delivery_message.toJson(what); }),
+                [](const B &b, WhatJson) { return b.delivery_message.toJson(); }),
         },
         bill_head::currencyRows<B>(),
         {
@@ -119,9 +119,7 @@ Json SaleBase::toJson(WhatJson what) const
     }
     removeNullEntries(out);
     if (MineLogUtil::consoleEnabled())
-        MineLogUtil::log(QStringLiteral("sale sale json: id=") + QString::number(id) + QStringLiteral(" bill_amt=") +
-                         Check::doubleToString(bill_amt) + QStringLiteral(" total_amt=") +
-                         Check::doubleToString(total_amt));
+        MineLogUtil::log(QStringLiteral("sale sale json: ") + jsonText(out));
     return out;
 }
 

@@ -148,12 +148,9 @@ Json SaleItem::toJson(WhatJson what) const
             out["disc"] = 100.0;
     }
     if (MineLogUtil::consoleEnabled()) {
-        // A bill line is logged by its ids and amounts, never whole.
         MineLogUtil::log(QStringLiteral("activity1111 activity111 activity222 ") +
-                         (activity && activity->activity_id ? QString::number(*activity->activity_id) : QStringLiteral("null")));
-        MineLogUtil::log(QStringLiteral("json json json json: id=") + QString::number(id) + QStringLiteral(" sku=") +
-                         QString::number(product_sku_id) + QStringLiteral(" qty=") + Check::doubleToString(qty) +
-                         QStringLiteral(" amt=") + Check::doubleToString(amt));
+                         (out.contains("activity") ? jsonText(out["activity"]) : QStringLiteral("null")));
+        MineLogUtil::log(QStringLiteral("json json json json: ") + jsonText(out));
     }
     return out;
 }

@@ -60,7 +60,7 @@ const RecordFields<SaleTrans> &transFields()
 } // namespace
 
 SaleTransItem SaleTransItem::fromJson(const Json &map) { return itemFields().read(map); }
-Json SaleTransItem::toJson(WhatJson what) const { return itemFields().write(*this, what); }
+Json SaleTransItem::toJson() const { return itemFields().write(*this, WhatJson::none); }
 
 SaleTrans SaleTrans::fromJson(const Json &map) { return transFields().read(map); }
-Json SaleTrans::toJson(WhatJson what) const { return transFields().write(*this, what); }
+Json SaleTrans::toJson() const { return transFields().write(*this, WhatJson::none); }

@@ -38,7 +38,7 @@ struct SaleTransItem {
     int64_t settlement_status = 1; // a read row without the key holds 0
 
     static SaleTransItem fromJson(const Json &map);
-    Json toJson(WhatJson what = WhatJson::none) const;
+    Json toJson() const;
 };
 
 struct SaleTrans {
@@ -52,5 +52,5 @@ struct SaleTrans {
     double sum_prepaid_amt = 0.0;
 
     static SaleTrans fromJson(const Json &map); // a row that is not an object stops the read
-    Json toJson(WhatJson what = WhatJson::none) const;
+    Json toJson() const;
 };

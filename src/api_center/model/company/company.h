@@ -123,8 +123,8 @@ struct CompanyDetail {
 
 // Body of the member and supplier list query; unset values are not sent.
 struct CompanyListRequest {
-    int64_t page_num = 1;
-    int64_t page_size = 10;
+    int64_t page_num = 0; // given by every caller
+    int64_t page_size = 0;
     std::optional<QString> keyword{}; // "" matches all
     std::optional<int64_t> enable_double_role{};
     std::optional<int64_t> hide_stopped{};

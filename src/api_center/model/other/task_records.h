@@ -40,12 +40,13 @@ struct ChangeShifts {
 
 // One goods line recognised from a picture; unset texts are written as null.
 struct AIPictureModel {
-    std::optional<QString> code{};
-    std::optional<QString> product_name{};
+    // Optional texts that start as "": only one unset on purpose writes null.
+    std::optional<QString> code = QString();
+    std::optional<QString> product_name = QString();
     double qty = 0.0;
     QString sku_number{};
-    std::optional<QString> spec_name{};
-    std::optional<QString> unit_name{};
+    std::optional<QString> spec_name = QString();
+    std::optional<QString> unit_name = QString();
 
     static AIPictureModel fromJson(const Json &map); // every text is read, "" when missing
     Json toJson(WhatJson what = WhatJson::none) const;

@@ -2,6 +2,7 @@
 // The full description of one goods item, as the goods detail queries return it and the goods
 // editor saves it.
 #include "api_center/model/product/product_trans.h"
+#include "common/utils/i_params.h"
 
 // The base facts of a goods item.
 struct Base {
@@ -115,7 +116,8 @@ struct StockListItem {
     Json toJson(WhatJson what = WhatJson::none) const;
 };
 
-struct ProductDetail {
+// Also a page payload: the goods detail can be handed to a page as it is.
+struct ProductDetail : IParams {
     Base base{};
     QList<CustomAttributeItem> custom_attribute_list{};
     QList<PrcItem> prc_list{};
@@ -131,5 +133,7 @@ struct ProductDetail {
     static ProductDetail fromJson(const Json &map);
     // `what` goes to the base; an empty production date is left out of a stock row,
     // product_type only when there is one, activity always (null when none).
-    Json toJson(WhatJson what = WhatJson::none) const;
+    Json toJson() const override { return toJson(WhatJson::none); }
+    Json toJson(WhatJson what) const;
+    QString typeName() const override { return QStringLiteral("ProductDetail"); }
 };

@@ -2,6 +2,7 @@
 // The person behind the screen and the merchant's staff: user, captcha pass, WeChat QR answer,
 // staff member, role and permission node.
 #include "api_center/model/record_fields.h"
+#include "common/utils/i_params.h"
 
 // The logged-in user (stored under "user").
 struct BaseUser {
@@ -78,7 +79,7 @@ struct Operator {
 };
 
 // A role of the merchant; also the argument record of the role editor page.
-struct Role {
+struct Role : IParams {
     int64_t id = 0; // 0: a new role
     QString name{};
     int64_t corp_id = 0;
@@ -89,7 +90,9 @@ struct Role {
     QString revise_at{};
 
     static Role fromJson(const Json &map);
-    Json toJson(WhatJson what = WhatJson::none) const;
+    Json toJson() const override { return toJson(WhatJson::none); }
+    Json toJson(WhatJson what) const;
+    QString typeName() const override { return QStringLiteral("Role"); }
 };
 
 // One node of a role's permission tree.

@@ -130,8 +130,8 @@ TEST(SaleItem, CopyDropsTheWeighingMarkAndTaxRate)
     EXPECT_EQ(reread(rich), rich.toJson());
 }
 
-// A bill line and a sale reach the log by ids and amounts; the goods, prices and remarks stay out.
-TEST(SaleItem, WritingLogsIdsAndAmountsOnly)
+// Writing a line or a header logs the finished map, console only.
+TEST(SaleItem, WritingLogsTheFinishedMaps)
 {
     QStringList lines;
     MineLogUtil::setConsoleSink([&lines](const QString &line) { lines.append(line); });
@@ -141,22 +141,20 @@ TEST(SaleItem, WritingLogsIdsAndAmountsOnly)
     l.id = 71;
     l.product_sku_id = 30010;
     l.product_name = QStringLiteral("秘制卤鸭");
-    l.remark = QStringLiteral("少辣13912345678");
     l.qty = 2;
     l.amt = 39.8;
-    (void)l.toJson(WhatJson::request);
+    const Json line = l.toJson(WhatJson::request);
     SaleBase b;
     b.id = 9001;
-    b.company_name = QStringLiteral("王丽");
     b.remark = QStringLiteral("送货到家");
     b.bill_amt = 39.8;
-    (void)b.toJson(WhatJson::request);
+    const Json head = b.toJson(WhatJson::request);
     MineLogUtil::setConsoleSink({});
     MineLogUtil::setConsoleEnabled(wasOn);
-    const QString all = lines.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral("sku=30010"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("amt=39.8"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("id=9001"))) << all.toStdString();
-    for (const char *secret : {"秘制卤鸭", "少辣", "13912345678", "王丽", "送货到家"})
-        EXPECT_FALSE(all.contains(QString::fromUtf8(secret))) << secret;
+    // A long line reaches the console in pieces.
+    const QString all = lines.join(QString()).remove(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("activity1111 activity111 activity222 null"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("json json json json: ") + jsonText(line)));
+    EXPECT_TRUE(all.contains(QStringLiteral("sale sale json: ") + jsonText(head)));
+    EXPECT_TRUE(jsonText(head).contains(QStringLiteral("送货到家")));
 }

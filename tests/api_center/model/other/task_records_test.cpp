@@ -34,7 +34,7 @@ TEST(ChangeShifts, EmptyReadWritesAllNineKeys)
     EXPECT_EQ(reread(s), s.toJson());
 }
 
-TEST(AIPictureModel, TextsReadEmptyAndUnsetOnesWriteNull)
+TEST(AIPictureModel, TextsStartEmptyAndUnsetOnesWriteNull)
 {
     const AIPictureModel m = AIPictureModel::fromJson(j(R"({"qty":"2.5"})"));
     EXPECT_DOUBLE_EQ(m.qty, 2.5);
@@ -42,7 +42,11 @@ TEST(AIPictureModel, TextsReadEmptyAndUnsetOnesWriteNull)
     EXPECT_EQ(m.unit_name, QString());
     EXPECT_EQ(reread(m), m.toJson());
     EXPECT_EQ(m.toJson()["code"], "");
-    const AIPictureModel unset;
+    const AIPictureModel made;
+    EXPECT_EQ(made.toJson()["code"], "");
+    EXPECT_EQ(made.toJson()["unit_name"], "");
+    AIPictureModel unset;
+    unset.code = std::nullopt;
     EXPECT_TRUE(unset.toJson()["code"].is_null());
     EXPECT_EQ(keysOf(unset.toJson()),
               (std::vector<std::string>{"code", "product_name", "qty", "sku_number", "spec_name", "unit_name"}));

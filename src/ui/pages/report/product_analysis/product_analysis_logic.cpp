@@ -42,8 +42,7 @@ void ProductAnalysisLogic::loadProductHotSaleData()
     ReportApi::queryProductHotSaleList(
         this, getStartDate(), getEndDate(),
         [this, serial](BackCode, const QString &msg) {
-            // The endpoint toasts its own date check; only a server's answer is toasted here.
-            if (_hotSerial.isLatest(serial) && !getStartDate().isEmpty() && !getEndDate().isEmpty())
+            if (_hotSerial.isLatest(serial))
                 ReportHelper::toast(msg);
         },
         [this, serial](BackCode, const QString &, const Json &result) {

@@ -76,8 +76,9 @@ RoleAuthEditLogic *RoleAuthEditLogic::obtain(const SendArguments &arguments)
 {
     if (DI::isRegistered<RoleAuthEditLogic>())
         return DI::find<RoleAuthEditLogic>();
-    const auto *send = arguments.paramsAs<RoleAuthEditSend>();
-    auto *made = new RoleAuthEditLogic(send ? send->role : Role());
+    // The route's argument is the role to edit (id 0 for a new one).
+    const auto *send = arguments.paramsAs<Role>();
+    auto *made = new RoleAuthEditLogic(send ? *send : Role());
     RoleAuthEditLogic *got = DI::put<RoleAuthEditLogic>(made);
     if (got != made)
         delete made;

@@ -14,15 +14,6 @@
 
 enum class TreeLevel { first, second, third };
 
-// The editor's route argument: the role to edit (id 0 for a new one).
-class RoleAuthEditSend : public IParams {
-public:
-    explicit RoleAuthEditSend(Role role = Role()) : role(std::move(role)) {}
-    Role role;
-    Json toJson() const override { return role.toJson(); }
-    QString typeName() const override { return QStringLiteral("Role"); }
-};
-
 class RoleAuthEditLogic : public BaseController {
     Q_OBJECT
 public:

@@ -38,7 +38,7 @@ void RoleAuthLogic::loadData(const ListTicket &ticket)
 
 void RoleAuthLogic::toEditRoleAuthPage(const Role &role, const QString &routeKey)
 {
-    auto send = std::make_shared<RoleAuthEditSend>(Role::fromJson(role.toJson()));
+    auto send = std::make_shared<Role>(Role::fromJson(role.toJson()));
     QPointer<RoleAuthLogic> self(this);
     IRouter::jumpToNextPage(SendArguments(routeKey, ITransition::push, FromWhere::none, QString(), QString(), send),
                             NestNavID::appMain, [self](const PopArguments &result) {

@@ -3,6 +3,8 @@
 #include "common/helper_center/helper.h"
 #include "../role_auth/role_tree_fixture.h"
 
+#include "api_center/api/api_hooks.h"
+#include "ui/component/toast/i_toast.h"
 #include "ui/pages/setting/online_acct/online_acct_logic.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_send.h"
@@ -138,8 +140,13 @@ TEST_F(OnlineAcctTest, ListAndDetail)
     ASSERT_TRUE(waitCount(kAcctDetail, 2));
     settle();
     EXPECT_EQ(l->detailAcct().id, 2);
-    // Id 0 is refused without a request.
+    // Id 0 is refused without a request: the endpoint's own toast, shown as the start-up shows
+    // the endpoints' toasts (this fixture builds the page without the start-up).
+    ApiHooks &hooks = ApiHooks::instance();
+    const auto kept = hooks.showToast;
+    hooks.showToast = [](const QString &m) { IToast::showToast(m); };
     l->doLoadOnlineAcctInfo(0);
+    hooks.showToast = kept;
     EXPECT_EQ(toast(), QStringLiteral("账户id不正确"));
     settle();
     EXPECT_EQ(count(kAcctDetail), 2u);

@@ -73,7 +73,7 @@ void PurEditLogic::initConstant()
         billType = send->billType;
         if (!send->object.is_null()) {
             // The handed bill carries its discount as the cloud does (a percentage).
-            originPur = Pur::fromJson(send->object, WhatJson::response);
+            originPur = Pur::fromJson(send->object);
             pur = originPur;
         }
         toParseSaleItems();
@@ -93,6 +93,7 @@ void PurEditLogic::_initPurInfo()
     } else {
         // A modified bill keeps its own warehouse.
         pur = Pur::fromJson(originPur.toJson());
+        pur.base.disc = originPur.base.disc; // the plain copy reads its fraction as a percentage
         Acct a;
         a.account_id = pur.base.acct_id;
         a.account_name = pur.base.acct_name;
@@ -867,7 +868,9 @@ void PurEditLogic::_toCheckCompany(std::function<void(bool)> done)
 
 Pur PurEditLogic::installRequestPur() const
 {
-    Pur r = Pur::fromJson(Pur::fromJson(pur.toJson(WhatJson::request), WhatJson::response).toJson());
+    const Pur sent = Pur::fromJson(pur.toJson(WhatJson::request));
+    Pur r = Pur::fromJson(sent.toJson());
+    r.base.disc = sent.base.disc; // as the request form gives it back, not divided again
     if (operation == Operation::add) {
         r.base.id = 0;
         r.base.code = QString();

@@ -102,7 +102,7 @@ void PurLogic::loadDetailApi(int detailId, std::function<void()> done)
             emit rebuild();
         },
         [this, done](BackCode, const QString &, const Json &result) {
-            purDetail.set(Pur::fromJson(result, WhatJson::response));
+            purDetail.set(Pur::fromJson(result));
             if (done)
                 done();
             emit rebuild();

@@ -466,9 +466,9 @@ void ProductListLogic::startStop(bool start, bool byCondition)
     const ApiErrorCallBack failed = nullptr;
     if (byCondition) {
         if (start)
-            ProductApi::recoverProductBatchByCondition(this, requestBody(), done, failed);
+            ProductApi::recoverProductBatchByCondition(this, requestBody(), done);
         else
-            ProductApi::stopProductBatchByCondition(this, requestBody(), done, failed);
+            ProductApi::stopProductBatchByCondition(this, requestBody(), done);
     } else if (start) {
         ProductApi::recoverProductBatchByIds(this, selectedIds(), done, failed);
     } else {

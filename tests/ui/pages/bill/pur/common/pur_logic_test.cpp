@@ -225,10 +225,11 @@ TEST_F(PurListLogic, ModifyHandsTheEditorAPercentageCopyAndReloadsOnReturn)
     ASSERT_NE(send, nullptr);
     EXPECT_EQ(send->operation, Operation::modify);
     EXPECT_EQ(send->billType, BillType::pur);
+    // The handed bill holds its discount as the cloud does; reading it gives the fraction back.
+    EXPECT_DOUBLE_EQ(send->object.at("base").at("disc").get<double>(), 100.0);
     const Pur handed = Pur::fromJson(send->object);
-    EXPECT_DOUBLE_EQ(handed.base.disc, 100.0);
+    EXPECT_DOUBLE_EQ(handed.base.disc, 1.0);
     EXPECT_EQ(handed.items.size(), list->purDetail().items.size());
-    EXPECT_DOUBLE_EQ(Pur::fromJson(send->object, WhatJson::response).base.disc, 1.0);
 
     // An empty result changes nothing; a saved change reloads and reopens the bill.
     const size_t lists = cloud.requestCount(kPurList);

@@ -21,7 +21,7 @@ public:
     LineJsonCounter() : _wasOn(MineLogUtil::consoleEnabled())
     {
         MineLogUtil::setConsoleSink([this](const QString &line) {
-            if (line.contains(QLatin1String("json json json json: id=")) || line.contains(QLatin1String("----------- qty: ")))
+            if (line.contains(QLatin1String("json json json json: ")) || line.contains(QLatin1String("----------- qty: ")))
                 ++count;
         });
         MineLogUtil::setConsoleEnabled(true);
