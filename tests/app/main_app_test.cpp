@@ -14,6 +14,7 @@
 #include "common/helper_center/global.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "storage/storage.h"
+#include "sandbox_cloud.h"
 #include "test_support.h"
 #include "unwritable_folder.h"
 #include "ui/base/di.h"
@@ -305,6 +306,50 @@ TEST_F(StoreFixture, WeChatRefusalsAreToastedThroughTheStartUp)
     ASSERT_TRUE(testkit::waitUntil([&] { return done; }));
     EXPECT_EQ(toasts, QStringList{QStringLiteral("小程序ID不能为空")});
     LoadingManager::dismiss();
+    WxApi::setBridge(nullptr);
+}
+
+// A machine with WeChat: records the picture it is handed.
+class StartupWeChat : public StartupNoWeChat {
+public:
+    QByteArray shared;
+    void isWeChatInstalled(WxDone done) override { done(WxAnswer::of(true)); }
+    void shareImage(const QByteArray &image, const QString &, WxScene, WxDone done) override
+    {
+        shared = image;
+        done(WxAnswer::of(true));
+    }
+};
+
+// A bill picture shared by its address is downloaded over HTTP by the start-up's file helper; a
+// missing picture fails the share and sends nothing.
+TEST_F(StoreFixture, WeChatPictureByAddressIsDownloadedThroughTheStartUp)
+{
+    installProgramSources();
+    sandbox::SandboxCloud cloud;
+    ASSERT_TRUE(cloud.start());
+    sandbox::Behaviour png;
+    png.rawBody = std::string("\x89PNG-bill", 9);
+    png.contentType = "image/png";
+    cloud.setBehaviour("/img/bill.png", png);
+    cloud.setHttpStatus("/img/gone.png", 404, "no");
+    auto wx = std::make_shared<StartupWeChat>();
+    WxApi::setBridge(wx);
+
+    const auto share = [](const std::string &url) {
+        std::optional<WxAnswer> got;
+        ShareBillImageOptions o;
+        o.source = "unused";
+        o.url = QString::fromStdString(url);
+        WxApi::shareBillImageToWeChat(o, [&got](const WxAnswer &a) { got = a; });
+        EXPECT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
+        return got.value_or(WxAnswer::fail("no answer"));
+    };
+    EXPECT_TRUE(share(cloud.baseUrl() + "/img/bill.png").value);
+    EXPECT_EQ(wx->shared, QByteArray("\x89PNG-bill", 9));
+    wx->shared.clear();
+    EXPECT_TRUE(share(cloud.baseUrl() + "/img/gone.png").failed());
+    EXPECT_TRUE(wx->shared.isEmpty());
     WxApi::setBridge(nullptr);
 }
 
