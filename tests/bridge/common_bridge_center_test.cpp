@@ -15,9 +15,15 @@ namespace {
 TEST(CommonBridgeCenter, IncomingChannelsAreAnsweredAndForwarded)
 {
     auto &center = CommonBridgeCenter::instance();
-    std::vector<QString> received;
-    center.aiFreshWork.listen([&](const MethodCall &call) { received.push_back(call.method); });
-    center.androidSerialPortWork.listen([&](const MethodCall &call) { received.push_back(call.method); });
+    // The centre lives for the process and its listeners with it: they are added once.
+    static std::vector<QString> received;
+    static const bool listening = [&center] {
+        center.aiFreshWork.listen([](const MethodCall &call) { received.push_back(call.method); });
+        center.androidSerialPortWork.listen([](const MethodCall &call) { received.push_back(call.method); });
+        return true;
+    }();
+    Q_UNUSED(listening)
+    received.clear();
 
     std::vector<MethodResult> answers;
     for (const QString &channel : {AiFreshWork::channelName, AndroidSerialPortWork::channelName})
