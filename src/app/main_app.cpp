@@ -49,6 +49,8 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/dialog/ai_common_alert_view.h"
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/file_image/i_file.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/polling/i_window_listener.h"
 #include "ui/component/toast/i_toast.h"
@@ -375,10 +377,21 @@ void installProgramSources()
     hooks.dismissLoadingOnly = [] { LoadingManager::dismissLoading(); };
     hooks.showLoading = [] { IToast::showLoading(); };
     hooks.showToast = [](const QString &message) { IToast::showToast(message); };
-    // Every store write that does not reach the disk is told here, once for each failed write.
-    Storage::setWriteFailedHandler([] { FrameworkHooks::callShowToast(QStringLiteral("保存失败，磁盘空间不足或没有写入权限")); });
     // WeChat's own refusals ("请安装微信", a missing mini-program id) are the clerk's to read.
     WxApi::setToastHook([](const QString &text) { IToast::showToast(iTr(text)); });
+    // A picture shared by its address is downloaded by the file helper and passed through the
+    // picture compressor, as every other picture is.
+    WxApi::setImageFetcher([](const QString &url, WxApi::FetchDone done) {
+        IFile::fetchNetworkImage(url, [done = std::move(done)](const QByteArray &body, const QString &error) {
+            if (error.isEmpty())
+                done(body, QString());
+            else
+                done(std::nullopt, error);
+        });
+    });
+    WxApi::setImageCompressor([](const QByteArray &bytes, double, std::function<void(QByteArray)> done) {
+        IImage::compressWithList(bytes, done);
+    });
 
     // The interface language follows the stored edition flag.
     ISet::setInternationalFlagReader([] { return OtherStorage::getIsInternational(); });

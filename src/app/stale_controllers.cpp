@@ -21,11 +21,11 @@ QString classOf()
     return QString::fromLatin1(T::staticMetaObject.className());
 }
 
-// Marks the registered controllers of these classes, in this order, under every tag.
+// Marks the registered (untagged) controllers of these classes, in this order.
 template <typename... T>
 void markStale()
 {
-    (BaseHelper::setNeedRefreshMarkOf(classOf<T>()), ...);
+    (BaseHelper::setNeedRefreshMark<T>(), ...);
 }
 
 // The made controllers of class T, under every tag.

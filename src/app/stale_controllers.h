@@ -1,7 +1,7 @@
 #pragma once
 // What a saved change makes stale, in one place: each notice, of the endpoints or of a feature,
-// reaches the controllers that show the changed data. A marked controller (every instance,
-// whatever its tag) reloads when it is shown again; the goods lists and the collection's
+// reaches the controllers that show the changed data. A marked controller (the untagged one
+// of its type) reloads when it is shown again; the goods lists and the collection's
 // accounts reload at once.
 #include "api_center/api/api_hooks.h"
 

@@ -12,11 +12,7 @@ CommonBridgeCenter &CommonBridgeCenter::instance()
     return center;
 }
 
-CommonBridgeCenter::CommonBridgeCenter() : imagePickerWork(sources()), speechRecognizeWork(sources())
-{
-    androidSerialPortWork.setHandler();
-    aiFreshWork.setHandler();
-}
+CommonBridgeCenter::CommonBridgeCenter() : imagePickerWork(sources()), speechRecognizeWork(sources()) {}
 
 ImagePickerWork &IImagePickerWork()
 {

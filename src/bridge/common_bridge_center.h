@@ -15,19 +15,27 @@ public:
     // What the works read from other areas; set before the works are used.
     static BridgeSources &sources();
 
-    // In creation order. The serial-port and fresh-produce works exist only for their channel
-    // handlers (kept here so the handlers outlive the centre's construction).
+    // In creation order, each channel handler right after its work. The serial-port and
+    // fresh-produce works exist only for their channel handlers (kept here so the handlers outlive
+    // the centre's construction).
     AndroidWork androidWork;
     AndroidSerialPortWork androidSerialPortWork;
+
+private:
+    bool _serialPortHandlerSet = (androidSerialPortWork.setHandler(), true);
+
+public:
     SysPermissionWork sysPermissionWork;
     ImagePickerWork imagePickerWork;
+    BluetoothPrinterWork bluetoothPrinterWork;
     GrowingIoWork growingIoWork;
     SpeechRecognizeWork speechRecognizeWork;
     OtherWork otherWork;
     AiFreshWork aiFreshWork;
-    BluetoothPrinterWork bluetoothPrinterWork;
 
 private:
+    bool _aiFreshHandlerSet = (aiFreshWork.setHandler(), true);
+
     CommonBridgeCenter();
 };
 

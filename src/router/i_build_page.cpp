@@ -208,10 +208,10 @@ std::map<QString, PageMaker> &makers()
     return map;
 }
 
-std::map<QString, PageBinding> &bindings()
+std::map<QString, ArgumentsBinding> &bindings()
 {
     // Like the makers, a binding holds its feature's ports.
-    static std::map<QString, PageBinding> map;
+    static std::map<QString, ArgumentsBinding> map;
     static const bool registered = (ProcessState::addReset("IBuildPage bindings", [] { map.clear(); }), true);
     Q_UNUSED(registered)
     return map;
@@ -284,7 +284,7 @@ std::optional<PageBindings> IBuildPage::createFullPageBindings(const SendArgumen
         if (needBindings) {
             auto it = bindings().find(row->key);
             if (it != bindings().end())
-                pb.binding = it->second;
+                pb.binding = [bind = it->second, arguments] { bind(arguments); };
         }
         return pb;
     }
@@ -294,9 +294,23 @@ std::optional<PageBindings> IBuildPage::createFullPageBindings(const SendArgumen
     return PageBindings{*nest, {}};
 }
 
+namespace {
+// "RouteSettings("/name", arguments)": the name (null when none) and the arguments' log form.
+QString settingsText(const RouteSettings &settings)
+{
+    QString args = QStringLiteral("null");
+    if (const auto *sent = std::any_cast<SendArguments>(&settings.arguments))
+        args = QString::fromStdString(sent->toJson().dump());
+    else if (settings.arguments.has_value())
+        args = IRouter::typeNameOf(settings.arguments);
+    const QString name = settings.hasName ? QStringLiteral("\"") + settings.name + QStringLiteral("\"") : QStringLiteral("null");
+    return QStringLiteral("RouteSettings(") + name + QStringLiteral(", ") + args + QStringLiteral(")");
+}
+} // namespace
+
 std::optional<PageEntry> IBuildPage::_routeGetPage(const RouteSettings &settings, QString *error)
 {
-    MineLogUtil::log(QStringLiteral("route settings settings: ") + (settings.hasName ? settings.name : QStringLiteral("null")));
+    MineLogUtil::log(QStringLiteral("route settings settings: ") + settingsText(settings));
     SendArguments arguments;
     if (settings.arguments.has_value()) {
         const auto *sent = std::any_cast<SendArguments>(&settings.arguments);
@@ -382,8 +396,18 @@ bool IBuildPage::registerPage(const QString &key, PageMaker maker)
 
 bool IBuildPage::registerBinding(const QString &key, PageBinding binding)
 {
+    if (!binding)
+        return registerBinding(key, ArgumentsBinding());
+    return registerBinding(key, ArgumentsBinding([binding = std::move(binding)](const SendArguments &) { binding(); }));
+}
+
+bool IBuildPage::registerBinding(const QString &key, ArgumentsBinding binding)
+{
     if (!bindingKeys().contains(key))
         return false;
-    bindings()[key] = std::move(binding);
+    if (binding)
+        bindings()[key] = std::move(binding);
+    else
+        bindings().erase(key); // none: the route goes without a binding again
     return true;
 }

@@ -12,6 +12,8 @@
 
 using PageMaker = std::function<QWidget *(const SendArguments &arguments)>;
 using PageBinding = std::function<void()>;
+// A binding that registers a controller made for the route's arguments.
+using ArgumentsBinding = std::function<void(const SendArguments &arguments)>;
 
 struct PageEntry {
     QString name;
@@ -48,4 +50,5 @@ public:
     // Replaces the placeholder of a key; false when the key is in neither table.
     static bool registerPage(const QString &key, PageMaker maker);
     static bool registerBinding(const QString &key, PageBinding binding);
+    static bool registerBinding(const QString &key, ArgumentsBinding binding);
 };

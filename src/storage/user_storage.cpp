@@ -74,8 +74,6 @@ void UserStorage::clearLoginInfo()
 {
     Storage::remove(kUser);
     Storage::remove(kBaseCorp);
-    // The speech token belongs to the account that fetched it.
-    Storage::remove(storeKey(AICfgKey::voiceToken).bound());
 }
 
 void UserStorage::updateUserInfoOfUidWhenKeFuLogin(int64_t uid)

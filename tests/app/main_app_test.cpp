@@ -14,6 +14,7 @@
 #include "common/helper_center/global.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "storage/storage.h"
+#include "sandbox_cloud.h"
 #include "test_support.h"
 #include "unwritable_folder.h"
 #include "ui/base/di.h"
@@ -308,9 +309,53 @@ TEST_F(StoreFixture, WeChatRefusalsAreToastedThroughTheStartUp)
     WxApi::setBridge(nullptr);
 }
 
-// A setting the disk refuses to keep: the start-up's wiring tells the clerk once, and the value
-// read back is the one the file kept.
-TEST_F(StoreFixture, FailedStoreWriteIsToldOnceThroughTheStartUp)
+// A machine with WeChat: records the picture it is handed.
+class StartupWeChat : public StartupNoWeChat {
+public:
+    QByteArray shared;
+    void isWeChatInstalled(WxDone done) override { done(WxAnswer::of(true)); }
+    void shareImage(const QByteArray &image, const QString &, WxScene, WxDone done) override
+    {
+        shared = image;
+        done(WxAnswer::of(true));
+    }
+};
+
+// A bill picture shared by its address is downloaded over HTTP by the start-up's file helper; a
+// missing picture fails the share and sends nothing.
+TEST_F(StoreFixture, WeChatPictureByAddressIsDownloadedThroughTheStartUp)
+{
+    installProgramSources();
+    sandbox::SandboxCloud cloud;
+    ASSERT_TRUE(cloud.start());
+    sandbox::Behaviour png;
+    png.rawBody = std::string("\x89PNG-bill", 9);
+    png.contentType = "image/png";
+    cloud.setBehaviour("/img/bill.png", png);
+    cloud.setHttpStatus("/img/gone.png", 404, "no");
+    auto wx = std::make_shared<StartupWeChat>();
+    WxApi::setBridge(wx);
+
+    const auto share = [](const std::string &url) {
+        std::optional<WxAnswer> got;
+        ShareBillImageOptions o;
+        o.source = "unused";
+        o.url = QString::fromStdString(url);
+        WxApi::shareBillImageToWeChat(o, [&got](const WxAnswer &a) { got = a; });
+        EXPECT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
+        return got.value_or(WxAnswer::fail("no answer"));
+    };
+    EXPECT_TRUE(share(cloud.baseUrl() + "/img/bill.png").value);
+    EXPECT_EQ(wx->shared, QByteArray("\x89PNG-bill", 9));
+    wx->shared.clear();
+    EXPECT_TRUE(share(cloud.baseUrl() + "/img/gone.png").failed());
+    EXPECT_TRUE(wx->shared.isEmpty());
+    WxApi::setBridge(nullptr);
+}
+
+// A setting the disk refuses to keep: only its own completion hears of it, the start-up shows
+// nothing, and the value read back is the one the file kept.
+TEST_F(StoreFixture, FailedStoreWriteIsToldOnlyToItsCompletion)
 {
     // The rest of the start-up: the fixture registered its pages already.
     installProgramSources();
@@ -327,15 +372,12 @@ TEST_F(StoreFixture, FailedStoreWriteIsToldOnceThroughTheStartUp)
         ASSERT_TRUE(full.ok());
         const StoreWrite w = PrintStorage::savePrintCount(3);
         Storage::keepFileValueOnFailure(w);
-        PrintStorage::saveAutoPrint(true); // the same flush: still one message
         ASSERT_TRUE(testkit::waitUntil([&] { return w.isDone(); }));
         EXPECT_FALSE(w.persisted());
-        ASSERT_TRUE(testkit::waitUntil([&] { return !toasts.isEmpty(); })) << "no toast";
         testkit::spin(20);
-        EXPECT_EQ(toasts, QStringList{QStringLiteral("保存失败，磁盘空间不足或没有写入权限")});
+        EXPECT_TRUE(toasts.isEmpty()) << toasts.join(',').toStdString();
         EXPECT_EQ(PrintStorage::getPrintCount(), 2);
     }
-    LoadingManager::dismiss();
 }
 
 } // namespace

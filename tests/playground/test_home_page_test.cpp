@@ -22,7 +22,7 @@ protected:
         // Pages of other areas stand as their placeholders here: only the route they get counts.
         for (const QString &key : {QStringLiteral("/hd_product_add"), QStringLiteral("/hd_print_setting"), QStringLiteral("/custom_config")})
             IBuildPage::registerPage(key, [key](const SendArguments &) { return new RoutePlaceholderPage(key, IBuildPage::pageNameOf(key)); });
-        IBuildPage::registerBinding(QStringLiteral("/hd_print_setting"), {});
+        IBuildPage::registerBinding(QStringLiteral("/hd_print_setting"), PageBinding{});
     }
     void openHome()
     {

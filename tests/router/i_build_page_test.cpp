@@ -117,6 +117,10 @@ TEST_F(RouteTableTest, TransitionsAndInitialRouteArguments)
     EXPECT_EQ(entry->arguments.toJson().dump(),
               R"({"routerKey":"/hd_login","backToRouterKey":"","transition":"ITransition.push","where":"FromWhere.none","remark":"","tag":"","params":{}})");
     EXPECT_TRUE(logged(QStringLiteral("route 最终的参数为: ")));
+    // The settings are logged whole: the name and the arguments' log form.
+    EXPECT_TRUE(logged(QStringLiteral("route settings settings: RouteSettings(\"/hd_login\", null)")));
+    ASSERT_TRUE(IBuildPage::_routeGetPage(RouteSettings::named(QStringLiteral("/test_a"), SendArguments(QStringLiteral("/test_a"))), &error));
+    EXPECT_TRUE(logged(QStringLiteral("route settings settings: RouteSettings(\"/test_a\", {\"routerKey\":\"/test_a\"")));
 }
 
 TEST_F(RouteTableTest, BindingControllersLiveAndDieWithTheirRoute)
@@ -153,7 +157,7 @@ TEST_F(RouteTableTest, BindingControllersLiveAndDieWithTheirRoute)
     EXPECT_EQ(events, QStringList({"init", "willAppear", "willDisappear"}));
     EXPECT_TRUE(created.isNull());
     IBuildPage::registerPage(QStringLiteral("/hd_pdd_edit"), {});
-    IBuildPage::registerBinding(QStringLiteral("/hd_pdd_edit"), {});
+    IBuildPage::registerBinding(QStringLiteral("/hd_pdd_edit"), PageBinding{});
 }
 
 // A page that owns one controller per route and pops itself with a result.

@@ -103,8 +103,10 @@ TEST_F(AreaStoresTest, ClearLoginInfoKeepsBoundKeys)
     AuthStorage::savePermissionInfo(Json{{"1001", 1001}});
     SettingStorage::saveBillSetting(Json{{"small_change_type", 3}});
     OtherStorage::setTodaySaleEyeHide(true);
+    AIStorage::saveVoiceToken(QStringLiteral("tok"));
     UserStorage::clearLoginInfo();
     EXPECT_FALSE(UserStorage::isLogin());
+    EXPECT_EQ(AIStorage::getVoiceToken(), QStringLiteral("tok")); // only "user" and "baseCorpInfo" go
     EXPECT_TRUE(AuthStorage::getPermissionInfo().empty()); // now "0.0.userPermission"
     EXPECT_EQ(Storage::getMap(QStringLiteral("1200.77.userPermission")), (Json{{"1001", 1001}}));
     EXPECT_EQ(Storage::getMap(QStringLiteral("77.bill")), (Json{{"small_change_type", 3}}));

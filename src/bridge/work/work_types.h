@@ -1,6 +1,8 @@
 #pragma once
 #include "bridge/channel/method_channel.h"
 #include "bridge/channel/uncaught_channel_error.h"
+#include "common/style/i_set.h"
+#include "storage/other_storage.h"
 
 #include <functional>
 
@@ -16,13 +18,14 @@ inline void workFailed(const WorkFailed &failed, const QString &context, const C
         UncaughtChannelError::report(context, error);
 }
 
-// What the works read from other areas (stores, settings, the cloud). Start-up points these at the
-// stores once they exist; until then: no speech token, the domestic edition in Chinese.
+// What the works read from other areas (stores, settings, the cloud). The edition flag and the
+// language are read from the store at each call; the speech token and its reload come from the AI
+// area, which start-up installs (until then: no token).
 struct BridgeSources {
     std::function<QString()> voiceToken = [] { return QString(); };
-    std::function<bool()> isInternational = [] { return false; };
+    std::function<bool()> isInternational = [] { return OtherStorage::getIsInternational(); };
     // language + "_" + country
-    std::function<QString()> languageCode = [] { return QStringLiteral("zh_CN"); };
+    std::function<QString()> languageCode = [] { return ISet::languageCode(); };
     // Fetches a new speech token; calls back after every successful reply.
     std::function<void(std::function<void()> finished)> reloadVoiceToken;
 };

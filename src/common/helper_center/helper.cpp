@@ -51,17 +51,12 @@ bool Helper::launchUrlCommon(const QString &link, QString *error)
         return false;
     }
     const QString scheme = url.scheme().toLower();
-    static const QStringList allowed = {QStringLiteral("https"),     QStringLiteral("http"),   QStringLiteral("tel"),
-                                        QStringLiteral("mailto"),    QStringLiteral("mqq"),    QStringLiteral("mqqwpa"),
-                                        QStringLiteral("weixin"),    QStringLiteral("itms-app"), QStringLiteral("itms-apps")};
-    // Links come from pages and the cloud: only web, phone, mail and the chat and app-store apps'
-    // links reach the system.
-    if (!allowed.contains(scheme)) {
-        MineLogUtil::log(QStringLiteral("拒绝打开此类链接：") + scheme, QString(), true);
-        return false;
-    }
+    // Phone and map links go to the system as they are, and their failure is told; any other
+    // link that cannot be opened only answers false.
+    static const QStringList direct = {QStringLiteral("tel"), QStringLiteral("baidumap"), QStringLiteral("amapuri"),
+                                       QStringLiteral("qqmap")};
     const bool opened = QDesktopServices::openUrl(url);
-    if (!opened && scheme == QLatin1String("tel") && error)
+    if (!opened && direct.contains(scheme) && error)
         *error = QStringLiteral("无法打开链接");
     return opened;
 }

@@ -13,8 +13,8 @@ public:
     // Runs the callback once after the delay, on the UI thread, unless its owner has gone or
     // closed by then: Helper::delayed(this, [this] { ... }, 0.2).
     static void delayed(const CallContext &context, std::function<void()> callback, double seconds);
-    // Opens an https, http, tel or mailto link with the system; other links are refused.
-    // Gives whether the system opened it. error, when given, says why a link could not be tried.
+    // Hands a link to the system; gives whether the system opened it. error, when given, says
+    // why a text is no link, or that a phone or map link could not be opened.
     static bool launchUrlCommon(const QString &link, QString *error = nullptr);
     // The items of a that b lacks, then those of b that a lacks; each at most once.
     template <typename T>

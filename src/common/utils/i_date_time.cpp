@@ -114,14 +114,15 @@ std::optional<Moment> parseMoment(const QString &text)
     return Moment{dt, micros % 1000};
 }
 
-// Empty means now; an unreadable text is logged and gives nullopt.
+// Empty means now. The program hands these only dates it made or the cloud sent as dates: any
+// other text is the program's fault, told to its fault handler, and gives nullopt.
 std::optional<Moment> baseOf(const QString &anyStrDate, const char *what)
 {
     if (anyStrDate.isEmpty())
         return now();
     std::optional<Moment> m = parseMoment(anyStrDate);
     if (!m)
-        MineLogUtil::log(QStringLiteral("%1: not a date: %2").arg(QLatin1String(what), anyStrDate), QString(), true);
+        ProcessState::fault(QStringLiteral("IDateTime.%1: not a date: %2").arg(QLatin1String(what), anyStrDate));
     return m;
 }
 
@@ -318,7 +319,8 @@ bool IDateTime::isOverLimitTime(const TimeIntervalCfg &cfg)
 {
     const QString key = CommonStore::keyBind(QStringLiteral("last_load_time"), true, true);
     Json map = CommonStore::readMap(key);
-    QString last = Check::checkStringValue(map[cfg.where.toStdString()]);
+    const std::string where = cfg.where.toStdString();
+    QString last = Check::checkStringValue(map.contains(where) ? std::as_const(map)[where] : Json());
     // An unreadable record must not hold the load back for ever.
     if (last.isEmpty() || !parseMoment(last))
         last = QStringLiteral("1970-01-01 00:00:00");
@@ -328,7 +330,7 @@ bool IDateTime::isOverLimitTime(const TimeIntervalCfg &cfg)
         return false;
     }
     MineLogUtil::log(QStringLiteral("limit time【") + cfg.where + QStringLiteral("】记录前的时间：") + jsonText(map));
-    map[cfg.where.toStdString()] = current.toStdString();
+    map[where] = current.toStdString();
     MineLogUtil::log(QStringLiteral("limit time【") + cfg.where + QStringLiteral("】记录后的时间：") + jsonText(map));
     CommonStore::writeMap(key, map);
     return true;

@@ -28,9 +28,8 @@ void IDebounce::debounce(const std::function<void()> &callback, const QString &m
     const QDateTime current = IDateTime::currentDateTime();
     MineLogUtil::log(QStringLiteral("enable enable enable ") + timeText(current) + QStringLiteral(", ")
                      + timeText(reference));
-    // A clock set back (by hand or by time sync) must not hold the button for the difference.
     const qint64 elapsed = reference.msecsTo(current);
-    const bool enable = interval == 0 || elapsed > interval || elapsed < 0;
+    const bool enable = interval == 0 || elapsed > interval;
     // A held-back tap restarts the wait too: a burst of fast taps runs the action once.
     global._lastTapDebounce = {current, mark};
     if (enable) {

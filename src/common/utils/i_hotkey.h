@@ -13,7 +13,7 @@ ORVANE_ENUM_NAMES(Hotkey, "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "enter
 
 class IHotkey {
 public:
-    // By the key as the layout names it; the keypad's Enter counts as Enter.
+    // By the key as the layout names it; the keypad's Enter is a key of its own (none).
     static Hotkey findHotkey(const QKeyEvent &event);
     static Hotkey findHotkey(int key, Qt::KeyboardModifiers modifiers);
 

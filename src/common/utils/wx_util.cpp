@@ -5,9 +5,6 @@
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 
 namespace {
@@ -29,7 +26,17 @@ WxApi::Toast &toastHook()
 WxApi::ImageFetcher &fetcherHook()
 {
     static WxApi::ImageFetcher f;
+    static const bool registered = (ProcessState::addReset("WxApi image fetcher", [] { f = {}; }), true);
+    (void)registered;
     return f;
+}
+
+WxApi::ImageCompressor &compressorHook()
+{
+    static WxApi::ImageCompressor c;
+    static const bool registered = (ProcessState::addReset("WxApi image compressor", [] { c = {}; }), true);
+    (void)registered;
+    return c;
 }
 
 void toast(const QString &text)
@@ -38,23 +45,6 @@ void toast(const QString &text)
         toastHook()(text);
     else
         MineLogUtil::log(QStringLiteral("WxApi toast: ") + text);
-}
-
-void httpFetch(const QString &url, const WxApi::FetchDone &done)
-{
-    // A share downloads one picture now and then: a manager of its own, gone with its connection.
-    auto *nam = new QNetworkAccessManager(QCoreApplication::instance());
-    QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(30000);
-    QNetworkReply *reply = nam->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, nam, [nam, reply, done] {
-        nam->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status >= 400)
-            done(std::nullopt, reply->errorString());
-        else
-            done(reply->readAll(), QString());
-    });
 }
 
 // The desktop answers on the next turn of the event loop, as a real channel would.
@@ -103,6 +93,8 @@ void WxApi::setToastHook(Toast t) { toastHook() = std::move(t); }
 
 void WxApi::setImageFetcher(ImageFetcher fetcher) { fetcherHook() = std::move(fetcher); }
 
+void WxApi::setImageCompressor(ImageCompressor compressor) { compressorHook() = std::move(compressor); }
+
 void WxApi::checkIsInstallWechat(const WxDone &done)
 {
     bridge().isWeChatInstalled([done](const WxAnswer &answer) {
@@ -132,23 +124,30 @@ void WxApi::shareBillImageToWeChat(const ShareBillImageOptions &options, const W
             return;
         }
         const WxScene scene = options.type == QLatin1String("2") ? WxScene::timeline : WxScene::session;
-        // Pictures go as they are: the picture helper hands the bytes back unchanged.
-        const auto share = [scene, done](const QByteArray &bytes) { bridge().shareImage(bytes, QString(), scene, done); };
+        const double maxLength = options.maxLength;
+        const auto share = [scene, maxLength, done](const QByteArray &bytes) {
+            const auto send = [scene, done](const QByteArray &ready) { bridge().shareImage(ready, QString(), scene, done); };
+            if (compressorHook())
+                compressorHook()(bytes, maxLength, send);
+            else
+                send(bytes);
+        };
         if (!options.url) {
             share(options.source);
             return;
         }
-        const FetchDone fetched = [share, done](std::optional<QByteArray> bytes, const QString &error) {
+        if (!fetcherHook()) {
+            MineLogUtil::log(QStringLiteral("WxApi: no picture download installed"));
+            done(WxAnswer::fail(QStringLiteral("no picture download installed")));
+            return;
+        }
+        fetcherHook()(*options.url, [share, done](std::optional<QByteArray> bytes, const QString &error) {
             if (!bytes) {
                 done(WxAnswer::fail(error.isEmpty() ? QStringLiteral("download failed") : error));
                 return;
             }
             share(*bytes);
-        };
-        if (fetcherHook())
-            fetcherHook()(*options.url, fetched);
-        else
-            httpFetch(*options.url, fetched);
+        });
     });
 }
 

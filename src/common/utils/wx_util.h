@@ -62,8 +62,12 @@ public:
     using Toast = std::function<void(const QString &text)>;
     static void setToastHook(Toast toast);
 
-    // Downloads a picture; the default is a plain HTTP GET. The UI may route it through its file cache.
+    // The picture helpers are the UI's: start-up hands in the file helper's download and the
+    // picture compressor. A share by address without a download fails; without a compressor the
+    // bytes go as they are.
     using FetchDone = std::function<void(std::optional<QByteArray> bytes, const QString &error)>;
     using ImageFetcher = std::function<void(const QString &url, FetchDone done)>;
     static void setImageFetcher(ImageFetcher fetcher);
+    using ImageCompressor = std::function<void(const QByteArray &bytes, double maxLength, std::function<void(QByteArray)> done)>;
+    static void setImageCompressor(ImageCompressor compressor);
 };

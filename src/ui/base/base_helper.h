@@ -20,15 +20,4 @@ public:
             MineLogUtil::log(name + QStringLiteral(" 还没注册"));
         }
     }
-
-    // The same by class name, for callers below this layer (the endpoint classes) and for
-    // controllers that later parts of the program define.
-    static void setNeedRefreshMarkOf(const QString &className)
-    {
-        const QList<QObject *> found = DI::instancesOfClass(className);
-        for (QObject *o : found)
-            if (auto *c = qobject_cast<BaseController *>(o))
-                c->isNeedRefresh = true;
-        MineLogUtil::log(className + (found.isEmpty() ? QStringLiteral(" 还没注册") : QStringLiteral(" 已经注册，标记需要刷新")));
-    }
 };

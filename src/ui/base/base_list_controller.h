@@ -303,9 +303,8 @@ public:
     // A reply that arrives after the controller is gone must not call into it.
     ~BaseListDetailController() override { cancelToken->cancel(); }
 
-    // One frame; goToDetail waits frames for the narrow list's layout, at most kLayoutRetries of them.
+    // One frame; goToDetail waits frame by frame for the narrow list's layout.
     static constexpr int kFrameMs = 16;
-    static constexpr int kLayoutRetries = 120;
 
     bool isDetailMode = false;
     int id = 0;
@@ -418,7 +417,7 @@ public:
         });
     }
 
-    void goToDetail(const Item &item, int index, bool scrollTo, int attempt = 0)
+    void goToDetail(const Item &item, int index, bool scrollTo)
     {
         if (isPhone) {
             // The phone layout shows the detail on a page of its own, over the full list.
@@ -427,17 +426,12 @@ public:
             openPhoneDetail();
             return;
         }
-        this->_later(kFrameMs, [this, item, index, scrollTo, attempt] {
+        this->_later(kFrameMs, [this, item, index, scrollTo] {
             isFullList = false;
             if (!splitScrollController.hasClients()) {
-                if (attempt >= kLayoutRetries) {
-                    MineLogUtil::log(QStringLiteral("goToDetail: the list is not laid out, detail not opened"));
-                    detailLoading = false;
-                    return;
-                }
                 if (scrollTo)
                     detailLoading = true;
-                goToDetail(item, index, scrollTo, attempt + 1);
+                goToDetail(item, index, scrollTo);
                 return;
             }
             listOffset = splitScrollController.offset();

@@ -91,10 +91,10 @@ TEST(Helper, DelayedRunsOnceAfterTheDelay)
     EXPECT_GE(at, 145);
 }
 
-TEST(Helper, LaunchesOnlyWebPhoneAndMailLinks)
+TEST(Helper, EveryLinkGoesToTheSystem)
 {
     UrlCatcher catcher;
-    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "file", "javascript"})
+    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "amapuri", "qqmap", "file"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
     QStringList lines;
     MineLogUtil::setRecordSink([&](const QDateTime &, qint64, const QString &m) { lines << m; });
@@ -110,9 +110,10 @@ TEST(Helper, LaunchesOnlyWebPhoneAndMailLinks)
         {"mailto:shop@example.com", true, false},
         {"weixin://dl/business", true, false},
         {"itms-apps://apps.apple.com/app/id1", true, false},
-        {"baidumap://map/direction?destination=x", false, false},
-        {"file:///etc/passwd", false, false},
-        {"javascript:alert(1)", false, false},
+        {"baidumap://map/direction?destination=x", true, false},
+        {"amapuri://route/plan/?dname=x", true, false},
+        {"qqmap://map/routeplan?to=x", true, false},
+        {"file:///tmp/receipt.pdf", true, false},
         {"", false, true},
         {"no address here", false, true},
         {"http://exa mple.com", false, true},
@@ -126,10 +127,9 @@ TEST(Helper, LaunchesOnlyWebPhoneAndMailLinks)
             ++handed;
     }
     EXPECT_EQ(catcher.urls.size(), handed);
-    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("拒绝打开此类链接：javascript"))) << lines.join('\n').toStdString();
 
     MineLogUtil::setRecordSink({});
-    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "file", "javascript"})
+    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "amapuri", "qqmap", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 

@@ -30,7 +30,8 @@ TEST(IDebounce, TapsOnAFakeClock)
         {"strictly more than the interval",
          {{0, "s", 0.4, true}, {400, "s", 0.4, false}, {801, "s", 0.4, true}, {1200, "s", 0.4, false}}},
         {"an interval cut to 0 ms runs every tap", {{0, "c", 0.0009, true}, {0, "c", 0.0009, true}}},
-        {"a clock set back does not hold the button", {{5000, "k", 1, true}, {1000, "k", 1, true}, {1500, "k", 1, false}}},
+        // A clock set back holds one tap: that tap restarts the wait from the new time.
+        {"a clock set back holds one tap", {{5000, "k", 1, true}, {1000, "k", 1, false}, {2100, "k", 1, true}}},
     };
     const QDateTime base(QDate(2026, 3, 1), QTime(9, 0));
     qint64 clockMs = 0;

@@ -1,6 +1,5 @@
 #include "common/utils/wx_util.h"
 
-#include "sandbox_cloud.h"
 #include "storage/storage.h"
 #include "test_support.h"
 
@@ -66,6 +65,7 @@ protected:
         WxApi::setBridge(nullptr);
         WxApi::setToastHook({});
         WxApi::setImageFetcher({});
+        WxApi::setImageCompressor({});
         Storage::resetForTest();
         Storage::setFolderForTest(QString());
     }
@@ -164,27 +164,54 @@ TEST_F(WxApiTest, MiniProgramKindFollowsTheEnvironment)
     }
 }
 
-TEST_F(WxApiTest, PictureFromAnAddressIsDownloadedFirst)
+// A picture by address is downloaded first, then goes through the compressor with its maxLength;
+// without a download installed the share fails and nothing is sent.
+TEST_F(WxApiTest, PictureFromAnAddressIsDownloadedThenCompressed)
 {
-    sandbox::SandboxCloud cloud;
-    ASSERT_TRUE(cloud.start());
-    sandbox::Behaviour png;
-    png.rawBody = std::string("\x89PNG-bill", 9);
-    png.contentType = "image/png";
-    cloud.setBehaviour("/img/bill.png", png);
-    cloud.setHttpStatus("/img/gone.png", 404, "no");
     auto b = fake();
+    QStringList steps;
+    double lengthSeen = 0;
+    WxApi::setImageFetcher([&](const QString &url, WxApi::FetchDone done) {
+        steps << "fetch " + url;
+        if (url.endsWith("gone.png"))
+            done(std::nullopt, "404");
+        else
+            done(QByteArray("\x89PNG-bill", 9), QString());
+    });
+    WxApi::setImageCompressor([&](const QByteArray &bytes, double maxLength, std::function<void(QByteArray)> done) {
+        steps << "compress";
+        lengthSeen = maxLength;
+        done(bytes);
+    });
 
     ShareBillImageOptions o;
     o.source = "unused";
-    o.url = QString::fromStdString(cloud.baseUrl() + "/img/bill.png");
+    o.maxLength = 250.0;
+    o.url = QStringLiteral("http://pics/bill.png");
     EXPECT_TRUE(answerOf([&](const WxDone &d) { WxApi::shareBillImageToWeChat(o, d); }).value);
     EXPECT_EQ(b->sharedImage, QByteArray("\x89PNG-bill", 9));
+    EXPECT_EQ(steps, QStringList({"fetch http://pics/bill.png", "compress"}));
+    EXPECT_EQ(lengthSeen, 250.0);
+
+    // Bytes given directly skip the download but not the compressor.
+    steps.clear();
+    ShareBillImageOptions direct;
+    direct.source = "raw";
+    EXPECT_TRUE(answerOf([&](const WxDone &d) { WxApi::shareBillImageToWeChat(direct, d); }).value);
+    EXPECT_EQ(steps, QStringList({"compress"}));
+    EXPECT_EQ(lengthSeen, 400.0);
+    EXPECT_EQ(b->sharedImage, QByteArray("raw"));
 
     b->calls.clear();
-    o.url = QString::fromStdString(cloud.baseUrl() + "/img/gone.png");
+    o.url = QStringLiteral("http://pics/gone.png");
     const WxAnswer failed = answerOf([&](const WxDone &d) { WxApi::shareBillImageToWeChat(o, d); });
     EXPECT_TRUE(failed.failed());
+    EXPECT_EQ(b->calls, QStringList({"isWeChatInstalled"}));
+
+    b->calls.clear();
+    WxApi::setImageFetcher({});
+    o.url = QStringLiteral("http://pics/bill.png");
+    EXPECT_TRUE(answerOf([&](const WxDone &d) { WxApi::shareBillImageToWeChat(o, d); }).failed());
     EXPECT_EQ(b->calls, QStringList({"isWeChatInstalled"}));
 }
 

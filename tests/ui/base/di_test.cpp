@@ -156,19 +156,6 @@ TEST_F(DITest, NeedRefreshMark)
     EXPECT_TRUE(logs.contains(QStringLiteral("CounterLogic 还没注册")));
 }
 
-TEST_F(DITest, NeedRefreshMarkByClassName)
-{
-    BaseHelper::setNeedRefreshMarkOf(QStringLiteral("SaleAnalysisLogic")); // no such controller yet
-    EXPECT_TRUE(logs.contains(QStringLiteral("SaleAnalysisLogic 还没注册")));
-    auto *a = DI::put<CounterLogic>(QStringLiteral("x"));
-    auto *b = DI::put<CounterLogic>(QStringLiteral("y"));
-    auto *other = DI::put<OtherLogic>();
-    BaseHelper::setNeedRefreshMarkOf(QStringLiteral("CounterLogic"));
-    EXPECT_TRUE(a->isNeedRefresh);
-    EXPECT_TRUE(b->isNeedRefresh);
-    EXPECT_FALSE(other->isNeedRefresh);
-}
-
 TEST_F(DITest, RxPageFollowsItsController)
 {
     DI::put<CounterLogic>(QStringLiteral("p"));

@@ -24,7 +24,6 @@ constexpr int panelRadius = 8;
 constexpr int titleRowHeight = 56;
 constexpr int titleFontPx = 18;
 constexpr int closeIconSize = 20;
-constexpr int closeIconRightMargin = 16;
 constexpr int gapBelowTitle = 16;
 constexpr int boxRadius = 8;
 constexpr int boxMarginLeft = 28;
@@ -130,8 +129,8 @@ HotkeyView::HotkeyView(QWidget *parent) : QWidget(parent), _background(QString::
     title->setFixedHeight(look::titleRowHeight);
     auto *titleLayout = new QHBoxLayout(title);
     titleLayout->setSpacing(0);
-    // The same room on the left as the icon takes on the right keeps the title centred.
-    titleLayout->setContentsMargins(look::closeIconSize + look::closeIconRightMargin, 0, look::closeIconRightMargin, 0);
+    // The icon sits at the right edge; the same room on the left keeps the title centred.
+    titleLayout->setContentsMargins(look::closeIconSize, 0, 0, 0);
     auto *titleText = text(QStringLiteral("收银快捷键"), look::titleFontPx, QFont::Medium);
     titleText->setObjectName(QStringLiteral("hotkeyTitle"));
     titleText->setAlignment(Qt::AlignCenter);

@@ -87,4 +87,8 @@ void BaseStateful::dispose()
     qDebug().noquote() << "[" + QString::fromLatin1(metaObject()->className()) + "] disposed";
 }
 
-QWidget *BaseStateful::navigationBar(NavigationBarOptions options) { return BasePageBar::build(std::move(options), this); }
+QWidget *BaseStateful::navigationBar(NavigationBarOptions options)
+{
+    options.tailDebounce = true; // a stateful page's tails are always debounced
+    return BasePageBar::build(std::move(options), this);
+}

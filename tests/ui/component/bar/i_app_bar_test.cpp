@@ -322,6 +322,19 @@ TEST_F(AppBarFixture, PageBasesBuildThisBarOnceInstalled)
     EXPECT_EQ(leads, QStringList{"close"});
     tap(b->findChild<QWidget *>("navTail_save"));
     EXPECT_EQ(tailTaps, 1);
+
+    // A stateful page's tails are debounced even when its caller asks otherwise.
+    IAppBar::installPageBarBuilder();
+    auto *again = new QLabel("打印");
+    again->setObjectName("print");
+    std::unique_ptr<QWidget> d(page.navigationBar({.tailCallback = [&tailTaps] { ++tailTaps; }, .tailDebounce = false, .tails = {again}}));
+    BasePageBar::setBuilder({});
+    d->resize(800, d->height());
+    d->show();
+    now = now.addSecs(5);
+    tap(d->findChild<QWidget *>("navTail_print"));
+    tap(d->findChild<QWidget *>("navTail_print"));
+    EXPECT_EQ(tailTaps, 2);
 }
 
 } // namespace

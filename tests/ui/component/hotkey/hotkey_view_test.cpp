@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QImage>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,7 +56,7 @@ TEST(HotkeyView, Layout)
     EXPECT_NEAR(inPanel(&panel, title).center().x(), 335, 1);
     const auto *close = panel.findChild<QToolButton *>("hotkeyClose");
     EXPECT_EQ(close->size(), QSize(20, 20));
-    EXPECT_GT(inPanel(&panel, close).left(), 600);
+    EXPECT_EQ(inPanel(&panel, close).right(), 670 - 1); // at the right edge: the panel has no inner margin
 
     const QRect box = inPanel(&panel, panel.findChild<QWidget *>("hotkeyBox"));
     EXPECT_EQ(box.left(), 28);
@@ -156,6 +157,21 @@ TEST_F(ShownPanel, EscClosesEnterDoesNothing)
     EXPECT_EQ(main->depth(), 2);
     EXPECT_EQ(QRect(panel()->mapTo(window.get(), QPoint(0, 0)), panel()->size()).center(), window->rect().center());
     window->grab().save(QCoreApplication::applicationDirPath() + "/hotkey_alert.png"); // for a person to look at
+    // The panel at both window sizes, its close icon at its right edge (<build>/pictures).
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(pictures);
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        layout();
+        settle();
+        const QWidget *close = panel()->findChild<QToolButton *>("hotkeyClose");
+        EXPECT_EQ(close->mapTo(panel(), QPoint(close->width(), 0)).x(), panel()->width()) << size.width();
+        window->grab().save(pictures + QStringLiteral("/hotkey_alert_%1.png").arg(size.width()));
+    }
+    window->resize(1366, 768);
+    main->setGeometry(QRect(0, 0, 1366, 768));
+    layout();
     press(Qt::Key_Return);
     testkit::spin(50);
     ASSERT_NE(panel(), nullptr);

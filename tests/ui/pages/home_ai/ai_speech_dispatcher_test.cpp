@@ -124,22 +124,25 @@ TEST_F(AISpeechDispatcherTest, EachExpiredTokenErrorRenewsAndInitialisesAgain)
     EXPECT_EQ(AIStorage::getVoiceToken(), "tok-4");
 }
 
-TEST_F(AISpeechDispatcherTest, LogoutRemovesTheTokenAndALateReplyStoresNone)
+// The log-out clears the login records only: the speech token stays, and a reply that lands
+// after the log-out stores nothing.
+TEST_F(AISpeechDispatcherTest, LogoutKeepsTheTokenAndALateReplyStoresNone)
 {
     cloud.setData(kVoiceToken, {{"token", "tok-account"}});
     ASSERT_TRUE(speechLoad());
     EXPECT_EQ(CommonBridgeCenter::sources().voiceToken(), "tok-account");
     UserStorage::clearLoginInfo();
-    EXPECT_EQ(AIStorage::getVoiceToken(), "");
+    EXPECT_EQ(AIStorage::getVoiceToken(), "tok-account");
 
     signIn(2001);
+    cloud.setData(kVoiceToken, {{"token", "tok-late"}});
     cloud.setDelay(kVoiceToken, 150);
     bool finished = false;
     AISpeechDispatcher().loadVoiceTransToken([&finished] { finished = true; });
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kVoiceToken) == 2u; }));
     UserStorage::clearLoginInfo();
     ASSERT_TRUE(testkit::waitUntil([&] { return finished; }));
-    EXPECT_EQ(AIStorage::getVoiceToken(), "");
+    EXPECT_EQ(AIStorage::getVoiceToken(), "tok-account");
 }
 
 TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)

@@ -72,8 +72,8 @@ protected:
         ApiHooks::instance().cloudChanged = [](CloudChange c) {
             if (c != CloudChange::sales && c != CloudChange::storedValueRecharge)
                 return;
-            BaseHelper::setNeedRefreshMarkOf(QString::fromLatin1(StoreRecordLogic::staticMetaObject.className()));
-            BaseHelper::setNeedRefreshMarkOf(QString::fromLatin1(MemberHomeLogic::staticMetaObject.className()));
+            BaseHelper::setNeedRefreshMark<StoreRecordLogic>();
+            BaseHelper::setNeedRefreshMark<MemberHomeLogic>();
         };
         // The alerts, sheets, pages and scan page are recorded; the pickers and the filter stay unset.
         MemberHooks &h = ports;

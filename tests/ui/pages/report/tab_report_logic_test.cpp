@@ -26,9 +26,10 @@ protected:
         ApiHooks::instance().cloudChanged = [](CloudChange c) {
             if (c != CloudChange::sales)
                 return;
-            for (const QMetaObject *m : {&SaleAnalysisLogic::staticMetaObject, &ProductAnalysisLogic::staticMetaObject,
-                                         &StockAnalysisLogic::staticMetaObject, &FinancialAnalysisLogic::staticMetaObject})
-                BaseHelper::setNeedRefreshMarkOf(QString::fromLatin1(m->className()));
+            BaseHelper::setNeedRefreshMark<SaleAnalysisLogic>();
+            BaseHelper::setNeedRefreshMark<ProductAnalysisLogic>();
+            BaseHelper::setNeedRefreshMark<StockAnalysisLogic>();
+            BaseHelper::setNeedRefreshMark<FinancialAnalysisLogic>();
         };
     }
     void TearDown() override

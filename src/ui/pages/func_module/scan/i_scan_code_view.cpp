@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTransform>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <memory>
 
@@ -105,7 +106,9 @@ IScanCodeView::IScanCodeView(IScanCodeViewArgs args, QWidget *parent)
         MineLogUtil::log(QStringLiteral("IRouterObserver 打开相机报错 error=") + message);
     });
     _camera->start();
-    routerObserver().setMobileScannerRouter(_camera);
+    // Registered under the route that shows this view: the view is built before its route is
+    // pushed, so the observer sees that route on the next turn.
+    QTimer::singleShot(0, this, [this] { routerObserver().setMobileScannerRouter(_camera); });
 
     _bar = new QWidget(this);
     auto *row = new QHBoxLayout(_bar);

@@ -99,22 +99,21 @@ void registerMemberPages(MemberHooks ports)
 {
     IBuildPage::registerPage(QStringLiteral("/hd_tab_member"),
                              [ports](const SendArguments &) { return new HDTabMemberPage(TabMemberLogic::obtain(ports)); });
-    IBuildPage::registerPage(QStringLiteral("/hd_member_edit"), [ports](const SendArguments &args) {
-        MemberEditBinding::dependencies(ports, args);
-        return new HDMemberEditPage();
-    });
-    IBuildPage::registerPage(QStringLiteral("/hd_store_record"), [](const SendArguments &) {
-        StoreRecordBinding::dependencies();
-        return new HDStoreRecordPage();
-    });
-    IBuildPage::registerPage(QStringLiteral("/hd_store_record_detail"), [ports](const SendArguments &args) {
-        StoreRecordDetailBinding::dependencies(ports, args);
-        return new HDStoreRecordDetailPage();
-    });
-    IBuildPage::registerPage(QStringLiteral("/hd_points_detail"), [ports](const SendArguments &args) {
-        PointsDetailBinding::dependencies(ports, args);
-        return new HDPointsDetailPage();
-    });
+    // Their controllers come from the route's bindings, made only when a route is pushed.
+    IBuildPage::registerPage(QStringLiteral("/hd_member_edit"), [](const SendArguments &) { return new HDMemberEditPage(); });
+    IBuildPage::registerPage(QStringLiteral("/hd_store_record"), [](const SendArguments &) { return new HDStoreRecordPage(); });
+    IBuildPage::registerPage(QStringLiteral("/hd_store_record_detail"), [](const SendArguments &) { return new HDStoreRecordDetailPage(); });
+    IBuildPage::registerPage(QStringLiteral("/hd_points_detail"), [](const SendArguments &) { return new HDPointsDetailPage(); });
+    IBuildPage::registerBinding(QStringLiteral("/hd_store_record"), [] { StoreRecordBinding::dependencies(); });
+    for (const char *key : {"/hd_member_edit", "/mobile_member_edit"})
+        IBuildPage::registerBinding(QString::fromLatin1(key),
+                                    [ports](const SendArguments &args) { MemberEditBinding::dependencies(ports, args); });
+    for (const char *key : {"/hd_store_record_detail", "/mobile_store_record_detail"})
+        IBuildPage::registerBinding(QString::fromLatin1(key),
+                                    [ports](const SendArguments &args) { StoreRecordDetailBinding::dependencies(ports, args); });
+    for (const char *key : {"/hd_points_detail", "/mobile_points_details"})
+        IBuildPage::registerBinding(QString::fromLatin1(key),
+                                    [ports](const SendArguments &args) { PointsDetailBinding::dependencies(ports, args); });
     IBuildPage::registerPage(QStringLiteral("/hd_member_other_edit"), [](const SendArguments &) { return new HDMemberOtherEditPage(); });
     IBuildPage::registerPage(QStringLiteral("/hd_member_scan_code"),
                              [closeScanPage = ports.closeScanPage](const SendArguments &args) { return new HDMemberStoreScanCodeView(args, closeScanPage); });

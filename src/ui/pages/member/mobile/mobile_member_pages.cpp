@@ -727,18 +727,11 @@ void registerMobileMemberPages(const MemberHooks &ports)
                              [ports](const SendArguments &) { return new MobileMemberListPage(MemberHomeLogic::obtain(ports)); });
     IBuildPage::registerPage(QStringLiteral("/mobile_member_detail"),
                              [ports](const SendArguments &) { return new MobileMemberDetailPage(MemberHomeLogic::obtain(ports)); });
-    IBuildPage::registerPage(QStringLiteral("/mobile_member_edit"), [ports](const SendArguments &args) {
-        MemberEditBinding::dependencies(ports, args);
-        return new MobileMemberEditPage();
-    });
-    IBuildPage::registerPage(QStringLiteral("/mobile_store_record_detail"), [ports](const SendArguments &args) {
-        StoreRecordDetailBinding::dependencies(ports, args);
-        return new MobileStoreRecordDetailPage();
-    });
-    IBuildPage::registerPage(QStringLiteral("/mobile_points_details"), [ports](const SendArguments &args) {
-        PointsDetailBinding::dependencies(ports, args);
-        return new MobilePointsDetailsPage();
-    });
+    // Their controllers come from the route's bindings (registerMemberPages).
+    IBuildPage::registerPage(QStringLiteral("/mobile_member_edit"), [](const SendArguments &) { return new MobileMemberEditPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_store_record_detail"),
+                             [](const SendArguments &) { return new MobileStoreRecordDetailPage(); });
+    IBuildPage::registerPage(QStringLiteral("/mobile_points_details"), [](const SendArguments &) { return new MobilePointsDetailsPage(); });
 }
 
 MemberHomeLogic *MobileMemberListPage::logic() const { return _logic; }

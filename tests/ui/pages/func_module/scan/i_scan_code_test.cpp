@@ -1,6 +1,11 @@
 #include "../func_module_fixture.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/func_module/scan/scan_code_decoder.h"
+#include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
+#include "router/i_router_observer.h"
+
+#include <QLabel>
 
 #include <QDir>
 #include <QPainter>
@@ -208,6 +213,38 @@ TEST_F(IScanCodePageTest, BackPopsWithoutACode)
     ASSERT_TRUE(testkit::waitUntil([&] { return !qobject_cast<IScanCodePage *>(topWidget()); }, 3000));
     testkit::spin(30);
     EXPECT_FALSE(called);
+}
+
+// The scan page's camera is kept under its own route: a dialog over the page stops it, closing
+// the dialog starts it again, and the page's pop removes the entry.
+TEST_F(IScanCodePageTest, CameraBelongsToTheScanRoute)
+{
+    // The main navigator's one observer, as start-up gives it.
+    routerObserver().reset();
+    main->addObserver(&routerObserver());
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &line) { logs << line; });
+    const auto logged = [&logs](const QString &text) { return logs.filter(text).size() == 1; };
+    IScanCodeDispatcher::scanCode([](const QString &) {});
+    ASSERT_TRUE(waitPage());
+    ASSERT_TRUE(testkit::waitUntil([] { return routerObserver()._getMobileScannerController(QStringLiteral("/scan_code")) != nullptr; }));
+    EXPECT_EQ(routerObserver().scannerControllers().size(), 1u);
+    EXPECT_TRUE(logged(QStringLiteral("IRouterObserver 注册扫码相关页面 _mobileScannerRoute =/scan_code")));
+
+    Route *dialog = main->showDialog(new QLabel(QStringLiteral("covering")), {});
+    EXPECT_TRUE(logged(QStringLiteral("IRouterObserver 暂停相机 routeName: /scan_code")));
+    ASSERT_TRUE(dialog);
+    IRouter::pop();
+    ASSERT_TRUE(testkit::waitUntil([&logged] { return logged(QStringLiteral("IRouterObserver 开始相机 routeName: /scan_code")); }));
+
+    IRouter::pop();
+    ASSERT_TRUE(testkit::waitUntil([this] { return !qobject_cast<IScanCodePage *>(topWidget()); }, 3000));
+    EXPECT_TRUE(logged(QStringLiteral("IRouterObserver 移除扫码相关页面 /scan_code")));
+    EXPECT_TRUE(routerObserver().scannerControllers().empty());
+    MineLogUtil::setConsoleSink({});
+    main->removeObserver(&routerObserver());
+    routerObserver().reset();
 }
 
 TEST_F(IScanCodePageTest, AnEmbeddedViewKeepsReportingAndFlashes)

@@ -14,7 +14,9 @@
 #include "ui/pages/member/common/member_edit_logic.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/shared/common_list_view.h"
+#include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
+#include "router/i_build_page.h"
 #include "ui/pages/member/common/tab_member_logic.h"
 #include "ui/pages/member/hd/hd_member_pages.h"
 #include "ui/pages/member/hd/hd_store_record_pages.h"
@@ -506,14 +508,25 @@ TEST_F(HDMemberPages, RecordPages)
 {
     realHooks();
     openWindow(QStringLiteral("/hd_tab_member"));
+    // The record pages' controllers come from their bindings, which only the route factory asks for.
+    for (const char *key : {"/hd_store_record", "/hd_store_record_detail", "/hd_points_detail", "/hd_member_edit", "/mobile_member_edit",
+                            "/mobile_store_record_detail", "/mobile_points_details"}) {
+        SCOPED_TRACE(key);
+        const SendArguments args{QString::fromLatin1(key)};
+        EXPECT_FALSE(IBuildPage::createFullPageBindings(args)->binding);
+        EXPECT_TRUE(IBuildPage::createFullPageBindings(args, true)->binding);
+    }
+    EXPECT_FALSE(DI::isRegistered<StoreRecordDetailLogic>());
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_store_record_detail"), ITransition::push, FromWhere::none, QString(), QString(),
                                           std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDStoreRecordDetailPage>() != nullptr; }));
+    EXPECT_TRUE(DI::isRegistered<StoreRecordDetailLogic>());
     ASSERT_TRUE(waitCount("/v1/bill/prepaid/record", 1));
     EXPECT_EQ(bodyOf("/v1/bill/prepaid/record")["company_id"], 101);
     shoot(QStringLiteral("member_balance_records.png"));
     IRouter::pop();
     settlePages();
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<StoreRecordDetailLogic>(); }));
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_points_detail"), ITransition::push, FromWhere::none, QString(), QString(),
                                           std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDPointsDetailPage>() != nullptr; }));
