@@ -33,7 +33,7 @@ struct BenchCashier {
         DI::reset();
         ChooseProductHelper::resetForTest();
         // The controllers without a screen: what they would show or ask goes nowhere.
-        CashierHooks ports;
+        CashierPorts ports;
         ports.showAlert = [](const CashierAlert &) {};
         ports.openCollectView = [](CollectMoneyLogic *, std::function<void()>) {};
         ports.closeTopPage = [] {};

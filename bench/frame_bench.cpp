@@ -62,7 +62,7 @@ void BM_SignInAnswerToFirstFramePaint(benchmark::State &state)
     // The frame alone, once per process (its registration installs its ports once): no cashier
     // to ask before leaving it, no start pop-ups or usage events.
     static const bool registered = [] {
-        CommonTabHooks others;
+        CommonTabPorts others;
         others.cashierLeavePage = [](std::function<void()> proceed) { proceed(); };
         others.startPopupChain = [] {};
         others.usageLogin = [] {};

@@ -32,7 +32,7 @@
 namespace {
 
 // The reports' ports as the start-up hands them to the report feature.
-ReportHooks reportPorts;
+ReportPorts reportPorts;
 
 
 struct ReportBenchWindow {

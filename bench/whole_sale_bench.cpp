@@ -20,7 +20,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -116,7 +116,7 @@ struct SaleBench {
         SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
         // Cash is the collect step's way; the receipt is not printed.
         SettingStorage::saveBillSetting(Json{{"enable_zero_sale", 1}, {"small_change_type", 1}, {"payment_way", 2}});
-        CashierHooks ports;
+        CashierPorts ports;
         ports.showAlert = [](const CashierAlert &) {};
         ports.speak = [](const QString &) {};
         ports.cashDrawerCommand = [](bool) {};

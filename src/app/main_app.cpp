@@ -62,7 +62,7 @@
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/marketing/marketing_routes.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
@@ -79,7 +79,7 @@
 #include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/func_module/export/file_task_platform_view.h"
 #include "ui/pages/func_module/web/common_web_url_view.h"
-#include "ui/pages/marketing/common/marketing_hooks_view.h"
+#include "ui/pages/marketing/common/marketing_ports_view.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/choose/chooser_pages.h"
@@ -201,9 +201,9 @@ QWidget *runSecondScreen(const QStringList &args)
 
 // The reports open the stock bills' details with their ports, and the choosers' menus; the sale
 // detail is the sale bills' registration's.
-ReportHooks reportPorts(const StockBillHooks &stockBills)
+ReportPorts reportPorts(const StockBillPorts &stockBills)
 {
-    ReportHooks h;
+    ReportPorts h;
     h.openPurDetail = [stockBills](int64_t id) { HDPurDetailView::showView(stockBills, id); };
     h.openPddDetail = [stockBills](int64_t id) { HDPddDetailView::showView(stockBills, id); };
     h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
@@ -216,9 +216,9 @@ ReportHooks reportPorts(const StockBillHooks &stockBills)
 
 // The frame asks the cashier before leaving it, and starts the pop-ups of an opening (agreement
 // update, upgrade reminder) and the usage event of a login.
-CommonTabHooks framePorts()
+CommonTabPorts framePorts()
 {
-    CommonTabHooks h;
+    CommonTabPorts h;
     h.cashierLeavePage = [](std::function<void()> proceed) {
         if (CashierLogic *c = DI::find<CashierLogic>())
             c->leavePage(std::move(proceed));
@@ -232,9 +232,9 @@ CommonTabHooks framePorts()
 }
 
 // The beginner guides reach the AI home, the cashier and the goods form.
-AppGuideHooks guidePorts()
+AppGuidePorts guidePorts()
 {
-    AppGuideHooks h;
+    AppGuidePorts h;
     h.hasAiTools = &HomeAiLinks::hasAiTools;
     h.setShowBeginner = &HomeAiLinks::setShowBeginner;
     h.openAiActivityGuide = &HomeAiLinks::openActivityGuide;
@@ -245,9 +245,9 @@ AppGuideHooks guidePorts()
 }
 
 // The in-app web page opens the customer service pop-up, and the AI home's poster and speech.
-CommonWebHooks webPagePorts()
+CommonWebPorts webPagePorts()
 {
-    CommonWebHooks h;
+    CommonWebPorts h;
     h.showCustomerService = [] { HDCustomerServicePopView::show(); };
     h.gotoPoster = &HomeAiLinks::gotoPoster;
     h.speechWork = &HomeAiLinks::speechWork;
@@ -257,9 +257,9 @@ CommonWebHooks webPagePorts()
 }
 
 // The AI home opens the web pages, its own alert and the main navigator.
-AiHomeHooks aiHomePorts()
+AiHomePorts aiHomePorts()
 {
-    AiHomeHooks h;
+    AiHomePorts h;
     h.openWebView = [](WebEntrance entrance, const JumpToWebViewOptions &options) { CommonWebUrl::jumpToWebView(entrance, options); };
     h.showAiAlert = [](const QString &message, const QString &right, std::function<void()> onRight) {
         AICommonAlertView::show(message, right, std::move(onRight));
@@ -270,7 +270,7 @@ AiHomeHooks aiHomePorts()
 }
 
 // The cashier's devices: the receipt printer and its drawer, speech, the scale and the second screen.
-void addCashierDevices(CashierHooks &h)
+void addCashierDevices(CashierPorts &h)
 {
     h.ticketPrint = [](const Sale &sale) { PrintWorker::ticketPrint(BillType::sale, sale, true); };
     h.cashDrawerCommand = [](bool showToast) { PrintWorker::cashDrawerCommand(showToast); };
@@ -287,9 +287,9 @@ void addCashierDevices(CashierHooks &h)
 
 // The cashier: its own screens, the member chooser and the member's recharge, the goods line
 // editor, the home's sale figure, the AI scale's panel and the devices.
-CashierHooks cashierPorts(const MemberHooks &members)
+CashierPorts cashierPorts(const MemberPorts &members)
 {
-    CashierHooks h = cashierScreenPorts();
+    CashierPorts h = cashierScreenPorts();
     h.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
         HDChooseMemberPage::show(current, std::move(chosen));
     };
@@ -431,7 +431,7 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     registerMarketingPages(std::move(ports.marketing));
     registerSettingPages(std::move(ports.onlineAcctsOpened));
     TabReportPage::registerPages(std::move(ports.reports));
-    const CommonWebHooks web = registerFuncModulePages(std::move(ports.web));
+    const CommonWebPorts web = registerFuncModulePages(std::move(ports.web));
     registerHomeAiPages(std::move(ports.aiHome));
     ports.aiBills.stockBills = ports.stockBills; // the recognised goods go to a purchase bill
     registerAiRecognitionV2EditPages(ports.aiBills);

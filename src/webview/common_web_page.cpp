@@ -110,7 +110,7 @@ QString CommonWebPage::profileFolder()
     return base + QStringLiteral("/QTXR_orvane_retail_WebView2/") + QString::number(uid);
 }
 
-CommonWebPage::CommonWebPage(const CommonWebHooks &ports, const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
+CommonWebPage::CommonWebPage(const CommonWebPorts &ports, const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("CommonWebPage"));
     setAttribute(Qt::WA_StyledBackground);
@@ -249,7 +249,7 @@ void CommonWebPage::back()
         IRouter::pop();
 }
 
-void CommonWebPage::install(CommonWebHooks ports)
+void CommonWebPage::install(CommonWebPorts ports)
 {
 #ifndef _WIN32
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -14,7 +14,7 @@ class WebSurface;
 class CommonWebPage : public BaseStateful {
     Q_OBJECT
 public:
-    CommonWebPage(const CommonWebHooks &ports, const SendArguments &arguments, QWidget *parent = nullptr);
+    CommonWebPage(const CommonWebPorts &ports, const SendArguments &arguments, QWidget *parent = nullptr);
     ~CommonWebPage() override;
 
     CommonWebLogic *logic() const { return _logic; }
@@ -31,7 +31,7 @@ public:
     // The web profile folder of the signed-in user, readable by this user only.
     static QString profileFolder();
     // "/common_web", its controller made with ports.
-    static void install(CommonWebHooks ports);
+    static void install(CommonWebPorts ports);
     // The demo entries' bar and mark text.
     static inline const QColor kBlueAccent = QColor(0x44, 0x8A, 0xFF);
 

@@ -19,7 +19,7 @@ using frametest::FrameFlowFixture;
 
 class AiPosterFlow : public FrameFlowFixture {
 protected:
-    CommonWebHooks webPorts; // the web page's, as the start-up hands them
+    CommonWebPorts webPorts; // the web page's, as the start-up hands them
     void adjustPorts(StartupPorts &ports) override
     {
         FrameFlowFixture::adjustPorts(ports);

@@ -17,7 +17,7 @@
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_choose_product_spec_state.h"
 #include "ui/pages/ai/recognition/ai_edit_v2_dispatcher.h"
 #include "ui/pages/ai/recognition/ai_product_list_v2_logic.h"
@@ -135,7 +135,7 @@ protected:
     void adjustPorts(StartupPorts &ports) override
     {
         FrameFlowFixture::adjustPorts(ports);
-        AIBillHooks &h = ports.aiBills;
+        AIBillPorts &h = ports.aiBills;
         h.pickImages = [this] { return QStringList{billPhoto}; };
         h.schedule = [this](double seconds, std::function<void()> step) { delays.push_back({seconds, std::move(step)}); };
         h.showProgress = [this](double fraction, std::function<void()> onEnd) {

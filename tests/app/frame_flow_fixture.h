@@ -22,7 +22,7 @@
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/mainstay/common_tab_page.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
@@ -83,7 +83,7 @@ protected:
         ports.frame.loadUpgradeInfo = [] {};
         // The cashier's devices are recorded (no printer, speech, scale or second screen here), and
         // so are its guide and the home's sale figure, which have tests of their own.
-        CashierHooks &cashier = ports.cashier;
+        CashierPorts &cashier = ports.cashier;
         cashier.ticketPrint = [](const Sale &) {};
         cashier.cashDrawerCommand = [](bool) {};
         cashier.isAutoPrint = [] { return false; };
@@ -94,7 +94,7 @@ protected:
         cashier.showGuide = [](int) {};
         cashier.loadHomeSaleValue = [] {};
         // The sale bills' devices are recorded too.
-        SaleBillHooks &sale = ports.saleBills;
+        SaleBillPorts &sale = ports.saleBills;
         sale.speak = [this](const QString &t) { spoken << t; };
         sale.cashDrawerCommand = [this](bool) { ++drawer; };
         sale.ticketPrint = [](const Sale &) {};

@@ -19,7 +19,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_ports.h"
 #include "ui/pages/marketing/common/marketing_select_view.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"

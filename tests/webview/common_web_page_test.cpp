@@ -42,7 +42,7 @@ protected:
         FuncModuleFixture::SetUp();
         QString error;
         ASSERT_TRUE(WebViewPlugin::load(builtWebViewPlugin(), &error)) << error.toStdString();
-        CommonWebPage::install(CommonWebHooks()); // no other area's pop-ups or pickers here
+        CommonWebPage::install(CommonWebPorts()); // no other area's pop-ups or pickers here
         IAppBar::installPageBarBuilder(); // the program's bar, as its start-up installs it
         CommonWebUrl::setLoopbackAllowed(true);
         servePage("/h5/bridge.html", kBridgePage);

@@ -69,7 +69,7 @@ QWidget *TabControllers::titleCenter(MenuMark mark, QWidget *parent)
     return it != tabEntries().end() && it->second.titleCenter ? it->second.titleCenter(parent) : nullptr;
 }
 
-CommonTabLogic::CommonTabLogic(CommonTabHooks ports) : _ports(std::move(ports))
+CommonTabLogic::CommonTabLogic(CommonTabPorts ports) : _ports(std::move(ports))
 {
     Ports::require("CommonTabLogic",
                    {ORVANE_PORT(_ports, cashierLeavePage), ORVANE_PORT(_ports, startPopupChain), ORVANE_PORT(_ports, usageLogin),

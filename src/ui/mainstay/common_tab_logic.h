@@ -37,7 +37,7 @@ public:
 // registration (CommonTabPage::registerPages) is handed the cashier's leave question, the pop-up
 // chain, the upgrade check and the usage event (main_app: framePorts), and adds its own key
 // scopes, keyboard, login reminder and shift hand-over.
-struct CommonTabHooks {
+struct CommonTabPorts {
     // Asks before leaving the cashier; calls proceed when the user may leave.
     std::function<void(std::function<void()> proceed)> cashierLeavePage;
     std::function<void()> startPopupChain;
@@ -55,7 +55,7 @@ struct CommonTabHooks {
 class CommonTabLogic : public BaseController {
     Q_OBJECT
 public:
-    explicit CommonTabLogic(CommonTabHooks ports);
+    explicit CommonTabLogic(CommonTabPorts ports);
 
     MainstayTabBarController tabBarController;
     Rx<int> pageIndex{0};           // the page view's page (no swiping, jumps without animation)
@@ -104,5 +104,5 @@ private:
     // The user centre's controller, whose operator the top bar and the account pop-up show.
     void _linkUserInfo();
     QPointer<QObject> _userInfo;
-    CommonTabHooks _ports;
+    CommonTabPorts _ports;
 };

@@ -188,7 +188,7 @@ void TabMenuTailing::reloadInteractGroupEntry()
 
 // ---- CommonTabPage ----
 
-void CommonTabPage::registerPages(CommonTabHooks ports)
+void CommonTabPage::registerPages(CommonTabPorts ports)
 {
     ports.resetLoginReminder = [] { LoginCenter::instance().loginReminder._reminding = false; };
     ports.hideKeyboard = [] { IKeyboard::hide(); };

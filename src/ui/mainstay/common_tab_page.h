@@ -47,7 +47,7 @@ public:
 
     // Registers the page and the frame's placeholders of tabs whose areas come later; ports: what
     // the frame is handed of other areas (its own steps are added here).
-    static void registerPages(CommonTabHooks ports);
+    static void registerPages(CommonTabPorts ports);
 
 private:
     void initConstant();

@@ -35,7 +35,7 @@ protected:
     QStringList hookCalls;
     // The frame's ports: the pop-up chain and the key scopes are recorded; the cashier's leave
     // question goes to leave when a case sets it (else the frame may leave at once).
-    CommonTabHooks ports = frametest::framePortsStandIn();
+    CommonTabPorts ports = frametest::framePortsStandIn();
     std::function<void(std::function<void()> proceed)> leave;
 
     void SetUp() override
@@ -50,7 +50,7 @@ protected:
                     t = new FrameTabProbe();
                 return t;
             }});
-        CommonTabHooks &h = ports;
+        CommonTabPorts &h = ports;
         h.cashierLeavePage = [this](std::function<void()> proceed) {
             if (leave)
                 leave(std::move(proceed));
@@ -293,15 +293,15 @@ TEST_F(FrameMenu, MadeWithoutAnotherAreasPortItSaysWhichAtOnce)
 {
     const struct {
         const char *port;
-        void (*drop)(CommonTabHooks &);
+        void (*drop)(CommonTabPorts &);
     } rows[] = {
-        {"cashierLeavePage", [](CommonTabHooks &h) { h.cashierLeavePage = {}; }},
-        {"startPopupChain", [](CommonTabHooks &h) { h.startPopupChain = {}; }},
-        {"usageLogin", [](CommonTabHooks &h) { h.usageLogin = {}; }},
-        {"loadUpgradeInfo", [](CommonTabHooks &h) { h.loadUpgradeInfo = {}; }},
+        {"cashierLeavePage", [](CommonTabPorts &h) { h.cashierLeavePage = {}; }},
+        {"startPopupChain", [](CommonTabPorts &h) { h.startPopupChain = {}; }},
+        {"usageLogin", [](CommonTabPorts &h) { h.usageLogin = {}; }},
+        {"loadUpgradeInfo", [](CommonTabPorts &h) { h.loadUpgradeInfo = {}; }},
     };
     for (const auto &r : rows) {
-        CommonTabHooks without = ports;
+        CommonTabPorts without = ports;
         r.drop(without);
         QStringList faults;
         ProcessState::setFaultHandler([&](const QString &what) { faults << what; });

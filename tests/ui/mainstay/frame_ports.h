@@ -7,9 +7,9 @@
 
 namespace frametest {
 
-inline CommonTabHooks otherAreasStandIn()
+inline CommonTabPorts otherAreasStandIn()
 {
-    CommonTabHooks h;
+    CommonTabPorts h;
     h.cashierLeavePage = [](std::function<void()> proceed) { proceed(); };
     h.startPopupChain = [] {};
     h.usageLogin = [] {};
@@ -17,9 +17,9 @@ inline CommonTabHooks otherAreasStandIn()
     return h;
 }
 
-inline CommonTabHooks framePortsStandIn()
+inline CommonTabPorts framePortsStandIn()
 {
-    CommonTabHooks h = otherAreasStandIn();
+    CommonTabPorts h = otherAreasStandIn();
     h.setKeyScope = [](MenuMark) {};
     h.hideKeyboard = [] {};
     h.hideWindowsKeyboard = [] {};

@@ -20,7 +20,7 @@
 namespace {
 
 // The desktop's part of the web page's ports.
-void addDesktopWebPorts(CommonWebHooks &h)
+void addDesktopWebPorts(CommonWebPorts &h)
 {
     h.pickRegion = [](const QString &province, const QString &city, const QString &district,
                       std::function<void(const QString &, const QString &, const QString &)> picked) {
@@ -49,7 +49,7 @@ void addDesktopWebPorts(CommonWebHooks &h)
 
 } // namespace
 
-CommonWebHooks registerFuncModulePages(CommonWebHooks webPorts)
+CommonWebPorts registerFuncModulePages(CommonWebPorts webPorts)
 {
     IScanCodePage::registerPage();
     addDesktopWebPorts(webPorts);

@@ -5,4 +5,4 @@
 // the whole, which the web page's route is made with.
 #include "ui/pages/func_module/web/common_web_logic.h"
 
-CommonWebHooks registerFuncModulePages(CommonWebHooks webPorts);
+CommonWebPorts registerFuncModulePages(CommonWebPorts webPorts);

@@ -8,7 +8,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/func_module/web/ai_chat_helper.h"
-#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/home_ai/ai_home_ports.h"
 #include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/shared/auth_checks.h"
@@ -36,14 +36,14 @@ bool aiCheckMet(const Json &result, const char *key)
     return !(result[key].is_boolean() && !result[key].get<bool>());
 }
 
-void aiOpenWeb(const AiHomeHooks &ports, WebEntrance entrance, const JumpToWebViewOptions &options)
+void aiOpenWeb(const AiHomePorts &ports, WebEntrance entrance, const JumpToWebViewOptions &options)
 {
     ports.openWebView(entrance, options);
 }
 
 } // namespace
 
-AiCommonLogic::AiCommonLogic(AiHomeHooks ports)
+AiCommonLogic::AiCommonLogic(AiHomePorts ports)
     : activityMenu(aiToolMenu("icon_ai_menu_activity", "icon_activity_menu_sub", "AI促销", "智能分析店铺数据一键生成最优促销方案",
                               MenuMark::aiActivity)),
       posterMenu(aiToolMenu("icon_ai_menu_poster", "", "AI海报设计", "零门槛生成专业海报，朋友圈、门店都能用", MenuMark::aiPoster)),

@@ -6,7 +6,7 @@
 #include "ui/base/rx.h"
 #include "ui/mainstay/i_menu.h"
 #include "ui/pages/func_module/web/common_web_send.h"
-#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/home_ai/ai_home_ports.h"
 #include "ui/pages/home_ai/poster_type.h"
 
 #include <QList>
@@ -16,7 +16,7 @@
 class AiCommonLogic : public BaseController {
     Q_OBJECT
 public:
-    explicit AiCommonLogic(AiHomeHooks ports);
+    explicit AiCommonLogic(AiHomePorts ports);
 
     IMenu activityMenu;
     IMenu posterMenu;
@@ -43,7 +43,7 @@ public:
     QList<IMenu> allMenus() const;
     void sendGotoPosterOnTap();
     // What the AI home was handed at its registration; its pages' own steps use it too.
-    const AiHomeHooks &ports() const { return _ports; }
+    const AiHomePorts &ports() const { return _ports; }
     static QStringList bullets1();
 
     // Told to the guide's listeners under the update id "task".
@@ -55,5 +55,5 @@ signals:
 private:
     void _toActivity(WebEntrance entrance);
     PosterType _defPosterType() const;
-    AiHomeHooks _ports;
+    AiHomePorts _ports;
 };

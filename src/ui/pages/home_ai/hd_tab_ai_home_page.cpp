@@ -11,7 +11,7 @@
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
-#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/home_ai/ai_home_ports.h"
 #include "ui/pages/home_ai/home_ai_widgets.h"
 #include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/other/app_popup/app_guide_helper.h"
@@ -40,7 +40,7 @@ QLabel *hdHomeLabel(const QString &text, const QString &style, QWidget *parent)
     return l;
 }
 
-void hdHomeOpenChat(const AiHomeHooks &ports, WebEntrance entrance, const QString &defMessage)
+void hdHomeOpenChat(const AiHomePorts &ports, WebEntrance entrance, const QString &defMessage)
 {
     JumpToWebViewOptions o;
     o.showHalfScreen = false;
@@ -212,7 +212,7 @@ QString HDTopSaleValueView::updateText() const { return _update->text(); }
 
 // ---- HDAiHomeChatView ----
 
-HDAiHomeChatView::HDAiHomeChatView(AiHomeHooks ports, QWidget *parent) : QWidget(parent), _ports(std::move(ports))
+HDAiHomeChatView::HDAiHomeChatView(AiHomePorts ports, QWidget *parent) : QWidget(parent), _ports(std::move(ports))
 {
     setObjectName(QStringLiteral("HDAiHomeChatView"));
     auto *col = new QVBoxLayout(this);
@@ -488,7 +488,7 @@ void HDTabAIHomePage::rebuildBody()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(20);
     _figures = new HDTopSaleValueView(home, _ai, [this](const IMenu &m) { onTapValue(m); }, _body);
-    _chat = new HDAiHomeChatView(_ai ? _ai->ports() : AiHomeHooks(), _body);
+    _chat = new HDAiHomeChatView(_ai ? _ai->ports() : AiHomePorts(), _body);
     _tools = new HDAiToolEntryView(_ai, [this](MenuMark m) { onTapTool(m); }, _body);
     col->addWidget(_figures);
     col->addWidget(_chat);

@@ -3,7 +3,7 @@
 // tools; the beginner guide in their place while beginner tasks remain.
 #include "ui/view/base/base_page.h"
 #include "ui/mainstay/i_menu.h"
-#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/home_ai/ai_home_ports.h"
 
 #include <QPointer>
 #include <functional>
@@ -49,7 +49,7 @@ private:
 class HDAiHomeChatView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDAiHomeChatView(AiHomeHooks ports, QWidget *parent = nullptr);
+    explicit HDAiHomeChatView(AiHomePorts ports, QWidget *parent = nullptr);
 
     QPlainTextEdit *questionField() const { return _field; }
     QList<QWidget *> chips() const { return _chips; }
@@ -58,7 +58,7 @@ public:
     void send();
 
 private:
-    AiHomeHooks _ports;
+    AiHomePorts _ports;
     QPlainTextEdit *_field = nullptr;
     QList<QWidget *> _chips;
     QWidget *_send = nullptr;

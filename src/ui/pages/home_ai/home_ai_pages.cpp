@@ -5,14 +5,14 @@
 #include "router/i_router.h"
 #include "ui/base/di.h"
 #include "ui/component/dialog/ai_common_alert_view.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
 #include "ui/pages/home_ai/hd_tab_ai_home_page.h"
 #include "ui/pages/home_ai/mobile_home_pages.h"
-#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/home_ai/ai_home_ports.h"
 #include "ui/pages/shared/ai_speech_dispatcher.h"
 #include "bridge/common_bridge_center.h"
 
@@ -45,7 +45,7 @@ void HomeAiLinks::openActivityGuide()
 namespace {
 
 // One AI controller for the tab and every AI page: the registered one, or made with the ports.
-AiCommonLogic *obtainAiCommon(const AiHomeHooks &ports)
+AiCommonLogic *obtainAiCommon(const AiHomePorts &ports)
 {
     if (auto *ai = DI::find<AiCommonLogic>())
         return ai;
@@ -54,7 +54,7 @@ AiCommonLogic *obtainAiCommon(const AiHomeHooks &ports)
 
 } // namespace
 
-void registerHomeAiPages(AiHomeHooks ports)
+void registerHomeAiPages(AiHomePorts ports)
 {
     AISpeechDispatcher::installBridgeSources();
     TabControllers::add(MenuMark::ai, {[ports]() -> BaseController * { return obtainAiCommon(ports); }});

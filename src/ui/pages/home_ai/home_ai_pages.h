@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/home_ai/ai_home_ports.h"
 
 class SpeechRecognizeWork;
 
@@ -19,4 +19,4 @@ void openActivityGuide();
 
 // The AI home pages and tab and the speech token's hand-off; the AI controller the tab and the
 // pages share is made with these ports.
-void registerHomeAiPages(AiHomeHooks ports);
+void registerHomeAiPages(AiHomePorts ports);

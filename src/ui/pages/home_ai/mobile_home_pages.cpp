@@ -11,7 +11,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
-#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/home_ai/ai_home_ports.h"
 #include "ui/pages/home_ai/home_ai_widgets.h"
 #include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/other/ad/i_ad_center.h"
@@ -44,7 +44,7 @@ T *mobileHomeObtain()
     return DI::put<T>();
 }
 
-void mobileHomePush(const AiHomeHooks &ports, const QString &route, const QString &tag = QString(),
+void mobileHomePush(const AiHomePorts &ports, const QString &route, const QString &tag = QString(),
                     ITransition transition = ITransition::push)
 {
     if (const auto &push = ports.pushNamed)
@@ -387,7 +387,7 @@ void MobileHomePage::onTapTool(MenuMark mark)
 
 void MobileHomePage::_onTapMenu(const IMenu &menu)
 {
-    const AiHomeHooks ports = _ai ? _ai->ports() : AiHomeHooks();
+    const AiHomePorts ports = _ai ? _ai->ports() : AiHomePorts();
     switch (menu.mark) {
     case MenuMark::homeCustomerInteract: _toCustomerInteractPage(); break;
     case MenuMark::homePur: mobileHomePush(ports, QStringLiteral("/hd_pur")); break;
@@ -416,7 +416,7 @@ void MobileHomePage::_toCustomerInteractPage()
     IToast::showLoading();
     IAdCenter::instance().loadCustomerServiceInfo(
         this,
-        [ports = _ai ? _ai->ports() : AiHomeHooks()] {
+        [ports = _ai ? _ai->ports() : AiHomePorts()] {
             // No exchange-group item in the help configuration at all.
             if (IAdCenter::instance().getInteractGroupInfo().toJson() == InteractGroupInfo().toJson()) {
                 IToast::showToast(QStringLiteral("暂无交流群"));

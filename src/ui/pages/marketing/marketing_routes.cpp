@@ -9,7 +9,7 @@
 #include "ui/pages/marketing/hd/hd_marketing_pages.h"
 #include "ui/pages/marketing/mobile/mobile_marketing_pages.h"
 
-void registerMarketingPages(MarketingHooks ports)
+void registerMarketingPages(MarketingPorts ports)
 {
     // The editor's controller: the registered one, or made with the ports when its page asks.
     auto editLogic = [ports] {

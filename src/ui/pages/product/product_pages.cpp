@@ -10,7 +10,7 @@
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 #include "ui/pages/product/detail/mobile/mobile_product_detail_view.h"
 
-void registerProductPages(StockBillHooks stockBills, const ProductEditPorts &editor)
+void registerProductPages(StockBillPorts stockBills, const ProductEditPorts &editor)
 {
     IBuildPage::registerPage(QStringLiteral("/category_manage"), [](const SendArguments &a) { return new MobileCategoryManagePage(a); });
     IBuildPage::registerPage(QStringLiteral("/mobile_bulk_edit_product"),

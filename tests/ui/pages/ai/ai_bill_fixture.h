@@ -4,7 +4,7 @@
 // the test runs; each run step moves the clock on by its delay.
 #include "../bill/pur/stock_bill_fixture.h"
 #include "storage/store_keys.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
 #include "ui/pages/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
 #include "answers.h"
@@ -36,7 +36,7 @@ protected:
     QStringList pickedImages;
     QStringList toastsShown;
     QMetaObject::Connection _toastWatch;
-    AIBillHooks aiPorts; // what the pages were registered with
+    AIBillPorts aiPorts; // what the pages were registered with
 
     void SetUp() override
     {
@@ -45,7 +45,7 @@ protected:
             return;
         // The recognition is registered with recorders: the overlay, the delays (the test runs
         // them), the picker and the navigation.
-        AIBillHooks h;
+        AIBillPorts h;
         h.showProgress = [this](double fraction, std::function<void()> onEnd) {
             progressShown << fraction;
             if (onEnd)
@@ -71,7 +71,7 @@ protected:
     }
 
     // What a case's screen answers differently; called before the pages are registered.
-    virtual void swapAiPorts(AIBillHooks &) {}
+    virtual void swapAiPorts(AIBillPorts &) {}
 
     void TearDown() override
     {

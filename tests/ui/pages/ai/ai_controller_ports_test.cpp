@@ -30,31 +30,31 @@ TEST(AiControllerPorts, MadeWithoutARequiredPortItSaysWhich)
     struct Case {
         const char *controller;
         const char *port;
-        std::function<void(AIBillHooks &, AIRecognitionV1Hooks &)> drop;
-        std::function<void(const AIBillHooks &, const AIRecognitionV1Hooks &)> make;
+        std::function<void(AIBillPorts &, AIRecognitionV1Ports &)> drop;
+        std::function<void(const AIBillPorts &, const AIRecognitionV1Ports &)> make;
     };
-    const auto editV2 = [](const AIBillHooks &b, const AIRecognitionV1Hooks &) { AIEditV2Dispatcher d(b); };
-    const auto resultV2 = [](const AIBillHooks &b, const AIRecognitionV1Hooks &) { AIResultV2Dispatcher d(b); };
-    const auto listV2 = [](const AIBillHooks &b, const AIRecognitionV1Hooks &) { AIProductListV2Logic l(b, SendArguments()); };
-    const auto editV1 = [](const AIBillHooks &b, const AIRecognitionV1Hooks &v) { AIEditProvider p(b, v); };
-    const auto resultV1 = [](const AIBillHooks &b, const AIRecognitionV1Hooks &) { AIResultDispatcher d(b); };
-    const auto listV1 = [](const AIBillHooks &b, const AIRecognitionV1Hooks &v) { AIProductListDispatcher d(b, v); };
+    const auto editV2 = [](const AIBillPorts &b, const AIRecognitionV1Ports &) { AIEditV2Dispatcher d(b); };
+    const auto resultV2 = [](const AIBillPorts &b, const AIRecognitionV1Ports &) { AIResultV2Dispatcher d(b); };
+    const auto listV2 = [](const AIBillPorts &b, const AIRecognitionV1Ports &) { AIProductListV2Logic l(b, SendArguments()); };
+    const auto editV1 = [](const AIBillPorts &b, const AIRecognitionV1Ports &v) { AIEditProvider p(b, v); };
+    const auto resultV1 = [](const AIBillPorts &b, const AIRecognitionV1Ports &) { AIResultDispatcher d(b); };
+    const auto listV1 = [](const AIBillPorts &b, const AIRecognitionV1Ports &v) { AIProductListDispatcher d(b, v); };
     const Case cases[] = {
-        {"AIEditV2Dispatcher", "pickImages", [](AIBillHooks &b, AIRecognitionV1Hooks &) { b.pickImages = {}; }, editV2},
-        {"AIEditV2Dispatcher", "schedule", [](AIBillHooks &b, AIRecognitionV1Hooks &) { b.schedule = {}; }, editV2},
-        {"AIResultV2Dispatcher", "showProgress", [](AIBillHooks &b, AIRecognitionV1Hooks &) { b.showProgress = {}; }, resultV2},
-        {"AIResultV2Dispatcher", "openPage", [](AIBillHooks &b, AIRecognitionV1Hooks &) { b.openPage = {}; }, resultV2},
-        {"AIProductListV2Logic", "isPurEditOpen", [](AIBillHooks &b, AIRecognitionV1Hooks &) { b.isPurEditOpen = {}; }, listV2},
-        {"AIProductListV2Logic", "popAndPushNamed", [](AIBillHooks &b, AIRecognitionV1Hooks &) { b.popAndPushNamed = {}; }, listV2},
-        {"AIEditProvider", "pickPicture", [](AIBillHooks &, AIRecognitionV1Hooks &v) { v.pickPicture = {}; }, editV1},
-        {"AIEditProvider", "schedule", [](AIBillHooks &b, AIRecognitionV1Hooks &) { b.schedule = {}; }, editV1},
-        {"AIResultDispatcher", "openPage", [](AIBillHooks &b, AIRecognitionV1Hooks &) { b.openPage = {}; }, resultV1},
-        {"AIProductListDispatcher", "showSpecChooser", [](AIBillHooks &, AIRecognitionV1Hooks &v) { v.showSpecChooser = {}; }, listV1},
+        {"AIEditV2Dispatcher", "pickImages", [](AIBillPorts &b, AIRecognitionV1Ports &) { b.pickImages = {}; }, editV2},
+        {"AIEditV2Dispatcher", "schedule", [](AIBillPorts &b, AIRecognitionV1Ports &) { b.schedule = {}; }, editV2},
+        {"AIResultV2Dispatcher", "showProgress", [](AIBillPorts &b, AIRecognitionV1Ports &) { b.showProgress = {}; }, resultV2},
+        {"AIResultV2Dispatcher", "openPage", [](AIBillPorts &b, AIRecognitionV1Ports &) { b.openPage = {}; }, resultV2},
+        {"AIProductListV2Logic", "isPurEditOpen", [](AIBillPorts &b, AIRecognitionV1Ports &) { b.isPurEditOpen = {}; }, listV2},
+        {"AIProductListV2Logic", "popAndPushNamed", [](AIBillPorts &b, AIRecognitionV1Ports &) { b.popAndPushNamed = {}; }, listV2},
+        {"AIEditProvider", "pickPicture", [](AIBillPorts &, AIRecognitionV1Ports &v) { v.pickPicture = {}; }, editV1},
+        {"AIEditProvider", "schedule", [](AIBillPorts &b, AIRecognitionV1Ports &) { b.schedule = {}; }, editV1},
+        {"AIResultDispatcher", "openPage", [](AIBillPorts &b, AIRecognitionV1Ports &) { b.openPage = {}; }, resultV1},
+        {"AIProductListDispatcher", "showSpecChooser", [](AIBillPorts &, AIRecognitionV1Ports &v) { v.showSpecChooser = {}; }, listV1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.controller) + " " + c.port);
-        AIBillHooks bill = aiBillScreenPorts();
-        AIRecognitionV1Hooks v1 = aiRecognitionV1ScreenPorts();
+        AIBillPorts bill = aiBillScreenPorts();
+        AIRecognitionV1Ports v1 = aiRecognitionV1ScreenPorts();
         EXPECT_TRUE(faultsOfMaking([&] { c.make(bill, v1); }).isEmpty()); // the program's ports are enough
         c.drop(bill, v1);
         const QStringList faults = faultsOfMaking([&] { c.make(bill, v1); });

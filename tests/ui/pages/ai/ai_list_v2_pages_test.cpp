@@ -74,7 +74,7 @@ protected:
         routerObserver().reset();
     }
     // Real navigation, recorded.
-    void swapAiPorts(AIBillHooks &h) override
+    void swapAiPorts(AIBillPorts &h) override
     {
         h.popUntil = [this](const PopArguments &a) {
             aiNavigation << QStringLiteral("popUntil:") + a.removeToRouterKey;

@@ -148,9 +148,9 @@ TEST_F(AISpeechDispatcherTest, LogoutKeepsTheTokenAndALateReplyStoresNone)
 TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)
 {
     // The page is handed the AI home's token load, as the start-up hands it.
-    CommonWebHooks web;
+    CommonWebPorts web;
     web.loadVoiceTransToken = &HomeAiLinks::loadVoiceTransToken;
-    const CommonWebHooks ports = registerFuncModulePages(web);
+    const CommonWebPorts ports = registerFuncModulePages(web);
     const struct {
         WebEntrance entrance;
         const char *url;

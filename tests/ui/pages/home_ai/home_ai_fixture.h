@@ -32,7 +32,7 @@ protected:
     QList<QPair<GrowingIOEvent, std::optional<Json>>> events;
     // The pages' delays, run by the test: (seconds, step).
     std::deque<std::pair<double, std::function<void()>>> delays;
-    AiHomeHooks ports;
+    AiHomePorts ports;
 
     void SetUp() override
     {
@@ -44,7 +44,7 @@ protected:
         fw.showLoading = [this] { ++loadingShown; };
         fw.dismissLoading = [this] { ++loadingDismissed; };
         IGuideHelper().clearTasks();
-        AiHomeHooks &h = ports;
+        AiHomePorts &h = ports;
         h.openWebView = [this](WebEntrance e, const JumpToWebViewOptions &o) { opened.push_back({e, o}); };
         h.pushNamed = [this](const SendArguments &a) {
             pushed << a.routerKey;

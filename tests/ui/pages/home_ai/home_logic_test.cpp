@@ -1,7 +1,7 @@
 #include "home_ai_fixture.h"
 #include "storage/other_storage.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
-#include "ui/pages/home_ai/ai_home_hooks.h"
+#include "ui/pages/home_ai/ai_home_ports.h"
 #include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 

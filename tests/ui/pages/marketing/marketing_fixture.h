@@ -5,7 +5,7 @@
 #include "router/i_router.h"
 #include "storage/bill_storage.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_ports.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "ui/pages/shared/auth_number.h"
 #include "ui/pages/shared/marketing_edit_send.h"
@@ -26,7 +26,7 @@ protected:
     QList<SendArguments> jumps;
     QList<std::optional<PopArguments>> pops;
     QStringList confirms;
-    MarketingHooks ports;
+    MarketingPorts ports;
     bool realJumps = false; // recorded jumps also go to the route table
     bool answerConfirm = true;
     QString typeAnswer = QStringLiteral("left");
@@ -37,7 +37,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The alert, the type dialog and the navigator are recorded (answered as the case says).
-        MarketingHooks &h = ports;
+        MarketingPorts &h = ports;
         h.confirm = [this](const QString &, const QString &message, std::function<void()> ok) {
             confirms.append(message);
             if (answerConfirm)
@@ -55,7 +55,7 @@ protected:
     }
 
     // What a case's screen answers differently (a recorded sheet); called before the registration.
-    virtual void swapPorts(MarketingHooks &) {}
+    virtual void swapPorts(MarketingPorts &) {}
     // The controllers are made with the fixture's ports, as the registration makes them; the
     // pages' fixture registers the pages with them.
     virtual void registerMarketing() {}

@@ -12,7 +12,7 @@
 #include "storage/bill_storage.h"
 #include "ui/pages/member/common/member_edit_logic.h"
 #include "ui/pages/member/common/member_home_logic.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 #include "ui/pages/member/common/member_other_edit_logic.h"
 #include "ui/pages/member/common/member_send.h"
 #include "ui/pages/member/common/store_record_logic.h"
@@ -60,7 +60,7 @@ protected:
     std::function<void()> applyViewClosed;
     int editorsClosed = 0;
 
-    MemberHooks ports;
+    MemberPorts ports;
 
     void SetUp() override
     {
@@ -76,7 +76,7 @@ protected:
             BaseHelper::setNeedRefreshMark<MemberHomeLogic>();
         };
         // The alerts, sheets, pages and scan page are recorded; the pickers and the filter stay unset.
-        MemberHooks &h = ports;
+        MemberPorts &h = ports;
         h.showAlert = [this](const MemberAlert &a) {
             memberAlerts.append(a);
             if (pressAlertRight && a.rightOnTap)

@@ -43,13 +43,13 @@ protected:
     // the recorded alerts when asked.
     void realHooks(bool recordAlerts = false)
     {
-        MemberHooks real = memberScreenPorts();
+        MemberPorts real = memberScreenPorts();
         if (recordAlerts)
             real.showAlert = [this](const MemberAlert &a) { memberAlerts.append(a); };
         registerMemberPages(real);
         screens = real;
     }
-    MemberHooks screens; // what realHooks registered
+    MemberPorts screens; // what realHooks registered
 
     void openWindow(const QString &key, const SendArguments &arguments = SendArguments(), QSize size = kWindow)
     {

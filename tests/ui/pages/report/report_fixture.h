@@ -4,7 +4,7 @@
 // and overlays counted, and the report hooks recording which bill or page they were asked for.
 #include "../cashier/common/model/cashier_fixture.h"
 #include "storage/bill_storage.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 
 #include <QDate>
 #include <chrono>
@@ -37,7 +37,7 @@ protected:
     int loadingDismissed = 0;
     QList<ReportOpened> opened;
     QList<QPair<WebEntrance, JumpToWebViewOptions>> webViews;
-    ReportHooks ports;
+    ReportPorts ports;
 
     void SetUp() override
     {
@@ -51,7 +51,7 @@ protected:
         fw.dismissLoading = [this] { ++loadingDismissed; };
         // The bill details and the AI page are other areas' windows: recorded here. The choosers
         // stay empty menus unless a case chooses.
-        ReportHooks &h = ports;
+        ReportPorts &h = ports;
         h.showTradeTypeMenu = [](std::function<void(const OperationItem &)>) {};
         h.showAcctsMenu = [](ChooseAcctLogic *, std::function<void(const Acct &)>) {};
         h.openSaleDetail = [this](int64_t id) { opened.append({QStringLiteral("sale"), id}); };

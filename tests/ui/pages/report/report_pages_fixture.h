@@ -7,7 +7,7 @@
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/bill/common/bill_entry_views.h"
 #include "ui/pages/choose/acct/hd_choose_acct_view.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 #include "ui/pages/report/tab/tab_report_page.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "route_page.h"
@@ -30,7 +30,7 @@ protected:
     QList<QPair<QString, int64_t>> openedBills;
     QList<WebEntrance> webViews;
     // What the reports' registration is handed; the tab's sub-pages made alone get it too.
-    ReportHooks ports;
+    ReportPorts ports;
 
     void SetUp() override
     {
@@ -40,7 +40,7 @@ protected:
         now = QDateTime::currentDateTime();
         // The choosers are the real menus; the bill details and the AI page (other areas' windows)
         // are recorded.
-        ReportHooks &h = ports;
+        ReportPorts &h = ports;
         h.showTradeTypeMenu = [](std::function<void(const OperationItem &)> chosen) { ChooseTradeTypeView::showTradeTypeMenu(std::move(chosen)); };
         h.showAcctsMenu = [](ChooseAcctLogic *logic, std::function<void(const Acct &)> chosen) {
             HDChooseAcctView::showAcctsSelectMenu(logic, std::move(chosen));

@@ -14,9 +14,9 @@ class LoginPopups : public SignInFixture {
 protected:
     // The frame starts the program's pop-up chain, upgrade check and usage event, as the start-up
     // hands them.
-    CommonTabHooks frameAreas() override
+    CommonTabPorts frameAreas() override
     {
-        CommonTabHooks h = SignInFixture::frameAreas();
+        CommonTabPorts h = SignInFixture::frameAreas();
         h.startPopupChain = [] { AppPopupCenter::instance().implementPopupWhenAppStart(); };
         h.loadUpgradeInfo = [] { IUpgradeHelper().loadUpgradeInfo(); };
         h.usageLogin = [] { GrowingIOCenter::setUserLogin(); };

@@ -59,7 +59,7 @@ protected:
 
     // What the frame is handed of the other areas: stand-ins, unless a case's fixture needs the
     // program's own.
-    virtual CommonTabHooks frameAreas() { return frametest::otherAreasStandIn(); }
+    virtual CommonTabPorts frameAreas() { return frametest::otherAreasStandIn(); }
 
     void SetUp() override
     {

@@ -11,7 +11,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/shared/bill_product_item.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_task_poll.h"
 #include "ui/pages/shared/ai_speech_dispatcher.h"
 
@@ -33,7 +33,7 @@ void editV2Overlay(double topFree)
 
 } // namespace
 
-AIEditV2Dispatcher::AIEditV2Dispatcher(AIBillHooks ports, QObject *parent) : QObject(parent), _ports(std::move(ports))
+AIEditV2Dispatcher::AIEditV2Dispatcher(AIBillPorts ports, QObject *parent) : QObject(parent), _ports(std::move(ports))
 {
     Ports::require("AIEditV2Dispatcher", {ORVANE_PORT(_ports, pickImages), ORVANE_PORT(_ports, openPage),
                                           ORVANE_PORT(_ports, showProgress), ORVANE_PORT(_ports, schedule)});

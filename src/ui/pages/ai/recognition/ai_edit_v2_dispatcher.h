@@ -3,7 +3,7 @@
 // trading partner and the stock-in or return flag), the tab titles and free badges, and the two
 // roads from a picture or an order text to the recognised goods.
 #include "router/router_arguments.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
 
 #include <QObject>
@@ -15,9 +15,9 @@ public:
     static constexpr double kPollSeconds = 0.1;
     static constexpr double kOverlaySeconds = 60;
 
-    explicit AIEditV2Dispatcher(AIBillHooks ports, QObject *parent = nullptr);
+    explicit AIEditV2Dispatcher(AIBillPorts ports, QObject *parent = nullptr);
     // The ports it was made with (the page's own steps use them too).
-    const AIBillHooks &ports() const { return _ports; }
+    const AIBillPorts &ports() const { return _ports; }
 
     AIRecognitionEditV2Send request;
     std::map<int, QString> tabTitles;
@@ -45,6 +45,6 @@ signals:
     void companyChanged();
 
 private:
-    const AIBillHooks _ports;
+    const AIBillPorts _ports;
     void _openProductList(const Json &list);
 };

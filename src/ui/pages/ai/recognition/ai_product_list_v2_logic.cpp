@@ -11,7 +11,7 @@
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -33,7 +33,7 @@ QString listV2UserName(const AIProductModel &row) { return row.user_text ? row.u
 
 } // namespace
 
-AIProductListV2Logic::AIProductListV2Logic(AIBillHooks ports, const SendArguments &arguments, QObject *parent)
+AIProductListV2Logic::AIProductListV2Logic(AIBillPorts ports, const SendArguments &arguments, QObject *parent)
     : QObject(parent), _ports(std::move(ports))
 {
     Ports::require("AIProductListV2Logic", {ORVANE_PORT(_ports, popUntil), ORVANE_PORT(_ports, pop),

@@ -5,7 +5,7 @@
 #include "router/router_arguments.h"
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
 
 #include <QObject>
@@ -17,7 +17,7 @@ class AIProductListV2Logic : public QObject {
 public:
     static constexpr double kNoPrice = 1e-7;
 
-    AIProductListV2Logic(AIBillHooks ports, const SendArguments &arguments, QObject *parent = nullptr);
+    AIProductListV2Logic(AIBillPorts ports, const SendArguments &arguments, QObject *parent = nullptr);
 
     QList<AIProductModel> rows;
     bool needUpdatePrc = true;
@@ -58,7 +58,7 @@ signals:
     void rowsChanged();
 
 private:
-    const AIBillHooks _ports;
+    const AIBillPorts _ports;
     void _fetchProductSkus(const QList<AIProductModel> &lines, bool onlyMatched, std::function<void(const Json &result)> done,
                            std::function<void()> failed);
     void _applyOpening(const Json &result);

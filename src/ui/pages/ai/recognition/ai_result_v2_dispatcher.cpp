@@ -7,7 +7,7 @@
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_task_poll.h"
 
 #include <QPointer>
@@ -35,7 +35,7 @@ const QList<ResultV2Rule> &resultV2Rules()
 
 } // namespace
 
-AIResultV2Dispatcher::AIResultV2Dispatcher(AIBillHooks ports, QObject *parent) : QObject(parent), _ports(std::move(ports))
+AIResultV2Dispatcher::AIResultV2Dispatcher(AIBillPorts ports, QObject *parent) : QObject(parent), _ports(std::move(ports))
 {
     Ports::require("AIResultV2Dispatcher",
                    {ORVANE_PORT(_ports, openPage), ORVANE_PORT(_ports, showProgress), ORVANE_PORT(_ports, schedule)});

@@ -3,7 +3,7 @@
 // unit, quantity, price and amount, the rows as the user corrects them (written back into the
 // recognition result), and "下一步", which has the corrected result matched to goods.
 #include "router/router_arguments.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
 
 #include <QObject>
@@ -14,9 +14,9 @@ class AIResultV2Dispatcher : public QObject {
 public:
     static constexpr double kPollSeconds = 0.25;
 
-    explicit AIResultV2Dispatcher(AIBillHooks ports, QObject *parent = nullptr);
+    explicit AIResultV2Dispatcher(AIBillPorts ports, QObject *parent = nullptr);
     // The ports it was made with (the page's own steps use them too).
-    const AIBillHooks &ports() const { return _ports; }
+    const AIBillPorts &ports() const { return _ports; }
 
     AIProductCommon productCommon;
     std::map<QString, int> columns; // "name", "unit", "qty", "price", "amount"
@@ -41,6 +41,6 @@ public:
     void _queryTaskStatus(std::function<void(const Json &list)> callback, int64_t taskId, double percent = 0);
 
 private:
-    const AIBillHooks _ports;
+    const AIBillPorts _ports;
     void _openProductList(const Json &list);
 };

@@ -5,7 +5,7 @@
 #include "common/utils/i_date_time.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ const Json &aiPollField(const Json &map, const char *key)
 
 } // namespace
 
-void AITaskPoll::run(const AIBillHooks &ports, QObject *owner, const AITaskPollOptions &options,
+void AITaskPoll::run(const AIBillPorts &ports, QObject *owner, const AITaskPollOptions &options,
                      std::function<void(const Json &list)> done, int64_t taskId, double percent, const QDateTime &started)
 {
     // A task that never ends must not hold the overlay for ever.

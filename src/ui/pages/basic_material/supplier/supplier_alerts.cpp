@@ -58,4 +58,4 @@ void showSupplierConfirm(const QString &title, const QString &message, std::func
 
 } // namespace
 
-SupplierAlertHooks supplierAlertPorts() { return SupplierAlertHooks{showSupplierEdit, showSupplierConfirm}; }
+SupplierAlertPorts supplierAlertPorts() { return SupplierAlertPorts{showSupplierEdit, showSupplierConfirm}; }

@@ -276,7 +276,7 @@ void SupplierListLogic::pick(const Company &company)
         onSelectItem(company);
 }
 
-SupplierListLogic::SupplierListLogic(SupplierAlertHooks ports) : _ports(std::move(ports))
+SupplierListLogic::SupplierListLogic(SupplierAlertPorts ports) : _ports(std::move(ports))
 {
     Ports::require("SupplierListLogic", {ORVANE_PORT(_ports, showEdit), ORVANE_PORT(_ports, showConfirm)});
 }

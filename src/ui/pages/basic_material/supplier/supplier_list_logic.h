@@ -30,7 +30,7 @@ struct SupplierEditForm {
 };
 
 // The edit and delete alerts the list opens (the real ones: supplierAlertPorts, supplier_alerts.h).
-struct SupplierAlertHooks {
+struct SupplierAlertPorts {
     std::function<void(const SupplierEditForm &form,
                        std::function<void(const QString &name, const QString &phone, std::function<void()> close)> onSure)>
         showEdit;
@@ -40,7 +40,7 @@ struct SupplierAlertHooks {
 class SupplierListLogic : public BaseListController<Company> {
     Q_OBJECT
 public:
-    explicit SupplierListLogic(SupplierAlertHooks ports);
+    explicit SupplierListLogic(SupplierAlertPorts ports);
     static constexpr int kPageSize = 10;
     // The tags of the bill and filter modes.
     static QString editPurTag() { return QStringLiteral("edit_pur"); }
@@ -99,6 +99,6 @@ public:
 
 private:
     SaveSlot _saving;
-    SupplierAlertHooks _ports;
+    SupplierAlertPorts _ports;
 };
 

@@ -4,7 +4,7 @@
 // beside the detail, the page that switches between the full list and that split view, and the
 // reports' pop-up of one bill.
 #include "common/utils/mine_log_util.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
 #include "ui/base/rx.h"
@@ -25,7 +25,7 @@ class QVBoxLayout;
 
 // The controller of a bill's list screens: the pages share the untagged one, made with ports.
 template <typename Logic>
-Logic *stockBillLogic(const StockBillHooks &ports)
+Logic *stockBillLogic(const StockBillPorts &ports)
 {
     return DI::isRegistered<Logic>() ? DI::find<Logic>() : DI::put(new Logic(ports));
 }
@@ -185,7 +185,7 @@ private:
 // the pop-up closes.
 void stockBillPopup(QWidget *view, std::function<void()> onClosed);
 template <typename Logic>
-void showStockBillPopup(const StockBillHooks &ports, const QString &tag, int64_t id, const std::function<QWidget *(Logic *)> &view,
+void showStockBillPopup(const StockBillPorts &ports, const QString &tag, int64_t id, const std::function<QWidget *(Logic *)> &view,
                         std::function<void()> closed)
 {
     const bool registered = DI::isRegistered<Logic>(tag);

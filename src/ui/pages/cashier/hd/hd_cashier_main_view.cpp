@@ -15,7 +15,7 @@
 #include "ui/component/text/text_set.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "ui/pages/cashier/common/cell/cashier_product_cell.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/shared/func_setting_center.h"

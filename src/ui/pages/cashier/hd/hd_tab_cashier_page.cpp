@@ -14,7 +14,7 @@
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/mainstay/common_tab_logic.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/view/wait_finish_sale_page.h"
 #include "ui/pages/cashier/hd/hd_bottom_bar_view.h"
@@ -126,7 +126,7 @@ void HDTabCashierPage::followScreenWidth()
     _bar->setScreenWidth(screen);
 }
 
-std::function<CollectMoneyLogic *()> HDTabCashierPage::registerPages(CashierHooks ports)
+std::function<CollectMoneyLogic *()> HDTabCashierPage::registerPages(CashierPorts ports)
 {
     // A registered cashier stays the one every cashier screen uses.
     IBuildPage::registerPage(QStringLiteral("/hd_tab_cashier"),
@@ -152,9 +152,9 @@ void HDTabCashierPage::rebuildGuide()
         page->guideOverlay()->rebuild();
 }
 
-CashierHooks cashierScreenPorts()
+CashierPorts cashierScreenPorts()
 {
-    CashierHooks h;
+    CashierPorts h;
     // The cashier's dialogs.
     h.inputRemark = [](const QString &remark, std::function<void(const QString &)> done) {
         RemarkInputView::show(std::move(done), remark);

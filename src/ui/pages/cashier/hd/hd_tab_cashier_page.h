@@ -2,7 +2,7 @@
 // The desktop cashier tab ("/hd_tab_cashier"): the cart panel at the left, the sale goods chooser
 // at the right (61.8 % of the screen) and the cashier's bottom bar under them, all inside the
 // cashier's key scope (scanner input and hot keys go to CashierLogic). The page keeps no sale state.
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/view/base/base_page.h"
 
 #include <QPointer>
@@ -39,7 +39,7 @@ public:
     // "/wait_finish_sale" and the phone's cashier pages in the route table, and the frame's
     // cashier tab; every cashier controller is made with ports. Returns the cashier's collection,
     // which the sale bills settle through.
-    static std::function<CollectMoneyLogic *()> registerPages(CashierHooks ports);
+    static std::function<CollectMoneyLogic *()> registerPages(CashierPorts ports);
     // The cashier guide's sample code goes through the sale chooser like a real scan; the guide
     // overlay redraws.
     static void guideSaleBarcode(const QString &code, std::function<void()> finish);
@@ -66,4 +66,4 @@ private:
 // discount, collect, success and scan-pay dialogs, the web page, alerts, the suspended list, key
 // help, cart scroll, search focus, closing a pop-up the cashier opened, the phone's guide and
 // confirmation. The start-up adds what other features and the devices give.
-CashierHooks cashierScreenPorts();
+CashierPorts cashierScreenPorts();

@@ -22,7 +22,7 @@
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_remark_text_field.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/mobile/mobile_collect_money_page.h"
@@ -634,7 +634,7 @@ void showMobileCashierGuide(int step)
 
 // ---- routes ----
 
-void registerMobileCashierPages(const CashierHooks &ports)
+void registerMobileCashierPages(const CashierPorts &ports)
 {
     // One cashier registered already stays: the confirmation works on the sale that opened it.
     IBuildPage::registerPage(QStringLiteral("/mobile_cashier"),

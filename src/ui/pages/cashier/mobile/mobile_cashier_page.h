@@ -103,4 +103,4 @@ private:
 void showMobileCashierGuide(int step);
 
 // "/mobile_cashier", "/mobile_cashier_sure" and "/mobile_collect_money" in the route table.
-void registerMobileCashierPages(const CashierHooks &ports);
+void registerMobileCashierPages(const CashierPorts &ports);

@@ -54,7 +54,7 @@ bool containsAny(const QString &text, const QStringList &parts)
 
 } // namespace
 
-CommonWebLogic::CommonWebLogic(CommonWebHooks ports) : _ports(std::move(ports)) {}
+CommonWebLogic::CommonWebLogic(CommonWebPorts ports) : _ports(std::move(ports)) {}
 
 bool CommonWebLogic::open(const SendArguments &arguments)
 {
@@ -177,7 +177,7 @@ void CommonWebLogic::onReceiveWebMessage(const QString &text)
 
 void CommonWebLogic::_outsideLink(const QString &text)
 {
-    const CommonWebHooks &hooks = _ports;
+    const CommonWebPorts &hooks = _ports;
     const auto openApp = [&hooks](const QString &link) { return hooks.openAppLink ? hooks.openAppLink(link) : false; };
     bool notes = text.startsWith(QLatin1String("xhsdiscover://"));
     for (const QString &prefix : webSettingTexts("notebook_web_prefixes"))
@@ -238,7 +238,7 @@ void CommonWebLogic::dispatch(const RecH5Parameter &call)
         m["demo"] = UserStorage::isDemo();
         _nativeRunH5JavaScript(H5Function::getCorpUserInfo, m);
     } else if (f == QLatin1String("login") || f == QLatin1String("register")) {
-        const CommonWebHooks &hooks = _ports;
+        const CommonWebPorts &hooks = _ports;
         Ports::require("CommonWebLogic", {ORVANE_PORT(hooks, signOut)});
         if (hooks.signOut)
             hooks.signOut();
@@ -284,7 +284,7 @@ void CommonWebLogic::dispatch(const RecH5Parameter &call)
 void CommonWebLogic::_regionZone(const RecH5Parameter &call)
 {
     MineLogUtil::log(QStringLiteral("去选择所在区域"));
-    const CommonWebHooks &hooks = _ports;
+    const CommonWebPorts &hooks = _ports;
     if (!hooks.pickRegion)
         return;
     QPointer<CommonWebLogic> self(this);
@@ -401,7 +401,7 @@ void CommonWebLogic::_download(const RecH5Parameter &call)
 void CommonWebLogic::_photoUpload(const RecH5Parameter &call)
 {
     const bool camera = webText(call.parameter, "where") == QLatin1String("camera");
-    const CommonWebHooks &hooks = _ports;
+    const CommonWebPorts &hooks = _ports;
     QPointer<CommonWebLogic> self(this);
     auto upload = [self](const QString &file) {
         if (!self)

@@ -17,7 +17,7 @@ class SpeechRecognizeWork;
 // registration (registerFuncModulePages) is handed the AI home's and the settings' parts and adds
 // the desktop's; tests hand their own. Each is optional: unset, the call it serves answers as
 // written where it is used (no photo, no region codes, nothing opened).
-struct CommonWebHooks {
+struct CommonWebPorts {
     std::function<void()> showCustomerService;
     // Shows the region picker preset with the names; onPicked(province, city, district).
     std::function<void(const QString &, const QString &, const QString &,
@@ -46,7 +46,7 @@ public:
     enum class Navigation { allow, refuse };
     enum class Back { close, goBack };
 
-    explicit CommonWebLogic(CommonWebHooks ports);
+    explicit CommonWebLogic(CommonWebPorts ports);
 
     QString url;
     WebEntrance entrance = WebEntrance::none;
@@ -104,5 +104,5 @@ private:
     void _outsideLink(const QString &text);
     QString _title;
     bool _speechListening = false;
-    CommonWebHooks _ports;
+    CommonWebPorts _ports;
 };

@@ -11,7 +11,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_ports.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/shared/bill_product_item.h"
@@ -33,7 +33,7 @@ ActivityFullDiscRules marketingEmptyRule() { return ActivityFullDiscRules{}; }
 
 } // namespace
 
-MarketingEditLogic::MarketingEditLogic(MarketingHooks ports, QObject *parent)
+MarketingEditLogic::MarketingEditLogic(MarketingPorts ports, QObject *parent)
     : BaseController(parent), tabLogic(TabMarketingLogic::obtain(ports)), weekNames(IDateTime::chineseWeekNames()),
       _ports(std::move(ports))
 {

@@ -8,7 +8,7 @@
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_ports.h"
 
 #include <QList>
 #include <QStringList>
@@ -23,9 +23,9 @@ class MarketingEditLogic : public BaseController {
 public:
     static constexpr int kMaxRules = 10;
 
-    explicit MarketingEditLogic(MarketingHooks ports, QObject *parent = nullptr);
+    explicit MarketingEditLogic(MarketingPorts ports, QObject *parent = nullptr);
     // What the marketing registration was handed; the editor pages' own steps use it too.
-    const MarketingHooks &ports() const { return _ports; }
+    const MarketingPorts &ports() const { return _ports; }
 
     static Marketing newActivity();
 
@@ -86,5 +86,5 @@ public:
 
 private:
     QPointer<ChooseProductLogic> _chooser;
-    MarketingHooks _ports;
+    MarketingPorts _ports;
 };

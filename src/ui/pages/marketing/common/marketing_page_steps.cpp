@@ -6,7 +6,7 @@
 #include "ui/base/di.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/shared/marketing_edit_send.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_ports.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/pages/marketing/common/tab_marketing_logic.h"
 #include "common/i18n/i18n_text.h"

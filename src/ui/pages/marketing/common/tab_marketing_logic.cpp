@@ -13,7 +13,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/shared/marketing_edit_send.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_ports.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "common/i18n/i18n_text.h"
@@ -30,7 +30,7 @@ void tabMarketingToast(const QString &message)
 
 } // namespace
 
-TabMarketingLogic::TabMarketingLogic(MarketingHooks ports, QObject *parent)
+TabMarketingLogic::TabMarketingLogic(MarketingPorts ports, QObject *parent)
     : BaseListDetailController<MarketingListItem>(false, 0, parent), priceDigit(FuncSettingCenter::priceDigit()),
       _ports(std::move(ports))
 {
@@ -39,7 +39,7 @@ TabMarketingLogic::TabMarketingLogic(MarketingHooks ports, QObject *parent)
     initConstant();
 }
 
-TabMarketingLogic *TabMarketingLogic::obtain(const MarketingHooks &ports)
+TabMarketingLogic *TabMarketingLogic::obtain(const MarketingPorts &ports)
 {
     return DI::isRegistered<TabMarketingLogic>() ? DI::find<TabMarketingLogic>() : DI::put(new TabMarketingLogic(ports));
 }

@@ -10,7 +10,7 @@
 #include "ui/base/base_list_controller.h"
 #include "ui/base/rx.h"
 #include "ui/component/bar/i_search_bar.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_ports.h"
 
 #include <QList>
 #include <QString>
@@ -35,13 +35,13 @@ class TabMarketingLogic : public BaseListDetailController<MarketingListItem> {
 public:
     static constexpr int kPageSize = 10;
 
-    explicit TabMarketingLogic(MarketingHooks ports, QObject *parent = nullptr);
+    explicit TabMarketingLogic(MarketingPorts ports, QObject *parent = nullptr);
 
     // The registered instance, registered first when there is none.
     // The registered one, or one made with the marketing ports.
-    static TabMarketingLogic *obtain(const MarketingHooks &ports);
+    static TabMarketingLogic *obtain(const MarketingPorts &ports);
     // What the marketing registration was handed; the pages' own steps use it too.
-    const MarketingHooks &ports() const { return _ports; }
+    const MarketingPorts &ports() const { return _ports; }
     static Marketing emptyActivity();
 
     Rx<int> statusIndex{0};
@@ -87,5 +87,5 @@ public:
 
 private:
     CancelTokenPtr _goodsToken = std::make_shared<CancelToken>();
-    MarketingHooks _ports;
+    MarketingPorts _ports;
 };

@@ -21,7 +21,7 @@
 #include "ui/pages/marketing/common/marketing_texts.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
 #include "ui/pages/shared/marketing_edit_send.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_ports.h"
 #include "ui/pages/marketing/common/marketing_page_steps.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "common/i18n/i18n_text.h"

@@ -25,7 +25,7 @@
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/marketing/common/marketing_edit_logic.h"
 #include "ui/pages/marketing/common/marketing_widgets.h"
-#include "ui/pages/marketing/common/marketing_hooks.h"
+#include "ui/pages/marketing/common/marketing_ports.h"
 #include "ui/pages/marketing/common/marketing_page_steps.h"
 #include "ui/pages/marketing/common/marketing_status_bar_view.h"
 #include "ui/pages/marketing/common/marketing_texts.h"
@@ -63,7 +63,7 @@ QWidget *mobileMarketingWhite(QWidget *parent, const QString &name)
     return w;
 }
 
-void mobileMarketingMenu(const MarketingHooks &ports, const QList<QPair<QString, QString>> &entries,
+void mobileMarketingMenu(const MarketingPorts &ports, const QList<QPair<QString, QString>> &entries,
                          std::function<void(const QString &)> chosen)
 {
     if (ports.showMenu) {

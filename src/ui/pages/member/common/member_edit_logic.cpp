@@ -13,7 +13,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/member/common/member_home_logic.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 #include "ui/pages/member/common/member_send.h"
 #include "common/i18n/i18n_text.h"
 
@@ -37,7 +37,7 @@ double memberEditNumber(const QString &text)
 
 } // namespace
 
-MemberEditLogic::MemberEditLogic(MemberHooks ports) : companyDetail(newMember()), _ports(std::move(ports))
+MemberEditLogic::MemberEditLogic(MemberPorts ports) : companyDetail(newMember()), _ports(std::move(ports))
 {
     Ports::require("MemberEditLogic", {ORVANE_PORT(_ports, closeEditor)});
 }
@@ -256,7 +256,7 @@ void MemberEditLogic::_addressCodeToName()
 
 void MemberEditLogic::toChooseAtArea()
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.chooseArea)
         return;
     QPointer<MemberEditLogic> self(this);
@@ -275,7 +275,7 @@ void MemberEditLogic::toChooseAtArea()
 
 void MemberEditLogic::toChooseBirthday()
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.chooseBirthday)
         return;
     QPointer<MemberEditLogic> self(this);
@@ -287,7 +287,7 @@ void MemberEditLogic::toChooseBirthday()
 
 void MemberEditLogic::toChooseSex()
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.chooseSex)
         return;
     QPointer<MemberEditLogic> self(this);
@@ -379,7 +379,7 @@ void MemberEditLogic::save()
                               });
 }
 
-void MemberEditBinding::dependencies(const MemberHooks &ports, const SendArguments &arguments)
+void MemberEditBinding::dependencies(const MemberPorts &ports, const SendArguments &arguments)
 {
     DI::lazyPut<MemberEditLogic>([ports, arguments] {
         auto *logic = new MemberEditLogic(ports);

@@ -2,7 +2,7 @@
 // The member editor: loads a member (or starts a new one), lets the form change it, and saves it
 // through the customer endpoints. One controller for the desktop page, its panel and the phone page.
 #include "api_center/api/api_call.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 #include "api_center/model/company/company.h"
 #include "common/enum/shared_enums.h"
 #include "router/router_arguments.h"
@@ -16,7 +16,7 @@
 class MemberEditLogic : public BaseController {
     Q_OBJECT
 public:
-    explicit MemberEditLogic(MemberHooks ports);
+    explicit MemberEditLogic(MemberPorts ports);
 
     Operation operation = Operation::add;
     int64_t id = 0;
@@ -66,11 +66,11 @@ private:
     void _applyArea(const QString &province, const QString &provinceCode, const QString &city, const QString &cityCode,
                     const QString &region, const QString &regionCode);
 
-    MemberHooks _ports;
+    MemberPorts _ports;
 };
 
 class MemberEditBinding {
 public:
     // Registers a lazily made editor controller for the route's arguments.
-    static void dependencies(const MemberHooks &ports, const SendArguments &arguments);
+    static void dependencies(const MemberPorts &ports, const SendArguments &arguments);
 };

@@ -39,14 +39,14 @@ QList<Company> memberHomeRows(const Json &result)
 
 } // namespace
 
-MemberHomeLogic *MemberHomeLogic::obtain(const MemberHooks &ports)
+MemberHomeLogic *MemberHomeLogic::obtain(const MemberPorts &ports)
 {
     if (auto *found = DI::find<MemberHomeLogic>())
         return found;
     return DI::put(new MemberHomeLogic(ports));
 }
 
-MemberHomeLogic::MemberHomeLogic(MemberHooks ports, QObject *parent)
+MemberHomeLogic::MemberHomeLogic(MemberPorts ports, QObject *parent)
     : BaseListDetailController<Company>(false, 0, parent), _ports(std::move(ports))
 {
     Ports::require("MemberHomeLogic", {ORVANE_PORT(_ports, showAlert), ORVANE_PORT(_ports, openOtherEdit),
@@ -192,7 +192,7 @@ bool MemberHomeLogic::isShowMoreMenu()
 
 void MemberHomeLogic::updateCompanyStatus(const Company &company, int, int64_t status)
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.showAlert)
         return;
     QString message = iTr(QStringLiteral("确定要") + (status == 1 ? QStringLiteral("启用") : QStringLiteral("停用")) + QStringLiteral("%s吗"));
@@ -217,7 +217,7 @@ void MemberHomeLogic::updateCompanyStatus(const Company &company, int, int64_t s
 
 void MemberHomeLogic::deleteItem(const Company &company)
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.showAlert)
         return;
     QString message = iTr(QStringLiteral("确定删除%s吗"));
@@ -284,7 +284,7 @@ void MemberHomeLogic::_replaceRow(const Company &row)
 
 void MemberHomeLogic::_openSheet(const Company &member, MemberOperation operation)
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.openOtherEdit)
         return;
     QPointer<MemberHomeLogic> self(this);
@@ -379,7 +379,7 @@ void MemberHomeLogic::jumperEditShown()
 
 void MemberHomeLogic::jumperEditPage(const Company &company)
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.openEditDialog)
         return;
     QPointer<MemberHomeLogic> self(this);
@@ -402,7 +402,7 @@ void MemberHomeLogic::jumperEditPage(const Company &company)
 
 void MemberHomeLogic::jumperAddPage()
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.openPage)
         return;
     QPointer<MemberHomeLogic> self(this);
@@ -416,7 +416,7 @@ void MemberHomeLogic::jumperAddPage()
 
 void MemberHomeLogic::jumperMobileDetailPage(const Company &company)
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     QPointer<MemberHomeLogic> self(this);
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/mobile_member_detail")), [self] {

@@ -9,7 +9,7 @@
 #include "api_center/model/company/company.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/base/rx.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 
 #include <QString>
 #include <optional>
@@ -19,11 +19,11 @@ class MemberHomeLogic : public BaseListDetailController<Company> {
 public:
     static constexpr int kPageSize = 10;
 
-    explicit MemberHomeLogic(MemberHooks ports, QObject *parent = nullptr);
+    explicit MemberHomeLogic(MemberPorts ports, QObject *parent = nullptr);
     // The shared list controller, registered at its first use with ports.
-    static MemberHomeLogic *obtain(const MemberHooks &ports);
+    static MemberHomeLogic *obtain(const MemberPorts &ports);
     // What the list's pages ask of screens they do not own, the controller's own.
-    const MemberHooks &ports() const { return _ports; }
+    const MemberPorts &ports() const { return _ports; }
 
     Rx<double> sumPrepaidAmt{0.0};
     Rx<std::optional<CompanyDetail>> memberDetail{std::nullopt};
@@ -76,5 +76,5 @@ private:
 
     SaveSlot _saving;
     CancelTokenPtr _detailToken = std::make_shared<CancelToken>();
-    MemberHooks _ports;
+    MemberPorts _ports;
 };

@@ -52,7 +52,7 @@ void otherEditLoading(const QString &message, bool enable = true, double seconds
 
 } // namespace
 
-MemberOtherEditLogic::MemberOtherEditLogic(MemberHooks ports)
+MemberOtherEditLogic::MemberOtherEditLogic(MemberPorts ports)
     : member(otherEditEmptyMember()), giftSetting(otherEditDefaultGift()), _ports(std::move(ports))
 {
     Ports::require("MemberOtherEditLogic", {ORVANE_PORT(_ports, showAlert), ORVANE_PORT(_ports, closeSheet),
@@ -471,7 +471,7 @@ void MemberOtherEditLogic::_toScanRecharge()
 
 void MemberOtherEditLogic::_openScanPage()
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     scanState = ScanRechargeState::scanning;
     isBusy = true;
     if (!hooks.openScanPage) {
@@ -509,7 +509,7 @@ void MemberOtherEditLogic::fetchApplyMerchantUrl()
             IToast::showToast(iTr(QStringLiteral("申请的url为空或不可用")));
             return;
         }
-        const MemberHooks &hooks = self->_ports;
+        const MemberPorts &hooks = self->_ports;
         if (!hooks.openApplyView)
             return;
         self->isApplyingMerchant = true;
@@ -630,7 +630,7 @@ void MemberOtherEditLogic::_toConfirmPayResult(const QString &payCode)
             // recharge of this member is asked first.
             self->_maybeSaved.useSubject(QString::number(self->member.id));
             self->_maybeSaved.markOpen();
-            const MemberHooks &hooks = self->_ports;
+            const MemberPorts &hooks = self->_ports;
             self->_retryOffered = hooks.showAlert && self->retryCount < 3;
             self->_roadEnded(ScanRechargeState::unknown);
             if (!hooks.showAlert)

@@ -15,7 +15,7 @@
 #include "ui/base/maybe_saved_guard.h"
 #include "ui/base/rx.h"
 #include "ui/pages/choose/shops_houses/choose_shop_house_center.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 
 #include <QList>
 #include <functional>
@@ -36,7 +36,7 @@ public:
     static constexpr double kPollSeconds = 2.0;
     static inline const QString kBusinessType = QStringLiteral("0003");
 
-    explicit MemberOtherEditLogic(MemberHooks ports);
+    explicit MemberOtherEditLogic(MemberPorts ports);
 
     Company member;
     MemberOperation operation = MemberOperation::points;
@@ -133,5 +133,5 @@ private:
     SaveSlot _saving;
     std::optional<KeptBill> _kept;
     MaybeSavedGuard _maybeSaved{QStringLiteral("充值"), QStringLiteral("储值记录"), QStringLiteral("recharge")};
-    MemberHooks _ports;
+    MemberPorts _ports;
 };

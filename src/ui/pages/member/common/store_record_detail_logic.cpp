@@ -7,7 +7,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/filter/common_filter_logic.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 #include "ui/pages/member/common/member_send.h"
 
 #include <QLocale>
@@ -59,7 +59,7 @@ QString memberRealText(double value)
 
 // ---- balance changes ----
 
-StoreRecordDetailLogic::StoreRecordDetailLogic(MemberHooks ports) : _ports(std::move(ports)) {}
+StoreRecordDetailLogic::StoreRecordDetailLogic(MemberPorts ports) : _ports(std::move(ports)) {}
 
 StoreRecordDetailLogic::~StoreRecordDetailLogic()
 {
@@ -147,7 +147,7 @@ void StoreRecordDetailLogic::chooseRecordType(const FilterChecker &type)
 
 void StoreRecordDetailLogic::showFilter()
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.showFilter || !filter)
         return;
     QPointer<StoreRecordDetailLogic> self(this);
@@ -159,7 +159,7 @@ void StoreRecordDetailLogic::showFilter()
 
 // ---- points records ----
 
-PointsDetailLogic::PointsDetailLogic(MemberHooks ports) : _ports(std::move(ports)) {}
+PointsDetailLogic::PointsDetailLogic(MemberPorts ports) : _ports(std::move(ports)) {}
 
 PointsDetailLogic::~PointsDetailLogic()
 {
@@ -211,7 +211,7 @@ void PointsDetailLogic::onSelectTime(const TimeItem &item)
 
 void PointsDetailLogic::showFilter()
 {
-    const MemberHooks &hooks = _ports;
+    const MemberPorts &hooks = _ports;
     if (!hooks.showFilter || !filter)
         return;
     QPointer<PointsDetailLogic> self(this);
@@ -221,7 +221,7 @@ void PointsDetailLogic::showFilter()
     });
 }
 
-void StoreRecordDetailBinding::dependencies(const MemberHooks &ports, const SendArguments &arguments)
+void StoreRecordDetailBinding::dependencies(const MemberPorts &ports, const SendArguments &arguments)
 {
     DI::lazyPut<StoreRecordDetailLogic>([ports, arguments] {
         auto *logic = new StoreRecordDetailLogic(ports);
@@ -230,7 +230,7 @@ void StoreRecordDetailBinding::dependencies(const MemberHooks &ports, const Send
     });
 }
 
-void PointsDetailBinding::dependencies(const MemberHooks &ports, const SendArguments &arguments)
+void PointsDetailBinding::dependencies(const MemberPorts &ports, const SendArguments &arguments)
 {
     DI::lazyPut<PointsDetailLogic>([ports, arguments] {
         auto *logic = new PointsDetailLogic(ports);

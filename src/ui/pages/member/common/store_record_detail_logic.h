@@ -2,7 +2,7 @@
 // One member's balance changes and points records: pages of 10 in a date range (the balance list
 // also by record type), for the member of the route's CompanyPreStoreDetailSend.
 #include "api_center/model/company/prepaid_bonus.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 #include "router/router_arguments.h"
 #include "ui/component/bar/model/filter_model.h"
 #include "ui/base/base_list_controller.h"
@@ -16,7 +16,7 @@ class StoreRecordDetailLogic : public BaseListController<PrepaidRecord> {
 public:
     static QString filterTag() { return QStringLiteral("storeRecordFilter"); }
 
-    explicit StoreRecordDetailLogic(MemberHooks ports);
+    explicit StoreRecordDetailLogic(MemberPorts ports);
     ~StoreRecordDetailLogic() override;
 
     int64_t memberId = 0;
@@ -35,7 +35,7 @@ public:
     void onSelectTime(const TimeItem &timeItem);
     void chooseRecordType(const FilterChecker &type);
     void showFilter();
-    MemberHooks _ports;
+    MemberPorts _ports;
 };
 
 class PointsDetailLogic : public BaseListController<BonusRecord> {
@@ -43,7 +43,7 @@ class PointsDetailLogic : public BaseListController<BonusRecord> {
 public:
     static QString filterTag() { return QStringLiteral("pointsFilter"); }
 
-    explicit PointsDetailLogic(MemberHooks ports);
+    explicit PointsDetailLogic(MemberPorts ports);
     ~PointsDetailLogic() override;
 
     int64_t memberId = 0;
@@ -56,17 +56,17 @@ public:
     void loadData(const ListTicket &ticket) override;
     void onSelectTime(const TimeItem &timeItem);
     void showFilter();
-    MemberHooks _ports;
+    MemberPorts _ports;
 };
 
 class StoreRecordDetailBinding {
 public:
-    static void dependencies(const MemberHooks &ports, const SendArguments &arguments);
+    static void dependencies(const MemberPorts &ports, const SendArguments &arguments);
 };
 
 class PointsDetailBinding {
 public:
-    static void dependencies(const MemberHooks &ports, const SendArguments &arguments);
+    static void dependencies(const MemberPorts &ports, const SendArguments &arguments);
 };
 
 // Shortest text of a real number, a whole number keeping ".0" (120 -> "120.0", 1234.5 -> "1234.5").

@@ -1,6 +1,6 @@
 #include "ui/pages/member/common/tab_member_logic.h"
 
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 #include "ui/base/di.h"
 #include "ui/pages/member/common/member_home_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
@@ -27,9 +27,9 @@ T *tabMemberController(std::function<T *()> make)
 
 } // namespace
 
-TabMemberLogic::TabMemberLogic(MemberHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports)) {}
+TabMemberLogic::TabMemberLogic(MemberPorts ports, QObject *parent) : BaseController(parent), _ports(std::move(ports)) {}
 
-TabMemberLogic *TabMemberLogic::obtain(const MemberHooks &ports)
+TabMemberLogic *TabMemberLogic::obtain(const MemberPorts &ports)
 {
     return tabMemberController<TabMemberLogic>([ports] { return new TabMemberLogic(ports); });
 }

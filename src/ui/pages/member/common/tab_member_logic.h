@@ -3,7 +3,7 @@
 // the frame's viewDidAppear to the shown sub-tab's controller (chosen by its mark).
 #include "ui/base/base_controller.h"
 #include "ui/mainstay/i_menu.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 
 #include <QList>
 #include <QStringList>
@@ -26,12 +26,12 @@ public:
     void viewDidAppear() override;
 
     // The shared controller, registered at its first use.
-    static TabMemberLogic *obtain(const MemberHooks &ports);
+    static TabMemberLogic *obtain(const MemberPorts &ports);
 
     // The member sub-tab's list controller is made with these.
-    explicit TabMemberLogic(MemberHooks ports, QObject *parent = nullptr);
-    const MemberHooks &ports() const { return _ports; }
+    explicit TabMemberLogic(MemberPorts ports, QObject *parent = nullptr);
+    const MemberPorts &ports() const { return _ports; }
 
 private:
-    MemberHooks _ports;
+    MemberPorts _ports;
 };

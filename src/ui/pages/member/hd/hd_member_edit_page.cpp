@@ -255,7 +255,7 @@ void HDMemberEditPage::refresh()
         _area->logic()->selection.set(editShownValue(logic->areaText()));
 }
 
-Route *MemberEditDialog::show(const MemberHooks &ports, const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback)
+Route *MemberEditDialog::show(const MemberPorts &ports, const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback)
 {
     auto *logic = new MemberEditLogic(ports);
     if (DI::put<MemberEditLogic>(logic) != logic) {

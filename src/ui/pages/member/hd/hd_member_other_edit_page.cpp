@@ -89,7 +89,7 @@ QWidget *sheetButton(const QString &text, bool main, QWidget *parent, std::funct
 
 // ---- the sheet ----
 
-Route *HDMemberOtherEditPage::show(const MemberHooks &ports, const Company &member, std::function<void(const Company &)> doneCallback,
+Route *HDMemberOtherEditPage::show(const MemberPorts &ports, const Company &member, std::function<void(const Company &)> doneCallback,
                                    MemberOperation operation)
 {
     if (DI::isRegistered<MemberOtherEditLogic>())

@@ -4,7 +4,7 @@
 #include "api_center/model/company/company.h"
 #include "router/router_arguments.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +25,7 @@ public:
     explicit HDMemberOtherEditPage(QWidget *parent = nullptr);
 
     // Registers the sheet's controller, opens the sheet, and removes the controller when it closes.
-    static Route *show(const MemberHooks &ports, const Company &member, std::function<void(const Company &)> doneCallback,
+    static Route *show(const MemberPorts &ports, const Company &member, std::function<void(const Company &)> doneCallback,
                        MemberOperation operation);
 
     void hotkeyCallBack(Hotkey key);
@@ -87,13 +87,13 @@ private:
 class MemberEditDialog {
 public:
     // The editor as a panel over the right 61.8 % of the window; the controller lives while it shows.
-    static Route *show(const MemberHooks &ports, const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback);
+    static Route *show(const MemberPorts &ports, const SendArguments &arguments, std::function<void(const CompanyDetail &)> callback);
 };
 
 // Registers the member pages, their bindings and the real hooks behind the member controllers.
 // The real alerts, sheets, pickers and routes of the member controllers.
-MemberHooks memberScreenPorts();
+MemberPorts memberScreenPorts();
 // The member routes and tab; every member controller is made with these ports.
-void registerMemberPages(MemberHooks ports);
+void registerMemberPages(MemberPorts ports);
 // The recharge sheet over a member, as the cashier opens it; done gets the member as the sheet left it.
-void showMemberRecharge(const MemberHooks &ports, const Company &member, std::function<void(const Company &)> done);
+void showMemberRecharge(const MemberPorts &ports, const Company &member, std::function<void(const Company &)> done);

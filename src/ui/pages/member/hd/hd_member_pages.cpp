@@ -16,7 +16,7 @@
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/common/hd_list_detail_frame.h"
 #include "ui/pages/member/common/member_home_logic.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 #include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
 #include "ui/pages/member/common/tab_member_logic.h"

@@ -13,7 +13,7 @@
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/func_module/import/hd_import_home_view.h"
 #include "ui/pages/member/common/member_edit_logic.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 #include "ui/pages/member/common/member_send.h"
 #include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
@@ -26,9 +26,9 @@
 
 #include <QApplication>
 
-MemberHooks memberScreenPorts()
+MemberPorts memberScreenPorts()
 {
-    MemberHooks h;
+    MemberPorts h;
     h.showAlert = [](const MemberAlert &m) {
         ICommonAlertViewArgs a;
         a.title = m.title;
@@ -85,7 +85,7 @@ MemberHooks memberScreenPorts()
     };
     // The sheet's and the panel's own controllers are made with the screens above; only the
     // list opens them.
-    const MemberHooks screens = h;
+    const MemberPorts screens = h;
     h.openOtherEdit = [screens](const Company &member, MemberOperation op, std::function<void(const Company &)> done) {
         HDMemberOtherEditPage::show(screens, member, std::move(done), op);
     };
@@ -95,7 +95,7 @@ MemberHooks memberScreenPorts()
     return h;
 }
 
-void registerMemberPages(MemberHooks ports)
+void registerMemberPages(MemberPorts ports)
 {
     IBuildPage::registerPage(QStringLiteral("/hd_tab_member"),
                              [ports](const SendArguments &) { return new HDTabMemberPage(TabMemberLogic::obtain(ports)); });
@@ -123,7 +123,7 @@ void registerMemberPages(MemberHooks ports)
                                            [ports](QWidget *parent) { return memberTitleTabs(TabMemberLogic::obtain(ports), parent); }});
 }
 
-void showMemberRecharge(const MemberHooks &ports, const Company &member, std::function<void(const Company &)> done)
+void showMemberRecharge(const MemberPorts &ports, const Company &member, std::function<void(const Company &)> done)
 {
     HDMemberOtherEditPage::show(ports, member, std::move(done), MemberOperation::recharge);
 }

@@ -721,7 +721,7 @@ MobilePointsDetailsPage::MobilePointsDetailsPage(QWidget *parent) : BaseStateles
     col->addWidget(_list, 1);
 }
 
-void registerMobileMemberPages(const MemberHooks &ports)
+void registerMobileMemberPages(const MemberPorts &ports)
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_member_list"),
                              [ports](const SendArguments &) { return new MobileMemberListPage(MemberHomeLogic::obtain(ports)); });

@@ -3,7 +3,7 @@
 // one member's balance changes and points records.
 #include "api_center/model/company/company.h"
 #include "api_center/model/company/prepaid_bonus.h"
-#include "ui/pages/member/common/member_hooks.h"
+#include "ui/pages/member/common/member_ports.h"
 #include "ui/view/base/base_page.h"
 #include "ui/pages/shared/common_list_item.h"
 
@@ -120,4 +120,4 @@ private:
     CommonListView *_list = nullptr;
 };
 
-void registerMobileMemberPages(const MemberHooks &ports);
+void registerMobileMemberPages(const MemberPorts &ports);

@@ -173,7 +173,7 @@ void AppGuideHelper::finishBeginnerTasks(const QList<GuideType> &guides, bool sh
 
 void AppGuideHelper::_updateAIView(const Json &tasks)
 {
-    const AppGuideHooks &hooks = ports;
+    const AppGuidePorts &hooks = ports;
     if (!hooks.hasAiTools || !hooks.hasAiTools())
         return;
     if (allFinishedIn(tasks)) {

@@ -5,7 +5,7 @@
 #include "api_center/net/back_code.h"
 #include "common/enum/enum_names.h"
 #include "common/utils/json_types.h"
-#include "ui/pages/other/app_popup/app_popup_views.h"
+#include "ui/pages/other/app_popup/app_popup_ports.h"
 
 #include <QList>
 #include <QObject>
@@ -24,7 +24,7 @@ GuideType guideOfTaskType(int64_t type);
 // form): the start-up hands them to AppPopupCenter::install (main_app: guidePorts), which gives
 // them to the guide helper. Each is optional: a guide whose area is not built skips that step (a
 // scan fails with its message).
-struct AppGuideHooks {
+struct AppGuidePorts {
     // The AI tools controller is registered.
     std::function<bool()> hasAiTools;
     std::function<void(bool show)> setShowBeginner;
@@ -79,9 +79,9 @@ public:
     void hideAiBeginner() const;
 
     // Handed once by AppPopupCenter::install; none again after each test case (the centre's reset).
-    AppGuideHooks ports;
+    AppGuidePorts ports;
     // The pop-ups' openers (the phone guide sheet), handed by installAppPopupViews.
-    AppPopupViews popupViews;
+    AppPopupPorts popupViews;
 
     void _startOver();
 

@@ -88,8 +88,8 @@ void AppPopupCenter::_startOver()
     guideHelper._startOver();
     // What the start-up handed the helpers goes with the process state; a helper's own start-over
     // keeps it.
-    installViews(AppPopupViews());
-    guideHelper.ports = AppGuideHooks();
+    installViews(AppPopupPorts());
+    guideHelper.ports = AppGuidePorts();
 }
 
 void AppPopupCenter::implementPopupWhenAppStart()
@@ -173,13 +173,13 @@ void AppPopupCenter::_resetExeStatus(const QList<WherePopup> &list)
 
 void AppPopupCenter::_reset() { _resetExeStatus(kPopupOrder); }
 
-void AppPopupCenter::install(AppGuideHooks guide, std::function<void()> signOut)
+void AppPopupCenter::install(AppGuidePorts guide, std::function<void()> signOut)
 {
     instance().agreementHelper.signOut = std::move(signOut);
     instance().guideHelper.ports = std::move(guide);
 }
 
-void AppPopupCenter::installViews(const AppPopupViews &views)
+void AppPopupCenter::installViews(const AppPopupPorts &views)
 {
     AppPopupCenter &c = instance();
     c.upgradeHelper.popupViews = views;

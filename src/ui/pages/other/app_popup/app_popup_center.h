@@ -25,7 +25,7 @@ public:
     // Required: what refusing the agreement does (the login's sign-out, handed by the start-up).
     std::function<void()> signOut;
     // The pop-ups' openers (the agreement update), handed by installAppPopupViews.
-    AppPopupViews popupViews;
+    AppPopupPorts popupViews;
 
     // Decides whether the agreement-update dialog shows; completion when the chain may go on.
     void checkPrivacyAgreementUpdate(std::function<void()> completion);
@@ -61,10 +61,10 @@ public:
 
     // The guides' ports, what they reach of the AI home, the cashier and the goods form, and the
     // login's sign-out for a refused agreement (the start-up hands them once).
-    static void install(AppGuideHooks guide, std::function<void()> signOut);
+    static void install(AppGuidePorts guide, std::function<void()> signOut);
     // The pop-ups' widget side, each helper handed the openers it uses; none again after each
     // test case.
-    static void installViews(const AppPopupViews &views);
+    static void installViews(const AppPopupPorts &views);
 
 private:
     AppPopupCenter();

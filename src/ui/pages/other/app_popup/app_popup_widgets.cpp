@@ -4,7 +4,7 @@
 #include "ui/pages/other/app_popup/upgrade_alert_view.h"
 #include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
 
-AppPopupViews installAppPopupViews(AppPopupViews views)
+AppPopupPorts installAppPopupViews(AppPopupPorts views)
 {
     views.upgradeAlert = [](bool isForce, std::function<void()> onLater, const QString &notes,
                             std::function<void(bool)> onPop, std::function<void()> onNow) {

@@ -1,7 +1,7 @@
 #pragma once
-// The widget side of AppPopupViews: this area's own (the upgrade reminder, the guide sheet) added
+// The widget side of AppPopupPorts: this area's own (the upgrade reminder, the guide sheet) added
 // to the login's (the agreement update, the industry chooser, handed by the start-up), handed to
 // the pop-up helpers and returned whole for the login.
-#include "ui/pages/other/app_popup/app_popup_views.h"
+#include "ui/pages/other/app_popup/app_popup_ports.h"
 
-AppPopupViews installAppPopupViews(AppPopupViews loginViews);
+AppPopupPorts installAppPopupViews(AppPopupPorts loginViews);

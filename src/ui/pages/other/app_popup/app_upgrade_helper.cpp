@@ -19,7 +19,7 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/other/ad/i_ad_center.h"
-#include "ui/pages/other/app_popup/app_popup_views.h"
+#include "ui/pages/other/app_popup/app_popup_ports.h"
 
 #include <QDesktopServices>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // the installer's download, check and hand-off to the system.
 #include "api_center/net/back_code.h"
 #include "common/utils/json_types.h"
-#include "ui/pages/other/app_popup/app_popup_views.h"
+#include "ui/pages/other/app_popup/app_popup_ports.h"
 
 #include <QObject>
 #include <QString>
@@ -59,7 +59,7 @@ public:
     void _startOver();
 
     // The pop-ups' openers (the upgrade reminder), handed by installAppPopupViews.
-    AppPopupViews popupViews;
+    AppPopupPorts popupViews;
 
 private:
     void _openVerified(const QString &path);

@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-FinancialAnalysisLogic::FinancialAnalysisLogic(ReportHooks ports) : _ports(std::move(ports))
+FinancialAnalysisLogic::FinancialAnalysisLogic(ReportPorts ports) : _ports(std::move(ports))
 {
     Ports::require("FinancialAnalysisLogic", {ORVANE_PORT(_ports, openSaleDetail), ORVANE_PORT(_ports, openPurDetail),
                                               ORVANE_PORT(_ports, openPddDetail), ORVANE_PORT(_ports, showTradeTypeMenu),

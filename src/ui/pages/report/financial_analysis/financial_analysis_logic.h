@@ -5,7 +5,7 @@
 #include "api_center/model/report/report_rows.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/component/bar/model/filter_model.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 
 #include <QPointer>
 
@@ -27,7 +27,7 @@ struct FundRingSection {
 class FinancialAnalysisLogic : public BaseListController<FundFlowDetail> {
     Q_OBJECT
 public:
-    explicit FinancialAnalysisLogic(ReportHooks ports);
+    explicit FinancialAnalysisLogic(ReportPorts ports);
     ~FinancialAnalysisLogic() override;
 
     Rx<bool> isExpand{true};
@@ -73,7 +73,7 @@ public:
     static QString legendAmountText(const FundChartPart &part);
 
 private:
-    ReportHooks _ports;
+    ReportPorts _ports;
     ReportSerial _overviewSerial;
     ReportSerial _accountSerial;
 };

@@ -275,14 +275,14 @@ void FundRingChart::paintEvent(QPaintEvent *)
 
 // ---- the page ----
 
-FinancialAnalysisLogic *HDFinancialAnalysisPage::obtainLogic(const ReportHooks &ports)
+FinancialAnalysisLogic *HDFinancialAnalysisPage::obtainLogic(const ReportPorts &ports)
 {
     if (DI::isRegistered<FinancialAnalysisLogic>())
         return DI::find<FinancialAnalysisLogic>();
     return DI::put(new FinancialAnalysisLogic(ports));
 }
 
-HDFinancialAnalysisPage::HDFinancialAnalysisPage(const ReportHooks &ports, QWidget *parent)
+HDFinancialAnalysisPage::HDFinancialAnalysisPage(const ReportPorts &ports, QWidget *parent)
     : BaseStateful(parent), _logic(obtainLogic(ports)), _views(std::make_unique<FinancialAnalysisViews>(_logic))
 {
     setObjectName(QStringLiteral("HDFinancialAnalysisPage"));

@@ -99,7 +99,7 @@ private:
 class HDFinancialAnalysisPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDFinancialAnalysisPage(const ReportHooks &ports, QWidget *parent = nullptr);
+    explicit HDFinancialAnalysisPage(const ReportPorts &ports, QWidget *parent = nullptr);
 
     FinancialAnalysisLogic *logic() const { return _logic; }
     FinancialAnalysisViews *views() const { return _views.get(); }
@@ -113,7 +113,7 @@ public:
     QWidget *exportEntry() const { return _export; }
     QWidget *accountList() const { return _accounts; }
 
-    static FinancialAnalysisLogic *obtainLogic(const ReportHooks &ports);
+    static FinancialAnalysisLogic *obtainLogic(const ReportPorts &ports);
 
 private:
     QWidget *buildChartArea();

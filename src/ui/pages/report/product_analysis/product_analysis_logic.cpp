@@ -4,7 +4,7 @@
 #include "common/utils/check.h"
 #include "storage/user_storage.h"
 
-ProductAnalysisLogic::ProductAnalysisLogic(ReportHooks ports)
+ProductAnalysisLogic::ProductAnalysisLogic(ReportPorts ports)
     : category(ICategory::create(0, QStringLiteral("全部分类"))), _ports(std::move(ports))
 {
 }

@@ -5,7 +5,7 @@
 #include "api_center/model/report/report_rows.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/component/bar/i_search_bar.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 #include "ui/pages/shared/i_category.h"
 
 class ProductAnalysisLogic : public BaseListController<ReportProductStatistic> {
@@ -13,7 +13,7 @@ class ProductAnalysisLogic : public BaseListController<ReportProductStatistic> {
 public:
     static constexpr int kHotSaleRows = 5;
 
-    explicit ProductAnalysisLogic(ReportHooks ports);
+    explicit ProductAnalysisLogic(ReportPorts ports);
 
     Rx<bool> isExpand{true};
     Rx<QList<HomeProductHotSale>> hotSaleList;
@@ -57,7 +57,7 @@ public:
     Json exportQuery() const;
 
 private:
-    ReportHooks _ports;
+    ReportPorts _ports;
     ReportSerial _hotSerial;
     ReportSerial _chartSerial;
 };

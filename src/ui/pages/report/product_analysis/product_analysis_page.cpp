@@ -214,7 +214,7 @@ QList<CommonListItem> ProductAnalysisViews::headingWithSums(const ProductAnalysi
 
 // ---- the page ----
 
-ProductAnalysisLogic *ProductAnalysisPage::obtainLogic(const ReportHooks &ports)
+ProductAnalysisLogic *ProductAnalysisPage::obtainLogic(const ReportPorts &ports)
 {
     if (DI::isRegistered<ProductAnalysisLogic>())
         return DI::find<ProductAnalysisLogic>();
@@ -227,7 +227,7 @@ ProductAnalysisPage::~ProductAnalysisPage()
         _logic->setSearchFieldText = nullptr;
 }
 
-ProductAnalysisPage::ProductAnalysisPage(const ReportHooks &ports, QWidget *parent)
+ProductAnalysisPage::ProductAnalysisPage(const ReportPorts &ports, QWidget *parent)
     : QWidget(parent), _logic(obtainLogic(ports)), _views(std::make_unique<ProductAnalysisViews>(_logic))
 {
     setObjectName(QStringLiteral("ProductAnalysisPage"));

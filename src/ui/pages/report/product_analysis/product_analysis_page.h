@@ -69,7 +69,7 @@ private:
 class ProductAnalysisPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ProductAnalysisPage(const ReportHooks &ports, QWidget *parent = nullptr);
+    explicit ProductAnalysisPage(const ReportPorts &ports, QWidget *parent = nullptr);
     ~ProductAnalysisPage() override;
 
     ProductAnalysisLogic *logic() const { return _logic; }
@@ -83,7 +83,7 @@ public:
     QScrollArea *scrollArea() const { return _scroll; }
     QWidget *box() const { return _box; }
 
-    static ProductAnalysisLogic *obtainLogic(const ReportHooks &ports);
+    static ProductAnalysisLogic *obtainLogic(const ReportPorts &ports);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-SaleAnalysisLogic::SaleAnalysisLogic(ReportHooks ports) : _ports(std::move(ports))
+SaleAnalysisLogic::SaleAnalysisLogic(ReportPorts ports) : _ports(std::move(ports))
 {
     Ports::require("SaleAnalysisLogic", {ORVANE_PORT(_ports, openSaleDetail)});
 }

@@ -5,14 +5,14 @@
 #include "api_center/model/report/sale_census_request.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/component/trend/trend_view_helper.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 
 class SaleAnalysisLogic : public BaseListController<CustomerSaleCensusItem> {
     Q_OBJECT
 public:
     // The ports its pages use too (a row opening its bill).
-    const ReportHooks &ports() const { return _ports; }
-    explicit SaleAnalysisLogic(ReportHooks ports);
+    const ReportPorts &ports() const { return _ports; }
+    explicit SaleAnalysisLogic(ReportPorts ports);
     Rx<TrendData> trendData;
     Rx<bool> isExpand{true};
     int orderBy = 1; // 1 bill date, 2 sales amount
@@ -50,7 +50,7 @@ public:
     QPair<QString, QString> trendDays() const;
 
 private:
-    ReportHooks _ports;
+    ReportPorts _ports;
     ReportSerial _statSerial;
     ReportSerial _trendSerial;
 };

@@ -98,14 +98,14 @@ QWidget *SaleAnalysisViews::buildExportEntry(QWidget *parent) const
         [](const QString &) { HDExportHomeView::show(ExportType::saleReport); }, parent);
 }
 
-SaleAnalysisLogic *SaleAnalysisPage::obtainLogic(const ReportHooks &ports, const QString &tag)
+SaleAnalysisLogic *SaleAnalysisPage::obtainLogic(const ReportPorts &ports, const QString &tag)
 {
     if (DI::isRegistered<SaleAnalysisLogic>(tag))
         return DI::find<SaleAnalysisLogic>(tag);
     return DI::put(new SaleAnalysisLogic(ports), tag);
 }
 
-SaleAnalysisPage::SaleAnalysisPage(const ReportHooks &ports, SendArguments arguments, QWidget *parent)
+SaleAnalysisPage::SaleAnalysisPage(const ReportPorts &ports, SendArguments arguments, QWidget *parent)
     : BaseStateful(parent), _arguments(std::move(arguments)), _logic(obtainLogic(ports, _arguments.tag)),
       _views(std::make_unique<SaleAnalysisViews>(_logic))
 {

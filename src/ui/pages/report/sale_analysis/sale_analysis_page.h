@@ -40,7 +40,7 @@ private:
 class SaleAnalysisPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit SaleAnalysisPage(const ReportHooks &ports, SendArguments arguments = SendArguments(QStringLiteral("/sale_analysis")),
+    explicit SaleAnalysisPage(const ReportPorts &ports, SendArguments arguments = SendArguments(QStringLiteral("/sale_analysis")),
                               QWidget *parent = nullptr);
 
     SaleAnalysisLogic *logic() const { return _logic; }
@@ -52,7 +52,7 @@ public:
     ICustomButton *sevenDays() const { return _seven; }
     ICustomButton *thirtyDays() const { return _thirty; }
     QStringList tileTexts() const;
-    static SaleAnalysisLogic *obtainLogic(const ReportHooks &ports, const QString &tag);
+    static SaleAnalysisLogic *obtainLogic(const ReportPorts &ports, const QString &tag);
 
 private:
     QWidget *buildChartArea();

@@ -21,7 +21,7 @@ IMenu reportMenu(const char *title, MenuMark mark)
 
 // A report's controller, made with the reports' ports the first time.
 template <typename T>
-T *obtainReport(const ReportHooks &ports)
+T *obtainReport(const ReportPorts &ports)
 {
     if (DI::isRegistered<T>())
         return DI::find<T>();
@@ -102,7 +102,7 @@ BaseController *TabReportLogic::reportController(MenuMark mark)
     }
 }
 
-TabReportLogic *TabReportLogic::obtain(const ReportHooks &ports)
+TabReportLogic *TabReportLogic::obtain(const ReportPorts &ports)
 {
     if (DI::isRegistered<TabReportLogic>())
         return DI::find<TabReportLogic>();

@@ -3,7 +3,7 @@
 // and the hand-over of each showing to that report's controller (which reloads when marked).
 #include "ui/base/base_controller.h"
 #include "ui/mainstay/i_menu.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 
 #include <QList>
 
@@ -13,7 +13,7 @@ class QWidget;
 class TabReportLogic : public BaseController {
     Q_OBJECT
 public:
-    explicit TabReportLogic(ReportHooks ports) : _ports(std::move(ports)) {}
+    explicit TabReportLogic(ReportPorts ports) : _ports(std::move(ports)) {}
 
     QList<IMenu> menus;
     IMenu currentMenu;
@@ -38,10 +38,10 @@ public:
     // The controller of a report mark, got or registered (nullptr for other marks).
     BaseController *reportController(MenuMark mark);
     // The registered one, or one made with the reports' ports.
-    static TabReportLogic *obtain(const ReportHooks &ports);
+    static TabReportLogic *obtain(const ReportPorts &ports);
     // What the reports' registration was handed; each report controller is made with it.
-    const ReportHooks &ports() const { return _ports; }
+    const ReportPorts &ports() const { return _ports; }
 
 private:
-    ReportHooks _ports;
+    ReportPorts _ports;
 };

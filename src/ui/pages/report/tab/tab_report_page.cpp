@@ -81,7 +81,7 @@ QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent)
     return seg;
 }
 
-void TabReportPage::registerPages(ReportHooks ports)
+void TabReportPage::registerPages(ReportPorts ports)
 {
     IBuildPage::registerPage(QStringLiteral("/tab_report"),
                              [ports](const SendArguments &) { return new TabReportPage(TabReportLogic::obtain(ports)); });

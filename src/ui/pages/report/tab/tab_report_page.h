@@ -1,7 +1,7 @@
 #pragma once
 // The report tab's page: the permitted reports in a pager that only the frame's title bar moves.
 #include "ui/view/base/base_page.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 #include "ui/pages/report/tab/tab_report_logic.h"
 
 #include <QPointer>
@@ -17,7 +17,7 @@ public:
     TabReportLogic *logic() const { return _logic; }
     // The report routes and tab; every report controller is made with these ports (the bill
     // details and the choosers of other areas, handed by the start-up).
-    static void registerPages(ReportHooks ports);
+    static void registerPages(ReportPorts ports);
 
 private:
     QPointer<TabReportLogic> _logic;

@@ -15,8 +15,8 @@ class IVerticalTabBarView;
 // What the hub's staff and online-account panes make their controllers with, and what the hub
 // tells the features above it.
 struct SettingHubPorts {
-    StaffManageHooks staff;
-    OnlineAcctHooks onlineAccts;
+    StaffManagePorts staff;
+    OnlineAcctPorts onlineAccts;
     std::function<void()> onlineAcctsOpened;
 };
 

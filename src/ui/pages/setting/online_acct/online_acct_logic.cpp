@@ -127,7 +127,7 @@ bool AcctEditDispatcher::needsWechatVerify(const OnlineAcct &acct, const QString
     return acct.status == 8 && !isChannelOpen(acct, payName);
 }
 
-OnlineAcctLogic::OnlineAcctLogic(OnlineAcctHooks ports) : _ports(std::move(ports))
+OnlineAcctLogic::OnlineAcctLogic(OnlineAcctPorts ports) : _ports(std::move(ports))
 {
     Ports::require("OnlineAcctLogic", {ORVANE_PORT(_ports, showApply)});
 }

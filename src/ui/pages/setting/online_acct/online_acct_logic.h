@@ -51,14 +51,14 @@ public:
 // How the controller opens what it cannot build itself (required): the settings' registration
 // hands the real application page (onlineAcctScreenPorts) to the hub's pane and the account
 // routes, tests a recorder.
-struct OnlineAcctHooks {
+struct OnlineAcctPorts {
     std::function<void(const QString &url)> showApply;
 };
 
 class OnlineAcctLogic : public BaseController {
     Q_OBJECT
 public:
-    explicit OnlineAcctLogic(OnlineAcctHooks ports);
+    explicit OnlineAcctLogic(OnlineAcctPorts ports);
 
     std::shared_ptr<IRefreshController> refreshController = RefreshController::make();
     Rx<QList<OnlineAcct>> onlineAccts;
@@ -82,5 +82,5 @@ signals:
     void update();
 
 private:
-    OnlineAcctHooks _ports;
+    OnlineAcctPorts _ports;
 };

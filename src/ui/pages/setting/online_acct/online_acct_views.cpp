@@ -29,7 +29,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-OnlineAcctLogic *obtainOnlineAcctLogic(const OnlineAcctHooks &ports)
+OnlineAcctLogic *obtainOnlineAcctLogic(const OnlineAcctPorts &ports)
 {
     if (DI::isRegistered<OnlineAcctLogic>())
         return DI::find<OnlineAcctLogic>();
@@ -729,14 +729,14 @@ QString MobileOnlineAcctDetailPage::valueOf(const QString &label) const
     return QString();
 }
 
-OnlineAcctHooks onlineAcctScreenPorts()
+OnlineAcctPorts onlineAcctScreenPorts()
 {
-    OnlineAcctHooks ports;
+    OnlineAcctPorts ports;
     ports.showApply = [](const QString &url) { OnlineAcctApplyView::show(url); };
     return ports;
 }
 
-void registerOnlineAcctPages(const OnlineAcctHooks &ports)
+void registerOnlineAcctPages(const OnlineAcctPorts &ports)
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_online_acct"),
                              [ports](const SendArguments &) { return new MobileOnlineAcctPage(obtainOnlineAcctLogic(ports)); });

@@ -15,9 +15,9 @@ class QVBoxLayout;
 class QPainter;
 
 // The shared accounts' controller, made with ports at its first use.
-OnlineAcctLogic *obtainOnlineAcctLogic(const OnlineAcctHooks &ports);
+OnlineAcctLogic *obtainOnlineAcctLogic(const OnlineAcctPorts &ports);
 // The real application page behind the controller's port.
-OnlineAcctHooks onlineAcctScreenPorts();
+OnlineAcctPorts onlineAcctScreenPorts();
 
 class OnlineAcctApplyView : public QWidget {
     Q_OBJECT

@@ -14,7 +14,7 @@ void registerRoleAuthPages()
     IBuildPage::registerPage(QStringLiteral("/mobile_role_auth"), [](const SendArguments &) { return new MobileRoleAuthPage(); });
 }
 
-void registerCompanyStaffPages(const StaffManageHooks &staff, const OnlineAcctHooks &onlineAccts)
+void registerCompanyStaffPages(const StaffManagePorts &staff, const OnlineAcctPorts &onlineAccts)
 {
     registerRoleAuthPages();
     registerStaffPages(staff);

@@ -4,8 +4,8 @@
 #include "ui/pages/setting/staff/staff_manage_logic.h"
 
 void registerRoleAuthPages();
-void registerStaffPages(const StaffManageHooks &ports);
+void registerStaffPages(const StaffManagePorts &ports);
 void registerCorpInfoPages();
-void registerOnlineAcctPages(const OnlineAcctHooks &ports);
+void registerOnlineAcctPages(const OnlineAcctPorts &ports);
 // All four; the staff and account screens make their controllers with these ports.
-void registerCompanyStaffPages(const StaffManageHooks &staff, const OnlineAcctHooks &onlineAccts);
+void registerCompanyStaffPages(const StaffManagePorts &staff, const OnlineAcctPorts &onlineAccts);

@@ -57,7 +57,7 @@ QString staffOperatorStatusText(StaffOperatorStatus status)
     return QString();
 }
 
-StaffManageLogic::StaffManageLogic(StaffManageHooks ports) : editOperator(blankOperator()), _ports(std::move(ports))
+StaffManageLogic::StaffManageLogic(StaffManagePorts ports) : editOperator(blankOperator()), _ports(std::move(ports))
 {
     Ports::require("StaffManageLogic", {ORVANE_PORT(_ports, showEditStaff), ORVANE_PORT(_ports, showActivation),
                                         ORVANE_PORT(_ports, showConfirm)});

@@ -22,7 +22,7 @@ using OperatorRef = std::shared_ptr<Operator>;
 
 // How the controller opens its dialogs, each required: the settings' registration hands the real
 // ones (staffScreenPorts) to the hub's pane and the staff routes, tests recorders.
-struct StaffManageHooks {
+struct StaffManagePorts {
     std::function<void(Operation operation, OperatorRef op)> showEditStaff;
     std::function<void(const QString &ticket, std::function<void()> close)> showActivation;
     std::function<void(const QString &title, const QString &message, std::function<void()> onSure)> showConfirm;
@@ -33,7 +33,7 @@ class StaffManageLogic : public BaseListController<Operator> {
 public:
     static constexpr int kPageSize = 200;
 
-    explicit StaffManageLogic(StaffManageHooks ports);
+    explicit StaffManageLogic(StaffManagePorts ports);
 
     QList<Role> roles;
     QList<Shop> shops;
@@ -79,5 +79,5 @@ signals:
     void rolesLoaded();
 
 private:
-    StaffManageHooks _ports;
+    StaffManagePorts _ports;
 };

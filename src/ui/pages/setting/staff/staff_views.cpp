@@ -45,7 +45,7 @@
 #include <memory>
 #include <optional>
 
-StaffManageLogic *obtainStaffManageLogic(const StaffManageHooks &ports)
+StaffManageLogic *obtainStaffManageLogic(const StaffManagePorts &ports)
 {
     if (DI::isRegistered<StaffManageLogic>())
         return DI::find<StaffManageLogic>();
@@ -340,7 +340,7 @@ HDStaffEditView::HDStaffEditView(StaffManageLogic *logic, Operation operation, O
     }
 }
 
-Route *HDStaffEditView::show(const StaffManageHooks &ports, Operation operation, OperatorRef op)
+Route *HDStaffEditView::show(const StaffManagePorts &ports, Operation operation, OperatorRef op)
 {
     return iShowCommonAlert(new HDStaffEditView(obtainStaffManageLogic(ports), operation, std::move(op)));
 }
@@ -829,9 +829,9 @@ void MobileStaffEditPage::rebuild()
     _col->addWidget(_content);
 }
 
-StaffManageHooks staffScreenPorts()
+StaffManagePorts staffScreenPorts()
 {
-    StaffManageHooks ports;
+    StaffManagePorts ports;
     ports.showActivation = [](const QString &ticket, std::function<void()> close) {
         HDStaffActivationView::show(ticket, std::move(close));
     };
@@ -843,12 +843,12 @@ StaffManageHooks staffScreenPorts()
         ICommonAlertView::show(a);
     };
     // The edit dialog works on the controller that opens it, made with the dialogs above.
-    const StaffManageHooks dialogs = ports;
+    const StaffManagePorts dialogs = ports;
     ports.showEditStaff = [dialogs](Operation operation, OperatorRef op) { HDStaffEditView::show(dialogs, operation, std::move(op)); };
     return ports;
 }
 
-void registerStaffPages(const StaffManageHooks &ports)
+void registerStaffPages(const StaffManagePorts &ports)
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_staff_manage"),
                              [ports](const SendArguments &) { return new MobileStaffManagePage(obtainStaffManageLogic(ports)); });

@@ -19,9 +19,9 @@ class QPainter;
 
 // The registered staff controller, or one made now.
 // The shared staff controller, made with ports at its first use.
-StaffManageLogic *obtainStaffManageLogic(const StaffManageHooks &ports);
+StaffManageLogic *obtainStaffManageLogic(const StaffManagePorts &ports);
 // The real dialogs behind the staff controller's ports.
-StaffManageHooks staffScreenPorts();
+StaffManagePorts staffScreenPorts();
 // A QR code of text's UTF-8 bytes: black square modules on white, error correction L, the
 // smallest version that holds the text; side pixels wide (wider only when a module would fall
 // below one pixel). Null when the text is empty or too long for any version.
@@ -53,7 +53,7 @@ class HDStaffEditView : public QWidget {
 public:
     HDStaffEditView(StaffManageLogic *logic, Operation operation, OperatorRef op, QWidget *parent = nullptr);
     // The dialog's route: it leaves its navigator when the dialog closes.
-    static Route *show(const StaffManageHooks &ports, Operation operation, OperatorRef op);
+    static Route *show(const StaffManagePorts &ports, Operation operation, OperatorRef op);
 
     Operation operation() const { return _operation; }
     OperatorRef record() const { return _op; }

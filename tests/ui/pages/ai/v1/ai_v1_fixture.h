@@ -4,7 +4,7 @@
 // answered by the test.
 #include "../ai_bill_fixture.h"
 #include "ui/pages/ai/recognition/v1/ai_recognition_v1_pages.h"
-#include "ui/pages/ai/recognition/v1/ai_recognition_v1_hooks.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_ports.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,19 +26,19 @@ protected:
     bool v1CameraGranted = true;
     Json v1SpecDetail;
     std::function<void(const SpecUnitSkuItem &)> v1SpecChosen;
-    AIRecognitionV1Hooks v1Ports; // what the pages were registered with
+    AIRecognitionV1Ports v1Ports; // what the pages were registered with
 
     void SetUp() override
     {
         AiBillFixture::SetUp();
         if (HasFatalFailure())
             return;
-        AIRecognitionV1Hooks h;
-        h.pickPicture = [this](const QString &source, AIRecognitionV1Hooks::PictureDone done) {
+        AIRecognitionV1Ports h;
+        h.pickPicture = [this](const QString &source, AIRecognitionV1Ports::PictureDone done) {
             v1Asked << QStringLiteral("pick:") + source;
             done(v1Picked);
         };
-        h.cropPicture = [this](const QString &path, AIRecognitionV1Hooks::PictureDone done) {
+        h.cropPicture = [this](const QString &path, AIRecognitionV1Ports::PictureDone done) {
             v1Asked << QStringLiteral("crop:") + QFileInfo(path).fileName();
             done(v1Cropped);
         };
@@ -55,7 +55,7 @@ protected:
         registerAiRecognitionV1Pages(aiPorts, std::move(h));
     }
     // The pages opened are recorded with their pop callbacks.
-    void swapAiPorts(AIBillHooks &h) override
+    void swapAiPorts(AIBillPorts &h) override
     {
         h.openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
             aiOpened << a;

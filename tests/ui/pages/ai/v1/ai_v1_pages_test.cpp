@@ -46,7 +46,7 @@ protected:
         IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit_v2"), [](const SendArguments &) { return new QWidget(); });
     }
     // The pages of this generation open for real; the others are only recorded.
-    void swapAiPorts(AIBillHooks &h) override
+    void swapAiPorts(AIBillPorts &h) override
     {
         h.openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
             aiOpened << a;

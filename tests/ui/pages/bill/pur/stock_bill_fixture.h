@@ -8,7 +8,7 @@
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/shared/auth_number.h"
@@ -54,7 +54,7 @@ protected:
     QList<std::optional<PopArguments>> closed;
     std::deque<std::function<void()>> listSteps; // the lists' search debounce
 
-    StockBillHooks ports;
+    StockBillPorts ports;
     int goodsChanged = 0; // the notice of a saved bill
 
     void SetUp() override
@@ -63,7 +63,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The dialogs and the navigation are recorded (answered as the case says).
-        StockBillHooks &h = ports;
+        StockBillPorts &h = ports;
         h.confirm = [this](const QString &t, const QString &m, std::function<void()> ok) {
             confirms << t + QLatin1Char('|') + m;
             if (answerConfirm && ok)
@@ -97,7 +97,7 @@ protected:
     }
 
     // What a case's screen answers differently (the real navigation); called before the registration.
-    virtual void swapPorts(StockBillHooks &) {}
+    virtual void swapPorts(StockBillPorts &) {}
     // The pages and bindings make their controllers with the fixture's ports, as the start-up's
     // registration does with its own.
     void registerStockBill() { registerStockBillPages(ports); }

@@ -4,7 +4,7 @@
 // registered as the tab frame makes it, and helpers to find the demo bills.
 #include "../../cashier/common/model/cashier_fixture.h"
 #include "storage/bill_storage.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/bill/sale/common/sale_return_logic.h"
 #include "ui/pages/filter/common_filter_logic.h"
@@ -42,7 +42,7 @@ protected:
     QList<CommonTransRequest> exports;
     std::deque<std::function<void()>> saleSteps; // the list's debounce and delays
 
-    SaleBillHooks ports;
+    SaleBillPorts ports;
 
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The dialogs, pages and devices are recorded (answered as the case says).
-        SaleBillHooks &h = ports;
+        SaleBillPorts &h = ports;
         h.confirm = [this](const QString &m, std::function<void()> ok) {
             confirms.append(m);
             if (answerConfirm)
@@ -84,7 +84,7 @@ protected:
     }
 
     // What a case's screen answers differently (the real navigation); called before the pages are registered.
-    virtual void swapPorts(SaleBillHooks &) {}
+    virtual void swapPorts(SaleBillPorts &) {}
 
     void TearDown() override
     {

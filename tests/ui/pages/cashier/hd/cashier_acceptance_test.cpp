@@ -66,7 +66,7 @@ protected:
     }
     qint64 pausedMs = 0;
     // The printer is recorded, and prints each sale by itself.
-    void swapPorts(CashierHooks &h) override
+    void swapPorts(CashierPorts &h) override
     {
         h.ticketPrint = [this](const Sale &s) { printed.append(s); };
         h.isAutoPrint = [] { return true; };
@@ -74,9 +74,9 @@ protected:
     // The whole cashier: its own dialogs too. The success view goes by itself after a moment of
     // real time, so each one is counted as it opens, not looked for later.
     int successes = 0;
-    CashierHooks screenPorts() override
+    CashierPorts screenPorts() override
     {
-        CashierHooks h = cashierScreenPorts();
+        CashierPorts h = cashierScreenPorts();
         h.showSuccessView = [this, show = h.showSuccessView](const QString &text) {
             if (show)
                 show(text);

@@ -44,7 +44,7 @@ protected:
     std::function<void(BillInputType, double, std::function<void(double)>)> amountAnswer;
     // The guide's bubbles, shown only when a case sets it (the real ones, say).
     std::function<void(int)> showGuide;
-    CashierHooks registered; // what the cashier's registration was handed
+    CashierPorts registered; // what the cashier's registration was handed
 
     void SetUp() override
     {
@@ -57,7 +57,7 @@ protected:
         // The page stands alone, without the tab frame whose selected menu the key scopes read at
         // start: here the cashier is the selected one.
         IKeyEventHandler::setMainTabMarkHook([] { return QStringLiteral("cashier"); });
-        CashierHooks h = screenPorts();
+        CashierPorts h = screenPorts();
         h.chooseMember = [](const Company &current, std::function<void(const Company &)> chosen) {
             HDChooseMemberPage::show(current, std::move(chosen));
         };
@@ -80,13 +80,13 @@ protected:
     }
 
     // What a case's cashier is handed differently (a device it looks at); called before the registration.
-    virtual void swapPorts(CashierHooks &) {}
+    virtual void swapPorts(CashierPorts &) {}
 
     // The cashier's screens: the page's own and the phone's, with the dialogs that have tests of
     // their own recorded or left out. A test of the whole cashier takes the real dialogs too.
-    virtual CashierHooks screenPorts()
+    virtual CashierPorts screenPorts()
     {
-        CashierHooks h = cashierScreenPorts();
+        CashierPorts h = cashierScreenPorts();
         h.inputRemark = {};
         h.showSuccessView = {};
         h.showScanPayWaitPopup = {};

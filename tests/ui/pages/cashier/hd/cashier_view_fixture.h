@@ -26,7 +26,7 @@ protected:
     Navigator *main = nullptr;
     QDateTime now;
     qint64 keyMs = 1'000'000;
-    CashierHooks dialogs; // the program's dialogs, for the controllers a case makes
+    CashierPorts dialogs; // the program's dialogs, for the controllers a case makes
 
     void SetUp() override
     {

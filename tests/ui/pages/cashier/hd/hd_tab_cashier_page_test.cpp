@@ -460,7 +460,7 @@ TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
         ~GuideReset() { IGuideHelper()._startOver(); }
     } guideReset;
     // The guide reaches the cashier's scan and redraw as the start-up hands them.
-    AppGuideHooks guide;
+    AppGuidePorts guide;
     guide.saleBarcode = &HDTabCashierPage::guideSaleBarcode;
     guide.rebuildCashier = &HDTabCashierPage::rebuildGuide;
     AppPopupCenter::install(guide, {});
@@ -509,7 +509,7 @@ TEST_F(TabCashierPage, NewbieGuideSampleCodeFailureIsToldByTheChooser)
         GuideReset() { IGuideHelper()._startOver(); }
         ~GuideReset() { IGuideHelper()._startOver(); }
     } guideReset;
-    AppGuideHooks guide;
+    AppGuidePorts guide;
     guide.saleBarcode = &HDTabCashierPage::guideSaleBarcode;
     guide.rebuildCashier = &HDTabCashierPage::rebuildGuide;
     AppPopupCenter::install(guide, {});

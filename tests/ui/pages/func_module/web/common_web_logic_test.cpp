@@ -136,7 +136,7 @@ protected:
         CommonWebUrl::setLoopbackAllowed(true);
         // Only the speech work is the test's; the other areas' pop-ups and the desktop's pickers
         // stay out of these cases.
-        CommonWebHooks ports;
+        CommonWebPorts ports;
         ports.speechWork = [this] { return speechWork; };
         ports.pickPhoto = [this](bool camera, std::function<void(const QString &)> done) {
             if (pickPhoto)
@@ -207,7 +207,7 @@ TEST_F(CommonWebLogicTest, LoginAndRegisterSignOutThroughTheStartUpsSignOut)
 {
     int signOuts = 0;
     // The login's sign-out, which the start-up hands the page's ports, is counted instead.
-    CommonWebHooks ports;
+    CommonWebPorts ports;
     ports.signOut = [&signOuts] { ++signOuts; };
     CommonWebLogic page(ports);
     page.currentUrl = logic->currentUrl;
@@ -321,7 +321,7 @@ TEST_F(CommonWebLogicTest, OutsideLinksLeaveThroughTheSystem)
     QStringList apps;
     bool appOpens = true;
     // The system's application opener, which the start-up hands the page, is recorded instead.
-    CommonWebHooks ports;
+    CommonWebPorts ports;
     ports.openAppLink = [&apps, &appOpens](const QString &link) {
         apps << link;
         return appOpens;

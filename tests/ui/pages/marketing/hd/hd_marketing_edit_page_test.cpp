@@ -30,7 +30,7 @@ protected:
     QList<Pick> picks;
 
     // The range sheets are recorded, so a case answers them.
-    void swapPorts(MarketingHooks &h) override
+    void swapPorts(MarketingPorts &h) override
     {
         h.pickRange = [this](const QString &b, const QString &e, bool t, const QDate &min,
                              std::function<void(const QString &, const QString &)> done) {

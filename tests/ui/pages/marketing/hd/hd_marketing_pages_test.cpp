@@ -478,7 +478,7 @@ protected:
     QList<QList<int>> weekSheets;
 
     // The phone pages' menus and week sheet are recorded, so a case answers them.
-    void swapPorts(MarketingHooks &h) override
+    void swapPorts(MarketingPorts &h) override
     {
         h.showMenu = [this](const QList<QPair<QString, QString>> &entries, std::function<void(const QString &)> chosen) {
             menus.append(entries);

@@ -208,7 +208,7 @@ protected:
         };
         // The sample codes are caught here, the AI home is not built; the cards' pauses wait for
         // the test, not for the machine's clock.
-        AppGuideHooks guide;
+        AppGuidePorts guide;
         guide.saleBarcode = capture;
         guide.productFromCloud = capture;
         guide.delay = [this](QObject *, double seconds, std::function<void()> step) { pauses.emplace_back(seconds, std::move(step)); };

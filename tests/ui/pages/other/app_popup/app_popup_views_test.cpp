@@ -2,7 +2,7 @@
 #include "../popup_fixture.h"
 
 #include "ui/pages/other/app_popup/app_popup_center.h"
-#include "ui/pages/other/app_popup/app_popup_views.h"
+#include "ui/pages/other/app_popup/app_popup_ports.h"
 #include "ui/pages/other/app_popup/upgrade_alert_view.h"
 #include "ui/pages/other/newer_guide/newer_guide_alert_view.h"
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
@@ -55,8 +55,8 @@ TEST_F(AppPopupViewsTest, EachOpensItsView)
 // Where no widget side is installed (the controllers alone), nothing opens and nothing breaks.
 TEST_F(AppPopupViewsTest, WithoutTheWidgetSideNothingOpens)
 {
-    AppPopupCenter::installViews(AppPopupViews());
-    LoginCenter::instance().popupViews = AppPopupViews();
+    AppPopupCenter::installViews(AppPopupPorts());
+    LoginCenter::instance().popupViews = AppPopupPorts();
     const int dialogs = dialogCount();
     for (const Row &row : popupRows()) {
         EXPECT_EQ(row.open(), nullptr) << row.what;

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ChooserFixture::SetUp();
-        registerProductPages(StockBillHooks(), {}); // no stock bill's dialog is reached, nothing above the goods is told
+        registerProductPages(StockBillPorts(), {}); // no stock bill's dialog is reached, nothing above the goods is told
     }
 
     // Opens the side sheet and waits for the first list.

@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         ChooserFixture::SetUp();
-        registerProductPages(StockBillHooks(), {}); // no stock bill's dialog is reached, nothing above the goods is told
+        registerProductPages(StockBillPorts(), {}); // no stock bill's dialog is reached, nothing above the goods is told
         pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(pictures);
         // A code is taken when a demo goods item carries it.

@@ -85,7 +85,7 @@ TEST_F(ProductListPageTest, SubTabsFollowTheSeeRights)
         SCOPED_TRACE(c.name);
         DI::reset();
         signIn(false, c.rights);
-        TabProductLogic *t = TabProductLogic::obtain(StockBillHooks());
+        TabProductLogic *t = TabProductLogic::obtain(StockBillPorts());
         EXPECT_EQ(t->tabs(), c.tabs);
         EXPECT_EQ(t->currentMenu.title, c.tabs.first());
         t->viewDidAppear();
@@ -94,7 +94,7 @@ TEST_F(ProductListPageTest, SubTabsFollowTheSeeRights)
     }
     DI::reset();
     signIn(false, {});
-    EXPECT_EQ(TabProductLogic::obtain(StockBillHooks())->findTabMenu(0).mark, MenuMark::none);
+    EXPECT_EQ(TabProductLogic::obtain(StockBillPorts())->findTabMenu(0).mark, MenuMark::none);
 }
 
 TEST_F(ProductListPageTest, TabSwitchShowsThePageAndItsKeyScope)

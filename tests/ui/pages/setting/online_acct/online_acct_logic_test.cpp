@@ -39,7 +39,7 @@ protected:
     OnlineAcctLogic *open()
     {
         // The application page is only noted: what the controller asks for is the point.
-        OnlineAcctHooks ports;
+        OnlineAcctPorts ports;
         ports.showApply = [this](const QString &url) { shownUrls << url; };
         auto *l = DI::put(new OnlineAcctLogic(ports));
         EXPECT_TRUE(waitCount(kAcctList, 1));

@@ -45,7 +45,7 @@ Operator staffMember(int64_t id, const char *name, const char *phone, int64_t ro
 class StaffLogic : public RoleFixture {
 protected:
     // The dialogs are recorded: the controller's own rules are the point.
-    StaffManageHooks ports;
+    StaffManagePorts ports;
     QList<std::pair<Operation, OperatorRef>> edits;
     QStringList tickets;
     QStringList confirms;
@@ -55,7 +55,7 @@ protected:
     {
         RoleFixture::SetUp();
         Global::instance().basicJsonCache = Json::object();
-        StaffManageHooks &h = ports;
+        StaffManagePorts &h = ports;
         h.showEditStaff = [this](Operation o, OperatorRef op) { edits.append({o, op}); };
         h.showActivation = [this](const QString &t, std::function<void()>) { tickets << t; };
         h.showConfirm = [this](const QString &title, const QString &message, std::function<void()> onSure) {
@@ -349,7 +349,7 @@ TEST(StaffManageWiring, MadeWithoutItsDialogsItSaysWhichAtOnce)
 {
     QStringList faults;
     ProcessState::setFaultHandler([&](const QString &what) { faults << what; });
-    StaffManageHooks onlyEdit;
+    StaffManagePorts onlyEdit;
     onlyEdit.showEditStaff = [](Operation, OperatorRef) {};
     { StaffManageLogic logic(onlyEdit); }
     ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });

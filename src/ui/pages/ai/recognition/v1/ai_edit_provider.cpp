@@ -10,9 +10,9 @@
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
-#include "ui/pages/ai/recognition/v1/ai_recognition_v1_hooks.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_ports.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 
 #include <QPointer>
@@ -33,7 +33,7 @@ void editV1Toast(BackCode, const QString &msg) { IToast::showToast(msg); }
 
 } // namespace
 
-AIEditProvider::AIEditProvider(AIBillHooks ports, AIRecognitionV1Hooks pickers, QObject *parent)
+AIEditProvider::AIEditProvider(AIBillPorts ports, AIRecognitionV1Ports pickers, QObject *parent)
     : QObject(parent), _ports(std::move(ports)), _pickers(std::move(pickers))
 {
     Ports::require("AIEditProvider", {ORVANE_PORT(_ports, openPage), ORVANE_PORT(_ports, schedule), ORVANE_PORT(_pickers, pickPicture)});

@@ -4,8 +4,8 @@
 // an order text, a picture of a bill or of a handwritten list, and a scanned bill code.
 #include "common/enum/shared_enums.h"
 #include "router/router_arguments.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
-#include "ui/pages/ai/recognition/v1/ai_recognition_v1_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_ports.h"
 
 #include <QObject>
 #include <map>
@@ -18,7 +18,7 @@ public:
     static constexpr double kOverlayTopFree = 60;
     static constexpr double kScanDelaySeconds = 0.2;
 
-    AIEditProvider(AIBillHooks ports, AIRecognitionV1Hooks pickers, QObject *parent = nullptr);
+    AIEditProvider(AIBillPorts ports, AIRecognitionV1Ports pickers, QObject *parent = nullptr);
 
     int index() const { return _index; }
     // Another index is stored and announced; the same index does nothing.
@@ -52,8 +52,8 @@ signals:
     void startFlagChanged();
 
 private:
-    const AIBillHooks _ports;
-    const AIRecognitionV1Hooks _pickers;
+    const AIBillPorts _ports;
+    const AIRecognitionV1Ports _pickers;
     void _queryRecognitionImage(const QString &file);
     void _queryRecognitionCommonPic(const QString &file);
 

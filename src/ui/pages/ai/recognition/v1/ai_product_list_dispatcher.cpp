@@ -8,13 +8,13 @@
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
-#include "ui/pages/ai/recognition/v1/ai_recognition_v1_hooks.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_ports.h"
 
 #include <QPointer>
 
-AIProductListDispatcher::AIProductListDispatcher(AIBillHooks ports, AIRecognitionV1Hooks pickers, QObject *parent)
+AIProductListDispatcher::AIProductListDispatcher(AIBillPorts ports, AIRecognitionV1Ports pickers, QObject *parent)
     : QObject(parent), _ports(std::move(ports)), _pickers(std::move(pickers))
 {
     Ports::require("AIProductListDispatcher", {ORVANE_PORT(_ports, openPage), ORVANE_PORT(_pickers, showSpecChooser)});

@@ -4,8 +4,8 @@
 // replace page) or by another attribute set of its goods (the attribute chooser).
 #include "api_center/model/ai/ai_product_model.h"
 #include "router/router_arguments.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
-#include "ui/pages/ai/recognition/v1/ai_recognition_v1_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_ports.h"
 
 #include <QList>
 #include <QObject>
@@ -13,7 +13,7 @@
 class AIProductListDispatcher : public QObject {
     Q_OBJECT
 public:
-    AIProductListDispatcher(AIBillHooks ports, AIRecognitionV1Hooks pickers, QObject *parent = nullptr);
+    AIProductListDispatcher(AIBillPorts ports, AIRecognitionV1Ports pickers, QObject *parent = nullptr);
 
     QList<AIProductModel> rows;
     int matchedCount = 0;
@@ -37,8 +37,8 @@ signals:
     void rowsChanged();
 
 private:
-    const AIBillHooks _ports;
-    const AIRecognitionV1Hooks _pickers;
+    const AIBillPorts _ports;
+    const AIRecognitionV1Ports _pickers;
     void _replaceProduct(int index);
     void _chooseSpec(int index);
     // Each line carries a serial of its own, so a late answer finds its line even after others moved.

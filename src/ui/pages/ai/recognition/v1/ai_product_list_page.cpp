@@ -7,8 +7,8 @@
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/pages/ai/recognition/v1/ai_product_list_dispatcher.h"
 #include "ui/pages/ai/recognition/v1/ai_v1_widgets.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
-#include "ui/pages/ai/recognition/v1/ai_recognition_v1_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_ports.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -106,7 +106,7 @@ void AIProductCell::paintEvent(QPaintEvent *)
     p.fillPath(path, kListCellTint);
 }
 
-AIProductListPage::AIProductListPage(const AIBillHooks &ports, const AIRecognitionV1Hooks &pickers, const SendArguments &arguments,
+AIProductListPage::AIProductListPage(const AIBillPorts &ports, const AIRecognitionV1Ports &pickers, const SendArguments &arguments,
                                      QWidget *parent)
     : BaseStateful(parent), _dispatcher(new AIProductListDispatcher(ports, pickers, this))
 {

@@ -8,8 +8,8 @@
 #include <functional>
 
 class AIProductListDispatcher;
-struct AIBillHooks;
-struct AIRecognitionV1Hooks;
+struct AIBillPorts;
+struct AIRecognitionV1Ports;
 class QLabel;
 class QVBoxLayout;
 
@@ -26,7 +26,7 @@ protected:
 class AIProductListPage : public BaseStateful {
     Q_OBJECT
 public:
-    AIProductListPage(const AIBillHooks &ports, const AIRecognitionV1Hooks &pickers, const SendArguments &arguments,
+    AIProductListPage(const AIBillPorts &ports, const AIRecognitionV1Ports &pickers, const SendArguments &arguments,
                       QWidget *parent = nullptr);
 
     AIProductListDispatcher *dispatcher() const { return _dispatcher; }

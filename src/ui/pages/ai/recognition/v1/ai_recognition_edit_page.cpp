@@ -10,8 +10,8 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/ai/recognition/v1/ai_edit_provider.h"
 #include "ui/pages/ai/recognition/v1/ai_v1_widgets.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
-#include "ui/pages/ai/recognition/v1/ai_recognition_v1_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_ports.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +43,7 @@ QWidget *editExample(const QString &name, QWidget *parent)
 
 } // namespace
 
-AIRecognitionEditPage::AIRecognitionEditPage(const AIBillHooks &ports, const AIRecognitionV1Hooks &pickers, const SendArguments &arguments,
+AIRecognitionEditPage::AIRecognitionEditPage(const AIBillPorts &ports, const AIRecognitionV1Ports &pickers, const SendArguments &arguments,
                                              QWidget *parent)
     : BaseStateful(parent), _provider(new AIEditProvider(ports, pickers, this)), _transition(arguments.transition)
 {

@@ -5,8 +5,8 @@
 #include "ui/view/base/base_page.h"
 
 class AIEditProvider;
-struct AIBillHooks;
-struct AIRecognitionV1Hooks;
+struct AIBillPorts;
+struct AIRecognitionV1Ports;
 class QPlainTextEdit;
 class QStackedWidget;
 class QVBoxLayout;
@@ -15,7 +15,7 @@ class ISlidingSegmentBase;
 class AIRecognitionEditPage : public BaseStateful {
     Q_OBJECT
 public:
-    AIRecognitionEditPage(const AIBillHooks &ports, const AIRecognitionV1Hooks &pickers, const SendArguments &arguments,
+    AIRecognitionEditPage(const AIBillPorts &ports, const AIRecognitionV1Ports &pickers, const SendArguments &arguments,
                           QWidget *parent = nullptr);
 
     AIEditProvider *provider() const { return _provider; }

@@ -7,7 +7,7 @@
 #include "ui/pages/ai/recognition/v1/ai_modify_info_alert_view.h"
 #include "ui/pages/ai/recognition/v1/ai_result_dispatcher.h"
 #include "ui/pages/ai/recognition/v1/ai_v1_widgets.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -66,7 +66,7 @@ QString resultNameText(const QString &name, const QFontMetrics &fm, int width)
 
 } // namespace
 
-AIRecognitionResultPage::AIRecognitionResultPage(const AIBillHooks &ports, const SendArguments &arguments, QWidget *parent)
+AIRecognitionResultPage::AIRecognitionResultPage(const AIBillPorts &ports, const SendArguments &arguments, QWidget *parent)
     : BaseStateful(parent), _dispatcher(new AIResultDispatcher(ports, this))
 {
     setObjectName(QStringLiteral("AIRecognitionResultPage"));

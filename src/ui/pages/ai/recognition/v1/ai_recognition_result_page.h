@@ -6,13 +6,13 @@
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
 
 class AIResultDispatcher;
-struct AIBillHooks;
+struct AIBillPorts;
 class QVBoxLayout;
 
 class AIRecognitionResultPage : public BaseStateful {
     Q_OBJECT
 public:
-    AIRecognitionResultPage(const AIBillHooks &ports, const SendArguments &arguments, QWidget *parent = nullptr);
+    AIRecognitionResultPage(const AIBillPorts &ports, const SendArguments &arguments, QWidget *parent = nullptr);
 
     AIResultDispatcher *dispatcher() const { return _dispatcher; }
     // A tap on a cell of the row at index.

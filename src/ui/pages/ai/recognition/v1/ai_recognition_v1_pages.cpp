@@ -7,15 +7,15 @@
 #include "ui/pages/ai/recognition/v1/ai_recognition_edit_page.h"
 #include "ui/pages/ai/recognition/v1/ai_recognition_result_page.h"
 #include "ui/pages/ai/recognition/v2/ai_choose_product_spec_view.h"
-#include "ui/pages/ai/recognition/v1/ai_recognition_v1_hooks.h"
+#include "ui/pages/ai/recognition/v1/ai_recognition_v1_ports.h"
 
-AIRecognitionV1Hooks aiRecognitionV1ScreenPorts()
+AIRecognitionV1Ports aiRecognitionV1ScreenPorts()
 {
-    AIRecognitionV1Hooks h;
-    h.pickPicture = [](const QString &source, AIRecognitionV1Hooks::PictureDone done) {
+    AIRecognitionV1Ports h;
+    h.pickPicture = [](const QString &source, AIRecognitionV1Ports::PictureDone done) {
         IPhotoPicker::picker(source == QLatin1String("camera") ? PickerType::camera : PickerType::photo, std::move(done));
     };
-    h.cropPicture = [](const QString &path, AIRecognitionV1Hooks::PictureDone done) {
+    h.cropPicture = [](const QString &path, AIRecognitionV1Ports::PictureDone done) {
         IImage::croppedCompressImageForFile(path, false, std::move(done));
     };
     h.showSpecChooser = [](const Json &detail, std::function<void(const SpecUnitSkuItem &)> chosen) {
@@ -24,7 +24,7 @@ AIRecognitionV1Hooks aiRecognitionV1ScreenPorts()
     return h;
 }
 
-void registerAiRecognitionV1Pages(AIBillHooks ports, AIRecognitionV1Hooks pickers)
+void registerAiRecognitionV1Pages(AIBillPorts ports, AIRecognitionV1Ports pickers)
 {
     IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit"),
                              [ports, pickers](const SendArguments &a) { return new AIRecognitionEditPage(ports, pickers, a); });

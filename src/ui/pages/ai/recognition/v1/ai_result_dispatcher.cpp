@@ -7,11 +7,11 @@
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
 #include "ui/pages/shared/func_setting_center.h"
 
-AIResultDispatcher::AIResultDispatcher(AIBillHooks ports, QObject *parent) : QObject(parent), _ports(std::move(ports))
+AIResultDispatcher::AIResultDispatcher(AIBillPorts ports, QObject *parent) : QObject(parent), _ports(std::move(ports))
 {
     Ports::require("AIResultDispatcher", {ORVANE_PORT(_ports, openPage)});
 }

@@ -4,7 +4,7 @@
 #include "api_center/model/other/task_records.h"
 #include "common/enum/shared_enums.h"
 #include "router/router_arguments.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 
 #include <QList>
 #include <QObject>
@@ -12,7 +12,7 @@
 class AIResultDispatcher : public QObject {
     Q_OBJECT
 public:
-    explicit AIResultDispatcher(AIBillHooks ports, QObject *parent = nullptr);
+    explicit AIResultDispatcher(AIBillPorts ports, QObject *parent = nullptr);
 
     FromWhere where = FromWhere::none;
     QList<AIPictureModel> rows;
@@ -31,5 +31,5 @@ signals:
     void rowsChanged();
 
 private:
-    const AIBillHooks _ports;
+    const AIBillPorts _ports;
 };

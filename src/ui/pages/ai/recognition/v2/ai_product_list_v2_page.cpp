@@ -21,7 +21,7 @@
 #include <QListView>
 #include <QPainter>
 #include "ui/view/base/svg_picture.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -54,7 +54,7 @@ void listV2PaintTextButton(QPainter &p, const QRect &r, const QString &text, con
 
 } // namespace
 
-AIProductListV2Page::AIProductListV2Page(const AIBillHooks &ports, const SendArguments &arguments, QWidget *parent)
+AIProductListV2Page::AIProductListV2Page(const AIBillPorts &ports, const SendArguments &arguments, QWidget *parent)
     : QWidget(parent), _logic(new AIProductListV2Logic(ports, arguments, this))
 {
     setObjectName(QStringLiteral("AIProductListV2Page"));

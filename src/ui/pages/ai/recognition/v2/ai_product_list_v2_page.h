@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class AIProductListV2Logic;
-struct AIBillHooks;
+struct AIBillPorts;
 class AIProductModel;
 class IMark;
 class QLabel;
@@ -21,7 +21,7 @@ public:
     static constexpr int kRowHeight = 64;
     enum Column { keyword, goods, qty, prc, amt, unit, state, actions };
 
-    AIProductListV2Page(const AIBillHooks &ports, const SendArguments &arguments, QWidget *parent = nullptr);
+    AIProductListV2Page(const AIBillPorts &ports, const SendArguments &arguments, QWidget *parent = nullptr);
 
     AIProductListV2Logic *logic() const { return _logic; }
     StockLineTable *table() const { return _table; }

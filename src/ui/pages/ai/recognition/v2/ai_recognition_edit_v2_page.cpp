@@ -4,7 +4,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_edit_v2_dispatcher.h"
 #include "ui/pages/shared/ai_helper.h"
 #include "ui/component/i_widgets/i_widget_util.h"
@@ -57,7 +57,7 @@ ICustomButton *editV2Button(const QString &text, const QString &mark, bool enabl
 
 } // namespace
 
-HDAIRecognitionEditV2Page::HDAIRecognitionEditV2Page(const AIBillHooks &ports, SendArguments arguments, QWidget *parent)
+HDAIRecognitionEditV2Page::HDAIRecognitionEditV2Page(const AIBillPorts &ports, SendArguments arguments, QWidget *parent)
     : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIEditV2Dispatcher(ports, this))
 {
     setObjectName(QStringLiteral("HDAIRecognitionEditV2Page"));

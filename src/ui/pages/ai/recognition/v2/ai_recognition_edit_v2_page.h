@@ -8,7 +8,7 @@
 #include <QPointer>
 
 class AIEditV2Dispatcher;
-struct AIBillHooks;
+struct AIBillPorts;
 class ICustomButton;
 class QLabel;
 class QPlainTextEdit;
@@ -20,7 +20,7 @@ class HDAIRecognitionEditV2Page : public BaseStateful {
 public:
     static constexpr double kTabRebuildSeconds = 0.25;
 
-    HDAIRecognitionEditV2Page(const AIBillHooks &ports, SendArguments arguments, QWidget *parent = nullptr);
+    HDAIRecognitionEditV2Page(const AIBillPorts &ports, SendArguments arguments, QWidget *parent = nullptr);
     ~HDAIRecognitionEditV2Page() override;
 
     AIEditV2Dispatcher *dispatcher() const { return _dispatcher; }

@@ -8,7 +8,7 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_result_v2_dispatcher.h"
 #include "ui/pages/shared/ai_helper.h"
 
@@ -48,7 +48,7 @@ QString resultV2Shown(const std::optional<QString> &value, const QString &absent
 
 } // namespace
 
-AIRecognitionResultV2Page::AIRecognitionResultV2Page(const AIBillHooks &ports, SendArguments arguments, QWidget *parent)
+AIRecognitionResultV2Page::AIRecognitionResultV2Page(const AIBillPorts &ports, SendArguments arguments, QWidget *parent)
     : BaseStateful(parent), _arguments(std::move(arguments)), _dispatcher(new AIResultV2Dispatcher(ports, this))
 {
     setObjectName(QStringLiteral("AIRecognitionResultV2Page"));

@@ -8,7 +8,7 @@
 #include <QMap>
 
 class AIResultV2Dispatcher;
-struct AIBillHooks;
+struct AIBillPorts;
 class ICustomButton;
 class QLabel;
 class QScrollArea;
@@ -19,7 +19,7 @@ class AIRecognitionResultV2Page : public BaseStateful {
 public:
     static constexpr int kNumberColumnWidth = 120;
 
-    AIRecognitionResultV2Page(const AIBillHooks &ports, SendArguments arguments, QWidget *parent = nullptr);
+    AIRecognitionResultV2Page(const AIBillPorts &ports, SendArguments arguments, QWidget *parent = nullptr);
     ~AIRecognitionResultV2Page() override;
 
     AIResultV2Dispatcher *dispatcher() const { return _dispatcher; }

@@ -7,15 +7,15 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/ai/recognition/v2/ai_recognition_edit_v2_page.h"
 #include "ui/pages/ai/recognition/v2/ai_recognition_result_v2_page.h"
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 
-AIBillHooks aiBillScreenPorts()
+AIBillPorts aiBillScreenPorts()
 {
-    AIBillHooks h;
+    AIBillPorts h;
     h.showProgress = [](double fraction, std::function<void()> onAnimationEnd) {
         IToast::showProgressLoading(fraction, std::move(onAnimationEnd));
     };
-    // The step itself checks its owner (AIBillHooks::delayed).
+    // The step itself checks its owner (AIBillPorts::delayed).
     h.schedule = [](double seconds, std::function<void()> step) { Helper::delayed(CallContext::none(), std::move(step), seconds); };
     h.pickImages = [] { return IPhotoPicker::openFiles(QStringLiteral("图片 (*.jpg *.png *.jpeg)")); };
     h.openPage = [](const SendArguments &arguments, IRouter::PopCallback popCallback) {
@@ -28,7 +28,7 @@ AIBillHooks aiBillScreenPorts()
     return h;
 }
 
-void registerAiRecognitionV2EditPages(AIBillHooks ports)
+void registerAiRecognitionV2EditPages(AIBillPorts ports)
 {
     IBuildPage::registerPage(QStringLiteral("/ai_recognition_edit_v2"),
                              [ports](const SendArguments &arguments) { return new HDAIRecognitionEditV2Page(ports, arguments); });

@@ -4,7 +4,7 @@
 #include "ui/pages/ai/recognition/v2/ai_product_list_v2_page.h"
 #include "ui/pages/ai/recognition/v2/ai_replace_product_page.h"
 
-void registerAiRecognitionV2ListPages(AIBillHooks ports)
+void registerAiRecognitionV2ListPages(AIBillPorts ports)
 {
     IBuildPage::registerPage(QStringLiteral("/ai_product_list_v2"),
                              [ports](const SendArguments &arguments) { return new AIProductListV2Page(ports, arguments); });

@@ -1,6 +1,6 @@
 #pragma once
 // The routes of the recognised goods list and the replace page; the list's controller is made
 // with the recognition's ports.
-#include "ui/pages/ai/recognition/ai_bill_hooks.h"
+#include "ui/pages/ai/recognition/ai_bill_ports.h"
 
-void registerAiRecognitionV2ListPages(AIBillHooks ports);
+void registerAiRecognitionV2ListPages(AIBillPorts ports);

@@ -12,7 +12,7 @@
 #include "ui/base/list_view_helper.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/shared/func_setting_center.h"
@@ -31,7 +31,7 @@ double pddEditDiff(double actual, double current)
 
 } // namespace
 
-PddEditLogic::PddEditLogic(StockBillHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
+PddEditLogic::PddEditLogic(StockBillPorts ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
 {
     Ports::require("PddEditLogic", {ORVANE_PORT(_ports, closePage)});
 }
@@ -208,7 +208,7 @@ void PddEditLogic::saveBill()
                 MineLogUtil::log(QStringLiteral("saved stocktake bill came back without an id"));
             self->updateProductListPage();
             ChooseProductHelper::refreshAllLogicsProduct();
-            const StockBillHooks ports = self->_ports;
+            const StockBillPorts ports = self->_ports;
             if (ports.closePage)
                 ports.closePage(std::nullopt);
             if (DI::isRegistered<PddLogic>())
@@ -216,12 +216,12 @@ void PddEditLogic::saveBill()
         });
 }
 
-void PddEditBinding::dependencies(const StockBillHooks &ports)
+void PddEditBinding::dependencies(const StockBillPorts &ports)
 {
     DI::lazyPut<PddEditLogic>([ports] { return new PddEditLogic(ports); });
 }
 
-PddEditLogic *PddEditBinding::obtain(const StockBillHooks &ports)
+PddEditLogic *PddEditBinding::obtain(const StockBillPorts &ports)
 {
     if (!DI::isRegistered<PddEditLogic>())
         dependencies(ports);

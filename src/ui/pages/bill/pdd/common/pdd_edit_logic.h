@@ -3,7 +3,7 @@
 // goods chooser (tag "pdd"), each with its book quantity and the counted one; it keeps the
 // differences and totals, the remark, and saves the bill.
 #include "api_center/model/bill/pdd.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/maybe_saved_guard.h"
 #include "ui/base/refresh_controller.h"
@@ -17,9 +17,9 @@ class PddEditLogic : public BaseController {
 public:
     static constexpr int kRemarkMax = 300;
 
-    explicit PddEditLogic(StockBillHooks ports, QObject *parent = nullptr);
+    explicit PddEditLogic(StockBillPorts ports, QObject *parent = nullptr);
     // What the editor's page asks of the dialogs and the navigation, the editor's own.
-    const StockBillHooks &ports() const { return _ports; }
+    const StockBillPorts &ports() const { return _ports; }
 
     Pdd pdd{};
     Rx<double> actualTotal{0.0};
@@ -55,13 +55,13 @@ private:
     QPointer<ChooseProductLogic> _chooser;
     bool _saving = false;
     MaybeSavedGuard _maybeSaved{QStringLiteral("盘点单"), QStringLiteral("盘点"), QStringLiteral("stocktake")};
-    StockBillHooks _ports;
+    StockBillPorts _ports;
 };
 
 // The route binding of "/hd_pdd_edit" and "/mobile_pdd_edit": the editor is made at first look-up.
 class PddEditBinding {
 public:
-    static void dependencies(const StockBillHooks &ports);
+    static void dependencies(const StockBillPorts &ports);
     // The registered editor, made with ports when there is none.
-    static PddEditLogic *obtain(const StockBillHooks &ports);
+    static PddEditLogic *obtain(const StockBillPorts &ports);
 };

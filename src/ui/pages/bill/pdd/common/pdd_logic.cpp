@@ -5,14 +5,14 @@
 #include "common/utils/mine_log_util.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/pages/filter/common_filter_logic.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <tuple>
 
-PddLogic::PddLogic(StockBillHooks ports, int id, bool isDetailMode, QObject *parent)
+PddLogic::PddLogic(StockBillPorts ports, int id, bool isDetailMode, QObject *parent)
     : BillListDetailController<PddTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     pddDetail.set(Pdd{});

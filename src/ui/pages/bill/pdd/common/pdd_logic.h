@@ -3,7 +3,7 @@
 // the difference sum, the detail of one bill, voiding it and the way into the editor. The pages
 // share the untagged instance; the reports' pop-up has its own under "report_pdd".
 #include "api_center/model/bill/bill_list_request.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "api_center/model/bill/pdd.h"
 #include "ui/pages/bill/common/bill_list_search.h"
 #include "ui/base/rx.h"
@@ -19,7 +19,7 @@ class PddLogic : public BillListDetailController<PddTransItem> {
 public:
     static constexpr int kPageSize = 10;
 
-    explicit PddLogic(StockBillHooks ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
+    explicit PddLogic(StockBillPorts ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
 
     PddTrans pddTrans;
     const Pdd emptyPdd{};
@@ -42,5 +42,5 @@ public:
     bool isInvalid() const { return !pddDetail().base.invalid_at.isEmpty(); }
     void changeTime(const TimeItem &item);
     void changeHideInvalid(bool value);
-    StockBillHooks _ports;
+    StockBillPorts _ports;
 };

@@ -15,7 +15,7 @@
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/common/stock_line_table.h"
 #include "ui/pages/bill/pdd/common/pdd_edit_logic.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
 #include "ui/component/cell/i_input_cells.h"
 #include "ui/view/base/back_guard.h"

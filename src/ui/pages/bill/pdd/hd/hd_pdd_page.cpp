@@ -40,7 +40,7 @@ StockBillDetail HDPddDetailView::detail() const
             .bottom = [views](QWidget *parent) { return views.bottom(parent); }};
 }
 
-void HDPddDetailView::showView(const StockBillHooks &ports, int64_t id, std::function<void()> closed)
+void HDPddDetailView::showView(const StockBillPorts &ports, int64_t id, std::function<void()> closed)
 {
     showStockBillPopup<PddLogic>(ports, QStringLiteral("report_pdd"), id, [](PddLogic *logic) { return new HDPddDetailView(logic); },
                                  std::move(closed));

@@ -16,7 +16,7 @@ class HDPddDetailView : public StockBillDetailPane {
     Q_OBJECT
 public:
     explicit HDPddDetailView(PddLogic *logic, QWidget *parent = nullptr);
-    static void showView(const StockBillHooks &ports, int64_t id, std::function<void()> closed = {});
+    static void showView(const StockBillPorts &ports, int64_t id, std::function<void()> closed = {});
     PddLogic *logic() const;
 
 protected:

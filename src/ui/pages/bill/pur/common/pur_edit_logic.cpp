@@ -15,8 +15,8 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -41,7 +41,7 @@ double purEditStockQty(const SaleItem &l) { return l.flag == QLatin1String("f") 
 
 } // namespace
 
-PurEditLogic::PurEditLogic(StockBillHooks ports, SendArguments arguments, QObject *parent)
+PurEditLogic::PurEditLogic(StockBillPorts ports, SendArguments arguments, QObject *parent)
     : BaseController(parent), _arguments(std::move(arguments)), _ports(std::move(ports))
 {
     Ports::require("PurEditLogic", {ORVANE_PORT(_ports, alert), ORVANE_PORT(_ports, closePage)});
@@ -685,7 +685,7 @@ void PurEditLogic::_afterSaved(bool isUpdate, const Json &result)
     if (!isUpdate)
         _maybeSaved.clear(); // a change of another bill says nothing about the open create
     _updateProductDate();
-    const StockBillHooks hooks = _ports;
+    const StockBillPorts hooks = _ports;
     if (isUpdate) {
         if (hooks.closePage)
             hooks.closePage(PopArguments::make());

@@ -4,7 +4,7 @@
 // (tag "pur"). It keeps the supplier, account, date, remark and preferential amount, recomputes
 // the amounts after every change, and checks and saves the bill.
 #include "api_center/model/acct/acct.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "api_center/model/bill/pur.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/product/skus.h"
@@ -43,10 +43,10 @@ public:
     static constexpr int kRemarkMax = 200;
     static constexpr int kReturnTabDelayMs = 200;
 
-    explicit PurEditLogic(StockBillHooks ports, SendArguments arguments = SendArguments(), QObject *parent = nullptr);
+    explicit PurEditLogic(StockBillPorts ports, SendArguments arguments = SendArguments(), QObject *parent = nullptr);
     ~PurEditLogic() override;
     // What the editor's page asks of the dialogs and the navigation, the editor's own.
-    const StockBillHooks &ports() const { return _ports; }
+    const StockBillPorts &ports() const { return _ports; }
 
     const QStringList tabs{QStringLiteral("进货"), QStringLiteral("退货")};
     // The page's tab bar follows tabIndex; set when the page starts.
@@ -145,5 +145,5 @@ private:
     bool _saving = false;
     bool _startupEnded = false;
     MaybeSavedGuard _maybeSaved{QStringLiteral("进货单"), QStringLiteral("进货"), QStringLiteral("purchase")};
-    StockBillHooks _ports;
+    StockBillPorts _ports;
 };

@@ -7,7 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/shared/bill_common_dispatcher.h"
 #include "ui/pages/shared/bill_product_item.h"
@@ -18,7 +18,7 @@
 #include <tuple>
 #include <cmath>
 
-PurLogic::PurLogic(StockBillHooks ports, int id, bool isDetailMode, QObject *parent)
+PurLogic::PurLogic(StockBillPorts ports, int id, bool isDetailMode, QObject *parent)
     : BillListDetailController<PurTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     purDetail.set(Pur{});

@@ -4,7 +4,7 @@
 // desktop and phone pages drive the one untagged instance; the reports' pop-up uses its own
 // instance in detail mode under "report_pur".
 #include "api_center/model/bill/bill_list_request.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "api_center/model/bill/pur.h"
 #include "ui/pages/bill/common/bill_list_search.h"
 #include "ui/base/rx.h"
@@ -21,7 +21,7 @@ public:
     static constexpr int kPageSize = 10;
     static constexpr int kModifyDays = 365;
 
-    explicit PurLogic(StockBillHooks ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
+    explicit PurLogic(StockBillPorts ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
 
     PurTrans purTrans;
     const Pur emptyPur{};
@@ -56,5 +56,5 @@ public:
 
 protected:
     QString _typedText(const QString &text) const override { return text.trimmed(); }
-    StockBillHooks _ports;
+    StockBillPorts _ports;
 };

@@ -27,7 +27,7 @@
 #include "ui/pages/bill/common/stock_bill_views.h"
 #include "ui/pages/bill/common/stock_line_table.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/pages/choose/acct/choose_acct_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"

@@ -57,7 +57,7 @@ StockBillDetail HDPurDetailView::detail() const
             .bottom = [views](QWidget *parent) { return views.layoutBottomLayout(parent); }};
 }
 
-void HDPurDetailView::showView(const StockBillHooks &ports, int64_t id, std::function<void()> closed)
+void HDPurDetailView::showView(const StockBillPorts &ports, int64_t id, std::function<void()> closed)
 {
     showStockBillPopup<PurLogic>(ports, QStringLiteral("report_pur"), id,
                                  [](PurLogic *logic) {

@@ -20,7 +20,7 @@ class HDPurDetailView : public StockBillDetailPane {
 public:
     explicit HDPurDetailView(PurLogic *logic, QWidget *parent = nullptr);
     // The reports' read-only pop-up of one purchase bill (its own controller under "report_pur").
-    static void showView(const StockBillHooks &ports, int64_t id, std::function<void()> closed = {});
+    static void showView(const StockBillPorts &ports, int64_t id, std::function<void()> closed = {});
     PurLogic *logic() const;
 
 protected:

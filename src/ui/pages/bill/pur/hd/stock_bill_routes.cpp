@@ -8,7 +8,7 @@
 #include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
 #include "ui/pages/bill/pur/common/pur_edit_logic.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
@@ -17,9 +17,9 @@
 #include "ui/pages/cashier/common/view/remark_input_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 
-StockBillHooks stockBillScreenPorts()
+StockBillPorts stockBillScreenPorts()
 {
-    StockBillHooks h;
+    StockBillPorts h;
     h.confirm = [](const QString &title, const QString &message, std::function<void()> onConfirm) {
         ICommonAlertViewArgs a;
         a.title = title;
@@ -72,7 +72,7 @@ StockBillHooks stockBillScreenPorts()
     return h;
 }
 
-void registerStockBillPages(StockBillHooks ports)
+void registerStockBillPages(StockBillPorts ports)
 {
     IBuildPage::registerPage(QStringLiteral("/hd_pur"),
                              [ports](const SendArguments &) { return new HDPurPage(stockBillLogic<PurLogic>(ports)); });

@@ -13,7 +13,7 @@
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/pages/bill/sale/common/sale_return_logic.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/base/ports.h"
@@ -30,14 +30,14 @@
 
 namespace {
 
-SaleReturnLogic *sharedSaleReturn(const SaleBillHooks &ports)
+SaleReturnLogic *sharedSaleReturn(const SaleBillPorts &ports)
 {
     return DI::isRegistered<SaleReturnLogic>() ? DI::find<SaleReturnLogic>() : DI::put(new SaleReturnLogic(ports));
 }
 
 } // namespace
 
-SaleListDetailLogic::SaleListDetailLogic(SaleBillHooks ports, int id, bool isDetailMode, QObject *parent)
+SaleListDetailLogic::SaleListDetailLogic(SaleBillPorts ports, int id, bool isDetailMode, QObject *parent)
     : BillListDetailController<SaleTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     currentSale.set(Sale::fromJson(Json::object()));

@@ -4,7 +4,7 @@
 // the rest of a credit sale, starting a return). The desktop and phone pages all drive the one
 // untagged instance; a detail opened by itself uses its own instance in detail mode.
 #include "api_center/api/api_call.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "api_center/model/bill/bill_list_request.h"
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/bill/sale_trans.h"
@@ -27,7 +27,7 @@ class SaleListDetailLogic : public BillListDetailController<SaleTransItem> {
 public:
     static constexpr int kPageSize = 10;
 
-    explicit SaleListDetailLogic(SaleBillHooks ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
+    explicit SaleListDetailLogic(SaleBillPorts ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
     ~SaleListDetailLogic() override;
 
     SaleTrans saleTrans;
@@ -78,11 +78,11 @@ public:
     void _fillOperators();
 
     // The ports it was made with: its detail opens the origin bill's with them.
-    const SaleBillHooks &ports() const { return _ports; }
+    const SaleBillPorts &ports() const { return _ports; }
 
 protected:
     QString _typedText(const QString &text) const override { return text.trimmed(); }
 
 private:
-    SaleBillHooks _ports;
+    SaleBillPorts _ports;
 };

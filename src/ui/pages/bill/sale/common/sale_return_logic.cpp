@@ -9,7 +9,7 @@
 #include "ui/base/base_helper.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 
 #include <QPointer>
@@ -37,7 +37,7 @@ bool returnIsStoredValueOnly(const Sale &s)
 
 } // namespace
 
-SaleReturnLogic::SaleReturnLogic(SaleBillHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
+SaleReturnLogic::SaleReturnLogic(SaleBillPorts ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
 {
     sale.set(Sale::fromJson(Json::object()));
 }

@@ -3,7 +3,7 @@
 // quantities, a reason and a refund way, builds the return bill (negative lines bound to the
 // sale) and saves it. One instance, shared by every sale list controller and the return pages.
 #include "api_center/api/api_call.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "api_center/model/acct/acct.h"
 #include "api_center/model/bill/sale.h"
 #include "common/enum/shared_enums.h"
@@ -31,7 +31,7 @@ struct ReturnPayWay {
 class SaleReturnLogic : public BaseController {
     Q_OBJECT
 public:
-    explicit SaleReturnLogic(SaleBillHooks ports, QObject *parent = nullptr);
+    explicit SaleReturnLogic(SaleBillPorts ports, QObject *parent = nullptr);
     ~SaleReturnLogic() override;
 
     Rx<Sale> sale;
@@ -88,5 +88,5 @@ signals:
 private:
     SaveSlot _saving;
     MaybeSavedGuard _maybeSaved{QStringLiteral("退货单"), QStringLiteral("订单"), QStringLiteral("saleReturn")};
-    SaleBillHooks _ports;
+    SaleBillPorts _ports;
 };

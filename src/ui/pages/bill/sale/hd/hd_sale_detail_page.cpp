@@ -1,6 +1,6 @@
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
@@ -895,7 +895,7 @@ void HDSaleDetailPage::_showOperateDetail(QWidget *anchor)
     detailShowPanel(anchor, payDetailPanel(_logic->currentSale().base));
 }
 
-void HDSaleDetailPage::showView(const SaleBillHooks &ports, int64_t id, const QString &tag, bool isReturnCheckOrigin,
+void HDSaleDetailPage::showView(const SaleBillPorts &ports, int64_t id, const QString &tag, bool isReturnCheckOrigin,
                                 std::function<void()> closed)
 {
     SaleListDetailLogic *logic = nullptr;

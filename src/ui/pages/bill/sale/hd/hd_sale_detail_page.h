@@ -78,7 +78,7 @@ public:
 
     // Opens the bill in the right-hand pop-up with a controller registered under tag while it is open
     // (one already under the tag is used unchanged); closed runs when the pop-up has gone.
-    static void showView(const SaleBillHooks &ports, int64_t id, const QString &tag = QStringLiteral("report_sale"),
+    static void showView(const SaleBillPorts &ports, int64_t id, const QString &tag = QStringLiteral("report_sale"),
                          bool isReturnCheckOrigin = false, std::function<void()> closed = {});
 
     // What the page shows for a bill.

@@ -22,7 +22,7 @@
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/shared/common_list_view.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/filter/common_filter_logic.h"
@@ -638,14 +638,14 @@ void HDSaleListPage::_showMoreAction(const SaleTransItem &item, const QPoint &gl
 
 // ---- the tab ----
 
-SaleListDetailLogic *TabSalePage::saleLogic(const SaleBillHooks &ports)
+SaleListDetailLogic *TabSalePage::saleLogic(const SaleBillPorts &ports)
 {
     if (DI::isRegistered<SaleListDetailLogic>())
         return DI::find<SaleListDetailLogic>();
     return DI::put(new SaleListDetailLogic(ports));
 }
 
-void TabSalePage::registerPage(const SaleBillHooks &ports)
+void TabSalePage::registerPage(const SaleBillPorts &ports)
 {
     IBuildPage::registerPage(QStringLiteral("/tab_sale"), [ports](const SendArguments &) { return new TabSalePage(saleLogic(ports)); });
     TabControllers::add(MenuMark::sale, {[ports]() -> BaseController * { return saleLogic(ports); }});

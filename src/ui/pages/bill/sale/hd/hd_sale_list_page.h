@@ -115,9 +115,9 @@ class TabSalePage : public BaseStateful {
 public:
     explicit TabSalePage(SaleListDetailLogic *logic, QWidget *parent = nullptr);
     // "/tab_sale" and the frame's sales tab, their controller made with ports.
-    static void registerPage(const SaleBillHooks &ports);
+    static void registerPage(const SaleBillPorts &ports);
     // The untagged sale controller; made with ports and registered when there is none.
-    static SaleListDetailLogic *saleLogic(const SaleBillHooks &ports);
+    static SaleListDetailLogic *saleLogic(const SaleBillPorts &ports);
 
     HDSaleListPage *listPage() const { return _list; }
     HDSaleDetailPage *detailPage() const { return _detail; }

@@ -3,7 +3,7 @@
 // return of a settled sale and the whole-bill pop-up for an unsettled credit sale. Both show the
 // one SaleReturnLogic and rebuild whenever it notifies them.
 #include "ui/view/base/base_page.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/pages/bill/sale/common/sale_return_logic.h"
 
 #include <QLabel>
@@ -113,8 +113,8 @@ private:
     QLabel *_count = nullptr;
 };
 
-// The sale-order routes and the real dialogs, pages and devices behind SaleBillHooks.
+// The sale-order routes and the real dialogs, pages and devices behind SaleBillPorts.
 // The real dialogs, pages and devices of the sale-bill controllers.
-SaleBillHooks saleScreenPorts();
+SaleBillPorts saleScreenPorts();
 // The sale-order routes; every sale-bill controller is made with these ports.
-std::function<void(int64_t saleId)> registerSaleOrderPages(SaleBillHooks ports);
+std::function<void(int64_t saleId)> registerSaleOrderPages(SaleBillPorts ports);

@@ -5,7 +5,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
@@ -19,9 +19,9 @@
 #include "ui/pages/func_module/tts/tts_speak.h"
 #include "ui/pages/shared/bill_product_item.h"
 
-SaleBillHooks saleScreenPorts()
+SaleBillPorts saleScreenPorts()
 {
-    SaleBillHooks h;
+    SaleBillPorts h;
     h.confirm = [](const QString &message, std::function<void()> onConfirm) {
         ICommonAlertView::show({.message = message, .rightOnTap = std::move(onConfirm)});
     };
@@ -47,7 +47,7 @@ SaleBillHooks saleScreenPorts()
     return h;
 }
 
-std::function<void(int64_t saleId)> registerSaleOrderPages(SaleBillHooks ports)
+std::function<void(int64_t saleId)> registerSaleOrderPages(SaleBillPorts ports)
 {
     IBuildPage::registerPage(QStringLiteral("/sale_return"), [](const SendArguments &) {
         // The sale list makes the return controller before it opens the page.

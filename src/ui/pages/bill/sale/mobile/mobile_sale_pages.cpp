@@ -1,6 +1,6 @@
 #include "ui/pages/bill/sale/mobile/mobile_sale_pages.h"
 
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_debounce.h"
@@ -403,7 +403,7 @@ int MobileSaleDetailPage::linesQtyDigits(const Sale &sale)
     return 0;
 }
 
-MobileSaleDetailPage::MobileSaleDetailPage(const SaleBillHooks &ports, const SendArguments &arguments, QWidget *parent)
+MobileSaleDetailPage::MobileSaleDetailPage(const SaleBillPorts &ports, const SendArguments &arguments, QWidget *parent)
     : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileSaleDetailPage"));
@@ -422,7 +422,7 @@ MobileSaleDetailPage::MobileSaleDetailPage(const SaleBillHooks &ports, const Sen
     _rebuild();
 }
 
-void MobileSaleDetailPage::initConstant(const SaleBillHooks &ports, const SendArguments &arguments)
+void MobileSaleDetailPage::initConstant(const SaleBillPorts &ports, const SendArguments &arguments)
 {
     int64_t billId = 0;
     if (auto pop = std::dynamic_pointer_cast<const BillSendPop>(arguments.params)) {
@@ -799,7 +799,7 @@ void MobileSaleDetailPage::tapPayRecords()
         mobileDetailPanel(_payRow, HDSaleDetailPage::payDetailPanel(_logic->currentSale().base));
 }
 
-void registerMobileSalePages(const SaleBillHooks &ports)
+void registerMobileSalePages(const SaleBillPorts &ports)
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_sale_list"), [ports](const SendArguments &) {
         SaleListDetailLogic *logic =

@@ -71,7 +71,7 @@ private:
 class MobileSaleDetailPage : public BaseStateful {
     Q_OBJECT
 public:
-    MobileSaleDetailPage(const SaleBillHooks &ports, const SendArguments &arguments, QWidget *parent = nullptr);
+    MobileSaleDetailPage(const SaleBillPorts &ports, const SendArguments &arguments, QWidget *parent = nullptr);
     // The quantity decimals of the lines view: the bill's own.
     static int linesQtyDigits(const Sale &sale);
     SaleListDetailLogic *controller() const { return _logic; }
@@ -92,7 +92,7 @@ public:
     void _gotoOriginBillDetail(int64_t billId);
 
 private:
-    void initConstant(const SaleBillHooks &ports, const SendArguments &arguments);
+    void initConstant(const SaleBillPorts &ports, const SendArguments &arguments);
     void _rebuild();
     QPointer<SaleListDetailLogic> _logic;
     QString _tag;
@@ -106,4 +106,4 @@ private:
     QPointer<QWidget> _discountRow;
 };
 
-void registerMobileSalePages(const SaleBillHooks &ports);
+void registerMobileSalePages(const SaleBillPorts &ports);

@@ -9,7 +9,7 @@
 #include "storage/setting_storage.h"
 #include "ui/base/base_helper.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -120,7 +120,7 @@ void CashierLogic::_handleCollectMoneyResult()
     if (phase != ScanPayPhase::idle && phase != ScanPayPhase::paid)
         return;
     _saleDone = true; // until initSaleDetail starts the next sale
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (hooks.hideAiBalance)
         hooks.hideAiBalance();
     if (hooks.showSuccessView)
@@ -184,7 +184,7 @@ void CashierLogic::_speak(bool success)
 
 void CashierLogic::openCashDrawer(bool afterSale)
 {
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!hooks.cashDrawerCommand)
         return;
     if (!afterSale) {
@@ -206,7 +206,7 @@ void CashierLogic::openCashDrawer(bool afterSale)
 
 void CashierLogic::_todoPrint(int64_t billId)
 {
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!hooks.isAutoPrint || !hooks.isAutoPrint())
         return;
     SaleApi::fetchSaleDetail(

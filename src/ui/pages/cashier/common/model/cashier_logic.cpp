@@ -23,7 +23,7 @@
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -119,7 +119,7 @@ QString cashierToday() { return IDateTime::commonFormatDateTime(QString(), IDate
 
 // ---- creation and lifecycle ----
 
-CashierLogic::CashierLogic(CashierHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
+CashierLogic::CashierLogic(CashierPorts ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
 {
     Ports::require("CashierLogic", {ORVANE_PORT(_ports, showAlert), ORVANE_PORT(_ports, openCollectView),
                                     ORVANE_PORT(_ports, closeTopPage), ORVANE_PORT(_ports, inputAmount)});
@@ -192,7 +192,7 @@ void CashierLogic::_refresh() { emit rebuild(); }
 void CashierLogic::_alert(const QString &title, const QString &message, std::function<void()> onConfirm,
                           const QString &confirmText, bool onlyConfirm, const QString &subtitle)
 {
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!hooks.showAlert)
         return;
     CashierAlert a;
@@ -495,7 +495,7 @@ void CashierLogic::removeSmallChange()
 
 void CashierLogic::inputOtherCost()
 {
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!hooks.inputAmount)
         return;
     hooks.inputAmount(BillInputType::expressAmt, sale().base.express_amt, CallContext::guard(this, [this](double amount) {
@@ -620,7 +620,7 @@ void CashierLogic::gotoChooseCompany()
         AuthOther::showNoPermissionToast();
         return;
     }
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!hooks.chooseMember)
         return;
     Company current = emptyCompany(sale().base.company_is_sys);
@@ -701,7 +701,7 @@ bool CashierLogic::mayRecharge() const { return _ports.mayRecharge ? _ports.mayR
 
 void CashierLogic::gotoRecharge()
 {
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!mayRecharge() || !hooks.openRecharge)
         return;
     hooks.openRecharge(company(), CallContext::guard(this, [this](const Company &updated) {
@@ -734,7 +734,7 @@ void CashierLogic::gotoModifySaleItem(int index)
                 [this, index, line](BackCode, const QString &, const Json &result) {
                     const ProductDetail detail = ProductDetail::fromJson(result);
                     LoadingManager::dismiss();
-                    const CashierHooks &hooks = _ports;
+                    const CashierPorts &hooks = _ports;
                     if (!hooks.editLine)
                         return;
                     hooks.editLine(company(), detail, line, CallContext::guard(this, [this, index, line](const SaleItem &edited) {
@@ -784,7 +784,7 @@ void CashierLogic::refreshSaleItems(int64_t productId)
 
 void CashierLogic::gotoInputRemark()
 {
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!hooks.inputRemark)
         return;
     hooks.inputRemark(sale().base.remark, CallContext::guard(this, [this](const QString &text) {
@@ -851,7 +851,7 @@ void CashierLogic::openScanView(bool show)
 void CashierLogic::hotkeyCallBack(Hotkey hotkey)
 {
     MineLogUtil::log(QStringLiteral("_hotkeyCallBack-----") + enumName(hotkey));
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     const bool hasLines = !sale().items.isEmpty();
     switch (hotkey) {
     case Hotkey::f1:
@@ -962,7 +962,7 @@ void CashierLogic::gotoCashierSurePage()
 
 void CashierLogic::_sendDataToSecondScreen()
 {
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (sale().items.isEmpty()) {
         if (hooks.sendDataToSecondScreen)
             hooks.sendDataToSecondScreen(true);

@@ -11,7 +11,7 @@
 #include "ui/base/base_controller.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/common/model/discount_logic.h"
 #include "ui/pages/shared/bill_common_dispatcher.h"
 #include "ui/pages/shared/preferential_helper.h"
@@ -33,7 +33,7 @@ class CashierLogic : public BaseController {
 public:
     static constexpr int kMaxWaitFinishSales = 50;
 
-    explicit CashierLogic(CashierHooks ports, QObject *parent = nullptr);
+    explicit CashierLogic(CashierPorts ports, QObject *parent = nullptr);
     ~CashierLogic() override;
 
     int guideStep = 0;
@@ -62,7 +62,7 @@ public:
     static Company emptyCompany(int64_t isSys);
 
     // The screens and devices this cashier was made with.
-    const CashierHooks &ports() const { return _ports; }
+    const CashierPorts &ports() const { return _ports; }
     // Whether the clerk may top up the member's stored value here (unset port: the member right).
     bool mayRecharge() const;
 
@@ -162,7 +162,7 @@ private:
     // A sale may have been saved by an earlier run of the program: told once when the cashier shows.
     void _tellMaybeSavedFromEarlierRun();
 
-    const CashierHooks _ports;
+    const CashierPorts _ports;
     BillCommonDispatcher _dispatcher{};
     // The sale was collected and the next one has not started yet: nothing collects it again.
     bool _saleDone = false;

@@ -7,21 +7,21 @@
 
 namespace CashierControllers {
 
-CashierLogic *cashier(const CashierHooks &ports)
+CashierLogic *cashier(const CashierPorts &ports)
 {
     if (CashierLogic *c = DI::find<CashierLogic>())
         return c;
     return DI::put(new CashierLogic(ports));
 }
 
-CollectMoneyLogic *collectMoney(const CashierHooks &ports)
+CollectMoneyLogic *collectMoney(const CashierPorts &ports)
 {
     if (CollectMoneyLogic *c = DI::find<CollectMoneyLogic>())
         return c;
     return DI::put(new CollectMoneyLogic(ports));
 }
 
-DiscountLogic *discount(const CashierHooks &ports)
+DiscountLogic *discount(const CashierPorts &ports)
 {
     if (DiscountLogic *d = DI::find<DiscountLogic>())
         return d;

@@ -2,7 +2,7 @@
 // The cashier's controllers, made with the ports the caller hands: the cashier's registration
 // (its routes, its tab and the collection it lends the sale bills) hands the start-up's, tests
 // hand their own. One registered already stays the one every cashier screen uses.
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 
 class CashierLogic;
 class CollectMoneyLogic;
@@ -10,7 +10,7 @@ class DiscountLogic;
 
 namespace CashierControllers {
 // The registered controller; made with these ports and registered when there is none.
-CashierLogic *cashier(const CashierHooks &ports);
-CollectMoneyLogic *collectMoney(const CashierHooks &ports);
-DiscountLogic *discount(const CashierHooks &ports);
+CashierLogic *cashier(const CashierPorts &ports);
+CollectMoneyLogic *collectMoney(const CashierPorts &ports);
+DiscountLogic *discount(const CashierPorts &ports);
 } // namespace CashierControllers

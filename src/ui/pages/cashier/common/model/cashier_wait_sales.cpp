@@ -8,7 +8,7 @@
 #include "storage/bill_storage.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/unit_helper.h"

@@ -12,7 +12,7 @@
 #include "storage/setting_storage.h"
 #include "storage/user_storage.h"
 #include "ui/base/maybe_saved_guard.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/base/ports.h"
@@ -39,7 +39,7 @@ const QString kCollectSavedUnpaidText = QStringLiteral("单据已保存，但应
 
 } // namespace
 
-CollectMoneyLogic::CollectMoneyLogic(CashierHooks ports, QObject *parent)
+CollectMoneyLogic::CollectMoneyLogic(CashierPorts ports, QObject *parent)
     : BaseController(parent), _ports(std::move(ports))
 {
     sale.set(Sale::fromJson(Json::object()));
@@ -647,7 +647,7 @@ void CollectMoneyLogic::_saveUndecided(const QString &why)
 void CollectMoneyLogic::_askBeforeRepost(CollectMoneyType type)
 {
     MineLogUtil::log(QStringLiteral("上次收款没有收到云端应答，收款前先询问"));
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!hooks.showAlert) {
         _toast(kCollectMaybeSavedText);
         return;

@@ -20,7 +20,7 @@
 #include "ui/base/base_controller.h"
 #include "ui/base/maybe_saved_guard.h"
 #include "ui/base/rx.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 
 #include <QList>
 #include <QString>
@@ -58,7 +58,7 @@ public:
     static constexpr int kWaitSeconds = 20;
     static constexpr double kQueryDelaySeconds = 1.0;
 
-    explicit CollectMoneyLogic(CashierHooks ports, QObject *parent = nullptr);
+    explicit CollectMoneyLogic(CashierPorts ports, QObject *parent = nullptr);
     ~CollectMoneyLogic() override;
 
     // --- state (the views observe the Rx values and rebuild on rebuild()) ---
@@ -220,7 +220,7 @@ private:
     static QString _fingerprint(const Sale &sale);
     void _toast(const QString &text);
 
-    const CashierHooks _ports;
+    const CashierPorts _ports;
     Scheduler _scheduler{};
     SaveSlot _saving{};
     // The last result query failed: the fail callback ran, the wait's end does not run it again.

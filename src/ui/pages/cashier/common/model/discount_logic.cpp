@@ -7,7 +7,7 @@
 #include "storage/setting_storage.h"
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 
 #include <cmath>
 
@@ -42,7 +42,7 @@ bool discountHas(const QList<double> &values, double v)
 
 } // namespace
 
-DiscountLogic::DiscountLogic(CashierHooks ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
+DiscountLogic::DiscountLogic(CashierPorts ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
 {
     Ports::require("DiscountLogic", {ORVANE_PORT(_ports, inputAmount), ORVANE_PORT(_ports, closeTopPage)});
 }
@@ -69,7 +69,7 @@ double DiscountLogic::valueFromInput(double input, DiscountType kind)
 
 void DiscountLogic::gotoAddDiscount(DiscountType kind)
 {
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!hooks.inputAmount)
         return;
     const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;
@@ -99,7 +99,7 @@ void DiscountLogic::deleteDiscount(int index, DiscountType kind)
 
 void DiscountLogic::gotoSetCustomDiscount(DiscountType kind)
 {
-    const CashierHooks &hooks = _ports;
+    const CashierPorts &hooks = _ports;
     if (!hooks.inputAmount)
         return;
     const BillInputType type = kind == DiscountType::disc ? BillInputType::disc : BillInputType::preferentialAmt;

@@ -4,7 +4,7 @@
 #include "common/enum/enum_names.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/rx.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 
 #include <QList>
 #include <functional>
@@ -16,7 +16,7 @@ ORVANE_ENUM_NAMES(DiscountType, "disc", "preferentialAmt", "none");
 class DiscountLogic : public BaseController {
     Q_OBJECT
 public:
-    explicit DiscountLogic(CashierHooks ports, QObject *parent = nullptr);
+    explicit DiscountLogic(CashierPorts ports, QObject *parent = nullptr);
 
     Rx<QList<double>> discountValues{};
     Rx<QList<double>> preferentialValues{};
@@ -40,5 +40,5 @@ public:
     static double valueFromInput(double input, DiscountType kind);
 
 private:
-    const CashierHooks _ports;
+    const CashierPorts _ports;
 };

@@ -5,7 +5,7 @@
 #include "ui/base/rx.h"
 #include "ui/base/base_controller.h"
 #include "ui/view/base/base_page.h"
-#include "ui/pages/cashier/common/model/cashier_hooks.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct LabelPrinterHooks {
+struct LabelPrinterPorts {
     LabelPrintWorker::DpiReader dpi;
     LabelPrintWorker::JobSender sender;
 };
@@ -32,9 +32,9 @@ void labelSystemSender(const QString &, const QByteArray &bytes, bool isPdf, int
     WindowsPrinterHelper::printReceipt(bytes, [done](bool ok) { done(ok, QString()); }, false, isPdf, count);
 }
 
-LabelPrinterHooks &labelHooks()
+LabelPrinterPorts &labelPrinterPorts()
 {
-    static LabelPrinterHooks hooks{&labelSystemDpi, &labelSystemSender};
+    static LabelPrinterPorts hooks{&labelSystemDpi, &labelSystemSender};
     static const bool registered =
         (ProcessState::addReset("LabelPrintWorker printer", [] { LabelPrintWorker::restorePrinter(); }), true);
     Q_UNUSED(registered)
@@ -63,10 +63,10 @@ QString labelSkuDetail(const ProductTransItem &row, const QString &spec)
 
 void LabelPrintWorker::setPrinterForTest(DpiReader dpi, JobSender sender)
 {
-    labelHooks() = {std::move(dpi), std::move(sender)};
+    labelPrinterPorts() = {std::move(dpi), std::move(sender)};
 }
 
-void LabelPrintWorker::restorePrinter() { labelHooks() = {&labelSystemDpi, &labelSystemSender}; }
+void LabelPrintWorker::restorePrinter() { labelPrinterPorts() = {&labelSystemDpi, &labelSystemSender}; }
 
 int LabelPrintWorker::paperType(LabelPaperSize paper)
 {
@@ -220,7 +220,7 @@ std::optional<LabelPrintWorker::PrintJob> LabelPrintWorker::_readJob(const Json 
 void LabelPrintWorker::_print(const QByteArray &bytes, bool isPdf, int printCount)
 {
     const auto &current = IBluetoothPrinterWork().currentPrinter;
-    labelHooks().sender(current ? current->name : QString(), bytes, isPdf, printCount, [](bool ok, const QString &message) {
+    labelPrinterPorts().sender(current ? current->name : QString(), bytes, isPdf, printCount, [](bool ok, const QString &message) {
         if (!ok && !message.isEmpty())
             IToast::showToast(message);
     });
@@ -263,7 +263,7 @@ void LabelPrintWorker::requiredPrintData(const QList<ProductTransItem> &rows, in
         post(QString());
         return;
     }
-    labelHooks().dpi(printer.name, [post, printer](const std::optional<QList<int>> &resolutions) {
+    labelPrinterPorts().dpi(printer.name, [post, printer](const std::optional<QList<int>> &resolutions) {
         if (!resolutions) {
             MineLogUtil::log(QStringLiteral("无法读取打印机：") + printer.name);
             return;

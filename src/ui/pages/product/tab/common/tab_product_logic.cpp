@@ -20,7 +20,7 @@ IMenu tabProductMenu(const char *title, MenuMark mark)
 
 // The purchase and stocktake lists are the bills' own controllers, made with their ports.
 template <typename T>
-T *tabStockBillController(const StockBillHooks &ports)
+T *tabStockBillController(const StockBillPorts &ports)
 {
     if (T *found = DI::find<T>())
         return found;
@@ -29,9 +29,9 @@ T *tabStockBillController(const StockBillHooks &ports)
 
 } // namespace
 
-TabProductLogic::TabProductLogic(StockBillHooks stockBills, QObject *parent) : BaseController(parent), _stockBills(std::move(stockBills)) {}
+TabProductLogic::TabProductLogic(StockBillPorts stockBills, QObject *parent) : BaseController(parent), _stockBills(std::move(stockBills)) {}
 
-TabProductLogic *TabProductLogic::obtain(const StockBillHooks &stockBills)
+TabProductLogic *TabProductLogic::obtain(const StockBillPorts &stockBills)
 {
     if (auto *found = DI::find<TabProductLogic>())
         return found;

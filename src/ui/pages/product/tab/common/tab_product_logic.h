@@ -3,7 +3,7 @@
 // pass of the frame's viewDidAppear to the shown sub-tab's controller (chosen by its mark).
 #include "ui/base/base_controller.h"
 #include "ui/mainstay/i_menu.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 
 #include <QList>
 #include <QStringList>
@@ -13,8 +13,8 @@ class TabProductLogic : public BaseController {
     Q_OBJECT
 public:
     // The stocktake and purchase sub-tabs are the bills' own screens, made with these ports.
-    explicit TabProductLogic(StockBillHooks stockBills, QObject *parent = nullptr);
-    const StockBillHooks &stockBills() const { return _stockBills; }
+    explicit TabProductLogic(StockBillPorts stockBills, QObject *parent = nullptr);
+    const StockBillPorts &stockBills() const { return _stockBills; }
 
     QList<IMenu> menuList;
     IMenu currentMenu;
@@ -30,8 +30,8 @@ public:
     void sendBuryPoint();
 
     // The shared controller, registered at its first use with the bills' ports.
-    static TabProductLogic *obtain(const StockBillHooks &stockBills);
+    static TabProductLogic *obtain(const StockBillPorts &stockBills);
 
 private:
-    StockBillHooks _stockBills;
+    StockBillPorts _stockBills;
 };

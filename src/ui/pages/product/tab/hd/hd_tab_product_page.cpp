@@ -114,7 +114,7 @@ QWidget *productTitleTabs(TabProductLogic *logic, QWidget *parent)
 
 } // namespace
 
-void registerProductTabPages(StockBillHooks stockBills)
+void registerProductTabPages(StockBillPorts stockBills)
 {
     IBuildPage::registerPage(QStringLiteral("/hd_tab_product"),
                              [stockBills](const SendArguments &) { return new HDTabProductPage(TabProductLogic::obtain(stockBills)); });

@@ -27,4 +27,4 @@ private:
     QSet<int> _built;
 };
 
-void registerProductTabPages(StockBillHooks stockBills);
+void registerProductTabPages(StockBillPorts stockBills);

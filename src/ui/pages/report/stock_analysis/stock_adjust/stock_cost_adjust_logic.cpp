@@ -3,7 +3,7 @@
 #include "api_center/api/report_api.h"
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 #include "ui/pages/shared/func_setting_center.h"
 
 void StockCostAdjustLogic::setUp(const StockStatistic &row, std::function<void(bool)> callback)

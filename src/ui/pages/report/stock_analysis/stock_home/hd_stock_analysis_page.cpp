@@ -94,7 +94,7 @@ QList<QPair<QString, QString>> HDStockAnalysisViews::summary(const StockAnalysis
     return out;
 }
 
-StockAnalysisLogic *HDStockAnalysisPage::obtainLogic(const ReportHooks &ports)
+StockAnalysisLogic *HDStockAnalysisPage::obtainLogic(const ReportPorts &ports)
 {
     if (DI::isRegistered<StockAnalysisLogic>())
         return DI::find<StockAnalysisLogic>();
@@ -107,7 +107,7 @@ HDStockAnalysisPage::~HDStockAnalysisPage()
         _logic->setSearchFieldText = nullptr;
 }
 
-HDStockAnalysisPage::HDStockAnalysisPage(const ReportHooks &ports, QWidget *parent)
+HDStockAnalysisPage::HDStockAnalysisPage(const ReportPorts &ports, QWidget *parent)
     : BaseStateful(parent), _logic(obtainLogic(ports)), _rights(StockTableRights::current())
 {
     setObjectName(QStringLiteral("HDStockAnalysisPage"));

@@ -37,7 +37,7 @@ public:
 class HDStockAnalysisPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDStockAnalysisPage(const ReportHooks &ports, QWidget *parent = nullptr);
+    explicit HDStockAnalysisPage(const ReportPorts &ports, QWidget *parent = nullptr);
     ~HDStockAnalysisPage() override;
 
     StockAnalysisLogic *logic() const { return _logic; }
@@ -50,7 +50,7 @@ public:
     // The buttons of a row: 0 "库存流水", 1 "成本调整".
     void tapAction(int row, int action);
 
-    static StockAnalysisLogic *obtainLogic(const ReportHooks &ports);
+    static StockAnalysisLogic *obtainLogic(const ReportPorts &ports);
 
 private:
     void rebuildSummary();

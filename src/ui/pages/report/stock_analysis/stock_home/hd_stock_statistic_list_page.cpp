@@ -7,7 +7,7 @@
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 #include "ui/pages/report/common/report_cells.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 #include "ui/pages/report/common/report_views.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "common/i18n/i18n_text.h"
@@ -46,7 +46,7 @@ HDStockStatisticListPage::~HDStockStatisticListPage()
         DI::remove<StockStatisticListLogic>();
 }
 
-HDStockStatisticListPage::HDStockStatisticListPage(const ReportHooks &ports, QWidget *parent) : BaseStateful(parent)
+HDStockStatisticListPage::HDStockStatisticListPage(const ReportPorts &ports, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("HDStockStatisticListPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));

@@ -17,7 +17,7 @@ public:
 class HDStockStatisticListPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit HDStockStatisticListPage(const ReportHooks &ports, QWidget *parent = nullptr);
+    explicit HDStockStatisticListPage(const ReportPorts &ports, QWidget *parent = nullptr);
     ~HDStockStatisticListPage() override;
 
     StockStatisticListLogic *logic() const { return _logic; }

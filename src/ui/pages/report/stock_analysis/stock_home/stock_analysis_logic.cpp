@@ -6,7 +6,7 @@
 #include "ui/base/di.h"
 #include "ui/pages/filter/common_filter_logic.h"
 
-StockAnalysisLogic::StockAnalysisLogic(ReportHooks ports)
+StockAnalysisLogic::StockAnalysisLogic(ReportPorts ports)
     : category(ICategory::create(0, QStringLiteral("全部分类"))), _ports(std::move(ports))
 {
 }

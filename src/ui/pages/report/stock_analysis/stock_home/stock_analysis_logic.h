@@ -6,7 +6,7 @@
 #include "router/router_arguments.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/component/bar/i_search_bar.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 #include "ui/pages/shared/i_category.h"
 
 // The argument of the stock flow page: the row it shows.
@@ -21,7 +21,7 @@ public:
 class StockAnalysisLogic : public BaseListController<StockStatistic> {
     Q_OBJECT
 public:
-    explicit StockAnalysisLogic(ReportHooks ports);
+    explicit StockAnalysisLogic(ReportPorts ports);
 
     Rx<QString> searchText;
     Rx<double> sumLastQty{0.0};
@@ -46,5 +46,5 @@ public:
     void openWebViewAiChat();
 
 private:
-    ReportHooks _ports;
+    ReportPorts _ports;
 };

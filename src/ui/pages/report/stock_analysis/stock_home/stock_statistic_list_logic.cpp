@@ -6,11 +6,11 @@
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "ui/base/ports.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 #include "ui/pages/report/stock_analysis/stock_home/stock_analysis_logic.h"
 #include "ui/pages/shared/func_setting_center.h"
 
-StockStatisticListLogic::StockStatisticListLogic(ReportHooks ports, SendArguments arguments)
+StockStatisticListLogic::StockStatisticListLogic(ReportPorts ports, SendArguments arguments)
     : _ports(std::move(ports)), _arguments(std::move(arguments))
 {
     Ports::require("StockStatisticListLogic", {ORVANE_PORT(_ports, openSaleDetail), ORVANE_PORT(_ports, openPurDetail),

@@ -4,14 +4,14 @@
 #include "api_center/model/report/report_rows.h"
 #include "router/router_arguments.h"
 #include "ui/base/base_list_controller.h"
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 
 class StockStatisticListLogic : public BaseListController<StockFlowItem> {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 100;
 
-    explicit StockStatisticListLogic(ReportHooks ports, SendArguments arguments = SendArguments());
+    explicit StockStatisticListLogic(ReportPorts ports, SendArguments arguments = SendArguments());
 
     StockStatistic stock;
     double lastQty = 0.0;
@@ -31,6 +31,6 @@ public:
     bool changeIsIncrease(const StockFlowItem &line) const;
 
 private:
-    ReportHooks _ports;
+    ReportPorts _ports;
     SendArguments _arguments;
 };

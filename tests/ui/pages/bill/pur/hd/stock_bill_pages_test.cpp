@@ -65,7 +65,7 @@ protected:
     Navigator *main = nullptr;
 
     // Real navigation, still noted; the dialogs stay recorded.
-    void swapPorts(StockBillHooks &h) override
+    void swapPorts(StockBillPorts &h) override
     {
         h.openPage = [this](const SendArguments &a, IRouter::PopCallback cb) {
             opened << OpenedPage{a, cb};
@@ -1801,7 +1801,7 @@ TEST_F(StockBillPages, EditorSupplierBoxDoesNothingWithoutTheSupplierRight)
 // The filter sheet itself opens from the split view's funnel: the full list's ticks must follow it.
 class StockBillPagesWithSheet : public StockBillPages {
 protected:
-    void swapPorts(StockBillHooks &h) override
+    void swapPorts(StockBillPorts &h) override
     {
         StockBillPages::swapPorts(h);
         h.showFilter = [](CommonFilterLogic *filter, const QList<FilterType> &types, std::function<void()> onSure) {

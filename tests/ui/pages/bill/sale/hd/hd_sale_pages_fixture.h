@@ -18,7 +18,7 @@ class HDSalePagesFixture : public choosertest::ChooserFixture {
 protected:
     SaleListDetailLogic *logic = nullptr;
     QList<int64_t> printed; // the reprints asked for, by sale id
-    SaleBillHooks salePorts; // what the sale bills' registration was handed
+    SaleBillPorts salePorts; // what the sale bills' registration was handed
 
     void SetUp() override
     {
@@ -27,10 +27,10 @@ protected:
             return;
         // The reprint is recorded (no printer here); the rest of the sale bills' screen stays out.
         CommonTabHelper::install(); // as the start-up does: the list's staff load goes through it
-        SaleBillHooks &ports = salePorts;
+        SaleBillPorts &ports = salePorts;
         ports.ticketPrint = [this](const Sale &s) { printed << s.base.id; };
         // The cashier's collection as its registration lends it; its screens are not looked at here.
-        ports.collectMoney = [] { return CashierControllers::collectMoney(CashierHooks()); };
+        ports.collectMoney = [] { return CashierControllers::collectMoney(CashierPorts()); };
         ports.exportSaleList = saleScreenPorts().exportSaleList; // the real export, to the sandbox
         registerSaleOrderPages(ports);
         logic = TabSalePage::saleLogic(ports);

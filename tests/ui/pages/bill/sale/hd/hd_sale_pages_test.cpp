@@ -13,7 +13,7 @@
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
-#include "ui/pages/bill/sale/common/sale_bill_hooks.h"
+#include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
 

@@ -31,9 +31,9 @@ protected:
 
     // The return page, the whole-bill pop-up and the close after a saved return are the real
     // navigation here: the pages are the point.
-    void swapPorts(SaleBillHooks &h) override
+    void swapPorts(SaleBillPorts &h) override
     {
-        const SaleBillHooks real = saleScreenPorts();
+        const SaleBillPorts real = saleScreenPorts();
         h.openReturnPage = real.openReturnPage;
         h.openReturnAllView = real.openReturnAllView;
         h.closeReturn = real.closeReturn;

@@ -345,9 +345,9 @@ using namespace saletest;
 class SaleSettleWindow : public SaleOrderPagesFixture {
 protected:
     // The collect view is the real one the list opens in the window.
-    void swapPorts(SaleBillHooks &h) override
+    void swapPorts(SaleBillPorts &h) override
     {
-        const SaleBillHooks real = saleScreenPorts();
+        const SaleBillPorts real = saleScreenPorts();
         h.openCollectView = real.openCollectView;
         h.closeCollectView = real.closeCollectView;
     }

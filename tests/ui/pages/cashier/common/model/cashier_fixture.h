@@ -102,7 +102,7 @@ protected:
     CashierLogic *logic = nullptr;
     // The ports makeCashier builds the cashier with: recorders below; a case swaps one before it
     // makes the cashier.
-    CashierHooks ports;
+    CashierPorts ports;
 
     // What the ports were asked, in order.
     QList<CashierAlert> alerts;
@@ -193,7 +193,7 @@ protected:
 
     void installHooks()
     {
-        CashierHooks &h = ports;
+        CashierPorts &h = ports;
         h.showAlert = [this](const CashierAlert &a) { alerts.append(a); };
         h.speak = [this](const QString &t) { spoken.append(t); };
         h.cashDrawerCommand = [this](bool toast) { drawer.append(toast); };

@@ -264,7 +264,7 @@ TEST_F(CashierFixture, TheCashierAndItsDiscountStepAskOnlyThePortsTheyWereMadeWi
         done(9);
     };
     makeCashier();
-    CashierHooks &table = ports;
+    CashierPorts &table = ports;
     table.inputAmount = [&startUp](BillInputType, double, std::function<void(double)>) { startUp << QStringLiteral("amount"); };
     table.openWaitFinishSaleList = [&startUp] { startUp << QStringLiteral("list"); };
     table.closeTopPage = [&startUp] { startUp << QStringLiteral("close"); };
@@ -292,19 +292,19 @@ TEST_F(CashierFixture, MadeWithoutARequiredPortItSaysWhich)
     struct Case {
         const char *controller;
         const char *port;
-        std::function<void(CashierHooks &)> drop;
+        std::function<void(CashierPorts &)> drop;
     };
     const Case cases[] = {
-        {"CashierLogic", "showAlert", [](CashierHooks &h) { h.showAlert = {}; }},
-        {"CashierLogic", "openCollectView", [](CashierHooks &h) { h.openCollectView = {}; }},
-        {"CashierLogic", "closeTopPage", [](CashierHooks &h) { h.closeTopPage = {}; }},
-        {"CashierLogic", "inputAmount", [](CashierHooks &h) { h.inputAmount = {}; }},
-        {"DiscountLogic", "inputAmount", [](CashierHooks &h) { h.inputAmount = {}; }},
-        {"DiscountLogic", "closeTopPage", [](CashierHooks &h) { h.closeTopPage = {}; }},
+        {"CashierLogic", "showAlert", [](CashierPorts &h) { h.showAlert = {}; }},
+        {"CashierLogic", "openCollectView", [](CashierPorts &h) { h.openCollectView = {}; }},
+        {"CashierLogic", "closeTopPage", [](CashierPorts &h) { h.closeTopPage = {}; }},
+        {"CashierLogic", "inputAmount", [](CashierPorts &h) { h.inputAmount = {}; }},
+        {"DiscountLogic", "inputAmount", [](CashierPorts &h) { h.inputAmount = {}; }},
+        {"DiscountLogic", "closeTopPage", [](CashierPorts &h) { h.closeTopPage = {}; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.controller) + " " + c.port);
-        CashierHooks missing = ports;
+        CashierPorts missing = ports;
         c.drop(missing);
         QStringList faults;
         ProcessState::setFaultHandler([&faults](const QString &what) { faults << what; });

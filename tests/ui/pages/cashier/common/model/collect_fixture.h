@@ -82,7 +82,7 @@ protected:
     CollectMoneyLogic *logic = nullptr;
     // The ports SetUp makes the controller with: none set (a question falls back to a toast); a
     // fixture that needs one sets it before.
-    CashierHooks ports;
+    CashierPorts ports;
     int finished = 0;
     int failed = 0;
 

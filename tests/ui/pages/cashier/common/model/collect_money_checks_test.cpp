@@ -344,7 +344,7 @@ TEST_F(CollectChecks, ApplyForOnlinePaymentOpensTheWebPageAndLooksAgainOnReturn)
         std::function<void()> popped;
     };
     QList<Opened> opened;
-    CashierHooks withWeb = ports;
+    CashierPorts withWeb = ports;
     withWeb.openWebPage = [&opened](const SendArguments &a, std::function<void()> popped) { opened.append({a, popped}); };
     auto *apply = new CollectMoneyLogic(withWeb, logic);
     apply->hasMerchant = false;

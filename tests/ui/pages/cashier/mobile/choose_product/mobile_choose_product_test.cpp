@@ -734,7 +734,7 @@ TEST_F(MobileChooser, MarketingSelectAllIsUntickedOnAnEmptyList)
 
 TEST_F(MobileChooser, NewProductPageAddsWhatTheEditorSaved)
 {
-    registerProductPages(StockBillHooks(), {}); // no stock bill's dialog is reached, nothing above the goods is told
+    registerProductPages(StockBillPorts(), {}); // no stock bill's dialog is reached, nothing above the goods is told
     c = ChooseProductHelper::putChooseProductLogic(BillType::pur);
     ProductDetail offered;
     offered.base.name = QStringLiteral("新到的茶饮");
@@ -778,7 +778,7 @@ TEST_F(MobileChooser, NewProductPageAddsWhatTheEditorSaved)
 // opens nothing.
 TEST_F(MobileChooser, NewProductOfferKeepsTheChooserBusyUntilItsPageCloses)
 {
-    registerProductPages(StockBillHooks(), {});
+    registerProductPages(StockBillPorts(), {});
     openPage(BillType::pur);
     ProductDetail offered;
     offered.base.name = QStringLiteral("新到的茶饮");

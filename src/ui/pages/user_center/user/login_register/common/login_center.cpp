@@ -1,6 +1,6 @@
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
-#include "ui/pages/other/app_popup/app_popup_views.h"
+#include "ui/pages/other/app_popup/app_popup_ports.h"
 
 #include "api_center/api/login_api.h"
 #include "api_center/api/user_corp_api.h"
@@ -56,7 +56,7 @@ void LoginCenter::_startOver()
     forgetPwdSend = UserLoginSend::make(UserEnterWay::exForgetPassword, ccode);
     keFuSend = UserLoginSend::make(UserEnterWay::none, ccode);
     isAgreePrivacyPolicy = false;
-    popupViews = AppPopupViews();
+    popupViews = AppPopupPorts();
     reset();
 }
 

@@ -7,7 +7,7 @@
 #include "api_center/model/user/login_helper.h"
 #include "api_center/model/user/user.h"
 #include "api_center/net/back_code.h"
-#include "ui/pages/other/app_popup/app_popup_views.h"
+#include "ui/pages/other/app_popup/app_popup_ports.h"
 #include "ui/pages/user_center/user/login_register/common/auth3rd_helper.h"
 #include "ui/pages/user_center/user/login_register/common/login_reminder.h"
 
@@ -40,7 +40,7 @@ public:
     int _loadApiIdxWhenLogin = 0;
     // The pop-ups' openers (the demo login's industry chooser), handed by installLoginPopupViews;
     // none again after each test case.
-    AppPopupViews popupViews;
+    AppPopupPorts popupViews;
 
     void reset();
     std::pair<UserEnterWay, QString> lastLoginInfo() const;

@@ -5,13 +5,13 @@
 #include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 
-AppPopupViews loginPopupViews()
+AppPopupPorts loginPopupViews()
 {
-    AppPopupViews views;
+    AppPopupPorts views;
     views.agreePrivacy = [](std::function<void()> onDisagree, std::function<void()> onAgree, PopInvokedResult onPop) {
         return AgreePrivacyAlertView::show(std::move(onDisagree), std::move(onAgree), std::move(onPop));
     };
-    views.chooseIndustry = [](AppPopupViews::IndustryChosen callBack, std::optional<Industry> industry, FromWhere fromWhere) {
+    views.chooseIndustry = [](AppPopupPorts::IndustryChosen callBack, std::optional<Industry> industry, FromWhere fromWhere) {
         return HDChooseIndustryView::show(std::move(callBack), std::move(industry), fromWhere);
     };
     return views;

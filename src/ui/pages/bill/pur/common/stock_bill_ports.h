@@ -30,7 +30,7 @@ struct StockBillAlert {
 // Required: closePage (the editors), alert (the purchase editor); an editor made without them is
 // a fault. The others are optional: unset, the step they open is skipped (the goods tab makes the
 // bill lists wherever it is shown, openPage included).
-struct StockBillHooks {
+struct StockBillPorts {
     // The standard alert with its cancel and confirm buttons; onConfirm runs on confirm.
     std::function<void(const QString &title, const QString &message, std::function<void()> onConfirm)> confirm;
     std::function<void(const StockBillAlert &alert)> alert;
@@ -49,5 +49,5 @@ using StockBillInvalidApi = void (*)(const ApiContext &context, int64_t billId, 
                                      ApiSuccessCallBack successCallBack);
 // Asks "确认作废" and, once confirmed, voids the bill through send with the loading shown; voided
 // runs with the bill's id when the cloud voided it and the owner is still there.
-void stockBillConfirmInvalid(const StockBillHooks &ports, BaseController *owner, int64_t billId, StockBillInvalidApi send,
+void stockBillConfirmInvalid(const StockBillPorts &ports, BaseController *owner, int64_t billId, StockBillInvalidApi send,
                              std::function<void(int64_t billId)> voided);

@@ -1,4 +1,4 @@
-#include "ui/pages/marketing/common/marketing_hooks_view.h"
+#include "ui/pages/marketing/common/marketing_ports_view.h"
 
 #include "router/i_router.h"
 #include "ui/component/dialog/i_common_alert_view.h"
@@ -6,9 +6,9 @@
 #include "ui/component/picker/p_duration.h"
 #include "ui/pages/marketing/common/marketing_select_view.h"
 
-MarketingHooks marketingScreenPorts()
+MarketingPorts marketingScreenPorts()
 {
-    MarketingHooks h;
+    MarketingPorts h;
     h.jump = [](const SendArguments &a) { IRouter::jumpToNextPage(a, NestNavID::appMain); };
     h.pop = [](const std::optional<PopArguments> &a) { IRouter::pop(a, NestNavID::appMain); };
     h.confirm = [](const QString &title, const QString &message, std::function<void()> ok) {

@@ -1,4 +1,4 @@
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 
 #include "ui/base/base_controller.h"
 #include "ui/component/toast/i_toast.h"
@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-void stockBillConfirmInvalid(const StockBillHooks &hooks, BaseController *owner, int64_t billId, StockBillInvalidApi send,
+void stockBillConfirmInvalid(const StockBillPorts &hooks, BaseController *owner, int64_t billId, StockBillInvalidApi send,
                              std::function<void(int64_t billId)> voided)
 {
     if (!hooks.confirm)

@@ -4,7 +4,7 @@
 // each controller is made with them and checks those it requires, and a test hands recorders.
 #include "router/i_router.h"
 #include "router/router_arguments.h"
-#include "ui/pages/bill/pur/common/stock_bill_hooks.h"
+#include "ui/pages/bill/pur/common/stock_bill_ports.h"
 
 #include <QStringList>
 #include <functional>
@@ -12,7 +12,7 @@
 
 class QObject;
 
-struct AIBillHooks {
+struct AIBillPorts {
     std::function<void(double fraction, std::function<void()> onAnimationEnd)> showProgress;
     // Runs step after the delay; the step already checks that its owner lives.
     std::function<void(double seconds, std::function<void()> step)> schedule;
@@ -24,7 +24,7 @@ struct AIBillHooks {
     std::function<void(const SendArguments &arguments)> popAndPushNamed;
     std::function<bool()> isPurEditOpen;
     // The purchase editor the recognised goods go to, when none is open, is made with these.
-    StockBillHooks stockBills;
+    StockBillPorts stockBills;
 
     // step through schedule after seconds, unless owner is gone by then.
     void delayed(QObject *owner, double seconds, std::function<void()> step) const;

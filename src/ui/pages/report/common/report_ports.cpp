@@ -1,4 +1,4 @@
-#include "ui/pages/report/common/report_hooks.h"
+#include "ui/pages/report/common/report_ports.h"
 
 #include "common/helper_center/helper.h"
 #include "common/i18n/i18n_text.h"
@@ -44,7 +44,7 @@ ReportBillKind ReportHelper::kindOfStockBill(int64_t billType)
     }
 }
 
-bool ReportHelper::openBill(const ReportHooks &h, ReportBillKind kind, int64_t billId)
+bool ReportHelper::openBill(const ReportPorts &h, ReportBillKind kind, int64_t billId)
 {
     auto open = [billId](const std::function<void(int64_t)> &hook) {
         hook(billId);
@@ -83,7 +83,7 @@ QString ReportHelper::partnerName(const QString &name, const QString &code)
     return name;
 }
 
-void ReportHelper::openAiChat(const ReportHooks &ports, WebEntrance entrance, const QString &factor)
+void ReportHelper::openAiChat(const ReportPorts &ports, WebEntrance entrance, const QString &factor)
 {
     JumpToWebViewOptions options;
     options.defMessage = AIChatHelper::installDefMessage(AIDefMessage{entrance, factor});

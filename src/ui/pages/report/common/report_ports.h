@@ -15,7 +15,7 @@ class ChooseAcctLogic;
 class OperationItem;
 struct Acct;
 
-struct ReportHooks {
+struct ReportPorts {
     std::function<void(int64_t billId)> openSaleDetail;
     std::function<void(int64_t billId)> openPurDetail;
     std::function<void(int64_t billId)> openPddDetail;
@@ -34,7 +34,7 @@ public:
     static QString aiFactor(const TimeItem &item);
     // Opens the bill after the see-right of its kind; a refused kind shows its toast. False when
     // nothing was opened.
-    static bool openBill(const ReportHooks &ports, ReportBillKind kind, int64_t billId);
+    static bool openBill(const ReportPorts &ports, ReportBillKind kind, int64_t billId);
     static ReportBillKind kindOfFundBill(const QString &billType); // "PUR", "SALE_RETURN", "PDD", "SALE"
     static ReportBillKind kindOfStockBill(int64_t billType);       // 30, 40, 50, 60
     // The message toasted when non-empty.
@@ -42,7 +42,7 @@ public:
     // "****" for a customer of a sale bill ("XSD") without the member right, or a supplier of a
     // purchase bill ("JHD") without the supplier right; else the name itself.
     static QString partnerName(const QString &name, const QString &code);
-    static void openAiChat(const ReportHooks &ports, WebEntrance entrance, const QString &factor);
+    static void openAiChat(const ReportPorts &ports, WebEntrance entrance, const QString &factor);
 };
 
 // The latest request of one part of a report: an answer to an older request is dropped.

@@ -32,7 +32,7 @@ struct CashierAlert {
     std::function<void()> onConfirm{};
 };
 
-struct CashierHooks {
+struct CashierPorts {
     // Dialogs and pop-up routes.
     std::function<void(const CashierAlert &)> showAlert; // required
     std::function<void(const Company &current, std::function<void(const Company &)> chosen)> chooseMember;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-struct MarketingHooks {
+struct MarketingPorts {
     // Title, message, then ok on "确定".
     std::function<void(const QString &, const QString &, std::function<void()>)> confirm;
     // The activity type chooser; answers "left" (time-limited discount) or "right" (full reduction).

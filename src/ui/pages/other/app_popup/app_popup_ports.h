@@ -14,7 +14,7 @@
 
 class Route;
 
-struct AppPopupViews {
+struct AppPopupPorts {
     using IndustryChosen = std::function<void(const Industry &industry, const Corporation &corporation)>;
 
     // UpgradeAlertView::show: forced, only "立即更新", which leaves the dialog open.

@@ -14,7 +14,7 @@ class CollectMoneyLogic;
 class CommonFilterLogic;
 enum class FilterType;
 
-struct SaleBillHooks {
+struct SaleBillPorts {
     // The standard alert with "取消" and "确定"; onConfirm runs on "确定".
     std::function<void(const QString &message, std::function<void()> onConfirm)> confirm;
     // The collect view over the collection as a dialog a tap outside dismisses; closed runs however it goes.

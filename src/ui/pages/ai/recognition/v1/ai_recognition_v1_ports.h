@@ -11,7 +11,7 @@
 
 struct SpecUnitSkuItem;
 
-struct AIRecognitionV1Hooks {
+struct AIRecognitionV1Ports {
     using PictureDone = std::function<void(std::optional<QString> file)>;
     // source "gallery" or "camera"; nullopt when cancelled or refused.
     std::function<void(const QString &source, PictureDone done)> pickPicture;

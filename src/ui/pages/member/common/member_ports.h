@@ -27,7 +27,7 @@ struct MemberAlert {
     std::function<void()> rightOnTap{};
 };
 
-struct MemberHooks {
+struct MemberPorts {
     // An alert with two buttons; either closes it and then runs its callback.
     std::function<void(const MemberAlert &)> showAlert;
     // The points, recharge and refund sheet over a member; done gets the member as the sheet left it.

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-struct AiHomeHooks {
+struct AiHomePorts {
     std::function<void(WebEntrance entrance, const JumpToWebViewOptions &options)> openWebView;
     // message, the right button's text, what the right button does after closing.
     std::function<void(const QString &message, const QString &rightButtonText, std::function<void()> onRight)> showAiAlert;

@@ -1,2 +1,0 @@
-#include "ui/pages/member/common/member_hooks.h"
-

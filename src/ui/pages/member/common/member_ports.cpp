@@ -1,0 +1,2 @@
+#include "ui/pages/member/common/member_ports.h"
+
