@@ -37,10 +37,17 @@
 #include "storage/store_folder_lock.h"
 #include "playground/test_playground.h"
 #include "ui/pages/func_module/func_module_pages.h"
-#include "ui/pages/ai/recognition/v2/ai_recognition_v2_list_pages.h"
+#include "ui/mainstay/frame_pages.h"
+#include "ui/pages/ai/ai_bill_pages.h"
+#include "ui/pages/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
+#include "ui/pages/cashier/cashier_pages.h"
+#include "ui/pages/filter/filter_pages.h"
+#include "ui/pages/other/other_pages.h"
+#include "ui/pages/report/report_pages.h"
+#include "ui/pages/user_center/user_center_pages.h"
+#include "webview/web_pages.h"
 #include "ui/pages/home_ai/ai_common_logic.h"
 #include "ui/pages/home_ai/home_ai_pages.h"
-#include "ui/pages/ai/recognition/v2/ai_recognition_v2_edit_pages.h"
 #include "ui/pages/ai/recognition/v1/ai_recognition_v1_pages.h"
 #include "ui/pages/bill/sale/hd/hd_sale_list_page.h"
 #include "ui/base/di.h"
@@ -56,57 +63,40 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/component/toast/toast_view.h"
-#include "ui/mainstay/common_tab_helper.h"
-#include "ui/mainstay/common_tab_page.h"
 #include "ui/pages/bill/pur/hd/stock_bill_routes.h"
 #include "ui/pages/bill/sale/hd/hd_sale_return_page.h"
 #include "ui/pages/marketing/marketing_routes.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/cashier/common/model/cashier_ports.h"
-#include "ui/pages/cashier/hd/hd_cashier_dialogs.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/func_module/electronic_balance/i_electronic_balance.h"
-#include "ui/pages/cashier/mobile/choose_product/mobile_chooser_pages.h"
-#include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "platform/second_window/second_window_launcher.h"
 #include "ui/pages/func_module/tts/tts_speak.h"
 #include "ui/pages/home_ai/home_logic.h"
-#include "ui/pages/func_module/export/file_task_platform_view.h"
-#include "ui/pages/func_module/web/common_web_url_view.h"
+#include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/marketing/common/marketing_ports_view.h"
-#include "ui/pages/choose/unit/choose_unit_view.h"
-#include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/choose/chooser_pages.h"
 #include "ui/pages/product/product_pages.h"
-#include "ui/pages/report/tab/tab_report_page.h"
 #include "ui/pages/bill/common/bill_entry_views.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
 #include "ui/pages/bill/sale/hd/hd_sale_detail_page.h"
 #include "ui/pages/choose/acct/hd_choose_acct_view.h"
 #include "ui/pages/other/custom_config/custom_config_logic.h"
-#include "ui/pages/other/custom_config/custom_config_page.h"
-#include "ui/pages/other/splash/splash_page.h"
-#include "ui/pages/other/system_init/system_init_page.h"
 #include "ui/pages/other/app_popup/app_popup_center.h"
-#include "ui/pages/product/tab/hd/product_list_screens.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
-#include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 #include "common/i18n/i18n_text.h"
-#include "ui/pages/user_center/user/first_privacy/first_privacy_page.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
-#include "ui/pages/user_center/user/login_register/common/login_popup_views.h"
-#include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
 #include "ui/view/helper_center/web_view_runtime_view.h"
 #include "ui/view/helper_center/window_helper.h"
 #include "ui/view/other/catch_exception_handler.h"
@@ -115,9 +105,6 @@
 #include "ui/view/style/i_font_family_view.h"
 #include "ui/view/style/i_plain_text.h"
 #include "ui/view/utils/i_keyboard_view.h"
-#include "webview/common_web_page.h"
-#include "ui/pages/user_center/user/login_register/common/safe_auth_plain_view.h"
-#include "webview/safe_auth_view.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QApplication>
@@ -350,18 +337,12 @@ bool isLoginStored()
 void installProgramSources()
 {
     installApiSources();
-    CommonTabHelper::install();
-    AppPopupCenter::install(guidePorts(), [] { LoginCenter::instance().loginReminder.logout(); });
     IAppBar::installPageBarBuilder();
-    installFileTaskDialogs();
     QtDialogTexts::install(); // the file dialogs' dates and types in Chinese on any machine
-    installCommonWebUrlViews();
     ImagePickerStandIn::install();
     WebViewRuntimeView::install();
     Helper::setCloseWindow([] { WindowHelper::close(); });
     installDialogViews();
-    installProductListScreens();
-    installLoginPopupViews();
     IAppBar::setExitAlert([](const QString &title, const QString &message, std::function<void()> confirmed) {
         ICommonAlertViewArgs alert;
         alert.title = title;
@@ -413,41 +394,27 @@ void registerStartupPages(const std::function<void(StartupPorts &)> &adjust)
     StartupPorts ports = startupPorts();
     if (adjust)
         adjust(ports);
-    registerLoginRegisterPages();
-    CommonTabPage::registerPages(std::move(ports.frame));
-    FirstPrivacyPage::registerPage();
-    ChooseUnitView::registerPage();
-    MobileCommonFilterPage::registerPage();
-    HDPrinterBindView::registerPage();
+    // Every feature once, each with what it needs of the others.
+    registerOtherPages(guidePorts(), [] { LoginCenter::instance().loginReminder.logout(); });
+    registerUserCenterPages();
+    registerFramePages(std::move(ports.frame));
     registerChooserPages();
-    registerMobileChooserPages();
-    registerPrintSettingPages();
+    registerFilterPages();
+    registerSettingPages(std::move(ports.onlineAcctsOpened));
     // The sale bills settle through the cashier's collection; the reports open their detail.
-    ports.saleBills.collectMoney = HDTabCashierPage::registerPages(std::move(ports.cashier));
+    ports.saleBills.collectMoney = registerCashierPages(std::move(ports.cashier));
     ports.reports.openSaleDetail = registerSaleOrderPages(std::move(ports.saleBills));
     registerStockBillPages(ports.stockBills);
     registerProductPages(ports.stockBills, ports.productEditor); // the goods tab shows the stocktake and purchase lists
     registerMemberPages(ports.members);
     registerMarketingPages(std::move(ports.marketing));
-    registerSettingPages(std::move(ports.onlineAcctsOpened));
-    TabReportPage::registerPages(std::move(ports.reports));
+    registerReportPages(std::move(ports.reports));
     const CommonWebPorts web = registerFuncModulePages(std::move(ports.web));
     registerHomeAiPages(std::move(ports.aiHome));
     ports.aiBills.stockBills = ports.stockBills; // the recognised goods go to a purchase bill
-    registerAiRecognitionV2EditPages(ports.aiBills);
-    registerAiRecognitionV1Pages(ports.aiBills, aiRecognitionV1ScreenPorts());
-    registerAiRecognitionV2ListPages(ports.aiBills);
-    HDCashierDialogs::install();
+    registerAiBillPages(ports.aiBills, aiRecognitionV1ScreenPorts());
     registerPlaygroundPages();
-    installSafeAuthPlainView(); // where no web view is built in
-    SafeAuthView::install();
-    CommonWebPage::install(web);
-    IBuildPage::registerPage(QStringLiteral("/"), [](const SendArguments &) { return new SystemInitPage(); });
-    IBuildPage::registerPage(QStringLiteral("/splash"), [](const SendArguments &) { return new SplashPage(); });
-    IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &arguments) {
-        DI::put<CustomConfigLogic>();
-        return new CustomConfigPage(arguments);
-    });
+    registerWebPages(web);
 }
 
 void installStartup(const std::function<void(StartupPorts &)> &adjust)

@@ -80,10 +80,10 @@ MyApp *_openRootView(const std::function<void()> &shown = {});
 void installStartup(const std::function<void(StartupPorts &)> &adjust = {});
 // The program's name, display name, version (the build's) and desktop entry, on the application.
 void nameApplication();
-// Real pages of the start-up routes and the hidden environment page, into the route table, each
-// feature made with its ports (app/startup_ports.h).
+// Every feature through its one registration, in the order they are made, each with its ports
+// (app/startup_ports.h) and what it needs of the features made before it.
 void registerStartupPages(const std::function<void(StartupPorts &)> &adjust = {});
-// The program's own sources of the framework hooks, readers and the HTTP client's context.
+// The program's own sources of the lower layers' hooks, readers and the HTTP client's context.
 void installProgramSources();
 // Whether both a user and a merchant are signed in.
 bool isLoginStored();

@@ -6,9 +6,11 @@
 #include "ui/pages/choose/operators/hd_choose_operator_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
 #include "ui/pages/choose/role/mobile_choose_role_page.h"
+#include "ui/pages/choose/unit/choose_unit_view.h"
 
 void registerChooserPages()
 {
+    ChooseUnitView::registerPage();
     IBuildPage::registerPage(QStringLiteral("/supplier_list"), [](const SendArguments &a) { return new MobileSupplierListPage(a); });
     IBuildPage::registerPage(QStringLiteral("/mobile_choose_member"), [](const SendArguments &) { return new MobileChooseMemberPage(); });
     IBuildPage::registerPage(QStringLiteral("/mobile_choose_role"), [](const SendArguments &a) { return new MobileChooseRolePage(a); });

@@ -7,9 +7,12 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_photos.h"
 #include "ui/component/picker/pickers.h"
+#include "ui/pages/func_module/export/file_task_platform_view.h"
+#include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/func_module/web/common_web_logic.h"
 #include "ui/pages/func_module/web/common_web_url.h"
+#include "ui/pages/func_module/web/common_web_url_view.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -52,6 +55,9 @@ void addDesktopWebPorts(CommonWebPorts &h)
 CommonWebPorts registerFuncModulePages(CommonWebPorts webPorts)
 {
     IScanCodePage::registerPage();
+    HDPrinterBindView::registerPage();
+    installFileTaskDialogs();
+    installCommonWebUrlViews();
     addDesktopWebPorts(webPorts);
     HttpContext::current().userAgent = [] { return WebUserAgent::httpUserAgent(); };
     return webPorts;

@@ -7,6 +7,7 @@
 #include "ui/pages/product/detail/hd/hd_product_detail_view.h"
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
 #include "ui/pages/product/tab/hd/hd_tab_product_page.h"
+#include "ui/pages/product/tab/hd/product_list_screens.h"
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 #include "ui/pages/product/detail/mobile/mobile_product_detail_view.h"
 
@@ -22,4 +23,5 @@ void registerProductPages(StockBillPorts stockBills, const ProductEditPorts &edi
     registerProductTabPages(std::move(stockBills));
     registerMobileProductListPages();
     registerMobileProductDetailPages();
+    installProductListScreens();
 }

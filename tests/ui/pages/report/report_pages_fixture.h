@@ -8,6 +8,7 @@
 #include "ui/pages/bill/common/bill_entry_views.h"
 #include "ui/pages/choose/acct/hd_choose_acct_view.h"
 #include "ui/pages/report/common/report_ports.h"
+#include "ui/pages/report/report_pages.h"
 #include "ui/pages/report/tab/tab_report_page.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "route_page.h"
@@ -49,7 +50,7 @@ protected:
         h.openPurDetail = [this](int64_t id) { openedBills.append({QStringLiteral("pur"), id}); };
         h.openPddDetail = [this](int64_t id) { openedBills.append({QStringLiteral("pdd"), id}); };
         h.openWebView = [this](WebEntrance e, const JumpToWebViewOptions &) { webViews.append(e); };
-        TabReportPage::registerPages(h);
+        registerReportPages(h);
     }
     void TearDown() override { ChooserFixture::TearDown(); }
 

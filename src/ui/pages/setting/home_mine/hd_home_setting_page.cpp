@@ -164,6 +164,7 @@ void registerSettingPages(std::function<void()> onlineAcctsOpened)
     registerMobileSettingPages();
     registerMobileMinePage(hub.onlineAcctsOpened);
     registerMobileCustomerInteractPage();
+    registerPrintSettingPages();
     registerCompanyStaffPages(hub.staff, hub.onlineAccts);
     // The frame asks for the hub's controller each time the settings tab becomes current.
     TabControllers::add(MenuMark::setting, {[hub]() -> BaseController * { return HomeSettingLogic::obtain(hub.onlineAcctsOpened); }});

@@ -44,6 +44,6 @@ private:
     QList<QWidget *> _panes;
 };
 
-// Registers the hub, the phone setting pages and "/about", and hands the frame the hub's
+// Registers the hub, the phone setting pages, the print settings and "/about", and hands the frame the hub's
 // controller for the settings tab. onlineAcctsOpened: the hub's online-account entry was tapped.
 void registerSettingPages(std::function<void()> onlineAcctsOpened);

@@ -13,6 +13,7 @@
 #include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/pages/cashier/cashier_pages.h"
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/cashier/mobile/mobile_cashier_page.h"
 #include "ui/pages/choose/member/hd_choose_member_page.h"
@@ -76,7 +77,7 @@ protected:
         h.loadHomeSaleValue = [] {};
         swapPorts(h);
         registered = h;
-        HDTabCashierPage::registerPages(std::move(h));
+        registerCashierPages(std::move(h));
     }
 
     // What a case's cashier is handed differently (a device it looks at); called before the registration.

@@ -5,7 +5,7 @@
 #include "ui/pages/user_center/user/first_privacy/agree_privacy_alert_view.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 
-AppPopupPorts loginPopupViews()
+AppPopupPorts loginPopupPorts()
 {
     AppPopupPorts views;
     views.agreePrivacy = [](std::function<void()> onDisagree, std::function<void()> onAgree, PopInvokedResult onPop) {
@@ -17,4 +17,4 @@ AppPopupPorts loginPopupViews()
     return views;
 }
 
-void installLoginPopupViews() { LoginCenter::instance().popupViews = installAppPopupViews(loginPopupViews()); }
+void installLoginPopupViews() { LoginCenter::instance().popupViews = installAppPopupViews(loginPopupPorts()); }

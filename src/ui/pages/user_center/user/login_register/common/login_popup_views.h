@@ -3,5 +3,5 @@
 // the pop-up area's own and handed to its helpers and the login center (installLoginPopupViews).
 #include "ui/pages/other/app_popup/app_popup_ports.h"
 
-AppPopupPorts loginPopupViews();
+AppPopupPorts loginPopupPorts();
 void installLoginPopupViews();
