@@ -24,6 +24,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/mainstay/common_tab_page.h"
+#include "ui/mainstay/frame_pages.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 #include "ui/pages/user_center/user/login_register/common/login_loads.h"
@@ -81,8 +82,7 @@ protected:
         FrameworkHooks::instance().hideKeyboard = [] {};
         registerLoginRegisterPages();
         // The frame the road ends on, as the program has it.
-        CommonTabPage::registerPages(frameAreas());
-        CommonTabHelper::install();
+        registerFramePages(frameAreas());
         HttpContext &c = HttpContext::current();
         const QString base = QString::fromStdString(cloud.baseUrl());
         c.domain = [base] { return base; };
