@@ -210,17 +210,12 @@ std::optional<double> Check::checkFiniteDouble(const Json &value)
     return d;
 }
 
-// A real number itself (inf, NaN and any magnitude included); a text parsed ("NaN" and "Infinity"
-// taken as such, one that does not parse 0.0); an integer as a real; anything else 0.0.
 double Check::checkDoubleValue(const Json &value)
 {
-    switch (value.type()) {
-    case Json::value_t::number_float: return *value.get_ptr<const Json::number_float_t *>();
-    case Json::value_t::number_integer: return double(*value.get_ptr<const Json::number_integer_t *>());
-    case Json::value_t::number_unsigned: return double(*value.get_ptr<const Json::number_unsigned_t *>());
-    case Json::value_t::string: return parseDoubleText(value.get_ref<const std::string &>()).value_or(0.0);
-    default: return 0.0;
-    }
+    if (const std::optional<double> d = checkSoundDouble(value))
+        return *d;
+    MineLogUtil::log(QStringLiteral("数值无效或超出范围，按0读取：") + checkStringValue(value));
+    return 0.0;
 }
 
 QString Check::checkStringValue(const Json &value, const std::optional<QString> &def)

@@ -37,7 +37,7 @@ public:
     static Json checkListValue(Json &&value);
 
     static int64_t checkIntValue(const Json &value, std::optional<int64_t> def = std::nullopt);
-    // The loose reading: a real itself (NaN, inf, any size), a text parsed, an integer as a real.
+    // A number that is not sound (isSoundNumber) reads 0, with a log line.
     static double checkDoubleValue(const Json &value);
     // The number as checkDoubleValue reads it, or nullopt for one that is not sound: records refuse
     // those as they refuse a wrong type, never take them as 0.

@@ -43,18 +43,18 @@ TEST(CheckDouble, Coerces)
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\".5\"")), 0.5);
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\"abc\"")), 0.0);
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\"0x10\"")), 0.0);
-    EXPECT_EQ(Check::checkDoubleValue(j("\"inf\"")), std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("\"inf\"")), 0.0);
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("7")), 7.0);
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("false")), 0.0);
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(j("null")), 0.0);
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(Json()), 0.0);
-    EXPECT_TRUE(std::isnan(Check::checkDoubleValue(j("\"NaN\""))));
-    EXPECT_EQ(Check::checkDoubleValue(j("\"-Infinity\"")), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Check::checkDoubleValue(j("\"NaN\"")), 0.0);
+    EXPECT_EQ(Check::checkDoubleValue(j("\"-Infinity\"")), 0.0);
 }
 
 // Numbers that are no numbers, or beyond every money field when the cloud sends them, are turned
 // away: never handed on as NaN or inf, and never taken for a 0 that was sent.
-TEST(CheckDouble, NonNumbersAndLargeNumbersAreTakenAsTheyAre)
+TEST(CheckDouble, NonNumbersAndNumbersBeyondTheBound)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
@@ -75,24 +75,19 @@ TEST(CheckDouble, NonNumbersAndLargeNumbersAreTakenAsTheyAre)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.dump());
         EXPECT_EQ(Check::checkSoundDouble(c.value).has_value(), c.soundAnywhere);
-        {
-            const CloudNumbers fromCloud;
-            EXPECT_EQ(Check::checkSoundDouble(c.value).has_value(), c.soundFromCloud);
+        const double anywhere = Check::checkDoubleValue(c.value);
+        EXPECT_TRUE(std::isfinite(anywhere));
+        if (!c.soundAnywhere) {
+            EXPECT_EQ(anywhere, 0.0);
         }
-    }
-    // The loose reading takes every number as it is, in the cloud's answers too: NaN, the
-    // infinities and any magnitude.
-    {
-    const CloudNumbers fromCloud;
-    EXPECT_TRUE(std::isnan(Check::checkDoubleValue(Json("NaN"))));
-    EXPECT_TRUE(std::isnan(Check::checkDoubleValue(Json(std::nan("")))));
-    EXPECT_EQ(Check::checkDoubleValue(Json("Infinity")), inf);
-    EXPECT_EQ(Check::checkDoubleValue(Json(" -infinity ")), -inf);
-    EXPECT_EQ(Check::checkDoubleValue(Json(-inf)), -inf);
-    EXPECT_EQ(Check::checkDoubleValue(Json(1e308)), 1e308);
-    EXPECT_EQ(Check::checkDoubleValue(Json("1e12")), 1e12);
-    EXPECT_EQ(Check::checkDoubleValue(Json(18446744073709551615ull)), 18446744073709551615.0);
-    EXPECT_EQ(Check::checkDoubleValue(Json(999999999999.99)), 999999999999.99);
+        const CloudNumbers fromCloud;
+        EXPECT_EQ(Check::checkSoundDouble(c.value).has_value(), c.soundFromCloud);
+        const double read = Check::checkDoubleValue(c.value);
+        EXPECT_TRUE(Check::isMoneyNumber(read)) << read;
+        if (c.soundFromCloud)
+            EXPECT_EQ(read, Check::checkSoundDouble(c.value).value());
+        else
+            EXPECT_EQ(read, 0.0);
     }
     // The widest money field: a bill's amount, to the cent.
     EXPECT_FALSE(NumberBounds::exceeds(NumberKind::amount, 2, Check::maxNumber()));
