@@ -483,10 +483,8 @@ Json Storage::getMap(const QString &key)
         return Json::object();
     std::optional<Json> map = parseJson(text);
     if (!map || !map->is_object()) {
-        // Only setMap writes these keys: anything else under one is the program's fault, told to
-        // its fault handler; the caller reads nothing from it.
-        ProcessState::fault(QStringLiteral("Storage.getMap: the value of ") + key +
-                            (map ? QStringLiteral(" is JSON but not an object") : QStringLiteral(" is not JSON")));
+        // Only setMap writes these keys; a foreign value must not bring the caller down.
+        MineLogUtil::log(QStringLiteral("Storage: value of ") + key + QStringLiteral(" is not a JSON map, read as empty"), QString(), true);
         return Json::object();
     }
     return *map;

@@ -102,23 +102,17 @@ TEST_F(StorageTest, WritesAreReadableAtOnceAndSurviveARestart)
     EXPECT_FALSE(Storage::getBool("i"));
 }
 
-// Nothing, or an empty text, is an empty map; a text that is not a JSON object is a fault of the
-// program, told to its fault handler, and the caller reads nothing from it.
-TEST_F(StorageTest, GetMapOfMissingEmptyOrForeignText)
+// A text under a map key that is no JSON object (a damaged or foreign store file) reads as an empty
+// map with a log line: the store is outside input and must not bring the caller down.
+TEST_F(StorageTest, GetMapOfMissingEmptyOrForeignTextIsEmpty)
 {
     Storage::init();
     Storage::setString("empty", "");
     Storage::setString("list", "[1,2]");
     Storage::setString("junk", "{not json");
     Storage::setInt("number", 5);
-    QStringList faults;
-    ProcessState::setFaultHandler([&faults](const QString &what) { faults << what; });
-    for (const char *key : {"never", "empty", "number", "list", "junk"})
+    for (const char *key : {"never", "empty", "list", "junk", "number"})
         EXPECT_EQ(Storage::getMap(key), Json::object()) << key;
-    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
-    ASSERT_EQ(faults.size(), 2);
-    EXPECT_TRUE(faults[0].contains("list is JSON but not an object")) << faults[0].toStdString();
-    EXPECT_TRUE(faults[1].contains("junk is not JSON")) << faults[1].toStdString();
 }
 
 TEST_F(StorageTest, RemoveAndRemoveAll)
