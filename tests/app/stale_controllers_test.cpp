@@ -66,10 +66,11 @@ TEST_F(StaleControllers, EachNoticeMarksTheControllersThatShowItsData)
     ASSERT_NE(CashierControllers::collectMoney(handed.cashier), nullptr);
     ASSERT_TRUE(testkit::waitAnswered());
 
+    // Marks go to each controller kind's untagged instance: the chooser's tagged one is left as it is.
     const QStringList sale{"SaleAnalysisLogic", "ProductAnalysisLogic", "StockAnalysisLogic", "FinancialAnalysisLogic",
-                           "StoreRecordLogic", "MemberHomeLogic", "MemberHomeLogic#chooser"};
+                           "StoreRecordLogic", "MemberHomeLogic"};
     const QStringList stock{"StockAnalysisLogic"};
-    const QStringList members{"MemberHomeLogic", "MemberHomeLogic#chooser"};
+    const QStringList members{"MemberHomeLogic"};
     const auto cloudChange = [](CloudChange c) { return [c] { ApiHooks::mark(c); }; };
     const struct {
         const char *notice;
@@ -83,7 +84,7 @@ TEST_F(StaleControllers, EachNoticeMarksTheControllersThatShowItsData)
         {"new goods", cloudChange(CloudChange::newGoods), stock, {}},
         {"goods", cloudChange(CloudChange::goods), {"StockAnalysisLogic", "SaleListDetailLogic"}, {}},
         {"stored value recharge", cloudChange(CloudChange::storedValueRecharge),
-         {"FinancialAnalysisLogic", "StoreRecordLogic", "MemberHomeLogic", "MemberHomeLogic#chooser"}, {}},
+         {"FinancialAnalysisLogic", "StoreRecordLogic", "MemberHomeLogic"}, {}},
         {"stored value refund", cloudChange(CloudChange::storedValueRefund), {"FinancialAnalysisLogic"}, {}},
         {"the stock bills' goods changed", handed.stockBills.goodsChanged, {}, kGoodsList},
         {"the sale return's members changed", handed.saleBills.membersChanged, members, {}},

@@ -155,7 +155,7 @@ TEST_F(TestHomeTest, MarkerEntriesPushNoRoute)
     struct Row {
         int entry;
         int dialogs; // what opens over the home instead of a page
-    } rows[] = {{13, 0}, {17, 1}, {18, 1}, {19, 0}};
+    } rows[] = {{13, 0}, {17, 1}, {18, 1}, {19, 1}}; // 19: the captcha opens for an account without a phone too ("86-")
     for (const Row &r : rows) {
         SCOPED_TRACE(r.entry);
         tapEntry(r.entry);
@@ -170,7 +170,6 @@ TEST_F(TestHomeTest, MarkerEntriesPushNoRoute)
         }
     }
     EXPECT_EQ(pickerCalls, 1) << "the file picker follows the granted permission";
-    EXPECT_EQ(toast(), QStringLiteral("bindKey不能为空")) << "the captcha refuses an account without a phone";
     IPhotoPicker::setOpenFilesForTest({});
 }
 

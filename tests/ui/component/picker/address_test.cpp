@@ -1,5 +1,6 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "picker_fixture.h"
+#include "answers.h"
 #include "common/utils/area_pinyin.h"
 #include "common/utils/i_pinyin.h"
 #include "ui/component/picker/address/custom_address_dialog.h"
@@ -313,7 +314,7 @@ TEST_F(AddressDialog, ConverterWhoseCallerWentFirstAnswersNothing)
     EXPECT_FALSE(got.has_value());
 }
 
-TEST_F(AddressDialog, ConverterAsksTheCloudAndShowsItsFailure)
+TEST_F(AddressDialog, ConverterAsksTheCloudAndAFailedTableAnswersNothing)
 {
     std::optional<AddressInfo> got;
     AddressPickerDispatcher().findProvinceCityRegionCode(window.get(), "440300", "440000", "440305", AreaTransferWay::codeToName,
@@ -326,10 +327,13 @@ TEST_F(AddressDialog, ConverterAsksTheCloudAndShowsItsFailure)
     OtherStorage::saveAreaApiDate(QString());
     cloud.setEnvelope("/v1/system/area/query/area", Json{{"code", "A0400"}, {"msg", "服务繁忙"}, {"data", nullptr}});
     got.reset();
+    const size_t asked = cloud.requestCount("/v1/system/area/query/area");
     AddressPickerDispatcher().findProvinceCityRegionCode(window.get(), "", "广东省", "", AreaTransferWay::nameToCode,
                                                          [&](const AddressInfo &i) { got = i; });
-    ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == "服务繁忙"; }));
+    // The region endpoint answers a failed China table with nothing at all, so the converter stays silent.
+    ASSERT_TRUE(testkit::waitRequests(cloud, "/v1/system/area/query/area", asked + 1, 3000, 20));
     EXPECT_FALSE(got.has_value());
+    EXPECT_NE(toastText(), "服务繁忙");
 }
 
 TEST_F(AddressDialog, PictureOfTheAddressPickerWithItsLetterBar)

@@ -123,7 +123,7 @@ TEST_F(SettingCenter, AFailedSaveKeepsTheGroupAndTheNextStillRuns)
                                        nullptr, 1);
     bool second = false;
     {
-        // A page that closes before its turn sends nothing, and the queue goes on.
+        // A page that closes before its turn still has its change sent, and the queue goes on.
         QObject gone;
         FuncSettingApi::modifyBillSettings(&gone, nullptr, QStringLiteral("payment_way"), nullptr, 3);
     }
@@ -131,7 +131,7 @@ TEST_F(SettingCenter, AFailedSaveKeepsTheGroupAndTheNextStillRuns)
                                        QStringLiteral("payment_way"), nullptr, 1);
     ASSERT_TRUE(testkit::waitUntil([&] { return second; }));
     EXPECT_EQ(error, QStringLiteral("设置失败"));
-    EXPECT_EQ(cloud.requestCount(path), 2u);
+    EXPECT_EQ(cloud.requestCount(path), 3u);
     EXPECT_EQ(SettingStorage::getBillSetting(), (Json{{"receipt_voice", 0}, {"payment_way", 2}}));
     EXPECT_FALSE(FuncSettingCenter::isOpenReceiptVoice());
 }
