@@ -126,6 +126,7 @@ endfunction()
 set(ORVANE_TEST_COMPILE_OPTIONS -O0 -g0)
 set(ORVANE_TEST_TIMEOUT 600 CACHE STRING "Seconds a test entry may run (the sanitizer build runs several times slower)")
 set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (test areas; layers in the ci preset); a target's ORVANE_UNITY_BATCH property overrides it")
+set(ORVANE_UNITY_BATCH_WIDE 16 CACHE STRING "Sources per unity file of the pages, the controllers and their tests")
 
 # orvane_add_test_area(<area> LABEL <label> DIRS <dir>... LIBS <lib>...)
 # One test executable per area; dirs are relative to tests/. LABEL is the CTest label of its
@@ -159,7 +160,8 @@ function(orvane_add_test_area area)
   # One CTest entry per area: one process runs all of its cases (a Qt start per case is slow).
   # A large area is cut into SHARDS entries of the same executable (gtest's sharding), so that
   # `ctest -j` spreads it over the cores; each shard keeps its own data folders, so two shards never
-  # share a store. The build never runs a test binary, so it needs no display.
+  # share a store. The build never runs a test binary, so it needs no display. Sharded areas are the
+  # long ones: ctest starts them before the short entries, so none of them is left to run alone last.
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${area} COMMAND ${target} --gtest_color=no)
     set_tests_properties(${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ORVANE_TEST_TIMEOUT}
@@ -172,7 +174,7 @@ function(orvane_add_test_area area)
     set(_name ${area}_${_n}of${T_SHARDS})
     set(_home ${CMAKE_BINARY_DIR}/test-homes/${_name})
     add_test(NAME ${_name} COMMAND ${target} --gtest_color=no)
-    set_tests_properties(${_name} PROPERTIES TIMEOUT ${ORVANE_TEST_TIMEOUT} LABELS ${T_LABEL} ENVIRONMENT
+    set_tests_properties(${_name} PROPERTIES TIMEOUT ${ORVANE_TEST_TIMEOUT} LABELS ${T_LABEL} COST 100 ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache")
   endforeach()
 endfunction()
