@@ -126,7 +126,6 @@ endfunction()
 set(ORVANE_TEST_COMPILE_OPTIONS -O0 -g0)
 set(ORVANE_TEST_TIMEOUT 600 CACHE STRING "Seconds a test entry may run (the sanitizer build runs several times slower)")
 set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (test areas; layers in the ci preset); a target's ORVANE_UNITY_BATCH property overrides it")
-set(ORVANE_UNITY_BATCH_WIDE 16 CACHE STRING "Sources per unity file of the pages, the controllers and their tests")
 
 # orvane_add_test_area(<area> LABEL <label> DIRS <dir>... LIBS <lib>...)
 # One test executable per area; dirs are relative to tests/. LABEL is the CTest label of its
