@@ -125,7 +125,12 @@ endfunction()
 # it tests keeps its optimised build (the benchmarks link the same libraries).
 set(ORVANE_TEST_COMPILE_OPTIONS -O0 -g0)
 set(ORVANE_TEST_TIMEOUT 600 CACHE STRING "Seconds a test entry may run (the sanitizer build runs several times slower)")
-set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (test areas; layers in the ci preset); a target's ORVANE_UNITY_BATCH property overrides it")
+set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (layers in the ci preset); a target's ORVANE_UNITY_BATCH property overrides it")
+# Test files join larger unity files in a one-shot build (the ci preset): each unity file compiles
+# the headers and template instantiations its files share again, while the time a day-to-day edit
+# costs grows with the batch.
+set(ORVANE_TEST_UNITY_BATCH 8 CACHE STRING "Sources per unity file of a test area")
+set(ORVANE_TEST_UNITY_BATCH_WIDE 16 CACHE STRING "Sources per unity file of the pages' tests")
 
 # orvane_add_test_area(<area> LABEL <label> DIRS <dir>... LIBS <lib>...)
 # One test executable per area; dirs are relative to tests/. LABEL is the CTest label of its
@@ -155,7 +160,7 @@ function(orvane_add_test_area area)
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # Test files share gtest's and the JSON type's template instantiations when compiled together;
   # file-local names must therefore be unique within a folder.
-  set_target_properties(${target} PROPERTIES ORVANE_UNITY ON)
+  set_target_properties(${target} PROPERTIES ORVANE_UNITY ON ORVANE_UNITY_BATCH ${ORVANE_TEST_UNITY_BATCH})
   # One CTest entry per area: one process runs all of its cases (a Qt start per case is slow).
   # A large area is cut into SHARDS entries of the same executable (gtest's sharding), so that
   # `ctest -j` spreads it over the cores; each shard keeps its own data folders, so two shards never
