@@ -125,7 +125,12 @@ endfunction()
 # it tests keeps its optimised build (the benchmarks link the same libraries).
 set(ORVANE_TEST_COMPILE_OPTIONS -O0 -g0)
 set(ORVANE_TEST_TIMEOUT 600 CACHE STRING "Seconds a test entry may run (the sanitizer build runs several times slower)")
-set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (test areas; layers in the ci preset); a target's ORVANE_UNITY_BATCH property overrides it")
+set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (layers in the ci preset); a target's ORVANE_UNITY_BATCH property overrides it")
+# Test files join larger unity files in a one-shot build (the ci preset): each unity file compiles
+# the headers and template instantiations its files share again, while the time a day-to-day edit
+# costs grows with the batch.
+set(ORVANE_TEST_UNITY_BATCH 8 CACHE STRING "Sources per unity file of a test area")
+set(ORVANE_TEST_UNITY_BATCH_WIDE 16 CACHE STRING "Sources per unity file of the pages' tests")
 
 # orvane_add_test_area(<area> LABEL <label> DIRS <dir>... LIBS <lib>...)
 # One test executable per area; dirs are relative to tests/. LABEL is the CTest label of its
@@ -155,11 +160,12 @@ function(orvane_add_test_area area)
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # Test files share gtest's and the JSON type's template instantiations when compiled together;
   # file-local names must therefore be unique within a folder.
-  set_target_properties(${target} PROPERTIES ORVANE_UNITY ON)
+  set_target_properties(${target} PROPERTIES ORVANE_UNITY ON ORVANE_UNITY_BATCH ${ORVANE_TEST_UNITY_BATCH})
   # One CTest entry per area: one process runs all of its cases (a Qt start per case is slow).
   # A large area is cut into SHARDS entries of the same executable (gtest's sharding), so that
   # `ctest -j` spreads it over the cores; each shard keeps its own data folders, so two shards never
-  # share a store. The build never runs a test binary, so it needs no display.
+  # share a store. The build never runs a test binary, so it needs no display. Sharded areas are the
+  # long ones: ctest starts them before the short entries, so none of them is left to run alone last.
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${area} COMMAND ${target} --gtest_color=no)
     set_tests_properties(${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ORVANE_TEST_TIMEOUT}
@@ -172,7 +178,7 @@ function(orvane_add_test_area area)
     set(_name ${area}_${_n}of${T_SHARDS})
     set(_home ${CMAKE_BINARY_DIR}/test-homes/${_name})
     add_test(NAME ${_name} COMMAND ${target} --gtest_color=no)
-    set_tests_properties(${_name} PROPERTIES TIMEOUT ${ORVANE_TEST_TIMEOUT} LABELS ${T_LABEL} ENVIRONMENT
+    set_tests_properties(${_name} PROPERTIES TIMEOUT ${ORVANE_TEST_TIMEOUT} LABELS ${T_LABEL} COST 100 ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache")
   endforeach()
 endfunction()
@@ -240,4 +246,27 @@ function(orvane_write_unity_files dir)
   foreach(_d ${_subdirs})
     orvane_write_unity_files(${_d})
   endforeach()
+endfunction()
+
+# orvane_programs_below(<dir> <skip dirs> <out var>)
+# The programs and plug-ins the default build makes in the tree below dir, except below the
+# folders of the list skip.
+function(orvane_programs_below dir skip out)
+  set(_found)
+  if(NOT dir IN_LIST skip)
+    get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_t ${_targets})
+      get_target_property(_type ${_t} TYPE)
+      get_target_property(_excluded ${_t} EXCLUDE_FROM_ALL)
+      if(_type MATCHES "^(EXECUTABLE|MODULE_LIBRARY|SHARED_LIBRARY)$" AND NOT _excluded)
+        list(APPEND _found ${_t})
+      endif()
+    endforeach()
+    get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(_d ${_subdirs})
+      orvane_programs_below(${_d} "${skip}" _below)
+      list(APPEND _found ${_below})
+    endforeach()
+  endif()
+  set(${out} ${_found} PARENT_SCOPE)
 endfunction()

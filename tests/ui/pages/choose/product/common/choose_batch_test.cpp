@@ -185,6 +185,9 @@ TEST_F(ChooseBatch, FailedCategoriesLeaveTheListAloneAndTheBatchGoesOn)
     const size_t creates = count(kBatchCreatePath), lists = count(kBatchListPath);
     c->batchAddProduct({fresh, known});
     ASSERT_TRUE(testkit::waitUntil([&] { return count(kBatchListPath) > lists; }));
+    // The list's answer lands after the sandbox counted the request.
+    ASSERT_TRUE(testkit::waitUntil([&] { return !c->selectedProducts().isEmpty(); }));
+    testkit::spin(30);
     ASSERT_EQ(c->selectedProducts().size(), 1);
     EXPECT_EQ(c->selectedProducts().first().product_name, QStringLiteral("矿泉水"));
     EXPECT_EQ(count(kBatchCreatePath), creates);
