@@ -6,7 +6,9 @@
 #include "ui/pages/func_module/ai_fresh/ai_fresh_dispatcher.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
+#include "ui/pages/choose/product/hd/hd_ai_balance_product_view.h"
 
+#include <QWidget>
 #include <memory>
 #include <mutex>
 
@@ -250,6 +252,31 @@ TEST_F(ChooseAiBalanceTest, TileTapAddsTheWeighedQuantityWhileThePanelIsOpen)
     chooser->handleSelectProduct(3001, aiGoods(3001, "白菜", "0001"));
     EXPECT_EQ(weighs, 1);
     EXPECT_DOUBLE_EQ(chooser->selectedProducts().first().qty, 3.0);
+}
+
+TEST_F(ChooseAiBalanceTest, ATapOnThePanelsTileAddsTheGoodsOnce)
+{
+    ChooseProductLogic *chooser = ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    int weighs = 0;
+    chooser->openWeighPopup = [&](const ProductDetail &, std::optional<int64_t>) { ++weighs; };
+    linkRecogniser({"0001"});
+    ai->isShowAiBalance = true;
+    ai->isUnitKg = true;
+    ai->weight = 1.5;
+    ai->products.set({aiGoods(3001, "白菜", "0001")});
+    QWidget host;
+    host.resize(int(1366 * 0.618), 700);
+    auto *view = new HDAiBalanceProductView(BillType::sale, 1366);
+    view->setParent(&host);
+    view->setGeometry(0, 0, host.width(), host.height());
+    host.show();
+    view->tapTile(0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !chooser->selectedProducts().isEmpty(); }));
+    testkit::waitAnswered();
+    testkit::spin(50);
+    ASSERT_EQ(chooser->selectedProducts().size(), 1);
+    EXPECT_DOUBLE_EQ(chooser->selectedProducts().first().qty, 3.0); // the scale's 1.5 kg in 斤, once
+    EXPECT_EQ(weighs, 0) << "the tile's tap reaches the chooser once: no weighing pop-up after the scale's weight";
 }
 
 TEST_F(ChooseAiBalanceTest, TheTipStaysHiddenForTheDayOrForGood)

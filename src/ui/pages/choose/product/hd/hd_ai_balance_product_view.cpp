@@ -240,12 +240,10 @@ void HDAiBalanceProductView::tapTile(int index)
     if (!chooser)
         return;
     const ProductTransItem row = _logic->products().at(index);
+    // The tile's own tap hands the goods to the chooser once: its tile road adds goods without
+    // attributes with the scale's weight while this panel is open, and feeds the choice back.
     const HDChooseProductCell cell(_gridDelegate.mainAxisExtent, _billType, false, true, row);
-    if (!cell.tap())
-        return;
-    // The chooser's tile road adds goods without attributes with the scale's weight while this
-    // panel is open, and feeds the choice back.
-    chooser->handleSelectProduct(row.id, row);
+    cell.tap();
 }
 
 QString HDAiBalanceProductView::weightText() const { return _weight->text(); }
