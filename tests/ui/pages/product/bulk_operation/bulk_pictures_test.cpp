@@ -56,7 +56,10 @@ TEST_F(BulkFixture, PicturesOfTheManagerSheetInBothModes)
     EXPECT_EQ(feedback->mapToGlobal(QPoint(0, 0)), over);
     EXPECT_EQ(card->mapToGlobal(QPoint(0, 0)), over + QPoint(60, 0));
     EXPECT_EQ(card->width(), card->sizeHint().width());
-    EXPECT_LT(card->width(), dst->width());
+    // The rows may have been built again while the drag went on: read the target afresh.
+    const CategoryTreeRow *target = row(QStringLiteral("饮料"));
+    ASSERT_NE(target, nullptr);
+    EXPECT_LT(card->width(), target->width());
     bulkSavePicture(window.get(), QStringLiteral("category_manager_manage.png"));
     const QPoint back = handle->mapToGlobal(QPoint(handle->width() / 2, handle->height() / 2));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(back));
