@@ -25,7 +25,6 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/input_number_formatter.h"
-#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/shared/unit_helper.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
@@ -493,13 +492,12 @@ void HDProductStockView::rebuildSection()
         for (const SpecDetail &d : values)
             shape += QLatin1Char(',') + QString::number(d.id);
     shape += QStringLiteral("/%1").arg(l->goods().stock_list.size());
-    auto *single = qobject_cast<HDNumberInputCell *>(_initField);
+    auto *single = qobject_cast<QLineEdit *>(_initField);
     if (_body && property("shape").toString() == shape) {
         // Same shape: the fields stay (a field being typed in keeps its focus), the figures follow the record.
         if (single) {
             const StockListItem row = l->goods().stock_list.isEmpty() ? StockListItem() : l->goods().stock_list.first();
-            if (!single->field()->focusNode->hasFocus())
-                single->field()->setText(editQty(row.init_stock));
+            editSetIfIdle(single, editQty(row.init_stock));
             return;
         }
         if (_table) {
@@ -690,23 +688,20 @@ void HDProductStockView::buildSingle()
     auto *box = new QWidget(_body);
     auto *c = new QVBoxLayout(box);
     c->setContentsMargins(0, 0, 0, 0);
+    c->addWidget(editLabel(iTr(QStringLiteral("初始库存")), box));
     auto *fieldRow = new QHBoxLayout;
-    HDNumberInputCellArgs na;
-    na.title = iTr(QStringLiteral("初始库存"));
-    na.text = editQty(row.init_stock);
-    na.inputFormatter = qtyFormatter();
-    na.width = l->cellWidth();
-    auto *e = new HDNumberInputCell(
-        QMargins(), QMargins(),
+    QLineEdit *e = editNumber(
+        box, qtyFormatter(), editQty(row.init_stock),
         [lp](const QString &t) {
             if (!lp)
                 return;
             const StockListItem r = lp->goods().stock_list.isEmpty() ? StockListItem() : lp->goods().stock_list.first();
             lp->toChangeInitStock(r, editParse(t).value_or(0));
         },
-        std::move(na), box);
+        {});
     e->setObjectName(QStringLiteral("initStockField"));
-    fieldRow->addWidget(e, 0, Qt::AlignBottom);
+    e->setFixedWidth(int(l->cellWidth()));
+    fieldRow->addWidget(e);
     _initField = e;
     if (l->isMultipleUnit()) {
         auto *icon = new QPushButton(box);

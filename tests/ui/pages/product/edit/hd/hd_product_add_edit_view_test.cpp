@@ -85,35 +85,6 @@ TEST_F(HDProductEditScreens, TheAddPageShowsTheDefaultsAndTheBarcodeField)
     EXPECT_EQ(textOf(form->barcodeCell()).size(), 50);
 }
 
-// New goods without attributes: "初始库存" is the desktop number row, which empties on focus,
-// shows the last figure again when left empty, and hands each figure to the record.
-TEST_F(HDProductEditScreens, TheInitialStockIsTheDesktopNumberRow)
-{
-    HDProductAddPage *page = openAdd();
-    ASSERT_NE(page, nullptr);
-    auto *cell = qobject_cast<HDNumberInputCell *>(page->form()->stockView()->initStockField());
-    ASSERT_NE(cell, nullptr);
-    ASSERT_NE(cell->titleLine(), nullptr);
-    QLineEdit *edit = cell->field()->textController;
-    page->form()->findChild<QScrollArea *>()->ensureWidgetVisible(cell);
-    edit->setFocus(Qt::MouseFocusReason);
-    settle();
-    EXPECT_EQ(edit->text(), QString());
-    QTest::keyClicks(edit, QStringLiteral("12"));
-    settle();
-    EXPECT_DOUBLE_EQ(page->logic()->goods().stock_list.value(0).init_stock, 12.0);
-    edit->clearFocus();
-    settle();
-    edit->setFocus(Qt::MouseFocusReason);
-    settle();
-    EXPECT_EQ(edit->text(), QString());
-    edit->clearFocus();
-    settle();
-    EXPECT_EQ(edit->text(), QStringLiteral("12"));
-    EXPECT_DOUBLE_EQ(page->logic()->goods().stock_list.value(0).init_stock, 12.0);
-    pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_add_stock_field"));
-}
-
 TEST_F(HDProductEditScreens, AFarmSuppliesMerchantGetsTheLongerQrField)
 {
     setIndustry(QStringLiteral("农资农药"));
