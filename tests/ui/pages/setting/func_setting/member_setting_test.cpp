@@ -411,7 +411,8 @@ TEST_F(MemberSetting, PhoneStepMarksFollowTheKeystrokes)
     ASSERT_EQ(fields.size(), 2);
     QPointer<QWidget> warning = second->findChild<QWidget *>(QStringLiteral("stepWarning"));
     ASSERT_NE(warning, nullptr);
-    EXPECT_TRUE(warning->isVisible()) << "an empty step after another is not above it";
+    // The marks follow the rebuild the new step posts.
+    EXPECT_TRUE(testkit::waitUntil([&] { return warning && warning->isVisible(); })) << "an empty step after another is not above it";
     const QColor red = IColors::c_text_red();
     EXPECT_EQ(fields[0]->args().borderColor, std::optional<QColor>(red));
     struct Step {
@@ -429,7 +430,12 @@ TEST_F(MemberSetting, PhoneStepMarksFollowTheKeystrokes)
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, QString::fromLatin1(step.keys));
-        settle(60);
+        testkit::waitUntil([&] {
+            return fields[0] && fields[1] && fields[0]->args().borderColor.has_value() == step.rechargeRed &&
+                   fields[1]->args().borderColor.has_value() == step.giftRed &&
+                   warning->isVisible() == (step.rechargeRed || step.giftRed);
+        });
+        ASSERT_TRUE(fields[0] && fields[1]);
         ASSERT_TRUE(f->focusNode->hasFocus()) << "the field typed in stays";
         EXPECT_EQ(editor->text(), QString::fromLatin1(step.keys));
         EXPECT_EQ(fields[0]->args().borderColor.has_value(), step.rechargeRed);
