@@ -137,12 +137,16 @@ TEST_F(ProductDetailViewTest, DetailViewsShowTheGoodsPictures)
     shows([&] { return v->findChild<IPhotosCell *>(); });
     shootSizes(QStringLiteral("product_detail_pictures"));
 
+    // The phone page shares the detail controller, which already holds 3001: wait for the page's own
+    // query to be answered, or its late answer replaces the pictures handed below.
+    const size_t queried = count(kTabDetailRaw);
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_detail"), ITransition::push, FromWhere::none, QString(), QString(),
                                           std::make_shared<ProductDetailPop>(FromWhere::none, 3001, Operation::modify)));
     settle();
     auto *page = top<MobileProductDetailView>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->productDetail.base.id == 3001; }));
+    ASSERT_TRUE(waitCount(kTabDetailRaw, queried + 1));
+    ASSERT_EQ(page->logic()->productDetail.base.id, 3001);
     settle();
     page->logic()->receiveProductDetail(withPictures(page->logic()->productDetail));
     settle();
@@ -349,12 +353,16 @@ TEST_F(ProductDetailViewTest, OnlyTheBackControlClosesTheSheet)
 
 TEST_F(ProductDetailViewTest, PhoneDetailShowsCardsByRoute)
 {
+    // The phone page shares the detail controller, which already holds 3001: wait for the page's own
+    // query to be answered, or its late answer replaces the pictures handed below.
+    const size_t queried = count(kTabDetailRaw);
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_detail"), ITransition::push, FromWhere::none, QString(), QString(),
                                           std::make_shared<ProductDetailPop>(FromWhere::none, 3001, Operation::modify)));
     settle();
     auto *page = top<MobileProductDetailView>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->productDetail.base.id == 3001; }));
+    ASSERT_TRUE(waitCount(kTabDetailRaw, queried + 1));
+    ASSERT_EQ(page->logic()->productDetail.base.id, 3001);
     settle();
     // Two units, no attributes: the barcode row and the price table.
     EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("条形码"), QStringLiteral("查看详情"))));
