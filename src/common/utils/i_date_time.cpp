@@ -114,15 +114,15 @@ std::optional<Moment> parseMoment(const QString &text)
     return Moment{dt, micros % 1000};
 }
 
-// Empty means now. The program hands these only dates it made or the cloud sent as dates: any
-// other text is the program's fault, told to its fault handler, and gives nullopt.
+// Empty means now; an unreadable text (a date field of a cloud answer among them, which is outside
+// input) is logged and gives nullopt.
 std::optional<Moment> baseOf(const QString &anyStrDate, const char *what)
 {
     if (anyStrDate.isEmpty())
         return now();
     std::optional<Moment> m = parseMoment(anyStrDate);
     if (!m)
-        ProcessState::fault(QStringLiteral("IDateTime.%1: not a date: %2").arg(QLatin1String(what), anyStrDate));
+        MineLogUtil::log(QStringLiteral("%1: not a date: %2").arg(QLatin1String(what), anyStrDate), QString(), true);
     return m;
 }
 
