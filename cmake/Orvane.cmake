@@ -126,6 +126,7 @@ endfunction()
 set(ORVANE_TEST_COMPILE_OPTIONS -O0 -g0)
 set(ORVANE_TEST_TIMEOUT 600 CACHE STRING "Seconds a test entry may run (the sanitizer build runs several times slower)")
 set(ORVANE_UNITY_BATCH 8 CACHE STRING "Sources per unity file (layers in the ci preset); a target's ORVANE_UNITY_BATCH property overrides it")
+set(ORVANE_UNITY_BATCH_WIDE 16 CACHE STRING "Sources per unity file of the pages and the controllers (in the ci preset)")
 # Test files join larger unity files in a one-shot build (the ci preset): each unity file compiles
 # the headers and template instantiations its files share again, while the time a day-to-day edit
 # costs grows with the batch.

@@ -51,7 +51,7 @@ const RecordFields<PddBatchItem> &batchFields()
     return f;
 }
 
-const RecordFields<PddItem> &itemFields()
+const RecordFields<PddItem> &pddItemFields()
 {
     using I = PddItem;
     static const RecordFields<I> f{
@@ -92,7 +92,7 @@ const RecordFields<PddItem> &itemFields()
     return f;
 }
 
-const RecordFields<PddTransItem> &rowFields()
+const RecordFields<PddTransItem> &pddRowFields()
 {
     using R = PddTransItem;
     static const RecordFields<R> f{
@@ -110,7 +110,7 @@ const RecordFields<PddTransItem> &rowFields()
     return f;
 }
 
-const RecordFields<PddTrans> &pageFields()
+const RecordFields<PddTrans> &pddPageFields()
 {
     static const RecordFields<PddTrans> f{
         {"total", &PddTrans::total},
@@ -128,8 +128,8 @@ Json PddBase::toJson(WhatJson what) const { return pddBaseFields().write(*this, 
 PddBatchItem PddBatchItem::fromJson(const Json &map) { return batchFields().read(map); }
 Json PddBatchItem::toJson(WhatJson what) const { return batchFields().write(*this, what); }
 
-PddItem PddItem::fromJson(const Json &map) { return itemFields().read(map); }
-Json PddItem::toJson(WhatJson what) const { return itemFields().write(*this, what); }
+PddItem PddItem::fromJson(const Json &map) { return pddItemFields().read(map); }
+Json PddItem::toJson(WhatJson what) const { return pddItemFields().write(*this, what); }
 
 Pdd Pdd::fromJson(const Json &map)
 {
@@ -155,8 +155,8 @@ Json Pdd::toJson(WhatJson what) const
     return out;
 }
 
-PddTransItem PddTransItem::fromJson(const Json &map) { return rowFields().read(map); }
-Json PddTransItem::toJson(WhatJson what) const { return rowFields().write(*this, what); }
+PddTransItem PddTransItem::fromJson(const Json &map) { return pddRowFields().read(map); }
+Json PddTransItem::toJson(WhatJson what) const { return pddRowFields().write(*this, what); }
 
-PddTrans PddTrans::fromJson(const Json &map) { return pageFields().read(map); }
-Json PddTrans::toJson(WhatJson what) const { return pageFields().write(*this, what); }
+PddTrans PddTrans::fromJson(const Json &map) { return pddPageFields().read(map); }
+Json PddTrans::toJson(WhatJson what) const { return pddPageFields().write(*this, what); }

@@ -46,7 +46,7 @@ const RecordFields<PurBase> &amountFields()
     return f;
 }
 
-const RecordFields<PurTransItem> &rowFields()
+const RecordFields<PurTransItem> &purRowFields()
 {
     using R = PurTransItem;
     static const RecordFields<R> f{
@@ -76,7 +76,7 @@ const RecordFields<PurTransItem> &rowFields()
     return f;
 }
 
-const RecordFields<PurTrans> &pageFields()
+const RecordFields<PurTrans> &purPageFields()
 {
     static const RecordFields<PurTrans> f{
         {"total", &PurTrans::total},
@@ -158,8 +158,8 @@ Json Pur::toJson(WhatJson what) const
     return out;
 }
 
-PurTransItem PurTransItem::fromJson(const Json &map) { return rowFields().read(map); }
-Json PurTransItem::toJson(WhatJson what) const { return rowFields().write(*this, what); }
+PurTransItem PurTransItem::fromJson(const Json &map) { return purRowFields().read(map); }
+Json PurTransItem::toJson(WhatJson what) const { return purRowFields().write(*this, what); }
 
-PurTrans PurTrans::fromJson(const Json &map) { return pageFields().read(map); }
-Json PurTrans::toJson(WhatJson what) const { return pageFields().write(*this, what); }
+PurTrans PurTrans::fromJson(const Json &map) { return purPageFields().read(map); }
+Json PurTrans::toJson(WhatJson what) const { return purPageFields().write(*this, what); }

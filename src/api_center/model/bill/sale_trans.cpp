@@ -2,7 +2,7 @@
 
 namespace {
 
-const RecordFields<SaleTransItem> &itemFields()
+const RecordFields<SaleTransItem> &saleTransItemFields()
 {
     using T = SaleTransItem;
     static const RecordFields<SaleTransItem> f{
@@ -59,8 +59,8 @@ const RecordFields<SaleTrans> &transFields()
 
 } // namespace
 
-SaleTransItem SaleTransItem::fromJson(const Json &map) { return itemFields().read(map); }
-Json SaleTransItem::toJson() const { return itemFields().write(*this, WhatJson::none); }
+SaleTransItem SaleTransItem::fromJson(const Json &map) { return saleTransItemFields().read(map); }
+Json SaleTransItem::toJson() const { return saleTransItemFields().write(*this, WhatJson::none); }
 
 SaleTrans SaleTrans::fromJson(const Json &map) { return transFields().read(map); }
 Json SaleTrans::toJson() const { return transFields().write(*this, WhatJson::none); }

@@ -16,7 +16,7 @@ const RecordFields<AdjustStockBase> &adjustStockBaseFields()
     return f;
 }
 
-const RecordFields<AdjustStockItem> &itemFields()
+const RecordFields<AdjustStockItem> &adjustStockItemFields()
 {
     using I = AdjustStockItem;
     static const RecordFields<I> f{
@@ -50,7 +50,7 @@ const RecordFields<ProductSearch> &searchFields()
 } // namespace
 
 Json AdjustStockBase::toJson() const { return adjustStockBaseFields().write(*this); }
-Json AdjustStockItem::toJson() const { return itemFields().write(*this); }
+Json AdjustStockItem::toJson() const { return adjustStockItemFields().write(*this); }
 
 Json AdjustStock::toJson() const
 {

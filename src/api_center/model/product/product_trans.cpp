@@ -47,7 +47,7 @@ const RecordFields<SpecUnitSkuItem> &skuFields()
 }
 
 // The activity is read here but written by hand: a row without one has no key.
-const RecordFields<ProductTransItem> &itemFields()
+const RecordFields<ProductTransItem> &productTransItemFields()
 {
     using P = ProductTransItem;
     static const RecordFields<P> f{
@@ -108,7 +108,7 @@ const RecordFields<ProductTransItem> &itemFields()
     return f;
 }
 
-const RecordFields<ProductTrans> &pageFields()
+const RecordFields<ProductTrans> &productTransPageFields()
 {
     static const RecordFields<ProductTrans> f{
         {"total", &ProductTrans::total},
@@ -156,11 +156,11 @@ Json ProductTransRequest::toJson() const
     return out;
 }
 
-ProductTransItem ProductTransItem::fromJson(const Json &map) { return itemFields().read(map); }
+ProductTransItem ProductTransItem::fromJson(const Json &map) { return productTransItemFields().read(map); }
 
 Json ProductTransItem::toJson(WhatJson what) const
 {
-    Json out = itemFields().write(*this, what);
+    Json out = productTransItemFields().write(*this, what);
     if (!activity)
         return out;
     // Its place is right after wd_sale_status.
@@ -173,8 +173,8 @@ Json ProductTransItem::toJson(WhatJson what) const
     return placed;
 }
 
-ProductTrans ProductTrans::fromJson(const Json &map) { return pageFields().read(map); }
-Json ProductTrans::toJson(WhatJson what) const { return pageFields().write(*this, what); }
+ProductTrans ProductTrans::fromJson(const Json &map) { return productTransPageFields().read(map); }
+Json ProductTrans::toJson(WhatJson what) const { return productTransPageFields().write(*this, what); }
 
 std::pair<QString, QString> ProductTransItem::getRetailAndVipPrice(int priceDigits) const
 {
