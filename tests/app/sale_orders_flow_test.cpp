@@ -69,6 +69,36 @@ protected:
         const QRect r = lv->visualRect(list->model()->index(row, 0));
         tap(lv->viewport(), at.isNull() ? QPoint(40, r.center().y()) : r.topLeft() + at);
     }
+    // Taps the more button of a full-list row; the menu it opens hangs under the button's
+    // bottom-right corner, 3 below it; the window is saved as the clerk sees it.
+    PopupBulkMenuView *openMoreMenu(int row, const QString &picture)
+    {
+        HDSaleListCell cell;
+        cell._logic = logic();
+        cell.index = row;
+        ICommonRefresher *full = tab()->listPage()->table()->fullList();
+        const QRect rowRect(0, 0, full->listView()->viewport()->width(), HDSaleListCell::kFullHeight);
+        const QRect actions = cell.row().cellRects(rowRect).value(6);
+        const QRect more = HDSaleListCell::moreRect(QRect(QPoint(), actions.size()), HDSaleListCell::showsPrint(cell.saleItem()));
+        tapRow(row, actions.topLeft() + more.center());
+        PopupBulkMenuView *menu = nullptr;
+        testkit::waitUntil([&] {
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *m = qobject_cast<PopupBulkMenuView *>(w); m && m->isVisible() && m->box()->width() > 0)
+                    menu = m;
+            return menu != nullptr;
+        });
+        if (!menu)
+            return nullptr;
+        const QRect rowInView = full->listView()->visualRect(full->model()->index(row, 0));
+        const QPoint corner = full->listView()->viewport()->mapTo(
+            window.get(), rowInView.topLeft() + actions.topLeft() + more.bottomRight() + QPoint(1, 1));
+        const QPoint boxCorner = menu->box()->mapTo(window.get(), QPoint(menu->box()->width(), 0));
+        EXPECT_EQ(boxCorner.x(), corner.x());
+        EXPECT_NEAR(boxCorner.y(), corner.y() + 3, 1);
+        savePicture(picture);
+        return menu;
+    }
     int rowWhere(const std::function<bool(const SaleTransItem &)> &pick) const
     {
         const QList<SaleTransItem> rows = logic()->items();
@@ -224,21 +254,8 @@ TEST_F(SaleOrdersFlow, ScanReturnSettleAndVoidInTheOrdersTab)
     ASSERT_TRUE(testkit::waitTransitionsDone());
     const int voidRow = rowWhere([&](const SaleTransItem &r) { return r.id == creditId; });
     ASSERT_GE(voidRow, 0);
-    HDSaleListCell cell;
-    cell._logic = logic();
-    cell.index = voidRow;
-    ICommonRefresher *full = tab()->listPage()->table()->fullList();
-    const QRect rowRect(0, 0, full->listView()->viewport()->width(), HDSaleListCell::kFullHeight);
-    const QRect actions = cell.row().cellRects(rowRect).value(6);
-    tapRow(voidRow, actions.topLeft() +
-                        HDSaleListCell::moreRect(QRect(QPoint(), actions.size()), HDSaleListCell::showsPrint(cell.saleItem())).center());
-    PopupBulkMenuView *menu = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *m = qobject_cast<PopupBulkMenuView *>(w); m && m->isVisible())
-                menu = m;
-        return menu != nullptr;
-    }));
+    PopupBulkMenuView *menu = openMoreMenu(voidRow, QStringLiteral("flow_sale_list_more_menu_1366x768.png"));
+    ASSERT_NE(menu, nullptr);
     int voidEntry = -1;
     for (int i = 0; i < menu->items().size(); ++i)
         if (menu->items()[i].name == QStringLiteral("作废"))
@@ -265,6 +282,20 @@ TEST_F(SaleOrdersFlow, ScanReturnSettleAndVoidInTheOrdersTab)
     }));
     EXPECT_EQ(HDSaleListCell::stateTag(logic()->items()[rowWhere([&](const SaleTransItem &i) { return i.id == creditId; })]),
               QStringLiteral("已作废"));
+
+    // In the larger window the menu hangs under its button as well.
+    window->resize(1920, 1080);
+    main->setGeometry(QRect(0, 0, 1920, 1080));
+    settle();
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    const int withMenu = rowWhere([](const SaleTransItem &r) {
+        return HDSaleListCell::hasActions(r) && !HDSaleListCell::moreActions(r).isEmpty();
+    });
+    ASSERT_GE(withMenu, 0);
+    QPointer<PopupBulkMenuView> large(openMoreMenu(withMenu, QStringLiteral("flow_sale_list_more_menu_1920x1080.png")));
+    ASSERT_FALSE(large.isNull());
+    tap(large, QPoint(5, 5)); // beside the menu: it closes
+    ASSERT_TRUE(testkit::waitUntil([&] { return large.isNull() || !large->isVisible(); }));
 }
 
 } // namespace

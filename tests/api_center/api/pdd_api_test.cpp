@@ -54,7 +54,8 @@ TEST_F(PddApiTest, PathsAndBodies)
     const Json &base = sent["base"];
     EXPECT_DOUBLE_EQ(base["actual_qty"].get<double>(), 152.1); // 116.2 + 35.9
     EXPECT_DOUBLE_EQ(base["current_qty"].get<double>(), 154.0);
-    EXPECT_DOUBLE_EQ(base["diff_qty"].get<double>(), -1.9); // 152.1 - 154.0: the cut counted less the cut book
+    EXPECT_DOUBLE_EQ(base["diff_qty"].get<double>(), -1.7); // the cut line differences, -1.7 and -0.0
+    EXPECT_DOUBLE_EQ(sent["items"][1]["diff_qty"].get<double>(), 0.0);
     EXPECT_DOUBLE_EQ(sent["items"][0]["batches_items"][0]["actual_qty"].get<double>(), 16.2);
 }
 

@@ -338,14 +338,11 @@ void MarketingEditLogic::deleteProduct(int index)
 {
     if (!_chooser || index < 0 || index >= chosenItems().size())
         return;
-    const SaleItem gone = chosenItems().at(index);
     _chooser->confirmedProducts.update([index](QList<SaleItem> &l) { l.removeAt(index); });
-    // Lines read back by id may not stand entry for entry with the stored goods (several SKUs of
-    // one product): the entries of that goods and SKU go, wherever they stand.
-    marketing.update([&gone](Marketing &m) {
-        m.activity_products.removeIf([&gone](const ActivityProducts &p) {
-            return p.product_id == gone.product_id && p.product_sku_id == gone.product_sku_id;
-        });
+    // The lines stand entry for entry with the stored goods (one line per entry when read back).
+    marketing.update([index](Marketing &m) {
+        if (index < m.activity_products.size())
+            m.activity_products.removeAt(index);
     });
     emit rebuild();
 }

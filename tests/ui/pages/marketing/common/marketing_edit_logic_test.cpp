@@ -287,29 +287,43 @@ TEST_F(MarketingEdit, ARefusedSaveKeepsTheEditorAndSavesAgain)
     }
 }
 
-TEST_F(MarketingEdit, DeletingOneSkuLineDropsExactlyThatGoods)
+// A deleted line takes the entry at its own place with it, also where another entry holds the
+// same goods and SKU (two units of one SKU).
+TEST_F(MarketingEdit, DeletingALineDropsTheEntryAtItsPlace)
 {
-    // One goods item in two SKUs, and a second goods item.
-    const Json created = demo.answer(
-        kActCreate,
-        Json{{"activity_base", {{"name", "按规格"}, {"type", 1}, {"disc", 90.0}, {"repeat_type", 1}, {"start_date", "2026-12-01"}, {"end_date", "2026-12-31"}, {"start_time", "00:00:00"}, {"end_time", "23:59:59"}}},
-             {"activity_products",
-              {{{"product_id", 3024}, {"product_sku_id", 1}, {"unit_index", 0}, {"unit_name", "包"}, {"prc", 3.0}},
-               {{"product_id", 3024}, {"product_sku_id", 2}, {"unit_index", 1}, {"unit_name", "箱"}, {"prc", 30.0}},
-               {{"product_id", 3025}, {"product_sku_id", 3}, {"unit_index", 0}, {"unit_name", "个"}, {"prc", 5.0}}}}});
-    const int64_t id = created["data"]["id"];
-    load(id, Operation::modify, 3);
-    EXPECT_EQ(edit->chosenItems()[1].product_sku_id, 2);
-    EXPECT_EQ(edit->chosenItems()[1].unit_name, QStringLiteral("箱"));
-    edit->deleteProduct(0);
-    ASSERT_EQ(edit->marketing().activity_products.size(), 2);
-    edit->toSave();
-    ASSERT_TRUE(waitCount(kActUpdate, 1));
-    const Json goods = lastBody(kActUpdate)["activity_products"];
-    ASSERT_EQ(goods.size(), 2u);
-    EXPECT_EQ(goods[0]["product_sku_id"], 2);
-    EXPECT_EQ(goods[0]["unit_name"], "箱");
-    EXPECT_EQ(goods[1]["product_id"], 3025);
+    const Json entries = {{{"product_id", 3024}, {"product_sku_id", 1}, {"unit_index", 0}, {"unit_name", "包"}, {"prc", 3.0}},
+                          {{"product_id", 3024}, {"product_sku_id", 1}, {"unit_index", 1}, {"unit_name", "箱"}, {"prc", 30.0}},
+                          {{"product_id", 3024}, {"product_sku_id", 2}, {"unit_index", 0}, {"unit_name", "包"}, {"prc", 3.5}},
+                          {{"product_id", 3025}, {"product_sku_id", 3}, {"unit_index", 0}, {"unit_name", "个"}, {"prc", 5.0}}};
+    struct Row {
+        int deleted;
+        std::vector<std::string> kept; // unit names of the saved entries, in order
+    };
+    for (const Row &r : {Row{0, {"箱", "包", "个"}}, Row{1, {"包", "包", "个"}}, Row{3, {"包", "箱", "包"}}}) {
+        SCOPED_TRACE(r.deleted);
+        const Json created = demo.answer(
+            kActCreate,
+            Json{{"activity_base", {{"name", "按规格"}, {"type", 1}, {"disc", 90.0}, {"repeat_type", 1}, {"start_date", "2026-12-01"}, {"end_date", "2026-12-31"}, {"start_time", "00:00:00"}, {"end_time", "23:59:59"}}},
+                 {"activity_products", entries}});
+        const int64_t id = created["data"]["id"];
+        load(id, Operation::modify, 4);
+        ASSERT_EQ(edit->chosenItems().size(), 4);
+        EXPECT_EQ(edit->chosenItems()[1].unit_name, QStringLiteral("箱"));
+        const size_t before = cloud.requestCount(kActUpdate);
+        edit->deleteProduct(r.deleted);
+        ASSERT_EQ(edit->chosenItems().size(), 3);
+        ASSERT_EQ(edit->marketing().activity_products.size(), 3);
+        edit->toSave();
+        ASSERT_TRUE(waitCount(kActUpdate, before + 1));
+        const Json goods = lastBody(kActUpdate)["activity_products"];
+        ASSERT_EQ(goods.size(), r.kept.size());
+        for (size_t i = 0; i < r.kept.size(); ++i)
+            EXPECT_EQ(goods[i]["unit_name"], r.kept[i]) << i;
+        ASSERT_TRUE(testkit::waitUntil([this] { return !pops.isEmpty(); }));
+        pops.clear();
+        DI::remove<MarketingEditLogic>();
+        edit = nullptr;
+    }
 }
 
 // The chooser's "确定" stores the selection as the activity's goods, then refuses above 1000.

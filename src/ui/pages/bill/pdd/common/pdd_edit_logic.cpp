@@ -22,11 +22,9 @@
 
 namespace {
 
-double pddEditDown(double x) { return INumber::toDoubleFromDoubleNumber(FuncSettingCenter::qtyDigit(), x, RoundingMode::roundDown); }
-// The cut counted less the cut book quantity, without the subtraction's binary noise.
-double pddEditDiff(double actual, double current)
+double pddEditDown(double x)
 {
-    return INumber::toDoubleFromDoubleNumber(FuncSettingCenter::qtyDigit(), actual - current) + 0.0;
+    return INumber::toDoubleFromDoubleNumber(FuncSettingCenter::qtyDigit(), x, RoundingMode::roundDown) + 0.0;
 }
 
 } // namespace
@@ -67,19 +65,21 @@ Pdd PddEditLogic::calcPddBaseQty()
 {
     double actual = 0;
     double current = 0;
+    double diff = 0;
     if (_chooser)
         _chooser->selectedPddProducts.update([&](QList<PddItem> &cart) {
             for (PddItem &line : cart) {
                 line.actual_qty = pddEditDown(line.actual_qty);
                 line.current_qty = pddEditDown(line.current_qty);
-                line.diff_qty = pddEditDiff(line.actual_qty, line.current_qty);
+                line.diff_qty = pddEditDown(line.diff_qty);
                 actual += line.actual_qty;
                 current += line.current_qty;
+                diff += line.diff_qty;
             }
         });
     actualTotal = pddEditDown(actual);
     currentTotal = pddEditDown(current);
-    diffTotal = pddEditDiff(actualTotal(), currentTotal());
+    diffTotal = pddEditDown(diff);
     return pdd;
 }
 
@@ -130,9 +130,7 @@ void PddEditLogic::minusActual(int index, double step)
 
 void PddEditLogic::changeActualText(int index, const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    changeActual(index, ok ? v : 0.0);
+    changeActual(index, Check::checkDoubleValue(Json(toStd(text))));
 }
 
 void PddEditLogic::gotoInputRemark()
@@ -196,7 +194,8 @@ void PddEditLogic::saveBill()
             if (!self)
                 return;
             self->_saving = false;
-            IToast::showToast(self->_maybeSaved.failed(code) ? self->_maybeSaved.text() : msg);
+            self->_maybeSaved.failed(code); // a time-out may have stored the bill: the next save asks
+            IToast::showToast(msg);
         },
         [self](BackCode, const QString &, const Json &result) {
             if (!self)

@@ -74,9 +74,13 @@ void SaleReturnLogic::loadSaleDetail(int64_t saleId, std::function<void()> onLoa
             if (onLoaded)
                 onLoaded();
             LoadingManager::dismiss();
-            _maybeSaved.useSubject(QString::number(s.base.bind_sale_id));
-            if (_maybeSaved.isLeftFromEarlierRun())
-                IToast::showToast(_maybeSaved.text(), 5); // a return of this sale got no answer before
+            const QString subject = QString::number(s.base.bind_sale_id);
+            _maybeSaved.useSubject(subject);
+            // A return of this sale that an earlier run sent got no answer: told once.
+            if (_maybeSaved.isLeftFromEarlierRun() && !_toldFromEarlierRun.contains(subject)) {
+                _toldFromEarlierRun.insert(subject);
+                IToast::showToast(_maybeSaved.text(), 5);
+            }
         });
 }
 
@@ -359,11 +363,8 @@ void SaleReturnLogic::_postReturn(const Sale &bill, bool byScan)
     SaleApi::createSaleBill(
         ApiContext(this, _saving),
         [this](BackCode code, const QString &msg) {
-            if (!_maybeSaved.failed(code)) {
-                IToast::showToast(msg);
-                return;
-            }
-            IToast::showToast(_maybeSaved.text());
+            _maybeSaved.failed(code); // a time-out may have stored the return: the next one asks
+            IToast::showToast(msg);
         },
         bill,
         [this, byScan](BackCode, const QString &, const Json &) {

@@ -13,6 +13,7 @@
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -88,5 +89,6 @@ signals:
 private:
     SaveSlot _saving;
     MaybeSavedGuard _maybeSaved{QStringLiteral("退货单"), QStringLiteral("订单"), QStringLiteral("saleReturn")};
+    QSet<QString> _toldFromEarlierRun; // the sold bills whose open return of an earlier run was told
     SaleBillPorts _ports;
 };

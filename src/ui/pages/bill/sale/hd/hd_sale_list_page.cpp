@@ -348,9 +348,9 @@ HDSaleListPage::HDSaleListPage(SaleListDetailLogic *controller, QWidget *parent)
                         lp->printBill(item);
                         return true;
                     }
-                    if (!HDSaleListCell::moreActions(item).isEmpty() &&
-                        HDSaleListCell::moreRect(local, print).adjusted(-4, -6, 4, 6).contains(pos) && page)
-                        page->_showMoreAction(item, global);
+                    const QRect more = HDSaleListCell::moreRect(local, print);
+                    if (!HDSaleListCell::moreActions(item).isEmpty() && more.adjusted(-4, -6, 4, 6).contains(pos) && page)
+                        page->_showMoreAction(item, global - pos + more.bottomRight() + QPoint(1, 1));
                     return true;
                 };
             }
@@ -619,21 +619,22 @@ void HDSaleListPage::updateSums()
                      INumber::formatDoubleNumber(2, _logic->sumTotalAmt(), RoundingMode::roundPlain, true));
 }
 
-void HDSaleListPage::_showMoreAction(const SaleTransItem &item, const QPoint &globalPos)
+void HDSaleListPage::_showMoreAction(const SaleTransItem &item, const QPoint &buttonCorner)
 {
     const QList<OperationItem> actions = HDSaleListCell::moreActions(item);
     if (actions.isEmpty())
         return;
+    // Under the more button, 3 below it, its right edge on the button's.
     QWidget *win = window();
-    const QPoint at = win->mapFromGlobal(globalPos);
+    const QPoint corner = win->mapFromGlobal(buttonCorner);
     QPointer<SaleListDetailLogic> lp(_logic);
     PopupBulkMenuView::show(
-        this, actions, QPointF(at.x(), at.y() + 16),
+        this, actions, QPointF(corner.x(), corner.y() + 3),
         [lp, item](const OperationItem &chosen) {
             if (lp)
                 lp->onHandleItem(item, chosen.id);
         },
-        {}, std::nullopt, std::nullopt, double(win->width() - at.x() - 12));
+        {}, std::nullopt, std::nullopt, double(win->width() - corner.x()));
 }
 
 // ---- the tab ----

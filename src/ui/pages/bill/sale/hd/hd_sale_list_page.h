@@ -80,7 +80,7 @@ public:
     QWidget *timeBar() const { return _timeBar; }
     CommonListTitleView *header() const { return _header; }
     // Opens the more menu of a row at a point of the screen.
-    void _showMoreAction(const SaleTransItem &item, const QPoint &globalPos);
+    void _showMoreAction(const SaleTransItem &item, const QPoint &buttonCorner); // the button's bottom-right, global
 
 private:
     void rebuildTop();

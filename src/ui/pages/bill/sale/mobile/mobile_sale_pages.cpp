@@ -271,9 +271,13 @@ MobileSaleListPage::MobileSaleListPage(SaleListDetailLogic *controller, QWidget 
     v->addWidget(BillListSearch::buildBar(_logic, _logic, search, this));
 
     CommonFilterLogic *filter = _logic->saleFilter;
+    // Unlike the desktop time bar, a range chosen here reloads without the loading overlay.
     auto *dates = new MobileTimeView(filter ? filter->timeRange() : TimeItem(), [logic](const TimeItem &item) {
-        if (logic)
-            logic->changeTime(item);
+        if (!logic)
+            return;
+        if (logic->saleFilter)
+            logic->saleFilter->timeRange = item;
+        logic->onRefresh(std::nullopt, false);
     }, QMargins(16, 10, 16, 10), this);
     dates->setObjectName(QStringLiteral("mobileSaleTimeView"));
     if (filter) // the range chosen in the filter sheet (or on the desktop list) shows here too
@@ -390,18 +394,6 @@ void MobileSaleListPage::tapRow(int index)
 }
 
 // ---- the phone detail ----
-
-int MobileSaleDetailPage::linesQtyDigits(const Sale &sale)
-{
-    const int digits = std::max(0, int(sale.base.qty_float_num));
-    if (digits > 0)
-        return digits;
-    // A bill that says 0 yet holds a weighed 1.5 would show it as 2: such a bill keeps 2.
-    for (const SaleItem &line : sale.items)
-        if (std::abs(line.qty - std::round(line.qty)) > INumber::kTolerance)
-            return 2;
-    return 0;
-}
 
 MobileSaleDetailPage::MobileSaleDetailPage(const SaleBillPorts &ports, const SendArguments &arguments, QWidget *parent)
     : BaseStateful(parent)
@@ -643,10 +635,10 @@ void MobileSaleDetailPage::_rebuild()
 
     // Lines: the read-only bill lines table, lines of both signs.
     const QList<BillProductItem> lineItems =
-        BillProductsDispatcher::toProductItemsWith(false, s.items, ValueStatus::all, b.price_float_num > 0 ? int(b.price_float_num) : -1);
+        BillProductsDispatcher::toProductItemsWith(false, s.items, ValueStatus::all, int(b.price_float_num));
     if (!lineItems.isEmpty()) {
         auto *lines = new CommonProductItemsView(BillType::sale, lineItems, QStringLiteral("z"), {},
-                                                 MobileSaleDetailPage::linesQtyDigits(s), column);
+                                                 int(b.qty_float_num), column);
         lines->setObjectName(QStringLiteral("mobileSaleLines"));
         cv->addWidget(lines);
     }
@@ -740,6 +732,8 @@ void MobileSaleDetailPage::_rebuild()
     const int64_t id = b.id;
     const int64_t settlement = b.settlement_status;
     const int64_t refund = b.refund_status;
+    // Three equal slots, return, print, collect: a button that is not offered leaves its slot empty.
+    auto empty = [&] { ah->addWidget(new QWidget(actions), 1); };
     auto button = [&](const QString &text, bool white, std::function<void()> onTap) {
         _actions << text;
         ICustomButtonArgs a{.text = text, .backgroundColors = {white ? IColors::c_white() : IColors::c_main_default()}, .height = 40};
@@ -760,16 +754,22 @@ void MobileSaleDetailPage::_rebuild()
             }
             logic->gotoReturnBill(id, settlement);
         });
+    else
+        empty();
     if (settlement != 2)
         button(QStringLiteral("打印小票"), false, [logic] {
             if (logic)
                 logic->gotoPrint();
         });
+    else
+        empty();
     if (settlement == 2)
         button(QStringLiteral("收尾款"), false, [logic] {
             if (logic)
                 logic->gotoCollectMoney();
         });
+    else
+        empty();
     v->addWidget(actions);
 }
 

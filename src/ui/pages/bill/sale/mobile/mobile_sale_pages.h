@@ -72,8 +72,6 @@ class MobileSaleDetailPage : public BaseStateful {
     Q_OBJECT
 public:
     MobileSaleDetailPage(const SaleBillPorts &ports, const SendArguments &arguments, QWidget *parent = nullptr);
-    // The quantity decimals of the lines view: the bill's own.
-    static int linesQtyDigits(const Sale &sale);
     SaleListDetailLogic *controller() const { return _logic; }
     QString controllerTag() const { return _tag; }
     FromWhere origin() const { return _origin; }

@@ -100,7 +100,7 @@ TEST_F(PddLogics, ReportPopUpReloadsItsBillAfterAVoid)
     EXPECT_FALSE(report->detailLoading());
 }
 
-TEST_F(PddLogics, TotalsCutTowardZeroAndTheDifferenceFollowsTheCutFigures)
+TEST_F(PddLogics, TotalsAndDifferencesAreCutTowardZero)
 {
     PddEditLogic *e = pddEditor({pddLine(3001, 5), pddLine(3002, 0.1, "冰红茶")});
     EXPECT_DOUBLE_EQ(e->diffTotal(), 0);
@@ -116,6 +116,17 @@ TEST_F(PddLogics, TotalsCutTowardZeroAndTheDifferenceFollowsTheCutFigures)
     EXPECT_DOUBLE_EQ(e->actualTotal(), 4.23);
     EXPECT_DOUBLE_EQ(e->currentTotal(), 5.1);
     EXPECT_DOUBLE_EQ(e->diffTotal(), -0.87);
+    // A difference is cut from its own value (0.051 - 0.1), the total from the cut differences.
+    e->changeActual(1, 0.051);
+    EXPECT_DOUBLE_EQ(e->products()[1].actual_qty, 0.05);
+    EXPECT_DOUBLE_EQ(e->products()[1].diff_qty, -0.04);
+    EXPECT_DOUBLE_EQ(e->actualTotal(), 3.05);
+    EXPECT_DOUBLE_EQ(e->diffTotal(), -2.04);
+    const std::pair<const char *, double> typed[] = {{"2.5", 2.5}, {"abc", 0.0}, {"", 0.0}};
+    for (const auto &[text, actual] : typed) {
+        e->changeActualText(1, QString::fromLatin1(text));
+        EXPECT_DOUBLE_EQ(e->products()[1].actual_qty, actual) << text;
+    }
 }
 
 TEST_F(PddLogics, StepperMovesTheCountedQuantity)
@@ -210,7 +221,7 @@ TEST_F(PddLogics, FailedAndUnansweredSavesKeepTheLines)
     e->saveBill();
     ASSERT_TRUE(waitCount(kPddCreate, 2));
     ASSERT_TRUE(testkit::waitUntil([&] { return !e->isSaving(); }));
-    EXPECT_EQ(toast(), QStringLiteral("未收到云端应答，盘点单可能已保存，请先到「盘点」中查看"));
+    EXPECT_EQ(toast(), QStringLiteral("服务不可用，请稍后再试")); // the failure as it came
     EXPECT_TRUE(closed.isEmpty());
     EXPECT_EQ(e->products().size(), 1);
     confirms.clear();

@@ -1,4 +1,5 @@
 #include "../sale_fixture.h"
+#include "sandbox_faults.h"
 
 #include <cmath>
 
@@ -300,6 +301,48 @@ TEST_F(SaleReturn, AConfirmWhilePendingPostsNothingAndAFailureAllowsAnother)
 
     ret->confirmReturn();
     ASSERT_TRUE(waitCount(kSaleReturn, 2));
+}
+
+// A return the cloud stored without answering shows the failure as it came; the next confirm of
+// that sale asks first and sends only on yes, so a resend does not refund twice. A later run
+// tells it once when that sale's return opens.
+TEST_F(SaleReturn, AnUnansweredReturnIsAskedBeforeItGoesAgain)
+{
+    const int64_t saleId = cashSaleOf("张伟").id;
+    load(saleId);
+    ret->toChangeProductQty(0, OperationType::add);
+    ret->checkReturnReason(0);
+    ret->checkReturnWay(way(CollectMoneyType::cash));
+    cloud.setHandler(kSaleReturn, sandbox::faults::droppedAfterWork([this](const sandbox::RecordedRequest &r) {
+        return demo.answer(kSaleReturn, r.json());
+    }));
+    ret->confirmReturn();
+    ASSERT_TRUE(waitCount(kSaleReturn, 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !ret->isSending(); }));
+    EXPECT_EQ(toast(), QStringLiteral("服务不可用，请稍后再试"));
+    EXPECT_EQ(returnsClosed, 0);
+    EXPECT_TRUE(ret->mayBeSavedAlready());
+
+    answerConfirm = false;
+    confirms.clear();
+    ret->confirmReturn();
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kSaleReturn), 1u) << "asked, not sent";
+    ASSERT_EQ(confirms.size(), 1);
+    answerConfirm = true;
+    ret->confirmReturn();
+    ASSERT_TRUE(waitCount(kSaleReturn, 2));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !ret->isSending(); }));
+
+    // The next run: a new controller finds the open return in the store.
+    DI::remove<SaleReturnLogic>();
+    const QString told = QStringLiteral("未收到云端应答，退货单可能已保存，请先到「订单」中查看");
+    LoadingManager::dismiss();
+    load(saleId);
+    EXPECT_EQ(toast(), told);
+    LoadingManager::dismiss();
+    load(saleId);
+    EXPECT_NE(toast(), told) << "told once";
 }
 
 TEST_F(SaleReturn, ScanRefundTellsTheCustomerToWait)

@@ -192,6 +192,7 @@ TEST_F(HDSaleTabTest, EmptyResultShowsNoDataAndZeroSums)
     EXPECT_EQ(tab->listPage()->sumAmtLabel()->text(), QStringLiteral("￥ 0.00"));
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
         window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size)); // the menu's route covers the window, as in the program
         tab->setGeometry(QRect(QPoint(0, 0), size));
         settle();
         pagetest::shootWindow(window.get(), QStringLiteral("sale_list_empty_%1x%2.png").arg(size.width()).arg(size.height()), size);
@@ -286,6 +287,61 @@ TEST_F(HDSaleTabTest, ActionsColumnPrintsAndOpensTheMenuOfTheRow)
     for (const OperationItem &i : menu->items())
         names << i.name;
     EXPECT_EQ(names, QStringList({QStringLiteral("退货/退款"), QStringLiteral("作废")}));
+
+    QPointer<PopupBulkMenuView> shown(menu);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(5, 5)); // a tap beside the menu closes it
+    ASSERT_TRUE(testkit::waitUntil([&] { return !shown || !shown->isVisible(); }));
+    settle();
+
+    // The menu hangs under the button's bottom-right corner, wherever on the button the tap fell,
+    // at both window sizes.
+    const auto openMenu = [&](QPoint at) -> PopupBulkMenuView * {
+        now = now.addSecs(5);
+        clickRow(full, row, at);
+        PopupBulkMenuView *m = nullptr;
+        testkit::waitUntil([&] {
+            m = nullptr;
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *p = qobject_cast<PopupBulkMenuView *>(w); p && p->isVisible() && p->box()->width() > 0)
+                    m = p;
+            return m != nullptr;
+        });
+        return m;
+    };
+    const auto boxCorner = [](PopupBulkMenuView *m) { return m->box()->mapTo(m->window(), QPoint(m->box()->width(), 0)); };
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size)); // the menu's route covers the window, as in the program
+        tab->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        ASSERT_GT(full->listView()->viewport()->width(), size.width() * 9 / 10); // the table took the new width
+        const QRect rowAt(0, 0, full->listView()->viewport()->width(), HDSaleListCell::kFullHeight);
+        const QRect cellAt = cell.row().cellRects(rowAt).value(6);
+        const QRect button = HDSaleListCell::moreRect(QRect(QPoint(0, 0), cellAt.size()), true).translated(cellAt.topLeft());
+        const QRect rowInView = full->listView()->visualRect(full->model()->index(row, 0));
+        const QPoint corner = full->listView()->viewport()->mapTo(window.get(), rowInView.topLeft() + button.bottomRight() + QPoint(1, 1));
+        QPoint first;
+        for (const QPoint at : {button.topLeft() + QPoint(2, 2), button.bottomRight() - QPoint(2, 2)}) {
+            PopupBulkMenuView *m = openMenu(at);
+            ASSERT_NE(m, nullptr);
+            const QPoint c = boxCorner(m);
+            EXPECT_EQ(c.x(), corner.x());
+            EXPECT_NEAR(c.y(), corner.y() + 3, 1);
+            if (first.isNull())
+                first = c;
+            else
+                EXPECT_EQ(c, first);
+            QPointer<PopupBulkMenuView> open(m);
+            QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(5, 5));
+            ASSERT_TRUE(testkit::waitUntil([&] { return !open || !open->isVisible(); }));
+            settle();
+        }
+    }
+    window->resize(kWindow);
+    main->setGeometry(QRect(QPoint(0, 0), kWindow));
+    tab->setGeometry(QRect(QPoint(0, 0), kWindow));
+    settle();
 }
 
 TEST_F(HDSaleTabTest, AWedgeScanBecomesTheProductFilter)

@@ -11,11 +11,14 @@
 
 #include "common/style/i_colors.h"
 #include "ui/base/filter_date_dispatcher.h"
+#include "ui/component/bar/i_filter_bar.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/picker/i_custom_date_view.h"
+#include "ui/component/toast/loading/loading_manager.h"
 
 #include <QLabel>
 #include <QListView>
+#include <QTest>
 
 namespace {
 
@@ -86,6 +89,43 @@ TEST_F(MobileSalePages, ScanAndChosenRangeShowInThePhoneBars)
     EXPECT_EQ(dates->filter().name, QStringLiteral("2024.04.01 ~ 2024.05.08"));
 }
 
+// A range chosen on the date bar reloads page 1 without the loading overlay; a submitted search
+// reloads with it.
+TEST_F(MobileSalePages, ChosenRangeReloadsWithoutTheOverlayASearchWithIt)
+{
+    makeList();
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    auto *page = top<MobileSaleListPage>();
+    ASSERT_NE(page, nullptr);
+    auto *dates = page->findChild<MobileTimeView *>(QStringLiteral("mobileSaleTimeView"));
+    ASSERT_NE(dates, nullptr);
+    settlePages();
+    dates->tap(); // what a tap on its one item does
+    DatePickerDropOneView *panel = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        panel = window->findChild<DatePickerDropOneView *>();
+        return panel && panel->isVisible() && !panel->dateView()->presetButtons().isEmpty();
+    }));
+    settlePages();
+    const auto tap = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    tap(panel->dateView()->presetButtons()[1]);
+    const size_t before = cloud.requestCount(kSaleList);
+    const quint64 boxes = LoadingManager::shownSerial();
+    tap(panel->confirmButton());
+    ASSERT_TRUE(waitCount(kSaleList, before + 1));
+    EXPECT_EQ(cloud.lastRequest(kSaleList)->json()["page_num"], 1);
+    EXPECT_EQ(list->saleFilter->timeRange().timeSubType, TimeSubType::yesterday);
+    EXPECT_EQ(LoadingManager::shownSerial(), boxes) << "no overlay";
+
+    auto *bar = page->findChild<ISearchBar *>(QStringLiteral("mobileSaleSearchBar"));
+    ASSERT_NE(bar, nullptr);
+    bar->field()->setFocus();
+    QTest::keyClicks(bar->field(), QStringLiteral("SO"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_GT(LoadingManager::shownSerial(), boxes) << "the overlay";
+    ASSERT_TRUE(waitCount(kSaleList, before + 2));
+}
+
 TEST_F(MobileSalePages, RowMarksAndNames)
 {
     struct MarkRow {
@@ -138,6 +178,16 @@ TEST_F(MobileSalePages, CreditSaleDetailByRoute)
     EXPECT_TRUE(texts.contains(QStringLiteral("备注：月底结账")));
     EXPECT_EQ(page->actionTexts(), (QStringList{QStringLiteral("整单退货"), QStringLiteral("收尾款")}));
     EXPECT_TRUE(page->hasMoreActions());
+    // Three equal slots: the print slot stays empty between return and collect.
+    settlePages();
+    auto *back = page->findChild<QWidget *>(QStringLiteral("整单退货"));
+    auto *collect = page->findChild<QWidget *>(QStringLiteral("收尾款"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(collect, nullptr);
+    QWidget *bar = back->parentWidget();
+    EXPECT_NEAR(back->width(), collect->width(), 1);
+    EXPECT_LT(back->width(), bar->width() / 3);
+    EXPECT_GT(collect->mapTo(bar, QPoint()).x() - back->mapTo(bar, QPoint(back->width(), 0)).x(), back->width());
     shoot(QStringLiteral("mobile_sale_detail.png"));
     pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_sale_detail"));
 }
@@ -300,20 +350,37 @@ TEST_F(MobileSalePages, TagsAndRefundFailureLookAsOnTheDesktop)
     list->detailLoading.set(false);
 }
 
-TEST_F(MobileSalePages, LinesKeepTheBillsQuantityDecimals)
+// The lines take the bill's own decimals, also a 0 the bill states: the lines view reads a price
+// 0 as the setting's.
+TEST_F(MobileSalePages, LinesTakeTheBillsDecimals)
 {
+    makeList();
+    const SaleTransItem sale = cashSaleOf("张伟");
+    openDetail(sale.id);
+    openWindow(QStringLiteral("/mobile_sale_list"));
     struct Row {
-        int64_t digits;
-        double qty;
-        int shown;
+        int64_t qty;
+        int64_t prc;
     };
-    for (const Row &r : {Row{3, 1.5, 3}, Row{0, 2, 0}, Row{0, 1.5, 2}}) {
-        Sale s;
-        s.base.qty_float_num = r.digits;
-        SaleItem line;
-        line.qty = r.qty;
-        s.items = {line};
-        EXPECT_EQ(MobileSaleDetailPage::linesQtyDigits(s), r.shown) << r.digits << " " << r.qty;
+    for (const Row r : {Row{3, 4}, Row{0, 0}}) {
+        SCOPED_TRACE(r.qty);
+        Sale s = list->currentSale();
+        ASSERT_FALSE(s.items.isEmpty());
+        s.base.qty_float_num = r.qty;
+        s.base.price_float_num = r.prc;
+        s.items[0].qty = 1.5;
+        list->currentSale.set(s);
+        MobileSaleDetailPage *page = openDetailByRoute(sale.id);
+        ASSERT_NE(page, nullptr);
+        auto *lines = page->findChild<CommonProductItemsView *>(QStringLiteral("mobileSaleLines"));
+        ASSERT_NE(lines, nullptr);
+        ASSERT_FALSE(lines->rows().isEmpty());
+        for (const BillProductItemCell &cell : lines->rows()) {
+            EXPECT_EQ(cell.qtyDigits, r.qty);
+            EXPECT_EQ(cell.item.prc_digit, r.prc);
+        }
+        main->pop();
+        settlePages();
     }
 }
 
