@@ -331,7 +331,9 @@ void MemberOtherEditLogic::_toRecharge(RechargeWay way)
         if (!self)
             return;
         self->isBusy = false;
-        IToast::showToast(recharging && self->_maybeSaved.failed(code) ? iTr(self->_maybeSaved.text()) : msg);
+        if (recharging)
+            self->_maybeSaved.failed(code); // a time-out may have stored the recharge: the next one asks
+        IToast::showToast(msg);
     };
     if (recharging) {
         PrestoreRechargeRequest r;

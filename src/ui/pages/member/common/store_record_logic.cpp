@@ -7,7 +7,7 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/toast/loading/loading_manager.h"
 
-#include <QTimer>
+#include <QPointer>
 
 namespace {
 
@@ -97,14 +97,11 @@ void StoreRecordLogic::searchChanged(const QString &text)
 {
     searchText = text;
     const quint64 serial = ++_searchSerial;
-    auto step = [this, serial] {
-        if (serial == _searchSerial && !isClosed())
-            onRefresh();
-    };
-    if (_scheduler)
-        _scheduler(IDebounce::kValueChangeDelayMs, step);
-    else if (QObject *scope = callScope())
-        QTimer::singleShot(IDebounce::kValueChangeDelayMs, scope, step);
+    QPointer<StoreRecordLogic> self(this);
+    IDebounce::debounceValueChange([self, serial] {
+        if (self && serial == self->_searchSerial && !self->isClosed())
+            self->onRefresh();
+    });
 }
 
 void StoreRecordLogic::searchSubmitted(const QString &text)

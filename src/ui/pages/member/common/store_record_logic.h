@@ -35,12 +35,8 @@ public:
     void chooseType(const FilterChecker &type);
     void chooseRange(const TimeItem &range);
 
-    using Scheduler = std::function<void(int ms, std::function<void()> step)>;
-    void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
-
 private:
-    quint64 _searchSerial = 0;
-    Scheduler _scheduler;
+    quint64 _searchSerial = 0; // a submit drops the change still waiting
 };
 
 class StoreRecordBinding {

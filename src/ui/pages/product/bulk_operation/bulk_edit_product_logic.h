@@ -4,6 +4,7 @@
 #include "api_center/model/product/product_trans.h"
 #include "api_center/model/product/skus.h"
 #include "ui/base/base_list_controller.h"
+#include "ui/component/bar/model/filter_model.h"
 #include "ui/pages/shared/i_category.h"
 
 #include <QPointer>
@@ -27,6 +28,8 @@ public:
     Rx<QList<ProductBatchOpt>> rowKeys;
     Rx<ICategoryPtr> currentCategory;
     Rx<QString> match;
+    // The filter bar's items, built by the page.
+    Rx<QList<Filter>> filters;
     Rx<int64_t> currentCategoryId{0};
     Rx<bool> isSelectAll{false};
     Rx<int> currentSelectCount{0};

@@ -5,6 +5,7 @@
 #include "api_center/api/api_call.h"
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_list_controller.h"
+#include "ui/component/bar/model/filter_model.h"
 #include "ui/pages/product/bulk_operation/print_product_item.h"
 #include "ui/pages/shared/i_category.h"
 
@@ -49,6 +50,8 @@ public:
     Rx<int> total{0};
     Rx<bool> isSelectAll{false};
     Rx<ICategoryPtr> currentCategory;
+    // The filter bar's items, built by the page.
+    Rx<QList<Filter>> filters;
     Rx<int> currentSelectCount{0};
     Rx<int> totalSelectCount{0};
     Rx<int> totalPrintCount{0};

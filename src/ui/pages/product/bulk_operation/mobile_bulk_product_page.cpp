@@ -186,7 +186,8 @@ void MobileBulkProductPage<Logic>::rebuildFilterBar()
     const QString name = _logic->currentCategory() ? _logic->currentCategory()->name : QString();
     f.name = name.isEmpty() ? iTr(QStringLiteral("全部类别")) : SystemDefTrHelper::iTrCategoryName(name);
     f.iconStyle = IconStyle::triangle;
-    _filterBar->setFilters(filterRecords({f}));
+    _logic->filters = QList<Filter>{f};
+    _filterBar->setFilters(filterRecords(_logic->filters()));
 }
 
 template <typename Logic>

@@ -380,7 +380,7 @@ void bulkScanCode(QObject *context, std::function<void(const QString &code)> don
 {
     QPointer<QObject> guard(context);
     IScanCodeDispatcher::scanCode([guard, done](const QString &code) {
-        if (guard && !code.trimmed().isEmpty() && done)
-            done(code.trimmed());
+        if (guard && !code.isEmpty() && done)
+            done(code);
     });
 }

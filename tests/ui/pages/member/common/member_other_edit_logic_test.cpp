@@ -1,6 +1,8 @@
 // The points, recharge and refund sheet's controller against the demo shop: the gift tiers, the
 // checks, the bodies of each way, the member handed back, and one confirm at a time.
 #include "../member_fixture.h"
+#include "sandbox_faults.h"
+#include "ui/base/maybe_saved_guard.h"
 
 using namespace membertest;
 
@@ -120,6 +122,37 @@ TEST_F(MemberSheet, FailedRechargeKeepsTheSheet)
     EXPECT_EQ(sheetsClosed, 0);
     sheet->save();
     ASSERT_TRUE(waitCount(kRecharge, 2));
+}
+
+// A cash recharge the cloud stored but never answered: the net layer's text is shown, and the
+// next "充值" asks first; only a yes sends a second recharge.
+TEST_F(MemberSheet, UnansweredRechargeAsksBeforeASecond)
+{
+    cloud.setHandler(kRecharge, sandbox::faults::droppedAfterWork([this](const sandbox::RecordedRequest &r) {
+        return demo.answer(kRecharge, r.json());
+    }));
+    pressAlertRight = false;
+    QList<Company> done;
+    MemberOtherEditLogic *sheet = makeSheet(demoMember(101, 0, 0), MemberOperation::recharge, [&done](const Company &m) { done << m; });
+    sheet->setRechargeText(QStringLiteral("30"));
+    sheet->selectWay(RechargeWay::cash);
+    sheet->save();
+    ASSERT_TRUE(waitCount(kRecharge, 1));
+    ASSERT_TRUE(testkit::waitUntil([sheet] { return !sheet->isBusy(); }));
+    EXPECT_FALSE(toast().isEmpty());
+    EXPECT_FALSE(toast().startsWith(QStringLiteral("未收到云端应答"))) << toast().toStdString();
+    EXPECT_TRUE(sheet->mayBeSavedAlready());
+    sheet->save();
+    testkit::spin(50);
+    ASSERT_EQ(memberAlerts.size(), 1);
+    EXPECT_EQ(memberAlerts[0].title, MaybeSavedGuard::questionTitle());
+    EXPECT_EQ(cloud.requestCount(kRecharge), 1u);
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    memberAlerts[0].rightOnTap();
+    ASSERT_TRUE(testkit::waitUntil([&done] { return done.size() == 1; }));
+    EXPECT_EQ(cloud.requestCount(kRecharge), 2u);
+    EXPECT_FALSE(sheet->mayBeSavedAlready());
 }
 
 // Points: the change and the new value, and every stored field of the member goes with them, so

@@ -2,6 +2,7 @@
 // the demo shop: the type sent, the sums, the texts of a row.
 #include "../member_fixture.h"
 
+#include "common/utils/i_debounce.h"
 #include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/member/common/store_record_detail_logic.h"
 #include "ui/pages/member/common/store_record_logic.h"
@@ -19,8 +20,6 @@ class MemberRecords : public MemberFixture {};
 TEST_F(MemberRecords, StoredRecordTypesSearchAndSums)
 {
     auto *records = DI::put(new StoreRecordLogic());
-    std::deque<std::function<void()>> steps;
-    records->setScheduler([&steps](int, std::function<void()> s) { steps.push_back(std::move(s)); });
     ASSERT_TRUE(waitCount(kStoredRecords, 1));
     Json body = bodyOf(kStoredRecords);
     EXPECT_TRUE(body.contains("type"));
@@ -35,14 +34,15 @@ TEST_F(MemberRecords, StoredRecordTypesSearchAndSums)
     EXPECT_EQ(bodyOf(kStoredRecords)["type"], 7);
     records->searchChanged(QStringLiteral("13"));
     records->searchChanged(QStringLiteral("138"));
-    while (!steps.empty()) {
-        steps.front()();
-        steps.pop_front();
-    }
     ASSERT_TRUE(waitCount(kStoredRecords, 4));
-    testkit::spin(40);
-    EXPECT_EQ(countOf(kStoredRecords), 4u);
     EXPECT_EQ(bodyOf(kStoredRecords)["company_strcmp"], "138");
+    // A submit goes at once, and the change still waiting does not send again.
+    records->searchChanged(QStringLiteral("1380"));
+    records->searchSubmitted(QStringLiteral("1380"));
+    ASSERT_TRUE(waitCount(kStoredRecords, 5));
+    testkit::spin(IDebounce::kValueChangeDelayMs + 100);
+    EXPECT_EQ(countOf(kStoredRecords), 5u);
+    EXPECT_EQ(bodyOf(kStoredRecords)["company_strcmp"], "1380");
 
     // The first page replaces the sums, also by 0; a later page reporting 0 keeps them.
     cloud.setData(kStoredRecords, Json{{"total", 15}, {"list", Json::array({Json::object()})}, {"sum_recharge_without_gift_amt", 1234.5},

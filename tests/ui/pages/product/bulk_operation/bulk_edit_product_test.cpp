@@ -42,6 +42,8 @@ TEST_F(BulkFixture, EditPageQueriesStopsThePicksAndClosesWithAResult)
     EXPECT_EQ(body["hide_stop"], true);
     EXPECT_EQ(body["hide_no_stock"], false);
     EXPECT_EQ(page->filterBar()->filters().first().name, QStringLiteral("全部类别"));
+    // The bar shows the items the controller keeps.
+    EXPECT_EQ(page->filterBar()->filters(), logic->filters());
 
     // Nothing picked: the page's own check.
     logic->stopProducts();
@@ -129,7 +131,8 @@ TEST_F(BulkFixture, EditPageCategoryDropDownScannerAndEmptyList)
     testkit::spin(100);
     EXPECT_EQ(count(kGoodsList), 2u);
 
-    // A scanned code becomes the search.
+    // A scanned code becomes the search as it was read.
+    scannedCode = QStringLiteral(" 6952601815900");
     page->scan();
     ASSERT_TRUE(waitCount(kGoodsList, 3));
     EXPECT_EQ(logic->match(), scannedCode);

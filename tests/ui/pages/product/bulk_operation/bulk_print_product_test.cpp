@@ -39,6 +39,8 @@ TEST_F(BulkFixture, PrintPageListsOneRowPerSkuAndUnit)
     EXPECT_EQ(body["hide_stop"], true);
     EXPECT_EQ(body["hide_no_stock"], false);
     EXPECT_EQ(page->filterBar()->filters().first().name, QStringLiteral("全部类别"));
+    // The bar shows the items the controller keeps.
+    EXPECT_EQ(page->filterBar()->filters(), logic->filters());
     EXPECT_GT(logic->items().size(), 10); // goods with two units give two rows
     // 矿泉水 (3001) comes in 瓶 and 箱, each with its own barcode and price.
     logic->setMatch(QStringLiteral("矿泉水"));

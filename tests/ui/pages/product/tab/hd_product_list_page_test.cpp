@@ -13,7 +13,9 @@
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/empty/i_empty_view.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/popup_menu/i_popup_menu.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "ui/pages/product/detail/hd/hd_product_detail_view.h"
 #include "ui/pages/product/tab/common/tab_product_logic.h"
@@ -91,6 +93,10 @@ TEST_F(ProductListPageTest, SubTabsFollowTheSeeRights)
         t->viewDidAppear();
         EXPECT_EQ(DI::isRegistered<ProductListLogic>(), c.tabs.first() == QStringLiteral("商品"));
         EXPECT_EQ(t->findTabMenu(99).title, c.tabs.first());
+        // The frame's title bar: a tab per sub-tab from two on, else the plain title.
+        QWidget holder;
+        auto *bar = dynamic_cast<ISlidingSegmentBase *>(TabControllers::titleCenter(MenuMark::product, &holder));
+        EXPECT_EQ(bar != nullptr, c.tabs.size() >= 2);
     }
     DI::reset();
     signIn(false, {});
@@ -317,6 +323,18 @@ TEST_F(ProductListPageTest, ButtonsAndMenuFollowTheRights)
         ASSERT_NE(openList(), nullptr);
         EXPECT_EQ(page->addButton() != nullptr, c.add);
         EXPECT_EQ(page->importButton() != nullptr, c.canImport);
+        // Each button carries its icon before the text.
+        const auto iconOf = [](QWidget *b) {
+            auto *img = b ? b->findChild<IImageView *>() : nullptr;
+            return img ? img->source().path.section(QLatin1Char('/'), -1) : QString();
+        };
+        if (c.add) {
+            EXPECT_EQ(iconOf(page->addButton()), QStringLiteral("icon_add.svg"));
+        }
+        if (c.canImport) {
+            EXPECT_EQ(iconOf(page->importButton()), QStringLiteral("icon_import.svg"));
+            shootSizes(QStringLiteral("product_list_buttons"));
+        }
         EXPECT_EQ(page->bottomView()->menuTexts(), c.menu);
         IRouter::pop();
         settle();

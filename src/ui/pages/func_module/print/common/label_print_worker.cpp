@@ -43,16 +43,9 @@ LabelPrinterPorts &labelPrinterPorts()
 
 bool labelSwitch(PrintContentKey key) { return PrintStorage::getPrintSetting(key); }
 
-// Lines of a text at the label's budget; a text already broken by "\n" counts each part.
-int labelLineCount(const QString &text, double budget)
-{
-    if (text.isEmpty())
-        return 0;
-    int n = 0;
-    for (const QString &part : text.split(QLatin1Char('\n')))
-        n += std::max<qsizetype>(1, TSPL::_splitText(part, budget).size());
-    return n;
-}
+// Lines of a text split again at the label's budget, its line breaks counted as any other unit,
+// as the cloud's layout counts them.
+int labelLineCount(const QString &text, double budget) { return int(TSPL::_splitText(text, budget).size()); }
 
 QString labelSkuDetail(const ProductTransItem &row, const QString &spec)
 {

@@ -22,6 +22,7 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/view/base/rebuild_later.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -88,13 +89,14 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
     area->setStyleSheet(QStringLiteral("#labelPreviewArea { background: %1; border-radius: 8px; }").arg(IColors::c_background().name()));
     area->setFixedHeight(316);
     auto *areaLay = new QVBoxLayout(area);
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
-    top->addWidget(previewText(QStringLiteral("预览"), 16, area));
-    top->addStretch(1);
+    // The title at the top centre; the counter shares its line at the right without moving it.
+    auto *top = new QGridLayout;
+    auto *title = previewText(QStringLiteral("预览"), 16, area);
+    title->setObjectName(QStringLiteral("labelPreviewTitle"));
+    top->addWidget(title, 0, 0, Qt::AlignHCenter);
     _counter = previewText(QString(), 12, area);
     _counter->setStyleSheet(QStringLiteral("color: white; background: rgba(0,0,0,0.45); border-radius: 8px; padding: 1px 8px;"));
-    top->addWidget(_counter);
+    top->addWidget(_counter, 0, 0, Qt::AlignRight);
     areaLay->addLayout(top);
     _pager = new QStackedWidget(area);
     _pager->installEventFilter(this);
@@ -104,9 +106,14 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
     areaLay->addWidget(_dots);
     body->addWidget(area);
 
+    // Two halves of one width, whatever each holds.
     auto *settings = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->addWidget(previewText(QStringLiteral("打印数量"), 14, this));
+    auto *leftHalf = new QWidget(this);
+    leftHalf->setObjectName(QStringLiteral("labelPreviewCountHalf"));
+    leftHalf->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *left = new QVBoxLayout(leftHalf);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(previewText(QStringLiteral("打印数量"), 14, leftHalf));
     QPointer<PrintPreViewLogic> guard(_logic);
     _count = new IAddSubTextField({.addCallback = [guard](double) {
                                        if (guard)
@@ -127,11 +134,12 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
                                            guard->countController = c;
                                    },
                                    .hintText = QStringLiteral("1")},
-                                  this);
+                                  leftHalf);
     _count->setFixedWidth(200);
-    left->addWidget(_count);
-    settings->addLayout(left, 1);
+    left->addWidget(_count, 0, Qt::AlignLeft);
+    settings->addWidget(leftHalf, 1);
     _printer = new ISelectiveCell({}, {.title = QStringLiteral("目标打印机")}, this);
+    _printer->setSizePolicy(QSizePolicy::Ignored, _printer->sizePolicy().verticalPolicy());
     settings->addWidget(_printer, 1);
     body->addLayout(settings);
     body->addStretch(1);

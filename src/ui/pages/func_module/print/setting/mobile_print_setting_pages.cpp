@@ -16,6 +16,7 @@
 #include "ui/component/textfield/i_remark_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 
@@ -179,10 +180,12 @@ void MobileSmallTicketSettingPage::refresh()
 MobileSmallTicketContentPage::MobileSmallTicketContentPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileSmallTicketContentPage"));
-    if (!DI::isRegistered<SmallTicketSettingLogic>())
-        DI::put<SmallTicketSettingLogic>();
-    _logic = DI::find<SmallTicketSettingLogic>();
+    _logic = DI::find<SmallTicketSettingLogic>(); // registered by the setting page that opens this one
     _list = mobilePrintFrame(this, QStringLiteral("选择打印内容"));
+    if (!_logic) {
+        MineLogUtil::log(QStringLiteral("MobileSmallTicketContentPage: no SmallTicketSettingLogic registered"));
+        return;
+    }
     connect(&_logic->contentItems, &RxBase::changed, this, &MobileSmallTicketContentPage::refresh);
     refresh();
     QPointer<SmallTicketSettingLogic> guard(_logic);
@@ -253,12 +256,12 @@ void MobileLabelSettingPage::refresh()
 MobileLabelContentPage::MobileLabelContentPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileLabelContentPage"));
-    _logic = DI::find<LabelSettingLogic>();
-    if (!_logic) {
-        DI::put<LabelSettingLogic>();
-        _logic = DI::find<LabelSettingLogic>();
-    }
+    _logic = DI::find<LabelSettingLogic>(); // registered by the setting page that opens this one
     _list = mobilePrintFrame(this, QStringLiteral("选择打印内容"));
+    if (!_logic) {
+        MineLogUtil::log(QStringLiteral("MobileLabelContentPage: no LabelSettingLogic registered"));
+        return;
+    }
     connect(&_logic->contentItems, &RxBase::changed, this, &MobileLabelContentPage::refresh);
     refresh();
     QPointer<LabelSettingLogic> guard(_logic);

@@ -111,10 +111,12 @@ void productListBox(QPainter &p, const QRect &box, bool ticked)
 }
 
 ICustomButton *productListButton(const QString &text, std::function<void()> onTap, QWidget *parent, bool filled = false,
-                                 std::optional<QColor> textColor = std::nullopt)
+                                 std::optional<QColor> textColor = std::nullopt, const QString &icon = QString())
 {
     ICustomButtonArgs a;
     a.text = text;
+    if (!icon.isEmpty())
+        a.icon = IImage::assetSvg(icon, {.color = filled ? IColors::c_text_white() : IColors::c_black(), .iconSize = QSizeF(16, 16)});
     a.backgroundColors = {filled ? IColors::c_main_default() : IColors::c_white()};
     a.borderColor = filled ? IColors::c_main_default() : IColors::c_border_color(Opa::p60);
     a.height = 36;
@@ -660,13 +662,14 @@ HDProductListPage::HDProductListPage(QWidget *parent)
     firstRow->addWidget(_categoryHolder);
     firstRow->addStretch(1);
     if (AuthProduct::add() && AuthProduct::import_()) {
-        _import = productListButton(QStringLiteral("导入"), [] { HDImportHomeView::show(ImportType::product); }, first);
+        _import = productListButton(QStringLiteral("导入"), [] { HDImportHomeView::show(ImportType::product); }, first, false,
+                                    std::nullopt, QStringLiteral("icon_import"));
         firstRow->addWidget(_import);
     }
     if (AuthProduct::add()) {
         _add = productListButton(QStringLiteral("新增商品"), [] {
             IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_product_add"), ITransition::push));
-        }, first, true);
+        }, first, true, std::nullopt, QStringLiteral("icon_add"));
         firstRow->addWidget(_add);
     }
     col->addWidget(first);

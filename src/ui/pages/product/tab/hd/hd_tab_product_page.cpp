@@ -90,11 +90,11 @@ void HDTabProductPage::showPage(int index)
 
 namespace {
 
-// The sub-tab titles in the frame's title bar, one tab or more; none leaves the plain title.
+// The sub-tab titles in the frame's title bar; with fewer than two the frame keeps its plain title.
 QWidget *productTitleTabs(TabProductLogic *logic, QWidget *parent)
 {
     const QStringList tabs = logic->tabs();
-    if (tabs.isEmpty())
+    if (tabs.size() < 2)
         return nullptr;
     ISlidingSegmentArgs<int> a;
     for (int i = 0; i < tabs.size(); ++i)

@@ -170,6 +170,10 @@ TEST_F(LabelPrintWorkerTest, NameLinesAndBarcodeHeightFollowPaperAndPrices)
         {LabelPaperSize::size4030, true, false, true, twoLines, 2, 48},
         // Three name lines and both prices: five lines leave the barcode its smallest height.
         {LabelPaperSize::size4030, true, true, false, QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"), 3, 30},
+        // Two full name lines split again: the break starts the second, whose last unit makes a
+        // third; with both prices five lines.
+        {LabelPaperSize::size4030, true, true, false, QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑"), 3, 30},
+        {LabelPaperSize::size4030, true, false, false, QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑"), 3, 42},
     };
     for (const auto &r : rows) {
         PrintStorage::saveLabelPaperSize(r.paper);

@@ -1,6 +1,7 @@
 #include "../print_fixture.h"
 
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_logic.h"
@@ -206,6 +207,16 @@ TEST_F(PrintPreViewTest, PanelPictures)
         view->QWidget::show();
         testkit::spin(150); // the choice row takes its owner's value a moment later
         settle();
+        // "预览" sits at the top centre while the counter shows; copies and printer share the row equally.
+        auto *area = view->findChild<QWidget *>(QStringLiteral("labelPreviewArea"));
+        auto *title = view->findChild<QWidget *>(QStringLiteral("labelPreviewTitle"));
+        ASSERT_TRUE(area && title);
+        ASSERT_TRUE(view->counter()->isVisible());
+        EXPECT_NEAR(title->geometry().center().x(), area->rect().center().x(), 1);
+        auto *countHalf = view->findChild<QWidget *>(QStringLiteral("labelPreviewCountHalf"));
+        ASSERT_NE(countHalf, nullptr);
+        ASSERT_NE(view->printerCell(), nullptr);
+        EXPECT_NEAR(countHalf->width(), view->printerCell()->width(), 1);
         EXPECT_FALSE(QImage(savePicture(view, QStringLiteral("label_preview_panel_%1x%2.png").arg(size.width()).arg(size.height())))
                          .isNull());
     }

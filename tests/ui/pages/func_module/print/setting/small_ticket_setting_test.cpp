@@ -6,6 +6,8 @@
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_remark_text_field.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/func_module/print/common/view/print_preview_cell.h"
 #include "ui/pages/func_module/print/setting/hd_small_ticket_setting_page.h"
@@ -149,6 +151,47 @@ TEST_F(SmallTicketSettingTest, PhoneCopiesRowIsTheTitledStepperRow)
     ASSERT_TRUE(logic->countController);
     EXPECT_EQ(logic->countController->text(), QStringLiteral("2")); // the phone field shows the new count
     EXPECT_FALSE(QImage(savePicture(phone, QStringLiteral("mobile_receipt_setting.png"))).isNull());
+}
+
+// The phone content page works on the controller its setting page registered: typing keeps the
+// text, leaving the field saves it. Without a registered controller it makes none of its own.
+TEST_F(SmallTicketSettingTest, PhoneContentPageUsesTheSettingPagesController)
+{
+    SmallTicketSettingLogic *logic = open();
+    auto *content = new MobileSmallTicketContentPage(window.get());
+    content->setGeometry(0, 0, 390, 844);
+    content->show();
+    content->raise();
+    settle();
+    EXPECT_EQ(DI::find<SmallTicketSettingLogic>(), logic);
+    EXPECT_EQ(content->findChildren<ICheckCell *>().size(), 6);
+    auto *remark = content->findChild<IRemarkTextField *>();
+    ASSERT_NE(remark, nullptr);
+    content->window()->activateWindow();
+    remark->focusNode()->requestFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(remark->editor()->hasFocus());
+    remark->editor()->selectAll();
+    remark->editor()->insertPlainText(QStringLiteral("再见"));
+    EXPECT_EQ(logic->bottomText.value(), QStringLiteral("再见"));
+    EXPECT_EQ(count(printtest::kCorpCfgInsert), 0u);
+    remark->focusNode()->unfocus();
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
+    EXPECT_TRUE(waitToast(QStringLiteral("保存成功")));
+    EXPECT_EQ(lastSavedConfig("retail_receipt_print_setting")["yj"], "再见");
+    EXPECT_TRUE(testkit::waitUntil([] { return PrintStorage::getPrintSettingValue() == QStringLiteral("再见"); }));
+    delete content;
+
+    delete page;
+    page = nullptr;
+    DI::remove<SmallTicketSettingLogic>();
+    ASSERT_FALSE(DI::isRegistered<SmallTicketSettingLogic>());
+    auto *alone = new MobileSmallTicketContentPage(window.get());
+    alone->show();
+    settle();
+    EXPECT_FALSE(DI::isRegistered<SmallTicketSettingLogic>());
+    EXPECT_TRUE(alone->findChildren<ICheckCell *>().isEmpty());
+    delete alone;
 }
 
 TEST_F(SmallTicketSettingTest, ContentSwitchGoesToTheMerchantConfigurationFirst)
