@@ -565,10 +565,6 @@ QWidget *HDMarketingView::_content(QWidget *parent)
                 if (lp)
                     lp->validateRule();
             };
-            aa.focusStatusCallback = [lp](bool hasFocus, const QString &) {
-                if (lp && !hasFocus)
-                    lp->validateRule();
-            };
             const int index = i;
             auto *cell = new HDNumberInputCell(QMargins(), QMargins(), [self, index, full](const QString &t) {
                 if (!self)
