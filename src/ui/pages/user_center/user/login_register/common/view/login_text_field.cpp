@@ -190,8 +190,10 @@ void LoginTextField::setPrefixText(const QString &text)
 
 void LoginTextField::changed(const QString &text)
 {
-    // A password never reaches the log.
-    if (!_args.obscure && _args.keyboard != LoginKeyboard::visiblePassword)
+    // A password, and the one-time code that signs in as well as one, never reach the log.
+    const bool secret = _args.obscure || _args.keyboard == LoginKeyboard::visiblePassword
+                        || _args.key == QLatin1String("suffixVCode");
+    if (!secret)
         MineLogUtil::log(QStringLiteral("输入的内容: ") + text);
     updateClear();
     if (_args.onChange)

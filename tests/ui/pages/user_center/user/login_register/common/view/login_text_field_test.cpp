@@ -80,7 +80,7 @@ TEST(LoginTextFieldObscure, AHiddenPasswordShowsSmallDotsAndTheTextOnceShown)
 
 // A paste is filtered first and cut to the length after; the log shows what was typed except in a
 // password or code field, which logs only the length.
-TEST(LoginTextFieldInput, PasteIsFilteredBeforeTheLengthAndSecretsLogOnlyTheirLength)
+TEST(LoginTextFieldInput, PasteIsFilteredBeforeTheLengthAndSecretsAreNotLogged)
 {
     QStringList logs;
     MineLogUtil::setConsoleEnabled(true);
@@ -95,9 +95,9 @@ TEST(LoginTextFieldInput, PasteIsFilteredBeforeTheLengthAndSecretsLogOnlyTheirLe
         const char *logged;
     };
     const Case cases[] = {
-        {"suffixVCode", LoginKeyboard::number, false, 6, "a1b2c3d4e5f6", "123456", "输入的内容: 123456"},
+        // A one-time code or a password never reaches the log, not even its length.
+        {"suffixVCode", LoginKeyboard::number, false, 6, "a1b2c3d4e5f6", "123456", nullptr},
         {"prefixCCode", LoginKeyboard::phone, false, 15, "8 52-67x89", "8526789", "输入的内容: 8526789"},
-        // A password's content, its length included, never reaches the log.
         {"login_pwd", LoginKeyboard::visiblePassword, true, 18, "ab中c1", "abc1", nullptr},
         {"register_pwd", LoginKeyboard::visiblePassword, false, 4, "pass word", "pass", nullptr},
         {"nickname", LoginKeyboard::text, false, 5, "hello world", "hello", "输入的内容: hello"},
