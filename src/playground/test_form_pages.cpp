@@ -266,7 +266,17 @@ QWidget *TestBPage::buildLeft()
                                           .backgroundColor = IColors::c_background()},
                                          body));
     gap(10);
-    col->addWidget(new INumberTextField({.fillColor = IColors::c_black(Opa::p50)}, body));
+    {
+        // The field has no margin of its own: a holder gives it the inset of the cells above.
+        auto *holder = new QWidget(body);
+        holder->setObjectName(QStringLiteral("testNumberHolder"));
+        auto *inset = new QVBoxLayout(holder);
+        inset->setContentsMargins(5, 5, 5, 5);
+        auto *number = new INumberTextField({.fillColor = IColors::c_black(Opa::p50)}, holder);
+        number->setObjectName(QStringLiteral("testNumberField"));
+        inset->addWidget(number);
+        col->addWidget(holder);
+    }
     gap(10);
     gap(10);
     ISelectiveCellArgs eight;

@@ -142,7 +142,7 @@ QString TestNestViewBase::barCode() const
 QWidget *TestNestViewBase::addButton(const QString &text, std::function<void()> onTap)
 {
     ICustomButton *b = playground::button(text, std::move(onTap));
-    navAddButton(_column, b, 20, 20);
+    navAddButton(_column, b, 20);
     return b;
 }
 
@@ -198,15 +198,11 @@ TestRouter1Page::TestRouter1Page(QWidget *parent) : BaseStateless<TestRouter1Log
     navAddButton(col, playground::button(QStringLiteral("跳转路由2"), [] {
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/test_router2"), ITransition::push, FromWhere::none,
                                               QStringLiteral("222"), QStringLiteral("2222")),
-                                NestNavID::appMain, [](const PopArguments &result) {
-                                    if (auto *logic = DI::find<TestRouter1Logic>())
-                                        logic->lastRemark = result.remark;
-                                });
+                                NestNavID::appMain, [](const PopArguments &) {});
     }, 100), 20, 20);
     _area = new TestTextSlot({TextSet::normal(QString())}, {}, this);
     _area->setObjectName(QStringLiteral("router1Area"));
     _area->setContentsMargins(20, 0, 20, 0);
-    col->addSpacing(20);
     col->addWidget(_area);
     col->addStretch(1);
     auto refresh = [this] {
@@ -247,8 +243,10 @@ TestRouter3Page::TestRouter3Page(QWidget *parent) : BaseStateless<BaseController
         back.remark = QStringLiteral("3333 back");
         back.tag = QStringLiteral("3333 back");
         IRouter::popUntil(back);
-        // Router 1 hears the result through its own pop callback; here only its state is logged.
+        // Router 1's area shows what came back last.
         TestRouter1Logic *logic = DI::find<TestRouter1Logic>();
+        if (logic)
+            logic->lastRemark = back.remark;
         MineLogUtil::log(QStringLiteral("router1 logic: ") + (logic ? logic->lastRemark() : QStringLiteral("null")));
     }), 20, 20);
     navAddButton(col, playground::button(QStringLiteral("返回上个路由"), [] { IRouter::pop(); }), 20, 20);

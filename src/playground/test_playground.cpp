@@ -49,7 +49,9 @@ double screenWidth(std::optional<double> given) { return given.value_or(dialogWi
 
 ICustomButton *button(const QString &text, std::function<void()> onTap, std::optional<double> width, QWidget *parent)
 {
-    auto *b = new ICustomButton({.text = text, .width = width, .height = 44, .padding = QMargins(12, 0, 12, 0),
+    // A button of its own width holds its text without extra padding.
+    auto *b = new ICustomButton({.text = text, .width = width, .height = 44,
+                                 .padding = width ? QMargins() : QMargins(12, 0, 12, 0),
                                  .onTap = std::move(onTap)},
                                 parent);
     b->setObjectName(text);

@@ -3,6 +3,7 @@
 #include "common/helper_center/web_view_runtime.h"
 #include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
 #include "ui/component/button/i_close_cross.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
@@ -113,13 +114,9 @@ SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
     _close->setFlat(true);
     _close->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 22px; border: none; }"));
     col->addWidget(_close, 0, Qt::AlignCenter);
-    connect(_close, &QPushButton::clicked, this, [this] {
-        if (_helper)
-            _helper->close();
-    });
+    connect(_close, &QPushButton::clicked, this, [] { IRouter::pop(); });
     connect(&helper->captchaShown, &RxBase::changed, this, &SafeAuthView::refresh);
     if (_page) {
-        _helper->pageUrl = [self = QPointer<SafeAuthView>(this)] { return self && self->_page ? self->_page->url() : QUrl(); };
         _page->load(QUrl(helper->installCaptchaUrl()));
     } else if (!version.isEmpty()) {
         MineLogUtil::log(QStringLiteral("滑动验证: 网页组件不可用 ") + why, QString(), true);

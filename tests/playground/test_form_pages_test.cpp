@@ -6,6 +6,8 @@
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_number_text_field.h"
 
 #include <QListView>
 #include <QScrollBar>
@@ -78,6 +80,28 @@ TEST_F(TestFormPagesTest, AddEntryAppendsToOptionsAndValuesEachTime)
     tap(rows[0]);
     settle();
     EXPECT_TRUE(formTexts(page->values()).contains(QStringLiteral("客户1")));
+}
+
+// The numeric field, like the cells above it, stands 5 in from the plain field on every side.
+TEST_F(TestFormPagesTest, NumericFieldHasTheCellsInset)
+{
+    open(QStringLiteral("/test_b"), ITransition::present);
+    auto *page = top<TestBPage>();
+    ASSERT_NE(page, nullptr);
+    layout();
+    auto *number = page->findChild<INumberTextField *>(QStringLiteral("testNumberField"));
+    ASSERT_NE(number, nullptr);
+    QWidget *holder = number->parentWidget();
+    ASSERT_NE(holder, nullptr);
+    QWidget *column = holder->parentWidget();
+    auto *plain = column->findChild<INormalTextField *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(plain, nullptr);
+    const QRect field(number->mapTo(column, QPoint()), number->size());
+    const QRect held(holder->mapTo(column, QPoint()), holder->size());
+    EXPECT_EQ(field.left() - plain->geometry().left(), 5);
+    EXPECT_EQ(plain->geometry().right() - field.right(), 5);
+    EXPECT_EQ(field.top() - held.top(), 5);
+    EXPECT_EQ(held.bottom() - field.bottom(), 5);
 }
 
 TEST_F(TestFormPagesTest, ChoiceCellsKeepThePagesValuesAndTheTapCellSetsItsOwn)

@@ -82,6 +82,13 @@ TEST_F(TestNavPagesTest, HalfScreenViewsLogTheirBarCodesAndGoBackInOrder)
     TestNest1View::show(SendArguments(QStringLiteral("/test_nest1_v"), ITransition::push, FromWhere::none, QString(), QString(), playground::sampleProductParams(QStringLiteral("6666666666666"))), [&] { closed = true; });
     ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<TestNest1View *>(nestedTop(NestNavID::goldenDivide)) != nullptr; }));
     layout();
+    {
+        // The buttons stand at the view's left edge, 20 below the bar.
+        QWidget *view = nestedTop(NestNavID::goldenDivide);
+        auto *edit = view->findChild<QWidget *>(QStringLiteral("编辑商品"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->mapTo(view, QPoint()).x(), 0);
+    }
     tapButton(QStringLiteral("编辑商品"), nestedTop(NestNavID::goldenDivide));
     tapButton(QStringLiteral("跳转嵌入导航3"), nestedTop(NestNavID::goldenDivide));
     EXPECT_EQ(logsStarting(QStringLiteral("detail detail detail: ")),
@@ -109,6 +116,19 @@ TEST_F(TestNavPagesTest, BackToRouterOneLeavesThePagesBetweenWithTheResult)
 {
     restartOn(QStringLiteral("/test_router1"));
     EXPECT_EQ(routerArea(), QStringLiteral("上次返回："));
+    {
+        // The area follows the 100-wide button, 20 in from the left, with no gap.
+        auto *page = top<TestRouter1Page>();
+        ASSERT_NE(page, nullptr);
+        layout();
+        auto *button = page->findChild<QWidget *>(QStringLiteral("跳转路由2"));
+        auto *area = page->findChild<QWidget *>(QStringLiteral("router1Area"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(button->width(), 100);
+        EXPECT_EQ(button->mapTo(page, QPoint()).x(), 20);
+        EXPECT_EQ(area->mapTo(page, QPoint()).y(), button->mapTo(page, QPoint()).y() + button->height());
+    }
     tapButton(QStringLiteral("跳转路由2"));
     tapButton(QStringLiteral("跳转路由3"));
     tapButton(QStringLiteral("再来一个路由2"));

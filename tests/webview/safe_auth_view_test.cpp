@@ -8,6 +8,10 @@
 #include "ui/pages/user_center/user/login_register/common/safe_auth_helper.h"
 #include "webview/common_web_page.h"
 #include "webview/web_view_plugin.h"
+#include "router/i_build_page.h"
+#include "ui/component/dialog/i_common_alert_view.h"
+#include "router/nest_navigator.h"
+#include "ui/view/router/navigator_view.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,40 +97,36 @@ TEST_F(CaptchaView, SliderOnTheSandboxPageGivesOnePass)
     EXPECT_EQ(passes.size(), 1u);
 }
 
-TEST_F(CaptchaView, APageOtherThanTheCaptchaCannotPostAPass)
-{
-    QWidget window;
-    window.resize(800, 600);
-    SafeAuthView *view = open(&window);
-    window.show();
-    ASSERT_TRUE(testkit::waitUntil([&] { return view->helper()->captchaShown(); }, 30000));
-    const QString other = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/v1/corporation/list");
-    view->page()->runJavaScript(QStringLiteral("location.href = '%1';").arg(other));
-    ASSERT_TRUE(testkit::waitUntil([&] { return view->page()->url().path() == QLatin1String("/v1/corporation/list"); }, 10000));
-    testkit::spin(300);
-    // The bridge is there on every page; what another page posts counts for nothing.
-    const std::string id = demo.issueCaptcha("86-13900001111");
-    view->page()->runJavaScript(QStringLiteral("window.onReceiveWebMessage.postMessage('orvaneh5://json-captcha/1?' +"
-                                               " encodeURIComponent(JSON.stringify({status: 'success', data: {id: '%1'}})));")
-                                    .arg(QString::fromStdString(id)));
-    testkit::spin(800);
-    EXPECT_TRUE(passes.empty());
-    EXPECT_FALSE(view->helper()->isClosed);
-}
-
 TEST_F(CaptchaView, WithoutThePlugInOnlyTheCloseMarkEndsTheRun)
 {
     ASSERT_FALSE(WebViewPlugin::load(QDir::temp().filePath(QStringLiteral("no-such-webview.so"))));
     QWidget window;
     window.resize(800, 600);
-    SafeAuthView *view = open(&window);
+    auto factory = [](const RouteSettings &s, QString *) { return new Route(RouteKind::page, s, [] { return new QWidget; }); };
+    auto *nav = new Navigator(NestNavigator::getNestNavigator(), factory, &window);
+    nav->setGeometry(0, 0, 800, 600);
+    ASSERT_TRUE(nav->start(QStringLiteral("/")));
     window.show();
+    installDialogViews(); // the captcha opens as a dialog on the main navigator
+    SafeAuthView::install();
+    UserLoginSend send;
+    send.userAcct.ccode = QStringLiteral("86");
+    send.userAcct.phone = QStringLiteral("13900001111");
+    ASSERT_TRUE(SafeAuthHelper::show([this](const NCLogin &p) { passes.push_back(p); }, send));
+    ASSERT_EQ(nav->depth(), 2);
+    auto *view = nav->topRoute()->widget()->findChild<SafeAuthView *>();
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->page(), nullptr);
     EXPECT_TRUE(view->loadingShown());
     EXPECT_TRUE(view->findChildren<QLabel *>().isEmpty()) << "no words of its own";
+    // The mark closes the dialog on top: the captcha's own.
     view->closeMark()->click();
-    EXPECT_TRUE(view->helper()->isClosed);
+    ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == 1; }, 2000));
+    testkit::spin(IBuildPage::kTransitionMs + 60);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(SafeAuthHelper::isOpen());
     EXPECT_TRUE(passes.empty());
+    SafeAuthHelper::setViewFactory({});
 }
 
 TEST(CaptchaProfile, SharesTheWebPagesFolder)

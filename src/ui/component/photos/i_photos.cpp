@@ -203,8 +203,7 @@ IPhotosCell::IPhotosCell(IPhotosCellArgs args, QWidget *parent) : QWidget(parent
             MineLogUtil::log(QStringLiteral("IPhotosCell reload %1").arg(list.size()));
             if (!self)
                 return;
-            // The owner hands the sources the grid shows from now on.
-            self->_args.sources = list;
+            // The cell reads its own settings again; the owner sets new sources with setArgs first.
             self->_reload();
         };
 }
@@ -223,10 +222,6 @@ void IPhotosCell::setArgs(IPhotosCellArgs args)
     _items->onChanged = _args.onChanged;
     _items->onUploaded = _args.onUploaded;
     recount();
-    QTimer::singleShot(100, this, [this] {
-        if (_args.controller && _args.controller->onReload)
-            _args.controller->onReload(_args.sources);
-    });
 }
 
 void IPhotosCell::_reload()

@@ -127,6 +127,29 @@ TEST_F(PhotoCellTest, AddUploadsWithProgressAndKeepsTheAddress)
     EXPECT_EQ(ask->json()["type"], FileApi::photoType(WherePhoto::product));
 }
 
+// The owner's handle makes the cell read its own settings again; the list handed to it is only
+// logged. New sources come with setArgs and show at the reload after it, not before.
+TEST_F(PhotoCellTest, ReloadReadsTheCellsOwnSourcesAgain)
+{
+    const auto urls = [](const IPhotosCell &c) { return IPhotosDispatcher::transferToUrls(c.photos()); };
+    IPhotosController controller;
+    IPhotosCellArgs a = editorArgs(IPhotosDispatcher::transferToPhotos({QStringLiteral("http://p/a.png")}));
+    a.controller = &controller;
+    IPhotosCell cell(a, main->topRoute()->widget());
+    ASSERT_TRUE(controller.onReload);
+    ASSERT_EQ(urls(cell), QStringList({QStringLiteral("http://p/a.png")}));
+    controller.onReload(IPhotosDispatcher::transferToPhotos({QStringLiteral("http://p/x.png")}));
+    EXPECT_EQ(urls(cell), QStringList({QStringLiteral("http://p/a.png")}));
+
+    a.sources = IPhotosDispatcher::transferToPhotos({QStringLiteral("http://p/b.png"), QStringLiteral("http://p/c.png")});
+    cell.setArgs(a);
+    testkit::spin(200); // the cell asks nothing of the handle itself
+    EXPECT_EQ(urls(cell), QStringList({QStringLiteral("http://p/a.png")}));
+    controller.onReload({});
+    EXPECT_EQ(urls(cell), QStringList({QStringLiteral("http://p/b.png"), QStringLiteral("http://p/c.png")}));
+    EXPECT_EQ(cell.remaining(), 3);
+}
+
 TEST_F(PhotoCellTest, PictureDeletedWhileUploadingComesBackAtTheEndOnceUploaded)
 {
     signedUploads(400);

@@ -440,6 +440,30 @@ TEST_F(LoginRoad, SignUpCreatesTheFirstMerchantInTheFirstIndustry)
     EXPECT_TRUE(testkit::waitRequests(cloud, "/v1/system/setting/batch/query", 2, 5000, 0));
 }
 
+// The sign-up code goes only to a phone the cloud does not call taken ("is_exist" 1): a taken phone
+// is told so before any captcha, and the countdown stays idle.
+TEST_F(LoginRoad, SignUpCodeIsRefusedOnlyForAPhoneTheCloudCallsTaken)
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_register")), NestNavID::loginRegister);
+    HDRegisterView *reg = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (reg = window->findChild<HDRegisterView *>()) != nullptr && reg->isVisible(); }));
+    QPushButton *send = reg->codeField()->findChild<QPushButton *>(QStringLiteral("sendCode"));
+    ASSERT_NE(send, nullptr);
+    type(reg->phoneField(), kDemoPhone);
+    tap(send);
+    ASSERT_TRUE(waitToast(QStringLiteral("账号已存在，请直接登录")));
+    EXPECT_EQ(cloud.requestCount("/v1/user/account/phone/exist"), 1u);
+    EXPECT_FALSE(SafeAuthHelper::isOpen());
+    EXPECT_EQ(logic()->countDown(), 60);
+    // Any other answer lets the code request go on to the captcha.
+    cloud.setData("/v1/user/account/phone/exist", Json{{"is_exist", 2}});
+    tap(send);
+    passCaptcha();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->countDown() != 60; }));
+    EXPECT_EQ(cloud.requestCount("/v1/user/sms/vcode/send"), 1u);
+    EXPECT_EQ(cloud.lastRequest("/v1/user/sms/vcode/send")->json()["type"], 1);
+}
+
 TEST_F(LoginRoad, DemoEntryOpensTheIndustryChooser)
 {
     LoginCenter::instance().demoNeedFirstChooseIndustry(logic());

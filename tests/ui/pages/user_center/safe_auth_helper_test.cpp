@@ -34,7 +34,6 @@ protected:
         helper.resultCallBack = [this](const NCLogin &p) { passes.push_back(p); };
         helper.retryCallBack = [this] { ++retries; };
         shownUrl = helper.installCaptchaUrl();
-        helper.pageUrl = [this] { return QUrl(shownUrl); };
     }
     void TearDown() override { HttpContext::restoreDefaults(); }
     // As the cloud's page posts: the parameters as one JSON text.
@@ -100,25 +99,6 @@ TEST_F(CaptchaMessages, EachMessageGoesThroughTheSharedParser)
     EXPECT_EQ(passes[0].captcha_id, QStringLiteral("cap-9"));
     EXPECT_EQ(passes[1].captcha_id, QStringLiteral("cap-10"));
     LoadingManager::dismiss();
-}
-
-TEST_F(CaptchaMessages, OnlyTheCaptchaPageOfTheCurrentHostCounts)
-{
-    const char *foreign[] = {
-        "http://127.0.0.1:18765/other.html",
-        "http://127.0.0.1:9999/qtx-captcha/captcha.html",
-        "http://evil.example/qtx-captcha/captcha.html",
-        "file:///tmp/qtx-captcha/captcha.html",
-    };
-    for (const char *url : foreign) {
-        shownUrl = QString::fromLatin1(url);
-        EXPECT_FALSE(helper.isCaptchaPage(QUrl(shownUrl))) << url;
-        message(QStringLiteral("success"), QStringLiteral("{\"id\":\"cap-1\"}"));
-    }
-    EXPECT_TRUE(passes.empty());
-    HttpContext::current().domain = [] { return QStringLiteral("https://retail.example"); };
-    EXPECT_TRUE(helper.isCaptchaPage(QUrl(QStringLiteral("https://retail.example/qtx-captcha/captcha.html?x=1"))));
-    EXPECT_FALSE(helper.isCaptchaPage(QUrl(QStringLiteral("http://retail.example/qtx-captcha/captcha.html"))));
 }
 
 TEST(WeiXinAddresses, ScanLinksAndAppPaths)

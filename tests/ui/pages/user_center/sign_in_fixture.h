@@ -186,8 +186,6 @@ protected:
             return c && !c->isClosed;
         }));
         SafeAuthHelper *h = SafeAuthHelper::current();
-        const QString url = h->installCaptchaUrl();
-        h->pageUrl = [url] { return QUrl(url); };
         // As the page posts them: the parameters as one JSON text.
         const auto post = [h](const QString &json) {
             h->onInterceptOrvaneProtocolUrl(QStringLiteral("orvaneh5://json-captcha/1?") +

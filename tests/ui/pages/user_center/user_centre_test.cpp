@@ -383,9 +383,15 @@ TEST_F(UserCentre, AccountDeletionToTheExit)
     EXPECT_EQ(cloud.requestCount("/v1/user/account/phone/exist"), 1u);
     EXPECT_EQ(lastSmsType(), 5);
 
-    type(first->codeField(), QStringLiteral("000000"));
+    // A second tap right after a refused code goes through at once: the button runs the deletion
+    // straight away, with no one-second hold of its own.
+    type(first->codeField(), QStringLiteral("12"));
     tap(first->logOffButton());
+    ASSERT_TRUE(waitToast(QStringLiteral("请输入6位验证码")));
+    type(first->codeField(), QStringLiteral("000000"));
+    QTest::mouseClick(first->logOffButton(), Qt::LeftButton, {}, first->logOffButton()->rect().center());
     ASSERT_TRUE(waitToast(QStringLiteral("验证码错误")));
+    EXPECT_EQ(cloud.requestCount("/v1/user/account/deactivation"), 1u);
     EXPECT_TRUE(UserStorage::isLogin());
 
     type(first->codeField(), QString::fromStdString(demo.sentSmsCode(kDemoPhone.toStdString())));
@@ -547,6 +553,20 @@ TEST_F(UserCentre, PhoneLayoutRowsBoxesAndTheListDrag)
     ASSERT_NE(page->avatar(), nullptr);
     EXPECT_EQ(page->avatar()->size(), QSize(40, 40));
     EXPECT_TRUE(page->avatar()->args().circle);
+    {
+        // The phone row always shows the plus, the code and the number, even with no number.
+        const Operator kept = page->logic()->curOperator();
+        Operator none = kept;
+        none.phone.clear();
+        page->logic()->curOperator.set(none);
+        settle();
+        IArrowChooseCell *cell = page->row(QStringLiteral("手机号"));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(page->rowText(QStringLiteral("手机号")), QStringLiteral("+86 "));
+        EXPECT_NE(cell->valueView()->spans().first().style.color, IColors::c_text_hint());
+        page->logic()->curOperator.set(kept);
+        settle();
+    }
 
     const auto inset = [](LoginTextField *f, QWidget *in) {
         const QRect box(f->mapTo(in, f->boxRect().topLeft()), f->boxRect().size());

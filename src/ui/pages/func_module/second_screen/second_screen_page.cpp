@@ -106,14 +106,11 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
     setWindowTitle(QStringLiteral("VelmoraAI零售"));
     MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + jsonText(data));
     _data = data;
+    _shownMap = data;
     _screenData = SecondScreenData::fromJson(_data);
     _imageSet = ViceImageSet();
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    _read = new QTimer(this);
-    _read->setSingleShot(true);
-    _read->setTimerType(Qt::PreciseTimer);
-    connect(_read, &QTimer::timeout, this, &SecondScreenPage::readLatest);
     QPointer<SecondScreenPage> self(this);
     SecondScreenHelper::readDataFromMainScreen([self](const Json &map) {
         if (self)
@@ -125,17 +122,15 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
 void SecondScreenPage::receive(const Json &map)
 {
     MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(map));
-    _pending = map;
-    if (!_read->isActive())
-        _read->start(readDelayMs);
+    _data = map;
+    QTimer::singleShot(readDelayMs, Qt::PreciseTimer, this, &SecondScreenPage::readLatest);
 }
 
 void SecondScreenPage::readLatest()
 {
     // Lines that stand as in the message shown are not read again.
-    SecondScreenData next = SecondScreenData::fromJson(_pending, _data, _screenData);
-    _data = std::move(_pending);
-    _pending = Json();
+    SecondScreenData next = SecondScreenData::fromJson(_data, _shownMap, _screenData);
+    _shownMap = _data;
     // The same cart beside the same pictures: the cart view shows the change in place.
     const bool inPlace = _info && showsCart() && next.secondScreenType == _screenData.secondScreenType
                          && next.imageSet.customize == _imageSet.customize && next.imageSet.duration == _imageSet.duration;

@@ -48,7 +48,7 @@ private:
 class SecondScreenPage : public QWidget {
     Q_OBJECT
 public:
-    // Messages are read this long after they arrive; a burst settles on its last message.
+    // Each message is read this long after it arrives, from the newest one kept by then.
     static inline int readDelayMs = 100;
 
     explicit SecondScreenPage(const Json &data, QWidget *parent = nullptr);
@@ -78,14 +78,13 @@ private:
     void build();
     void probe(long long paintedAt, double cpuMs);
 
-    Json _data;    // the message shown
-    Json _pending; // the latest message, read when the read delay has passed
+    Json _data;  // the last message received
+    Json _shownMap; // the message the shown record was read from
     SecondScreenData _screenData;
     ViceImageSet _imageSet;
     QWidget *_content = nullptr;
     QPointer<SecondScreenSlides> _slides;
     QPointer<CashierInfoView> _info;
-    QTimer *_read = nullptr;
     int _shown = 0;
     int _builds = 0;
     int _probed = 0;

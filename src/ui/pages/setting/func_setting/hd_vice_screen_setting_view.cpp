@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -118,8 +119,7 @@ HDViceScreenSettingView::HDViceScreenSettingView(IPhotosController *photosContro
     connect(&_logic->viceOn, &RxBase::changed, this, &HDViceScreenSettingView::refreshSwitch);
     connect(_logic, &ViceScreenSettingLogic::reloadPictures, this, [this](const QStringList &urls) {
         _logic->pictureSources = IPhotosDispatcher::transferToPhotos(urls);
-        if (_controller && _controller->onReload)
-            _controller->onReload(_logic->pictureSources);
+        _reloadPhotos();
     });
     refreshSet();
 }
@@ -192,8 +192,19 @@ void HDViceScreenSettingView::_picturesRefused(const QString &refusedText)
         if (s.src != refusedText)
             kept << s;
     _logic->pictureSources = kept;
-    if (_controller && _controller->onReload)
-        _controller->onReload(_logic->pictureSources);
+    _reloadPhotos();
+}
+
+// The grid is given the kept sources, and 0.1 s later told to show them.
+void HDViceScreenSettingView::_reloadPhotos()
+{
+    if (!_photos || !_logic)
+        return;
+    _photos->setArgs(photosArgs());
+    QTimer::singleShot(100, _photos, [c = QPointer<HDViceScreenSettingView>(this), sources = _logic->pictureSources] {
+        if (c && c->_controller && c->_controller->onReload)
+            c->_controller->onReload(sources);
+    });
 }
 
 void HDViceScreenSettingView::_setViceWrapDuration(int seconds)
@@ -213,8 +224,7 @@ void HDViceScreenSettingView::refreshSet()
                                        [](const FileSource &s) { return s.isLocalFile; });
     if (_photos && !uploading && IPhotosDispatcher::transferToUrls(_logic->pictureSources) != urls) {
         _logic->pictureSources = IPhotosDispatcher::transferToPhotos(urls);
-        if (_controller && _controller->onReload)
-            _controller->onReload(_logic->pictureSources);
+        _reloadPhotos();
     }
     qDeleteAll(_durations);
     _durations.clear();

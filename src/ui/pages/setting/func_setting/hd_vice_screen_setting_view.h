@@ -50,6 +50,7 @@ private:
     void refreshSet();
     void refreshSwitch();
     IPhotosCellArgs photosArgs() const;
+    void _reloadPhotos();
     static QString _joinedUrls(const QList<FileSource> &sources);
 
     QPointer<ViceScreenSettingLogic> _logic;

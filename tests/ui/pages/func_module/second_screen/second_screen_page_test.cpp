@@ -277,10 +277,12 @@ TEST_F(SecondScreenPageTest, BurstSettlesOnTheLastMessageAndNoneKeepsTheCartFiel
     page.receive(screenMessage(QStringLiteral("cashier"), 1));
     page.receive(screenMessage(QStringLiteral("cashier"), 2));
     page.receive(screenMessage(QStringLiteral("cashier"), 7.25));
-    ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() > before; }, 2000));
+    // Each message has its own read; every read takes the newest message kept by then.
+    ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() >= before + 3; }, 2000));
     testkit::spin(80);
-    EXPECT_EQ(page.shownCount(), before + 1);
+    EXPECT_EQ(page.shownCount(), before + 3);
     EXPECT_TRUE(page.shownTexts().contains(QStringLiteral("找零：￥ 7.25")));
+    EXPECT_DOUBLE_EQ(page.data()["diffAmt"].get<double>(), 7.25);
 
     Json none = screenMessage(QStringLiteral("none"), 7.25);
     none["imageSet"]["duration"] = 10;

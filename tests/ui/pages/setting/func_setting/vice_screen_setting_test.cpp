@@ -185,7 +185,6 @@ TEST_F(ViceSettingTest, GridChangesAreStoredAndAFailedStorePlaysTheDefaultPictur
         storeLocal(QStringLiteral("http://p/2.png,http://p/1.png"));
         view->logic()->pictureSet = SettingStorage::getViceImageSet<ViceImageSet>();
         testkit::spin(30);
-        photos.onReload(c.sources); // the grid holds the pictures it reports
         view->_photosChanged(c.sources);
         waitInserts(++sent);
         EXPECT_EQ(toastText(), QString::fromUtf8(c.toast));
@@ -197,7 +196,8 @@ TEST_F(ViceSettingTest, GridChangesAreStoredAndAFailedStorePlaysTheDefaultPictur
         for (const FileSource &f : view->pictureSources())
             after << f.src;
         EXPECT_EQ(after, c.sourcesAfter);
-        EXPECT_EQ(gridUrls(), c.sourcesAfter) << "the grid reloads through its handle";
+        // The grid is given the set's pictures and shows them when its handle reloads it.
+        EXPECT_TRUE(testkit::waitUntil([&] { return gridUrls() == c.sourcesAfter; }, 2000)) << gridUrls().join(',').toStdString();
         EXPECT_EQ(QString::fromStdString(cloudValue), QStringLiteral("http://p/2.png,http://p/1.png"));
     }
     // The cloud gives its last stored set back at the next opening.

@@ -1016,13 +1016,20 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
     connect(&isShowMatches, &RxBase::changed, this, [this] { syncBase(); });
 }
 
-// The grid is rebuilt from pictureList, and 0.1 s later (IPhotosCell::setArgs) told through the
-// controller's handle to show it. The grid's own changes come back here too: a grid already
-// showing the list (a picture still uploading is not in it yet) is left alone, so the upload goes on.
+// The grid is given pictureList, and 0.1 s later told through the controller's handle to show it.
+// The grid's own changes come back here too: a grid already showing the list (a picture still
+// uploading is not in it yet) is left alone, so the upload goes on.
 void HDProductAddEditView::syncPhotos()
 {
-    if (_photos && _logic && IPhotosDispatcher::transferToUrls(_photos->allItems()) != _logic->pictureList.value())
-        _photos->setArgs(photoArgs());
+    if (!_photos || !_logic || IPhotosDispatcher::transferToUrls(_photos->allItems()) == _logic->pictureList.value())
+        return;
+    IPhotosCellArgs args = photoArgs();
+    const QList<FileSource> sources = args.sources;
+    _photos->setArgs(std::move(args));
+    QTimer::singleShot(100, _photos, [c = _photosController, sources] {
+        if (c && c->onReload)
+            c->onReload(sources);
+    });
 }
 
 HDProductAddEditView::~HDProductAddEditView()

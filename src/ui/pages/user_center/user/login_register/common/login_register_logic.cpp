@@ -174,12 +174,12 @@ void LoginRegisterLogic::_sendIfAccount(const UserLoginSend &send, bool mustExis
         this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [this, send, mustExist](BackCode, const QString &, const Json &r) {
             LoadingManager::dismiss();
-            const bool exists = Check::checkIntValue(r.contains("is_exist") ? r["is_exist"] : Json()) != 0;
-            if (exists && !mustExist) {
+            const int isExist = Check::checkIntValue(r.contains("is_exist") ? r["is_exist"] : Json());
+            if (!mustExist && isExist == 1) {
                 IToast::showToast(iTr(QStringLiteral("账号已存在，请直接登录")));
                 return;
             }
-            if (!exists && mustExist) {
+            if (mustExist && isExist == 0) {
                 IToast::showToast(iTr(QStringLiteral("账号未注册")));
                 return;
             }

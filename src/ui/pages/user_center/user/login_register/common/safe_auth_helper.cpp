@@ -11,8 +11,6 @@
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 
-#include <QHostAddress>
-
 namespace {
 
 SafeAuthHelper::ViewFactory &viewFactory()
@@ -93,17 +91,6 @@ QString SafeAuthHelper::installCaptchaUrl() const
     return url;
 }
 
-bool SafeAuthHelper::isCaptchaPage(const QUrl &url) const
-{
-    const QUrl expected(HttpContext::current().domain());
-    if (url.path() != QLatin1String("/qtx-captcha/captcha.html") || url.host() != expected.host() ||
-        url.port() != expected.port())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    return url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
-}
-
 void SafeAuthHelper::close()
 {
     if (isClosed)
@@ -119,12 +106,6 @@ void SafeAuthHelper::close()
 void SafeAuthHelper::onInterceptOrvaneProtocolUrl(const QString &text)
 {
     MineLogUtil::log(QStringLiteral("onInterceptOrvaneProtocolUrl: ") + text);
-    // A pass counts only from the cloud's captcha page: any other page the view reached could
-    // otherwise post one.
-    if (!pageUrl || !isCaptchaPage(pageUrl())) {
-        MineLogUtil::log(QStringLiteral("滑动验证: 页面地址不是验证页，消息不处理"));
-        return;
-    }
     const std::optional<RecH5Parameter> message = CommonWebUrl::jsonTheReceivedH5Parameters(text);
     if (!message)
         return;

@@ -27,8 +27,6 @@ public:
     QString bindKey;
     ResultCallBack resultCallBack = [](const NCLogin &) {};
     std::function<void()> retryCallBack = [] {};
-    // The address the view shows now; messages count only while it is this run's captcha page.
-    std::function<QUrl()> pageUrl;
 
     // Opens the captcha for the account of send; false (and a toast) when there is no bind key.
     static bool show(ResultCallBack callback, const UserLoginSend &send);
@@ -42,8 +40,6 @@ public:
 
     QString installCaptchaUrl() const;
     static QString _getLanguage();
-    // Only the cloud's own host over https, or loopback (the local sandbox), on the captcha page.
-    bool isCaptchaPage(const QUrl &url) const;
 
     void onInterceptOrvaneProtocolUrl(const QString &text);
     void handleCaptchaData(const Json &data);

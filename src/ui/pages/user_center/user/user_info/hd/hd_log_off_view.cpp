@@ -2,7 +2,6 @@
 
 #include "common/enum/shared_enums.h"
 #include "common/helper_center/helper.h"
-#include "common/utils/i_debounce.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
@@ -85,8 +84,7 @@ HDLogOffFirstView::HDLogOffFirstView(QWidget *parent) : QWidget(parent)
     buttons->setContentsMargins(48, 0, 48, 0);
     buttons->addStretch();
     _logOff = ucui::mainButton(QStringLiteral("注销"), QStringLiteral("logOff"), 120, 40);
-    connect(_logOff, &QPushButton::clicked, this,
-            [this] { IDebounce::debounce([this] { _toLogOffAccount(); }, QStringLiteral("hdLogOffAccount")); });
+    connect(_logOff, &QPushButton::clicked, this, [this] { _toLogOffAccount(); });
     buttons->addWidget(_logOff);
     col->addLayout(buttons);
 }

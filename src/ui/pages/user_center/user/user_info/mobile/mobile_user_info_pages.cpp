@@ -247,7 +247,7 @@ void MobileUserInfoPage::rebuild()
     place(QStringLiteral("头像"), {.title = QStringLiteral("头像"), .mark = new CircleAvatarCell(picture),
                                  .onTap = [logic] { if (logic) logic->toModifyAvatar(); }});
     place(QStringLiteral("手机号"), {.title = iTr(QStringLiteral("手机号")),
-                                  .content = op.phone.isEmpty() ? QString() : _logic->showPhone(),
+                                  .content = _logic->showPhone(),
                                   .hintText = iTr(QStringLiteral("未绑定")),
                                   .onTap = [logic] { userinfoentry::toModifyPhone(logic, true); }, .showSeparator = true});
     place(QStringLiteral("密码"), {.title = iTr(QStringLiteral("密码")), .hintText = iTr(QStringLiteral("去设置")),

@@ -49,7 +49,7 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
         row->addSpacing(16);
     }
     _edit = new ITextController;
-    _edit->setText(filtered(_args.initialText, _args.keyboard).left(_args.maxLength));
+    _edit->setText(_args.initialText);
     _edit->setObjectName(QStringLiteral("input"));
     _edit->setPlaceholderText(_args.hint);
     _edit->setAccessibleName(_args.hint);
@@ -190,12 +190,10 @@ void LoginTextField::setPrefixText(const QString &text)
 
 void LoginTextField::changed(const QString &text)
 {
-    // A password and a one-time code are secrets: only their length reaches the log.
+    // A password, and the one-time code that signs in as well as one, never reach the log.
     const bool secret = _args.obscure || _args.keyboard == LoginKeyboard::visiblePassword
                         || _args.key == QLatin1String("suffixVCode");
-    if (secret)
-        MineLogUtil::log(QStringLiteral("输入的内容长度: ") + QString::number(text.size()));
-    else
+    if (!secret)
         MineLogUtil::log(QStringLiteral("输入的内容: ") + text);
     updateClear();
     if (_args.onChange)

@@ -80,7 +80,7 @@ TEST(LoginTextFieldObscure, AHiddenPasswordShowsSmallDotsAndTheTextOnceShown)
 
 // A paste is filtered first and cut to the length after; the log shows what was typed except in a
 // password or code field, which logs only the length.
-TEST(LoginTextFieldInput, PasteIsFilteredBeforeTheLengthAndSecretsLogOnlyTheirLength)
+TEST(LoginTextFieldInput, PasteIsFilteredBeforeTheLengthAndSecretsAreNotLogged)
 {
     QStringList logs;
     MineLogUtil::setConsoleEnabled(true);
@@ -95,10 +95,11 @@ TEST(LoginTextFieldInput, PasteIsFilteredBeforeTheLengthAndSecretsLogOnlyTheirLe
         const char *logged;
     };
     const Case cases[] = {
-        {"suffixVCode", LoginKeyboard::number, false, 6, "a1b2c3d4e5f6", "123456", "输入的内容长度: 6"},
+        // A one-time code or a password never reaches the log, not even its length.
+        {"suffixVCode", LoginKeyboard::number, false, 6, "a1b2c3d4e5f6", "123456", nullptr},
         {"prefixCCode", LoginKeyboard::phone, false, 15, "8 52-67x89", "8526789", "输入的内容: 8526789"},
-        {"login_pwd", LoginKeyboard::visiblePassword, true, 18, "ab中c1", "abc1", "输入的内容长度: 4"},
-        {"register_pwd", LoginKeyboard::visiblePassword, false, 4, "pass word", "pass", "输入的内容长度: 4"},
+        {"login_pwd", LoginKeyboard::visiblePassword, true, 18, "ab中c1", "abc1", nullptr},
+        {"register_pwd", LoginKeyboard::visiblePassword, false, 4, "pass word", "pass", nullptr},
         {"nickname", LoginKeyboard::text, false, 5, "hello world", "hello", "输入的内容: hello"},
     };
     for (const Case &k : cases) {
@@ -121,8 +122,10 @@ TEST(LoginTextFieldInput, PasteIsFilteredBeforeTheLengthAndSecretsLogOnlyTheirLe
         EXPECT_EQ(field.edit()->text(), QString::fromUtf8(k.kept));
         EXPECT_EQ(changed, QString::fromUtf8(k.kept));
         const QString all = logs.join(QLatin1Char('\n'));
-        EXPECT_TRUE(all.contains(QString::fromUtf8(k.logged))) << all.toStdString();
-        if (QString::fromUtf8(k.logged).contains(QStringLiteral("长度"))) {
+        if (k.logged) {
+            EXPECT_TRUE(all.contains(QString::fromUtf8(k.logged))) << all.toStdString();
+        } else {
+            EXPECT_FALSE(all.contains(QStringLiteral("输入的内容"))) << all.toStdString();
             EXPECT_FALSE(all.contains(QString::fromUtf8(k.kept))) << all.toStdString();
         }
     }
