@@ -248,7 +248,7 @@ TEST_F(AiEditV2, LeavingThePageLetsThePollOpenTheList)
     EXPECT_EQ(cloud.requestCount(kAiTask), 2u);
     ASSERT_EQ(aiOpened.size(), 1);
     EXPECT_EQ(aiOpened.first().routerKey, QStringLiteral("/ai_product_list_v2"));
-    EXPECT_EQ(aiOpened.first().paramsAs<AIProductListV2SendPop>()->products.size(), 3);
+    EXPECT_EQ(aiOpened.first().paramsAs<AIProductListV2SendPop>()->products.size(), 1); // "可乐3" is one line
 }
 
 TEST_F(AiEditV2, PictureGoesToTheResultPageWithTheRequestsCompany)

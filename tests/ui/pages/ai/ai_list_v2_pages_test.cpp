@@ -194,10 +194,11 @@ TEST_F(AiListV2Pages, TableShowsTheMatchedLinesAndDeletesOne)
     EXPECT_EQ(sweets.items[AIProductListV2Page::goods].text, QStringLiteral("进口榴莲糖"));
     EXPECT_EQ(sweets.items[AIProductListV2Page::qty].text, QStringLiteral("1.0"));
     shoot(QStringLiteral("ai_product_list_v2.png"));
-    // The red "新" tag stands before the tip of every line without its goods.
-    const QImage rows = page->table()->list()->listView()->viewport()->grab().toImage();
+    // The red "新" tag stands before the tip of every line without its goods, in the window as shot.
+    const QImage rows = window->grab().toImage();
+    QWidget *viewport = page->table()->list()->listView()->viewport();
     auto tagged = [&](int row) {
-        const QRect r = page->cellRect(row, AIProductListV2Page::state);
+        const QRect r = page->cellRect(row, AIProductListV2Page::state).translated(viewport->mapTo(window.get(), QPoint(0, 0)));
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QColor c = rows.pixelColor(x, y);
