@@ -207,7 +207,10 @@ MobileGridMenuView::MobileGridMenuView(HomeLogic *homeLogic, std::function<void(
             IImageView *bg = IImage::assetSvg(picture, {.fit = BoxFit::fill}, b);
             bg->setObjectName(picture);
             bg->setAttribute(Qt::WA_TransparentForMouseEvents);
-            bg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored); // the picture takes the button's size
+            // The picture takes the button's size, whatever its own.
+            bg->setMinimumSize(0, 0);
+            bg->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            bg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
             l->addWidget(bg, 0, 0);
             l->addWidget(mobileHomeLabel(menu.title, QStringLiteral("font-size: 18px; font-weight: 700; color: white; background: transparent;"), b),
                          0, 0, Qt::AlignCenter);

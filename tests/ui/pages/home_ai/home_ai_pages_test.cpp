@@ -326,6 +326,8 @@ TEST_F(HomeAiPagesTest, PhoneHomeGridToolsAndFigures)
         ASSERT_NE(bg, nullptr) << picture;
         EXPECT_TRUE(bg->isVisible());
     }
+    EXPECT_LE(page->grid()->minimumSizeHint().width(), 390 - 24); // the phone's width holds the grid
+
     pagesSavePicture(page, QStringLiteral("ai_home_phone.png"));
 
     pagesTap(page->grid()->entry(MenuMark::homeMember));
