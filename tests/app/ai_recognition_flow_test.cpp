@@ -23,6 +23,7 @@
 #include "ui/pages/ai/recognition/ai_product_list_v2_logic.h"
 #include "ui/pages/ai/recognition/ai_replace_product_dispatcher.h"
 #include "ui/pages/ai/recognition/ai_result_v2_dispatcher.h"
+#include "ui/pages/ai/recognition/ai_tab_pager.h"
 #include "ui/pages/ai/recognition/v2/ai_choose_product_spec_view.h"
 #include "ui/pages/ai/recognition/v2/ai_product_list_v2_page.h"
 #include "ui/pages/ai/recognition/v2/ai_recognition_edit_v2_page.h"
@@ -37,7 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <deque>
 #include <mutex>
@@ -248,6 +249,16 @@ protected:
         testkit::spin(20);
     }
     void settleRoute() { testkit::spin(IBuildPage::kTransitionMs + 80); }
+    // The window at 1366 x 768 and at 1920 x 1080: flow_ai_<name>_<w>x<h>.png; then its own size again.
+    void shootBoth(const QString &name)
+    {
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            window->resize(size);
+            savePicture(QStringLiteral("flow_ai_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+        }
+        window->resize(kFlowWindow);
+        settle();
+    }
 
     // The frame as openFrame builds it, with the overlay host and the route observer the program's
     // start puts around its navigator: the progress bar's fill animation ends there.
@@ -371,6 +382,7 @@ TEST_F(AiRecognitionFlow, BillPhotoCorrectedMatchedAndHandedToTheNewPurchaseBill
     HDAIRecognitionEditV2Page *entry = openAiFromANewPurchaseBill();
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->pickButton()->isVisible());
+    shootBoth(QStringLiteral("entry_picture"));
     tap(entry->pickButton());
     AIRecognitionResultV2Page *table = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (table = onTop<AIRecognitionResultV2Page>()) != nullptr; })) << toastText().toStdString();
@@ -388,6 +400,7 @@ TEST_F(AiRecognitionFlow, BillPhotoCorrectedMatchedAndHandedToTheNewPurchaseBill
     EXPECT_EQ(table->rowTexts(0), (QStringList{"1", "矿泉水", "4", "瓶", "0.90", "21.60"}));
     typeInto(table->cellEditor(0, TouchRowWhere::qty), QStringLiteral("24"));
     EXPECT_EQ(table->rowTexts(0), (QStringList{"1", "矿泉水", "24", "瓶", "0.90", "21.60"}));
+    shootBoth(QStringLiteral("table"));
     tap(table->nextButton());
     ASSERT_TRUE(waitCount(kAiFlowMatch, 1)) << toastText().toStdString();
     const Json match = cloud.lastRequest(kAiFlowMatch)->json();
@@ -450,6 +463,7 @@ TEST_F(AiRecognitionFlow, BillPhotoCorrectedMatchedAndHandedToTheNewPurchaseBill
     tapRowAction(list, rowNamed(list, QStringLiteral("购物袋")), false);
     ASSERT_EQ(list->table()->count(), 4);
     EXPECT_EQ(rowNamed(list, QStringLiteral("购物袋")), -1);
+    shootBoth(QStringLiteral("list"));
 
     // "录入单据": back to the purchase bill it was opened from, with four lines.
     const size_t created = count(kAiFlowCreate);
@@ -469,6 +483,8 @@ TEST_F(AiRecognitionFlow, BillPhotoCorrectedMatchedAndHandedToTheNewPurchaseBill
         return out + toastText().toStdString() + " | " + askedPaths();
     }();
     settle();
+    EXPECT_EQ(count(kAiFlowCreate), created + 1); // the new goods is created once
+    shootBoth(QStringLiteral("purchase_bill"));
     const Json newGoods = cloud.lastRequest(kAiFlowCreate)->json();
     EXPECT_EQ(newGoods["base"]["name"], "进口榴莲糖");
     EXPECT_EQ(newGoods["unit_list"][0]["name"], "袋");
@@ -520,7 +536,7 @@ TEST_F(AiRecognitionFlow, PastedOrderTextLeadsToTheSameList)
     HDAIRecognitionEditV2Page *entry = openAiFromANewPurchaseBill();
     ASSERT_NE(entry, nullptr);
     tap(entry->tabLabels().value(1));
-    ASSERT_TRUE(entry->textField()->isVisible());
+    ASSERT_TRUE(testkit::waitUntil([entry] { return entry->textField()->isVisible() && entry->pager()->position() == 1.0; }));
     EXPECT_FALSE(entry->recognizeButton()->isEnable());
     const QString order = QStringLiteral("矿泉水24瓶\n可乐12罐\n牛奶10盒\n进口榴莲糖5袋\n购物袋1个");
     QGuiApplication::clipboard()->setText(order);
@@ -529,6 +545,7 @@ TEST_F(AiRecognitionFlow, PastedOrderTextLeadsToTheSameList)
     testkit::spin(20);
     ASSERT_EQ(entry->textField()->toPlainText(), order);
     ASSERT_TRUE(entry->recognizeButton()->isEnable());
+    shootBoth(QStringLiteral("entry_text"));
     tap(entry->recognizeButton());
     ASSERT_TRUE(waitCount(kAiFlowText, 1)) << toastText().toStdString();
     EXPECT_EQ(cloud.lastRequest(kAiFlowText)->json()["text"], order.toStdString());

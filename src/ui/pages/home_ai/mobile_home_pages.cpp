@@ -6,6 +6,7 @@
 #include "storage/bill_storage.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_file.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
@@ -188,23 +189,31 @@ MobileGridMenuView::MobileGridMenuView(HomeLogic *homeLogic, std::function<void(
                 onTap(m);
         };
     };
-    QList<QPair<IMenu, QColor>> big;
+    QList<QPair<IMenu, QString>> big;
     if (AuthSale::add())
-        big.push_back({HomeLogic::cashierMenu(), QColor(0x31, 0xBF, 0xCF)});
+        big.push_back({HomeLogic::cashierMenu(), QStringLiteral("icon_home_cashier_btn_bg")});
     if (AuthProduct::see())
-        big.push_back({HomeLogic::productMenu(), QColor(0x72, 0x81, 0xFC)});
+        big.push_back({HomeLogic::productMenu(), QStringLiteral("icon_home_product_btn_bg")});
     if (!big.isEmpty()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        for (const auto &[menu, color] : big) {
+        for (const auto &[menu, picture] : big) {
             auto *b = new HomeTapArea(tapOf(menu), this);
             b->setObjectName(QStringLiteral("mobileHomeBig"));
-            b->colors = {color, color.lighter(130)};
-            b->radius = 10;
             b->setFixedHeight(64);
-            auto *l = new QHBoxLayout(b);
+            // The title stands on the button's background picture.
+            auto *l = new QGridLayout(b);
+            l->setContentsMargins(0, 0, 0, 0);
+            IImageView *bg = IImage::assetSvg(picture, {.fit = BoxFit::fill}, b);
+            bg->setObjectName(picture);
+            bg->setAttribute(Qt::WA_TransparentForMouseEvents);
+            // The picture takes the button's size, whatever its own.
+            bg->setMinimumSize(0, 0);
+            bg->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            bg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            l->addWidget(bg, 0, 0);
             l->addWidget(mobileHomeLabel(menu.title, QStringLiteral("font-size: 18px; font-weight: 700; color: white; background: transparent;"), b),
-                         0, Qt::AlignCenter);
+                         0, 0, Qt::AlignCenter);
             row->addWidget(b, 1);
             _topTitles << menu.title;
             _entries.push_back({menu.mark, b});
@@ -321,11 +330,18 @@ MobileHomePage::MobileHomePage(AiCommonLogic *aiLogic, QWidget *parent) : BaseSt
     outer->addWidget(scroll);
 }
 
+QPixmap MobileHomePage::backgroundPicture()
+{
+    static const QPixmap bg(IFile::resourcePath(
+        IFile::getProjectFilePath(QStringLiteral("img_mobile_home_bg"), IProject1stFolder::image, IFileFormat::jpg, IProject2ndFolder::other)));
+    return bg;
+}
+
 void MobileHomePage::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     // The background picture, else its colours.
-    const QPixmap bg(QStringLiteral(":/orvane/ai/img_mobile_home_bg.jpg"));
+    const QPixmap bg = backgroundPicture();
     if (!bg.isNull()) {
         p.drawPixmap(rect(), bg);
         return;

@@ -4,6 +4,7 @@
 #include "ui/view/base/base_page.h"
 #include "ui/mainstay/i_menu.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <functional>
 
@@ -78,6 +79,8 @@ public:
     void _onTapMenu(const IMenu &menu);
     void onTapTool(MenuMark mark);
     void _toCustomerInteractPage();
+    // The full-screen picture under the column ("img_mobile_home_bg").
+    static QPixmap backgroundPicture();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

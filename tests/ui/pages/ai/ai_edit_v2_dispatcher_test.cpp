@@ -105,7 +105,7 @@ TEST_F(AiEditV2, TitleFollowsTheFlagAndTheFreeBadges)
         s->flag = QString::fromLatin1(flag);
         return SendArguments(QStringLiteral("/ai_recognition_edit_v2"), ITransition::push, FromWhere::none, {}, {}, s);
     };
-    auto fromEditor = [](const char *flag) {
+    auto otherRecord = [](const char *flag) {
         return SendArguments(QStringLiteral("/ai_recognition_edit_v2"), ITransition::push, FromWhere::none, {}, {},
                              std::make_shared<BillSendPop>(BillType::pur, 0, Operation::add,
                                                            Json{{"source", "txt"}, {"content", ""}, {"flag", flag}}));
@@ -113,7 +113,7 @@ TEST_F(AiEditV2, TitleFollowsTheFlagAndTheFreeBadges)
     const Case cases[] = {
         {"nothing stored, stock-in", Json(), send("z"), false, false, "AI入库", "AI入库"},
         {"nothing stored, return", Json(), send("f"), false, false, "AI退货", "AI退货"},
-        {"editor's bill record, return", Json(), fromEditor("f"), false, false, "AI退货", "AI退货"},
+        {"another kind of argument is not the request", Json(), otherRecord("f"), false, false, "AI入库", "AI入库"},
         {"plain arguments", Json(), SendArguments(QStringLiteral("/ai_recognition_edit_v2")), false, false, "AI入库", "AI入库"},
         {"picture free only", Json{{"ocr_free_to_use", true}, {"text_free_to_use", false}}, send("f"), true, false, "AI入库", "AI退货"},
         {"text values count as true", Json{{"ocr_free_to_use", "yes"}, {"text_free_to_use", 0}}, send("f"), true, true, "AI入库", "AI入库"},
@@ -222,27 +222,33 @@ TEST_F(AiEditV2, PollEndingsOtherThanDone)
     }
 }
 
-TEST_F(AiEditV2, StuckTaskEndsAtTheMinute)
+TEST_F(AiEditV2, ASlowTaskIsPolledUntilItEnds)
 {
     cloud.setEnvelope(kAiTask, editV2Status("1", 40));
     const QDateTime start = now;
     editV2StartText(QStringLiteral("可乐3"));
-    runAiSteps();
-    // One poll every 0.1 s for 60 s; the one due at the minute is not sent.
-    EXPECT_EQ(cloud.requestCount(kAiTask), 600u);
-    EXPECT_EQ(start.secsTo(now), 60);
-    EXPECT_EQ(lastToastShown(), AITaskPoll::timeoutText());
+    // Past the minute of "running": one poll every 0.1 s, none given up.
+    runAiSteps(700);
+    EXPECT_EQ(cloud.requestCount(kAiTask), 701u);
+    EXPECT_EQ(start.secsTo(now), 70);
     EXPECT_TRUE(aiOpened.isEmpty());
+    cloud.clearBehaviours();
+    demo.install(cloud);
+    runAiSteps();
+    ASSERT_EQ(aiOpened.size(), 1);
+    EXPECT_EQ(aiOpened.first().routerKey, QStringLiteral("/ai_product_list_v2"));
 }
 
-TEST_F(AiEditV2, LeavingThePageCancelsThePoll)
+TEST_F(AiEditV2, LeavingThePageLetsThePollOpenTheList)
 {
     editV2StartText(QStringLiteral("可乐3"));
     ASSERT_TRUE(testkit::waitUntil([this] { return !aiSteps.empty(); }));
     editV2.reset(); // the page goes while the task runs
     runAiSteps();
-    EXPECT_EQ(cloud.requestCount(kAiTask), 1u);
-    EXPECT_TRUE(aiOpened.isEmpty());
+    EXPECT_EQ(cloud.requestCount(kAiTask), 2u);
+    ASSERT_EQ(aiOpened.size(), 1);
+    EXPECT_EQ(aiOpened.first().routerKey, QStringLiteral("/ai_product_list_v2"));
+    EXPECT_EQ(aiOpened.first().paramsAs<AIProductListV2SendPop>()->products.size(), 1); // "可乐3" is one line
 }
 
 TEST_F(AiEditV2, PictureGoesToTheResultPageWithTheRequestsCompany)

@@ -22,6 +22,7 @@
 #include "ui/pages/ai/recognition/v2/ai_replace_product_page.h"
 
 #include <QInputMethodEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -111,7 +112,8 @@ protected:
     {
         return pagetest::topPage<T>(main);
     }
-    void shoot(const QString &name) { pagetest::shootWindow(window.get(), name, kWindow); }
+    // At both window sizes: <name>_1366x768.png and <name>_1920x1080.png.
+    void shoot(const QString &name) { pagetest::shootBothSizes(window.get(), main, QString(name).remove(QStringLiteral(".png"))); }
 
     // The lines: the demo's water, unmatched sweets, a cola line with several attributes.
     static QList<AIProductModel> lv2pLines()
@@ -192,6 +194,22 @@ TEST_F(AiListV2Pages, TableShowsTheMatchedLinesAndDeletesOne)
     EXPECT_EQ(sweets.items[AIProductListV2Page::goods].text, QStringLiteral("进口榴莲糖"));
     EXPECT_EQ(sweets.items[AIProductListV2Page::qty].text, QStringLiteral("1.0"));
     shoot(QStringLiteral("ai_product_list_v2.png"));
+    // The red "新" tag stands before the tip of every line without its goods, in the window as shot.
+    const QImage rows = window->grab().toImage();
+    QWidget *viewport = page->table()->list()->listView()->viewport();
+    auto tagged = [&](int row) {
+        const QRect r = page->cellRect(row, AIProductListV2Page::state).translated(viewport->mapTo(window.get(), QPoint(0, 0)));
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = rows.pixelColor(x, y);
+                if (c.red() > 230 && c.green() < 110 && c.blue() < 110)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_FALSE(tagged(0));
+    EXPECT_TRUE(tagged(1));
+    EXPECT_TRUE(tagged(2));
 
     tapAction(page, 1, false);
     EXPECT_EQ(page->table()->count(), 2);

@@ -66,7 +66,7 @@ TEST_F(AiListV2, OpeningFillsMatchedLinesFromTheirGoods)
     const Case cases[] = {
         {"goods price", true, "PRC", 0.9, 21.6},
         {"recognised price, amount recomputed", false, "PRC", 0.5, 12.0},
-        {"trusted amount kept", false, "AMT", 0.5, 13.0},
+        {"trusted amount column: carried, not acted on", false, "AMT", 0.5, 12.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,14 +86,19 @@ TEST_F(AiListV2, OpeningFillsMatchedLinesFromTheirGoods)
     }
 }
 
-TEST_F(AiListV2, TrustedAmountGivesThePriceOfALineWithout)
+TEST_F(AiListV2, TrustedColumnIsCarriedWithoutGivingAPrice)
 {
     AIProductModel sweets = aiLine(0, "进口榴莲糖", 4, 0, false);
     sweets.amt = 50;
-    AIProductListV2Logic l(aiPorts, listV2Args({sweets}, false, "AMT"));
-    EXPECT_DOUBLE_EQ(l.rows[0].oprc, 12.5);
-    AIProductListV2Logic p(aiPorts, listV2Args({sweets}, false, "PRC"));
-    EXPECT_DOUBLE_EQ(p.rows[0].oprc, 0.0);
+    for (const char *trust : {"AMT", "PRC"}) {
+        SCOPED_TRACE(trust);
+        AIProductListV2Logic l(aiPorts, listV2Args({sweets}, false, trust));
+        EXPECT_EQ(l.trust_column, QString::fromLatin1(trust));
+        EXPECT_DOUBLE_EQ(l.rows[0].oprc, 0.0);
+        EXPECT_DOUBLE_EQ(l.rows[0].amt, 50.0);
+        EXPECT_EQ(AIProductListV2Logic::prcText(l.rows[0]), QString());
+        EXPECT_EQ(AIProductListV2Logic::amtText(l.rows[0]), QString());
+    }
 }
 
 TEST_F(AiListV2, NoMatchedLineSendsNoQueryAndFailureKeepsTheRecognisedValues)
@@ -319,7 +324,6 @@ TEST_F(AiListV2, FailedThenGoodConfirmationHandsOverEveryLine)
     ASSERT_TRUE(testkit::waitUntil([this] { return aiToast() == QStringLiteral("商品查询失败"); }));
     EXPECT_TRUE(aiNavigation.isEmpty());
     EXPECT_EQ(l->rows.size(), 3); // the unmatched line is still there
-    EXPECT_FALSE(l->isConfirming());
 
     cloud.clearBehaviours();
     demo.install(cloud);
@@ -327,6 +331,23 @@ TEST_F(AiListV2, FailedThenGoodConfirmationHandsOverEveryLine)
     ASSERT_TRUE(testkit::waitUntil([this] { return !aiNavigation.isEmpty(); }));
     ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount("/v1/baseinfo/product/create") > 0; }));
     EXPECT_EQ(l->rows.size(), 2);
+}
+
+TEST_F(AiListV2, ASecondConfirmationsLateAnswerHandsNothingOverAgain)
+{
+    AIProductListV2Logic *l = openListV2(listV2Args({aiLine(3001, "矿泉水", 24, 0.5)}));
+    cloud.clearRequests();
+    // Nothing holds the second tap back: both queries reach the cloud.
+    l->_doConfirm();
+    l->_doConfirm();
+    ASSERT_TRUE(testkit::waitRequests(cloud, kAiSkus, 2, 5000, 0));
+    ASSERT_TRUE(testkit::waitAnswered());
+    ASSERT_TRUE(DI::isRegistered<PurEditLogic>());
+    ChooseProductLogic *chooser = DI::find<PurEditLogic>()->chooser();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !chooser->selectedProducts().isEmpty(); }));
+    EXPECT_EQ(aiNavigation, (QStringList{QStringLiteral("popUntil:/ai_recognition_edit_v2"), QStringLiteral("popAndPush:/pur_edit")}));
+    ASSERT_EQ(chooser->selectedProducts().size(), 1);
+    EXPECT_DOUBLE_EQ(chooser->selectedProducts().first().qty, 24);
 }
 
 TEST_F(AiListV2, EmptyListConfirmsStraightAway)

@@ -3,6 +3,7 @@
 #include "storage/bill_storage.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_ai_balance_product_view.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
@@ -318,6 +319,15 @@ TEST_F(HomeAiPagesTest, PhoneHomeGridToolsAndFigures)
     EXPECT_EQ(page->grid()->topTitles(), (QStringList{"收银", "商品"}));
     EXPECT_EQ(page->grid()->gridTitles(), (QStringList{"进退货", "盘点单", "会员", "营销", "供应商"}));
     EXPECT_EQ(page->tools()->titles().size(), 6);
+    // The page and the two big buttons stand on their pictures.
+    EXPECT_FALSE(MobileHomePage::backgroundPicture().isNull());
+    for (const char *picture : {"icon_home_cashier_btn_bg", "icon_home_product_btn_bg"}) {
+        auto *bg = page->grid()->findChild<IImageView *>(QString::fromLatin1(picture));
+        ASSERT_NE(bg, nullptr) << picture;
+        EXPECT_TRUE(bg->isVisible());
+    }
+    EXPECT_LE(page->grid()->minimumSizeHint().width(), 390 - 24); // the phone's width holds the grid
+
     pagesSavePicture(page, QStringLiteral("ai_home_phone.png"));
 
     pagesTap(page->grid()->entry(MenuMark::homeMember));
@@ -332,6 +342,10 @@ TEST_F(HomeAiPagesTest, PhoneHomeGridToolsAndFigures)
     pagesTap(page->figures()->eyeButton());
     EXPECT_EQ(page->figures()->amountText(), "****");
     EXPECT_EQ(page->figures()->buttonTexts(), (QStringList{"销售笔数: ****", "毛利: ****"}));
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        pagesShow(page, size);
+        pagesSavePicture(page, QStringLiteral("ai_home_phone_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 }
 
 TEST_F(HomeAiPagesTest, PhoneHomeOfAClerk)

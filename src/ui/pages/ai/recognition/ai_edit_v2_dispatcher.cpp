@@ -4,13 +4,11 @@
 #include "api_center/api/company_api.h"
 #include "api_center/api/file_api.h"
 #include "common/utils/check.h"
-#include "common/utils/i_date_time.h"
 #include "common/i18n/i18n_text.h"
 #include "storage/bill_storage.h"
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/shared/bill_product_item.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_task_poll.h"
 #include "ui/pages/shared/ai_speech_dispatcher.h"
@@ -42,12 +40,8 @@ AIEditV2Dispatcher::AIEditV2Dispatcher(AIBillPorts ports, QObject *parent) : QOb
 
 void AIEditV2Dispatcher::setArguments(const SendArguments &arguments)
 {
-    if (const auto *send = arguments.paramsAs<AIRecognitionEditV2Send>()) {
+    if (const auto *send = arguments.paramsAs<AIRecognitionEditV2Send>())
         request = *send;
-        return;
-    }
-    if (const auto *bill = arguments.paramsAs<BillSendPop>(); bill && bill->object.is_object())
-        request = AIRecognitionEditV2Send::fromJson(bill->object);
 }
 
 void AIEditV2Dispatcher::open(const SendArguments &arguments)
@@ -148,16 +142,17 @@ void AIEditV2Dispatcher::_queryText2product(AIProductCommon record)
         [this](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             const int64_t taskId = Check::checkIntValue(result.is_object() && result.contains("task_id") ? result["task_id"] : Json());
-            _queryTaskStatus([this](const Json &list) { _openProductList(list); }, taskId, 0);
+            // The list opens even when the page is left while the task runs.
+            _queryTaskStatus([ports = _ports](const Json &list) { _openProductList(ports, list); }, taskId, 0);
         });
 }
 
 void AIEditV2Dispatcher::_queryTaskStatus(std::function<void(const Json &list)> callback, int64_t taskId, double percent)
 {
-    AITaskPoll::run(_ports, this, AITaskPollOptions{kPollSeconds, 0.0}, std::move(callback), taskId, percent, IDateTime::currentDateTime());
+    AITaskPoll::start(_ports, AITaskPollOptions{kPollSeconds, 0.0}, std::move(callback), taskId, percent);
 }
 
-void AIEditV2Dispatcher::_openProductList(const Json &list)
+void AIEditV2Dispatcher::_openProductList(const AIBillPorts &ports, const Json &list)
 {
     auto send = std::make_shared<AIProductListV2SendPop>();
     for (const Json &row : list)
@@ -168,9 +163,9 @@ void AIEditV2Dispatcher::_openProductList(const Json &list)
     }
     send->needUpdatePrc = true;
     send->trust_column = QStringLiteral("PRC");
-    _ports.openPage(SendArguments(QStringLiteral("/ai_product_list_v2"), ITransition::present, FromWhere::none, QString(),
-                                  QString(), send),
-                    [](const PopArguments &) {});
+    ports.openPage(SendArguments(QStringLiteral("/ai_product_list_v2"), ITransition::present, FromWhere::none, QString(),
+                                 QString(), send),
+                   [](const PopArguments &) {});
 }
 
 bool AIEditV2Dispatcher::titleHasBadge(int tab) const

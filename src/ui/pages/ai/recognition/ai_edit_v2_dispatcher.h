@@ -24,8 +24,7 @@ public:
     bool pictureFree = true;
     bool textFree = true;
 
-    // The page argument: the record itself, or the purchase editor's bill record carrying its
-    // JSON form.
+    // The page argument, when it is the request record.
     void setArguments(const SendArguments &arguments);
     // The page's opening: the argument, the badges, the default customer and a fresh speech token.
     void open(const SendArguments &arguments);
@@ -46,5 +45,5 @@ signals:
 
 private:
     const AIBillPorts _ports;
-    void _openProductList(const Json &list);
+    static void _openProductList(const AIBillPorts &ports, const Json &list);
 };

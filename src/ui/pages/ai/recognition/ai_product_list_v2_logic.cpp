@@ -46,9 +46,6 @@ AIProductListV2Logic::AIProductListV2Logic(AIBillPorts ports, const SendArgument
             AIProductModel row = aiCopyProduct(line);
             if (row.qty == 0.0)
                 row.qty = 1;
-            // A trusted amount without a price gives the price, so the bill keeps the amount.
-            if (trust_column == QLatin1String("AMT") && row.oprc <= kNoPrice && row.qty > 0)
-                row.oprc = row.amt / row.qty;
             rows.append(row);
         }
     }
@@ -110,13 +107,8 @@ void AIProductListV2Logic::_applyOpening(const Json &result)
                 row.unit_index = sku.unit_index;
                 break;
             }
-        bool priceTaken = false;
-        if (!s.prc_list.isEmpty() && needUpdatePrc) {
+        if (!s.prc_list.isEmpty() && needUpdatePrc)
             row.oprc = s.prc_list.first().pur_prc;
-            priceTaken = true;
-        }
-        if (trust_column == QLatin1String("AMT") && !priceTaken)
-            continue; // the bill's own amount stands
         row.amt = INumber::toDoubleFromDoubleNumber(2, row.oprc * row.qty);
     }
     emit rowsChanged();
@@ -258,28 +250,24 @@ void AIProductListV2Logic::confirm()
 
 void AIProductListV2Logic::_doConfirm()
 {
-    if (_confirming)
+    if (_handedOver)
         return;
-    // The rows stay as they are until the hand-over is certain: a failed query loses no line.
+    // The rows stay as they are until the hand-over is certain: the table still shows every line,
+    // and a failed query must not leave the new goods out of the next confirmation.
     const QList<AIProductModel> all = rows;
     QList<AIProductModel> kept;
     for (const AIProductModel &l : all)
         if (l.product_id > 0)
             kept.append(l);
-    _confirming = true;
     QPointer<AIProductListV2Logic> self(this);
     _fetchProductSkus(
         kept, false,
         [self, all, kept](const Json &result) {
-            if (!self)
-                return;
-            self->_confirming = false;
-            self->_finishConfirm(all, kept, result);
+            // A second confirmation's late answer finds the page already handed over and gone.
+            if (self && !self->_handedOver)
+                self->_finishConfirm(all, kept, result);
         },
-        [self] {
-            if (self)
-                self->_confirming = false;
-        });
+        [] {});
 }
 
 QList<BatchIProductItem> AIProductListV2Logic::handOverItems(const QList<AIProductModel> &lines, const QList<ProductDetail> &details)
@@ -338,6 +326,7 @@ void AIProductListV2Logic::_finishConfirm(const QList<AIProductModel> &all, cons
         details.append(ProductDetail::fromJson(j));
     const QList<BatchIProductItem> items = handOverItems(all, details);
     rows = kept;
+    _handedOver = true;
 
     PopArguments back = PopArguments::make(IParams::empty(), QString(), QString(), QStringLiteral("/ai_recognition_edit_v2"));
     _ports.popUntil(back);

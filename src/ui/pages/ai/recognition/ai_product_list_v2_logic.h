@@ -48,7 +48,6 @@ public:
     // "录入单据" (debounced).
     void confirm();
     void _doConfirm();
-    bool isConfirming() const { return _confirming; }
 
     // What the confirmation hands to the purchase goods chooser, from the lines and the goods
     // the cloud answered.
@@ -64,5 +63,5 @@ private:
     void _applyOpening(const Json &result);
     void _finishConfirm(const QList<AIProductModel> &all, const QList<AIProductModel> &kept, const Json &result);
 
-    bool _confirming = false;
+    bool _handedOver = false; // the confirmation has popped the page
 };

@@ -2,7 +2,6 @@
 
 #include "api_center/api/ai_bill_api.h"
 #include "common/utils/check.h"
-#include "common/utils/i_date_time.h"
 #include "common/utils/i_debounce.h"
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
@@ -175,17 +174,34 @@ void AIResultV2Dispatcher::_queryText2product()
         [this](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             const int64_t taskId = Check::checkIntValue(result.is_object() && result.contains("task_id") ? result["task_id"] : Json());
-            _queryTaskStatus([this](const Json &list) { _openProductList(list); }, taskId, 0);
+            // What the list is opened with is taken now: the poll outlives the page.
+            _queryTaskStatus([ports = _ports, send = _listSend()](const Json &list) { _openProductList(ports, send, list); }, taskId,
+                             0);
         });
 }
 
 void AIResultV2Dispatcher::_queryTaskStatus(std::function<void(const Json &list)> callback, int64_t taskId, double percent)
 {
-    AITaskPoll::run(_ports, this, AITaskPollOptions{kPollSeconds, kPollSeconds}, std::move(callback), taskId, percent,
-                    IDateTime::currentDateTime());
+    AITaskPoll::start(_ports, AITaskPollOptions{kPollSeconds, kPollSeconds}, std::move(callback), taskId, percent);
 }
 
-void AIResultV2Dispatcher::_openProductList(const Json &list)
+AIResultV2Dispatcher::ListSend AIResultV2Dispatcher::_listSend() const
+{
+    ListSend send;
+    Company c;
+    c.id = productCommon.company_id;
+    c.type = productCommon.type;
+    c.name = productCommon.company_name;
+    c.disc = 1;
+    c.prc_field = 1;
+    send.company = c;
+    send.needUpdatePrc = needUpdatePrc();
+    send.trust_column = isNoContainsAmount() ? QStringLiteral("PRC") : QStringLiteral("AMT");
+    send.where = where;
+    return send;
+}
+
+void AIResultV2Dispatcher::_openProductList(const AIBillPorts &ports, const ListSend &with, const Json &list)
 {
     auto send = std::make_shared<AIProductListV2SendPop>();
     for (const Json &row : list)
@@ -194,15 +210,9 @@ void AIResultV2Dispatcher::_openProductList(const Json &list)
         IToast::showToast(QStringLiteral("未识别到商品"));
         return;
     }
-    Company c;
-    c.id = productCommon.company_id;
-    c.type = productCommon.type;
-    c.name = productCommon.company_name;
-    c.disc = 1;
-    c.prc_field = 1;
-    send->company = c;
-    send->needUpdatePrc = needUpdatePrc();
-    send->trust_column = isNoContainsAmount() ? QStringLiteral("PRC") : QStringLiteral("AMT");
-    _ports.openPage(SendArguments(QStringLiteral("/ai_product_list_v2"), ITransition::present, where, QString(), QString(), send),
-                    [](const PopArguments &) {});
+    send->company = with.company;
+    send->needUpdatePrc = with.needUpdatePrc;
+    send->trust_column = with.trust_column;
+    ports.openPage(SendArguments(QStringLiteral("/ai_product_list_v2"), ITransition::present, with.where, QString(), QString(), send),
+                   [](const PopArguments &) {});
 }

@@ -41,6 +41,14 @@ public:
     void _queryTaskStatus(std::function<void(const Json &list)> callback, int64_t taskId, double percent = 0);
 
 private:
+    // What the goods list is opened with besides the lines.
+    struct ListSend {
+        Company company;
+        bool needUpdatePrc = true;
+        QString trust_column;
+        FromWhere where = FromWhere::none;
+    };
     const AIBillPorts _ports;
-    void _openProductList(const Json &list);
+    ListSend _listSend() const;
+    static void _openProductList(const AIBillPorts &ports, const ListSend &with, const Json &list);
 };

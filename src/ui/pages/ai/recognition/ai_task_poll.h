@@ -1,10 +1,10 @@
 #pragma once
 // Follows the cloud's matching task of an AI recognition: one status query after another, the
-// progress overlay at each step, until the task is done, fails, or has run for a minute.
+// progress overlay at each step, until the task is done or fails. The poll is its own owner: it
+// goes on when the page that started it is left, and the goods list still opens.
 #include "common/utils/json_types.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <functional>
 
@@ -13,14 +13,20 @@ struct AITaskPollOptions {
     double doneDelaySeconds = 0.0; // after the last fill animation, before the list is handed on
 };
 
-class AITaskPoll {
+class AITaskPoll : public QObject {
 public:
-    static constexpr int kLimitSeconds = 60;
-    static QString timeoutText() { return QStringLiteral("识别超时，请稍后重试"); }
+    // Starts the poll at percent; done receives "product_detail_list" once the task is done. done
+    // must not need the page that started the poll.
+    static void start(const AIBillPorts &ports, const AITaskPollOptions &options, std::function<void(const Json &list)> done,
+                      int64_t taskId, double percent = 0);
 
-    // One poll at percent; started is when the first poll of this task ran. done receives
-    // "product_detail_list" once the task is done. Nothing runs once owner is gone. The overlay
-    // and the delays go through ports (showProgress, schedule), which are kept until the end.
-    static void run(const AIBillPorts &ports, QObject *owner, const AITaskPollOptions &options,
-                    std::function<void(const Json &list)> done, int64_t taskId, double percent, const QDateTime &started);
+private:
+    AITaskPoll(AIBillPorts ports, AITaskPollOptions options, std::function<void(const Json &list)> done, int64_t taskId);
+    void _query(double percent);
+    void _end();
+
+    const AIBillPorts _ports;
+    const AITaskPollOptions _options;
+    const std::function<void(const Json &list)> _done;
+    const int64_t _taskId;
 };

@@ -3,6 +3,8 @@
 // rules, and the matched goods list with its replacements.
 #include "ai_v1_fixture.h"
 
+#include "common/utils/mine_log_util.h"
+
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/ai/recognition/v1/ai_edit_provider.h"
 #include "ui/pages/ai/recognition/v1/ai_modify_info_state.h"
@@ -463,6 +465,22 @@ TEST_F(AiV1List, SimilarGoodsAreReplacedThroughTheReplacePage)
     EXPECT_EQ(v1List->rows[1].product_id, 3002);
     EXPECT_EQ(v1List->matchedCount, 2); // not recounted
     EXPECT_EQ(aiToast(), QStringLiteral("更换成功"));
+}
+
+TEST_F(AiV1List, EveryTapOnReplaceIsLoggedAndOnlyTheFirstWithinASecondActs)
+{
+    AIProductModel similar = aiLine(3001, "矿泉", 24, 0.9);
+    similar.multiple_product = true;
+    v1ListOpen({similar});
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &line) { logs << line; });
+    v1List->replace(0);
+    v1List->replace(0); // the same second: held back, but logged
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
+    EXPECT_EQ(logs.filter(QStringLiteral("点击更换")).size(), 2);
+    EXPECT_EQ(aiOpened.size(), 1);
 }
 
 TEST_F(AiV1List, AnotherSpecIsChosenFromTheGoodsDetail)

@@ -24,7 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/pages/ai/recognition/ai_tab_pager.h"
 #include <QTest>
 
 namespace {
@@ -86,8 +87,14 @@ protected:
     }
     static QString v1Text(QWidget *root, const QString &name)
     {
-        auto *l = root ? root->findChild<QLabel *>(name) : nullptr;
-        return l ? l->text() : QStringLiteral("<none>");
+        if (auto *l = root ? root->findChild<QLabel *>(name) : nullptr)
+            return l->text();
+        // A text of at most some lines, alone or in its tap cell.
+        QWidget *w = root ? root->findChild<QWidget *>(name) : nullptr;
+        auto *t = qobject_cast<ICommonText *>(w);
+        if (!t && w)
+            t = w->findChild<ICommonText *>();
+        return t ? t->plainText() : QStringLiteral("<none>");
     }
     // Buttons and tap cells are debounced against the fixture clock: each tap comes later.
     void v1Tap(QWidget *w)
@@ -110,7 +117,8 @@ protected:
             QCoreApplication::sendEvent(editor, &commit);
         }
     }
-    void v1Shoot(const QString &name) { pagetest::shootWindow(window.get(), name, kV1Window, 200); }
+    // At both window sizes: <name>_1366x768.png and <name>_1920x1080.png.
+    void v1Shoot(const QString &name) { pagetest::shootBothSizes(window.get(), main, QString(name).remove(QStringLiteral(".png")), 200); }
     static QList<AIPictureModel> v1TableRows()
     {
         return {v1Row("矿泉水", 24, "瓶"), v1Row("可乐", 2.5, "罐"), v1Row("进口榴莲糖果礼盒装特大号", 1234, "袋")};
@@ -187,9 +195,22 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
 {
     auto send = std::make_shared<AIRecognitionResultSend>();
     send->ptext = v1TableRows();
+    const QString longName = QStringLiteral("进口榴莲糖果礼盒装特大号").repeated(12);
+    send->ptext.append(v1Row("", 1, "盒"));
+    send->ptext.last().product_name = longName;
     v1OpenWindow(v1Args("/ai_recognition_result", FromWhere::normalToAddPur, send));
     auto *page = v1Top<AIRecognitionResultPage>();
     ASSERT_NE(page, nullptr);
+    // A long name takes the cell's width, at most three lines.
+    auto *nameCell = v1Find<QWidget>(page, QStringLiteral("aiResultName3"));
+    ASSERT_NE(nameCell, nullptr);
+    auto *nameText = nameCell->findChild<ICommonText *>();
+    ASSERT_NE(nameText, nullptr);
+    EXPECT_EQ(nameText->plainText(), longName);
+    EXPECT_GT(nameText->width(), nameCell->width() - 20);
+    const int oneLine = nameText->heightForWidth(100000);
+    EXPECT_GE(nameText->height(), 3 * oneLine - 2);
+    EXPECT_LE(nameText->heightForWidth(nameText->width()), 3 * oneLine + 2);
     EXPECT_EQ(v1Text(page, QStringLiteral("aiResultQty0")), QStringLiteral("24"));
     EXPECT_EQ(v1Text(page, QStringLiteral("aiResultQty1")), QStringLiteral("2.5"));
     EXPECT_EQ(v1Text(page, QStringLiteral("aiResultQty2")), QStringLiteral("1234"));
@@ -206,6 +227,11 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->hasFocus(); }));
     EXPECT_EQ(alert->qtyEditor()->text(), QStringLiteral("2.5"));
     v1Shoot(QStringLiteral("ai_v1_modify_row.png"));
+    // The box stands 25 from the window's left and right edges.
+    auto *box = v1Find<QWidget>(alert, QStringLiteral("aiModifyBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->mapTo(window.get(), QPoint(0, 0)).x(), AIModifyInfoAlertView::kSideMargin);
+    EXPECT_EQ(box->width(), kV1Window.width() - 2 * AIModifyInfoAlertView::kSideMargin);
     ASSERT_NE(alert->card(), nullptr);
     EXPECT_FALSE(alert->card()->isVisible()); // the alert draws its own box
     QTest::keyClick(alert->qtyEditor(), Qt::Key_End);
@@ -254,7 +280,7 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     v1Tap(v1Find<QWidget>(page, QStringLiteral("aiResultNext")));
     ASSERT_TRUE(testkit::waitUntil([this] { return v1Top<AIProductListPage>() != nullptr; }));
     const Json body = lastBody(kV1Text2Product);
-    ASSERT_EQ(body["ptext"].size(), 3u);
+    ASSERT_EQ(body["ptext"].size(), 4u);
     EXPECT_EQ(body["ptext"][1]["unit_name"], "箱");
     EXPECT_EQ(aiOpened.last().where, FromWhere::normalToAddPur);
 }
@@ -286,7 +312,7 @@ TEST_F(AiV1Pages, GoodsListShowsCountsCellsAndOpensTheReplacePage)
     EXPECT_EQ(v1Text(cells[0], QStringLiteral("aiListReplaceText")), QStringLiteral("有多个类似商品"));
     EXPECT_EQ(v1Text(cells[1], QStringLiteral("aiListReplaceText")), QStringLiteral("有多个规格商品"));
     EXPECT_EQ(v1Text(cells[2], QStringLiteral("aiListNotice")), QStringLiteral("未识别到匹配商品不录单据"));
-    EXPECT_EQ(v1Find<QLabel>(cells[2], QStringLiteral("aiListName")), nullptr);
+    EXPECT_EQ(v1Find<QWidget>(cells[2], QStringLiteral("aiListName")), nullptr);
     EXPECT_EQ(v1Find<QLabel>(cells[2], QStringLiteral("aiListReplace")), nullptr);
     ASSERT_NE(v1Find<IBrowserPhotosCell>(cells[2], QStringLiteral("aiListPhotos")), nullptr);
     EXPECT_EQ(v1Find<IBrowserPhotosCell>(cells[2], QStringLiteral("aiListPhotos"))->paths(), QStringList{missing.picture1});

@@ -7,6 +7,7 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/ai/recognition/v1/ai_v1_widgets.h"
+#include "ui/pages/shared/ai_helper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,7 @@ INormalTextFieldArgs modifyTextArgs(const QString &text, bool focused, std::func
     a.maxLength = AIModifyInfoState::kMaxTextLength;
     a.showClear = false;
     a.autofocus = focused;
-    a.cursorColor = aiv1::mainColor();
+    a.cursorColor = AIHelper::mainColor();
     a.textDidChange = store;
     a.textSubmitted = store;
     return a;
@@ -52,7 +53,6 @@ AIModifyInfoAlertView::AIModifyInfoAlertView(const AIPictureModel &row, TouchRow
     setObjectName(QStringLiteral("AIModifyInfoAlertView"));
     auto *box = new aiv1::RoundBox(Qt::white, 12, aiv1::RoundBox::Corners::all);
     box->setObjectName(QStringLiteral("aiModifyBox"));
-    box->setFixedWidth(420);
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(14);
@@ -73,7 +73,7 @@ AIModifyInfoAlertView::AIModifyInfoAlertView(const AIPictureModel &row, TouchRow
     q.focusResponderOfText = FocusResponderOfText::suffixAppend;
     q.isShowCustomNumberKeyboard = false;
     q.autofocus = touched == TouchRowWhere::qty;
-    q.cursorColor = aiv1::mainColor();
+    q.cursorColor = AIHelper::mainColor();
     q.textDidChange = [this](const QString &t) { _state.setQty(t); };
     q.didCreateController = [this](ITextController *editor) { _qtyEditor = editor; };
     _qty = new INumberTextField(q);
@@ -91,7 +91,14 @@ AIModifyInfoAlertView::AIModifyInfoAlertView(const AIPictureModel &row, TouchRow
     buttons->addWidget(aiv1::button(QStringLiteral("确定"), QStringLiteral("aiModifyConfirm"), aiv1::ButtonLook::gradient, [this] { tapConfirm(); },
                                     true, box));
     col->addLayout(buttons);
+    // The box stands in the vertical centre, 25 from the left and right edges.
     setCard(box);
+    delete layout();
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    page->addStretch(1);
+    page->addWidget(box);
+    page->addStretch(1);
 }
 
 void AIModifyInfoAlertView::show(const AIPictureModel &row, Confirmed callback, TouchRowWhere touched)

@@ -14,6 +14,7 @@ class AIModifyInfoAlertView : public ICommonAlertPage {
     Q_OBJECT
 public:
     using Confirmed = std::function<void(const AIPictureModel &row)>;
+    static constexpr int kSideMargin = 25;
 
     AIModifyInfoAlertView(const AIPictureModel &row, TouchRowWhere touched, std::function<void()> cancel, Confirmed confirm,
                           QWidget *parent = nullptr);

@@ -4,6 +4,7 @@
 #include "api_center/model/product/product_trans.h"
 #include "common/i18n/i18n_text.h"
 #include "common/utils/i_number.h"
+#include "common/utils/i_debounce.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/base/ports.h"
 #include "ui/component/toast/i_toast.h"
@@ -85,13 +86,18 @@ QStringList AIProductListDispatcher::pictures(const AIProductModel &row)
 
 void AIProductListDispatcher::replace(int index)
 {
-    if (index < 0 || index >= rows.size())
-        return;
     MineLogUtil::log(QStringLiteral("点击更换"));
-    if (rows[index].multiple_product)
-        _replaceProduct(index);
-    else if (rows[index].multiple_spec)
-        _chooseSpec(index);
+    const int serial = index >= 0 && index < _serials.size() ? _serials[index] : -1;
+    QPointer<AIProductListDispatcher> self(this);
+    IDebounce::debounce([self, serial] {
+        const int at = self ? self->_indexOf(serial) : -1;
+        if (at < 0)
+            return;
+        if (self->rows[at].multiple_product)
+            self->_replaceProduct(at);
+        else if (self->rows[at].multiple_spec)
+            self->_chooseSpec(at);
+    });
 }
 
 void AIProductListDispatcher::_replaceProduct(int index)

@@ -1,10 +1,10 @@
 #include "ui/pages/ai/recognition/v1/ai_product_list_page.h"
 
-#include "common/utils/i_debounce.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/ai/recognition/v1/ai_product_list_dispatcher.h"
 #include "ui/pages/ai/recognition/v1/ai_v1_widgets.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
@@ -22,12 +22,12 @@ namespace {
 
 const QColor kListCellTint(0xF8, 0xE8, 0xD4);
 
-QLabel *listWrapped(const QString &text, const QString &name, const QString &style, int maxLines, QWidget *parent)
+// At most two lines, cut with an ellipsis.
+ICommonText *listWrapped(const QString &name, const TextSet &set, QWidget *parent)
 {
-    QLabel *l = aiv1::label(text, name, style, parent);
-    l->setWordWrap(true);
-    l->setMaximumHeight(l->fontMetrics().lineSpacing() * maxLines + 4);
-    return l;
+    auto *t = new ICommonText(set, {.overflow = TextOverflow::ellipsis, .maxLines = 2}, parent);
+    t->setObjectName(name);
+    return t;
 }
 
 QWidget *listTags(const QStringList &tags, QWidget *parent)
@@ -69,11 +69,13 @@ AIProductCell::AIProductCell(const AIProductModel &row, std::function<void()> re
     auto *right = new QVBoxLayout();
     right->setSpacing(6);
     if (row.has_product) {
-        right->addWidget(listWrapped(row.name, QStringLiteral("aiListName"), QStringLiteral("font-size: 15px; font-weight: 600;"), 2, white));
+        right->addWidget(listWrapped(QStringLiteral("aiListName"),
+                                     TextSet::medium(row.name, {.fontSize = IFontSize::s15}), white));
         const QStringList tags = AIProductListDispatcher::specTags(row);
         if (!tags.isEmpty())
             right->addWidget(listTags(tags, white));
-        right->addWidget(listWrapped(AIProductListDispatcher::qtyText(row), QStringLiteral("aiListQty"), QStringLiteral("font-size: 14px;"), 2, white));
+        const QString qty = AIProductListDispatcher::qtyText(row);
+        right->addWidget(listWrapped(QStringLiteral("aiListQty"), TextSet::normal(qty, {.fontSize = IFontSize::s14}), white));
     } else {
         right->addWidget(aiv1::label(QStringLiteral("未识别到匹配商品不录单据"), QStringLiteral("aiListNotice"),
                                      QStringLiteral("font-size: 14px; color: #FE6F29;"), white));
@@ -183,10 +185,8 @@ void AIProductListPage::rebuildRows()
     for (int i = 0; i < _dispatcher->rows.size(); ++i) {
         QPointer<AIProductListDispatcher> d(_dispatcher);
         _rows->addWidget(new AIProductCell(_dispatcher->rows[i], [d, i] {
-            IDebounce::debounce([d, i] {
-                if (d)
-                    d->replace(i);
-            });
+            if (d)
+                d->replace(i);
         }));
     }
     _rows->addStretch(1);

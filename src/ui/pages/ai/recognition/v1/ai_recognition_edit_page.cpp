@@ -10,14 +10,15 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/ai/recognition/v1/ai_edit_provider.h"
 #include "ui/pages/ai/recognition/v1/ai_v1_widgets.h"
+#include "ui/pages/shared/ai_helper.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
+#include "ui/pages/ai/recognition/ai_tab_pager.h"
 #include "ui/pages/ai/recognition/v1/ai_recognition_v1_ports.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QStackedWidget>
 
 namespace {
 
@@ -72,7 +73,7 @@ AIRecognitionEditPage::AIRecognitionEditPage(const AIBillPorts &ports, const AIR
     col->addLayout(segRow);
 
     // The tab pages switch only through the segment control.
-    _pages = new QStackedWidget(this);
+    _pages = new AITabPager(this);
     _pages->setObjectName(QStringLiteral("aiEditPages"));
     _pages->addWidget(textTab());
     _pages->addWidget(pictureTab());
@@ -83,7 +84,7 @@ AIRecognitionEditPage::AIRecognitionEditPage(const AIBillPorts &ports, const AIR
     connect(_provider, &AIEditProvider::changed, this, [this, segment] {
         setState([this, segment] {
             rebuildBar();
-            _pages->setCurrentIndex(_provider->index());
+            _pages->animateToPage(_provider->index(), kTabSlideMs);
             if (segment->value() != _provider->index())
                 segment->notifier()->set(_provider->index());
         });
@@ -179,8 +180,9 @@ QWidget *AIRecognitionEditPage::textTab()
     _text->setFrameShape(QFrame::NoFrame);
     _text->setPlaceholderText(QStringLiteral("AI文字识别提示"));
     _text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; font-size: 15px; }"));
+    // The cursor is drawn in the text colour.
     QPalette pal = _text->palette();
-    pal.setColor(QPalette::Text, aiv1::mainColor());
+    pal.setColor(QPalette::Text, AIHelper::mainColor());
     _text->setPalette(pal);
     _text->setInputMethodHints(Qt::ImhMultiLine);
     boxCol->addWidget(_text);

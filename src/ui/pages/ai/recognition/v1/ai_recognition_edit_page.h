@@ -8,19 +8,21 @@ class AIEditProvider;
 struct AIBillPorts;
 struct AIRecognitionV1Ports;
 class QPlainTextEdit;
-class QStackedWidget;
+class AITabPager;
 class QVBoxLayout;
 class ISlidingSegmentBase;
 
 class AIRecognitionEditPage : public BaseStateful {
     Q_OBJECT
 public:
+    static constexpr int kTabSlideMs = 250;
+
     AIRecognitionEditPage(const AIBillPorts &ports, const AIRecognitionV1Ports &pickers, const SendArguments &arguments,
                           QWidget *parent = nullptr);
 
     AIEditProvider *provider() const { return _provider; }
     QPlainTextEdit *textField() const { return _text; }
-    QStackedWidget *tabPages() const { return _pages; }
+    AITabPager *tabPages() const { return _pages; }
     ISlidingSegmentBase *segment() const { return _segment; }
 
     // The segment's choice, as a tap on it reports it.
@@ -39,6 +41,6 @@ private:
     QVBoxLayout *_barHost = nullptr;
     QVBoxLayout *_startHost = nullptr;
     QPlainTextEdit *_text = nullptr;
-    QStackedWidget *_pages = nullptr;
+    AITabPager *_pages = nullptr;
     ISlidingSegmentBase *_segment = nullptr;
 };

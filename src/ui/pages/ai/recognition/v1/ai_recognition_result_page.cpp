@@ -3,13 +3,14 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/i_widgets/i_tap_area.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/ai/recognition/v1/ai_modify_info_alert_view.h"
 #include "ui/pages/ai/recognition/v1/ai_result_dispatcher.h"
 #include "ui/pages/ai/recognition/v1/ai_v1_widgets.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -19,6 +20,20 @@ namespace {
 
 const QColor kResultHeaderTint(0xF8, 0xF7, 0xFF);
 const QColor kResultLine(0xE5, 0xE2, 0xF7);
+
+// The goods name: at most 3 lines at the cell's width, cut with an ellipsis; the whole cell takes the tap.
+QWidget *resultNameCell(const QString &name, std::function<void()> tap, QWidget *parent)
+{
+    auto *cell = new ITapArea(std::move(tap), parent);
+    auto *lay = new QVBoxLayout(cell);
+    lay->setContentsMargins(6, 6, 6, 6);
+    auto *text = new ICommonText(TextSet::normal(name, {.fontSize = IFontSize::s14}),
+                                 {.textAlign = Qt::AlignCenter, .overflow = TextOverflow::ellipsis, .maxLines = 3}, cell);
+    text->setObjectName(QStringLiteral("aiResultNameText"));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lay->addWidget(text, 0, Qt::AlignVCenter);
+    return cell;
+}
 
 // One row of the table: three cells in the proportion 2 : 1 : 1.
 QWidget *resultRow(const QStringList &texts, const QStringList &names, const QList<std::function<void()>> &taps, QColor fill,
@@ -30,38 +45,22 @@ QWidget *resultRow(const QStringList &texts, const QStringList &names, const QLi
     lay->setSpacing(0);
     const int stretch[] = {2, 1, 1};
     for (int i = 0; i < 3; ++i) {
-        QLabel *cell = taps.isEmpty() ? new QLabel(texts[i], row) : new ITapLabel(texts[i], taps[i], row);
+        QWidget *cell = nullptr;
+        if (i == 0 && !header) {
+            cell = resultNameCell(texts[i], taps[i], row);
+        } else {
+            QLabel *l = taps.isEmpty() ? new QLabel(texts[i], row) : new ITapLabel(texts[i], taps[i], row);
+            l->setWordWrap(true);
+            l->setAlignment(Qt::AlignCenter);
+            l->setStyleSheet(header ? QStringLiteral("font-size: 14px; font-weight: 600; padding: 6px;")
+                                    : QStringLiteral("font-size: 14px; padding: 6px;"));
+            cell = l;
+        }
         cell->setObjectName(names[i]);
-        cell->setWordWrap(true);
-        cell->setAlignment(Qt::AlignCenter);
         cell->setMinimumHeight(header ? 40 : 48);
-        cell->setStyleSheet(header ? QStringLiteral("font-size: 14px; font-weight: 600; padding: 6px;")
-                                   : QStringLiteral("font-size: 14px; padding: 6px;"));
         lay->addWidget(cell, stretch[i]);
     }
     return row;
-}
-
-// The goods name at most 3 lines, cut with an ellipsis.
-QString resultNameText(const QString &name, const QFontMetrics &fm, int width)
-{
-    QString out;
-    QString rest = name;
-    for (int line = 0; line < 3 && !rest.isEmpty(); ++line) {
-        int n = 1;
-        while (n <= rest.size() && fm.horizontalAdvance(rest.left(n)) <= width)
-            ++n;
-        --n;
-        if (n <= 0)
-            n = 1;
-        if (line == 2 && n < rest.size())
-            return out + fm.elidedText(rest, Qt::ElideRight, width);
-        out += rest.left(n);
-        rest = rest.mid(n);
-        if (!rest.isEmpty())
-            out += QLatin1Char('\n');
-    }
-    return out;
 }
 
 } // namespace
@@ -145,7 +144,6 @@ void AIRecognitionResultPage::touchRow(int index, TouchRowWhere where)
 void AIRecognitionResultPage::rebuildRows()
 {
     IWidgetUtil::clearLayout(_rows);
-    const QFontMetrics fm(font());
     const int count = int(_dispatcher->rows.size());
     for (int i = 0; i < count; ++i) {
         const AIPictureModel &r = _dispatcher->rows[i];
@@ -157,7 +155,7 @@ void AIRecognitionResultPage::rebuildRows()
             };
         };
         const QString suffix = QString::number(i);
-        _rows->addWidget(resultRow({resultNameText(r.product_name.value_or(QString()), fm, 240), AIResultDispatcher::qtyText(r.qty),
+        _rows->addWidget(resultRow({r.product_name.value_or(QString()), AIResultDispatcher::qtyText(r.qty),
                                     r.unit_name.value_or(QString())},
                                    {QStringLiteral("aiResultName") + suffix, QStringLiteral("aiResultQty") + suffix,
                                     QStringLiteral("aiResultUnit") + suffix},

@@ -2,16 +2,15 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/view/base/svg_picture.h"
 #include "ui/pages/shared/ai_helper.h"
 
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace aiv1 {
-
-QColor mainColor() { return QColor(0, 0, 0); }
 
 ICustomButton *button(const QString &text, const QString &objectName, ButtonLook look, std::function<void()> onTap, bool enable,
                       QWidget *parent)
@@ -34,8 +33,8 @@ ICustomButton *button(const QString &text, const QString &objectName, ButtonLook
         break;
     case ButtonLook::whiteMain:
         a.backgroundColors = {QColor(Qt::white)};
-        a.borderColor = mainColor();
-        style.color = mainColor();
+        a.borderColor = AIHelper::mainColor();
+        style.color = AIHelper::mainColor();
         break;
     case ButtonLook::whiteLine:
         a.backgroundColors = {QColor(Qt::white)};
@@ -61,14 +60,13 @@ Card::Card(QWidget *parent, int radius) : QWidget(parent), _radius(radius) {}
 
 void Card::paintEvent(QPaintEvent *)
 {
+    static const SvgPicture background(IImage::loadSvgProvider(QStringLiteral("icon_ai_bg")).path);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(rect().topLeft(), rect().bottomRight());
-    g.setColorAt(0, QColor(0xF6, 0xE9, 0xFB));
-    g.setColorAt(1, QColor(0xE8, 0xEC, 0xFF));
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), _radius, _radius);
-    p.fillPath(path, g);
+    p.setClipPath(path);
+    background.render(&p, QRectF(rect()));
 }
 
 RoundBox::RoundBox(QColor fill, int radius, Corners corners, QWidget *parent, QColor line)

@@ -12,14 +12,12 @@ class QLabel;
 
 namespace aiv1 {
 
-QColor mainColor(); // black, the cursor colour of the AI fields
-
 enum class ButtonLook { gradient, main, whiteMain, whiteLine };
 ICustomButton *button(const QString &text, const QString &objectName, ButtonLook look, std::function<void()> onTap, bool enable,
                       QWidget *parent);
 QLabel *label(const QString &text, const QString &objectName, const QString &style, QWidget *parent);
 
-// A rounded card on the light AI tint.
+// A rounded card on the AI background picture "icon_ai_bg".
 class Card : public QWidget {
 public:
     explicit Card(QWidget *parent = nullptr, int radius = 12);

@@ -63,6 +63,9 @@ AIProductListV2Page::AIProductListV2Page(const AIBillPorts &ports, const SendArg
     _newMark = new IMark({.markStyle = MarkStyle::newCreate}, this);
     _newMark->resize(_newMark->sizeHint());
     _newMark->hide();
+    // Drawn once, outside any paint: a widget rendered inside another's paint of a window grab
+    // comes out blank.
+    _newMarkPicture = _newMark->grab();
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +169,7 @@ void AIProductListV2Page::_paintState(QPainter &p, const QRect &r, const AIProdu
     lead = mark.width() + 4;
     const int textW = std::min(fm.horizontalAdvance(tip), r.width() - lead);
     const int x = r.left() + std::max(0, (r.width() - lead - textW) / 2);
-    _newMark->render(&p, QPoint(x, r.center().y() - mark.height() / 2), QRegion(), QWidget::DrawChildren);
+    p.drawPixmap(QRect(QPoint(x, r.center().y() - mark.height() / 2), mark), _newMarkPicture);
     paintMarkedText(p, QRectF(x + lead, r.top(), r.width() - (x - r.left()) - lead, r.height()), tip, QString(), font,
                     IColors::c_text_title(), IColors::c_main_default(), 2);
 }

@@ -4,6 +4,7 @@
 #include "router/router_arguments.h"
 #include "ui/pages/shared/common_list_item.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -47,4 +48,5 @@ private:
     StockLineTable *_table = nullptr;
     QWidget *_confirm = nullptr;
     IMark *_newMark = nullptr; // painted into the rows, never shown itself
+    QPixmap _newMarkPicture;
 };

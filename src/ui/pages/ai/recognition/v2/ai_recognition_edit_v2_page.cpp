@@ -6,6 +6,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_edit_v2_dispatcher.h"
+#include "ui/pages/ai/recognition/ai_tab_pager.h"
 #include "ui/pages/shared/ai_helper.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
@@ -13,8 +14,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,7 +94,7 @@ HDAIRecognitionEditV2Page::HDAIRecognitionEditV2Page(const AIBillPorts &ports, S
     cardCol->addSpacing(12);
     cardCol->addWidget(line);
     // The pager moves only by the titles, never by a swipe.
-    _pager = new QStackedWidget(card);
+    _pager = new AITabPager(card);
     _pager->setObjectName(QStringLiteral("aiEditV2Pager"));
     _pager->addWidget(_buildPictureTab());
     _pager->addWidget(_buildTextTab());
@@ -105,7 +107,7 @@ HDAIRecognitionEditV2Page::HDAIRecognitionEditV2Page(const AIBillPorts &ports, S
     _dispatcher->open(_arguments);
     // A fresh opening starts on the picture tab with an empty order text.
     _tabIndex = 0;
-    _pager->setCurrentIndex(0);
+    _pager->jumpToPage(0);
     _text->clear();
     _rebuild();
 }
@@ -203,10 +205,11 @@ QWidget *HDAIRecognitionEditV2Page::_buildTextTab()
     box->setStyleSheet(QStringLiteral("#aiEditV2TextBox { background: #F5F6F8; border-radius: 12px; }"));
     auto *boxCol = new QVBoxLayout(box);
     boxCol->setContentsMargins(12, 12, 12, 12);
-    _text = new QPlainTextEdit(box);
+    _text = new QTextEdit(box);
     _text->setObjectName(QStringLiteral("aiEditV2Text"));
+    _text->setAcceptRichText(false); // an order is text: pasted formatting is dropped
     _text->setFrameShape(QFrame::NoFrame);
-    _text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; font-size: 16px; }"));
+    _text->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; font-size: 16px; }"));
     _text->setPlaceholderText(editV2Hint());
     boxCol->addWidget(_text, 1);
     col->addWidget(box, 1);
@@ -214,10 +217,13 @@ QWidget *HDAIRecognitionEditV2Page::_buildTextTab()
     _recognizeBox->setContentsMargins(0, 4, 0, 0);
     col->addLayout(_recognizeBox);
     QPointer<HDAIRecognitionEditV2Page> self(this);
-    connect(_text, &QPlainTextEdit::textChanged, this, [self] {
-        if (self)
-            self->_rebuild();
+    connect(_text, &QTextEdit::textChanged, this, [self] {
+        if (!self || self->_spacingLines)
+            return;
+        self->_spaceLines();
+        self->_rebuild();
     });
+    _spaceLines();
     _placeRecognizeButton();
     return w;
 }
@@ -246,11 +252,24 @@ void HDAIRecognitionEditV2Page::_placeRecognizeButton()
     _recognizeButton->show();
 }
 
+void HDAIRecognitionEditV2Page::_spaceLines()
+{
+    // Every line of the order stands at 1.5 times the font's height, typed or pasted.
+    _spacingLines = true;
+    for (QTextBlock b = _text->document()->begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && qFuzzyCompare(f.lineHeight(), 150.0))
+            continue;
+        f.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+        QTextCursor(b).setBlockFormat(f);
+    }
+    _spacingLines = false;
+}
+
 void HDAIRecognitionEditV2Page::changeTab(int index)
 {
     _tabIndex = index;
-    if (index >= 0 && index < _pager->count())
-        _pager->setCurrentIndex(index);
+    _pager->animateToPage(index, kTabSlideMs);
     if (index == 0) {
         QPointer<HDAIRecognitionEditV2Page> self(this);
         _dispatcher->ports().delayed(this, kTabRebuildSeconds, [self] {

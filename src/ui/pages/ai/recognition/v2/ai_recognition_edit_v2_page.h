@@ -11,14 +11,15 @@ class AIEditV2Dispatcher;
 struct AIBillPorts;
 class ICustomButton;
 class QLabel;
-class QPlainTextEdit;
-class QStackedWidget;
+class AITabPager;
+class QTextEdit;
 class QVBoxLayout;
 
 class HDAIRecognitionEditV2Page : public BaseStateful {
     Q_OBJECT
 public:
     static constexpr double kTabRebuildSeconds = 0.25;
+    static constexpr int kTabSlideMs = 250;
 
     HDAIRecognitionEditV2Page(const AIBillPorts &ports, SendArguments arguments, QWidget *parent = nullptr);
     ~HDAIRecognitionEditV2Page() override;
@@ -34,9 +35,9 @@ public:
     QLabel *barTitle() const { return _barTitle; }
     QWidget *barBadge() const { return _barBadge; }
     QList<QLabel *> tabLabels() const { return _tabLabels; }
-    QStackedWidget *pager() const { return _pager; }
+    AITabPager *pager() const { return _pager; }
     ICustomButton *pickButton() const { return _pickButton; }
-    QPlainTextEdit *textField() const { return _text; }
+    QTextEdit *textField() const { return _text; }
     ICustomButton *recognizeButton() const { return _recognizeButton; }
     // Which tab the title row shows as current (it follows the tab index, after a delay for 0).
     int shownTab() const { return _shownTab; }
@@ -51,6 +52,7 @@ private:
     QWidget *_buildTextTab();
     void _rebuild();
     void _placeRecognizeButton();
+    void _spaceLines();
 
     SendArguments _arguments;
     AIEditV2Dispatcher *_dispatcher;
@@ -59,9 +61,10 @@ private:
     QLabel *_barTitle = nullptr;
     QWidget *_barBadge = nullptr;
     QList<QLabel *> _tabLabels;
-    QStackedWidget *_pager = nullptr;
+    AITabPager *_pager = nullptr;
     ICustomButton *_pickButton = nullptr;
-    QPlainTextEdit *_text = nullptr;
+    QTextEdit *_text = nullptr;
+    bool _spacingLines = false;
     ICustomButton *_recognizeButton = nullptr;
     QVBoxLayout *_recognizeBox = nullptr;
     bool _recognizeEnabled = false;

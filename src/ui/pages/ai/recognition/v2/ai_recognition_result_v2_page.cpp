@@ -7,7 +7,6 @@
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
-#include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_result_v2_dispatcher.h"
 #include "ui/pages/shared/ai_helper.h"
@@ -53,7 +52,7 @@ AIRecognitionResultV2Page::AIRecognitionResultV2Page(const AIBillPorts &ports, S
 {
     setObjectName(QStringLiteral("AIRecognitionResultV2Page"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#AIRecognitionResultV2Page { background: #E4F0F5; }"));
+    setStyleSheet(QStringLiteral("#AIRecognitionResultV2Page { background: white; }"));
     _dispatcher->_initConstant(_arguments);
 
     auto *col = new QVBoxLayout(this);
@@ -265,8 +264,7 @@ void AIRecognitionResultV2Page::next()
 
 void AIRecognitionResultV2Page::leave()
 {
-    // A poll dies with the page; its overlay must not outlive it.
-    LoadingManager::dismiss();
+    // A running poll goes on: the goods list still opens when its task ends.
     _dispatcher->ports().pop();
 }
 

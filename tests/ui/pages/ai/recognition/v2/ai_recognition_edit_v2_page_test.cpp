@@ -14,8 +14,11 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QStackedWidget>
+#include "animations.h"
+#include "ui/pages/ai/recognition/ai_tab_pager.h"
+
+#include <QTextBlock>
+#include <QTextEdit>
 
 namespace {
 
@@ -60,8 +63,9 @@ TEST_F(AiEditV2Page, TitleFollowsTheOpenerAndTheBadgeOfTheShownTab)
         bool badge0, badge1;
     };
     auto editorSend = [](const char *flag) {
-        return std::make_shared<BillSendPop>(BillType::pur, 0, Operation::add,
-                                             Json{{"source", "txt"}, {"content", ""}, {"flag", flag}});
+        auto send = std::make_shared<AIRecognitionEditV2Send>();
+        send->flag = QString::fromLatin1(flag);
+        return send;
     };
     const Case cases[] = {
         {"the purchase editor's return lines", Json(), editorSend("f"), "AI退货", "AI退货", false, false},
@@ -87,8 +91,9 @@ TEST_F(AiEditV2Page, TitleFollowsTheOpenerAndTheBadgeOfTheShownTab)
     }
 }
 
-TEST_F(AiEditV2Page, TabsSwitchThePagerAndTheTitleRowFollowsPictureTabLate)
+TEST_F(AiEditV2Page, TabsSlideThePagerAndTheTitleRowFollowsPictureTabLate)
 {
+    testkit::AnimationClock clock; // the slide moves only as the test steps it
     auto *page = editPageOpen();
     const QList<QLabel *> tabs = page->tabLabels();
     ASSERT_EQ(tabs.size(), 2);
@@ -103,10 +108,19 @@ TEST_F(AiEditV2Page, TabsSwitchThePagerAndTheTitleRowFollowsPictureTabLate)
     EXPECT_EQ(page->pager()->currentIndex(), 1);
     EXPECT_TRUE(editPageBold(tabs[1])); // at once
     EXPECT_TRUE(aiSteps.empty());
+    // The pager slides to the text tab in 250 ms.
+    clock.step(125);
+    EXPECT_GT(page->pager()->position(), 0.0);
+    EXPECT_LT(page->pager()->position(), 1.0);
+    clock.step(125);
+    EXPECT_DOUBLE_EQ(page->pager()->position(), 1.0);
     EXPECT_TRUE(page->textField()->isVisible());
+    EXPECT_FALSE(page->pickButton()->isVisible());
 
     v2Tap(tabs[0]);
     EXPECT_EQ(page->pager()->currentIndex(), 0);
+    clock.step(250);
+    EXPECT_DOUBLE_EQ(page->pager()->position(), 0.0);
     EXPECT_TRUE(editPageBold(tabs[1])); // the title row waits for the pager
     ASSERT_EQ(aiSteps.size(), 1u);
     EXPECT_DOUBLE_EQ(aiSteps.front().seconds, HDAIRecognitionEditV2Page::kTabRebuildSeconds);
@@ -158,6 +172,11 @@ TEST_F(AiEditV2Page, TextIsRecognisedMatchedPolledAndOpensTheGoodsList)
     ASSERT_EQ(list->products.size(), 2);
     EXPECT_EQ(list->products[1].qty, 24.0);
     EXPECT_EQ(page->textField()->toPlainText(), QStringLiteral("可乐3\n矿泉水 24瓶")); // kept for another try
+    // Every line of the order stands at one and a half times its height.
+    for (QTextBlock b = page->textField()->document()->begin(); b.isValid(); b = b.next()) {
+        EXPECT_EQ(b.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+        EXPECT_DOUBLE_EQ(b.blockFormat().lineHeight(), 150.0);
+    }
 }
 
 TEST_F(AiEditV2Page, PictureIsUploadedRecognisedAndOpensTheTable)
@@ -202,7 +221,7 @@ TEST_F(AiEditV2Page, PictureIsUploadedRecognisedAndOpensTheTable)
     EXPECT_TRUE(aiOpened.isEmpty());
 }
 
-TEST_F(AiEditV2Page, LeavingWhileTheTaskRunsClosesTheOverlayAndOpensNothing)
+TEST_F(AiEditV2Page, LeavingWhileTheTaskRunsClosesTheOverlayAndTheListStillOpens)
 {
     auto *page = editPageOpen(v2Args(QStringLiteral("/ai_recognition_edit_v2"), nullptr, ITransition::present));
     QWidget *lead = page->findChild<QWidget *>(QStringLiteral("navLead"));
@@ -219,8 +238,9 @@ TEST_F(AiEditV2Page, LeavingWhileTheTaskRunsClosesTheOverlayAndOpensNothing)
     EXPECT_FALSE(LoadingManager::currentBox().has_value());
     delete page; // the router drops the page
     runAiSteps();
-    EXPECT_EQ(cloud.requestCount(kAiTask), 1u);
-    EXPECT_TRUE(aiOpened.isEmpty());
+    EXPECT_EQ(cloud.requestCount(kAiTask), 2u);
+    ASSERT_EQ(aiOpened.size(), 1);
+    EXPECT_EQ(aiOpened.first().routerKey, QStringLiteral("/ai_product_list_v2"));
 }
 
 TEST_F(AiEditV2Page, PicturesOfBothTabs)

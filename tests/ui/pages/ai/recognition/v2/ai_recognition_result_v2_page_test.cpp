@@ -164,7 +164,7 @@ TEST_F(AiResultV2Page, WithoutArgumentTheEmptyResultIsStillSent)
     EXPECT_TRUE(aiOpened.isEmpty());
 }
 
-TEST_F(AiResultV2Page, FailedMatchingKeepsTheCorrectionsAndLeavingEndsThePoll)
+TEST_F(AiResultV2Page, FailedMatchingKeepsTheCorrectionsAndAPollLeftBehindStillOpensTheList)
 {
     auto *page = resultPageOpen(resultPagePicture());
     resultPageType(page->cellEditor(0, TouchRowWhere::name), QStringLiteral("农夫山泉"));
@@ -181,15 +181,18 @@ TEST_F(AiResultV2Page, FailedMatchingKeepsTheCorrectionsAndLeavingEndsThePoll)
     ASSERT_TRUE(waitCount(kAiMatch, 2));
     EXPECT_EQ(lastBody(kAiMatch)["body"][0][0], "农夫山泉");
     ASSERT_TRUE(testkit::waitUntil([this] { return !aiSteps.empty(); }));
-    IToast::showProgressLoading(0.0);
     QWidget *lead = page->findChild<QWidget *>(QStringLiteral("navLead"));
     v2Tap(lead);
     EXPECT_EQ(aiNavigation, QStringList{QStringLiteral("pop")});
-    EXPECT_FALSE(LoadingManager::currentBox().has_value());
     delete page;
     runAiSteps();
-    EXPECT_EQ(cloud.requestCount(kAiTask), 1u);
-    EXPECT_TRUE(aiOpened.isEmpty());
+    EXPECT_EQ(cloud.requestCount(kAiTask), 2u);
+    ASSERT_EQ(aiOpened.size(), 1);
+    EXPECT_EQ(aiOpened.first().routerKey, QStringLiteral("/ai_product_list_v2"));
+    const auto *list = aiOpened.first().paramsAs<AIProductListV2SendPop>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->company.has_value());
+    EXPECT_EQ(list->company->type, 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The second generation's recognition pages offscreen on their real controllers: the AI bill
 // fixture plus a window to show a page in, taps, typing and pictures under build/pictures/.
 #include "../../ai_bill_fixture.h"
+#include "animations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +43,7 @@ protected:
     {
         ASSERT_NE(w, nullptr);
         testkit::spin(5); // a control the page just put in place gets shown and laid out
+        testkit::waitTransitionsDone(); // a tab page slides in before its controls take taps
         ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
@@ -57,12 +59,24 @@ protected:
     }
     // The taps' one-second debounce runs on the fixture's clock.
     void v2PassDebounce() { now = now.addSecs(2); }
-    static void v2SavePicture(QWidget *w, const QString &name)
+    // The page at 1366 x 768 and at 1920 x 1080: <name>_<w>x<h>.png; then at its first size again.
+    void v2SavePicture(QWidget *w, const QString &name)
     {
-        testkit::spin(30);
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + name)) << name.toStdString();
+        const QSize before = w->size();
+        const QString stem = QString(name).remove(QStringLiteral(".png"));
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            v2Window->resize(size);
+            w->setGeometry(QRect(QPoint(0, 0), size));
+            testkit::spin(30);
+            testkit::waitTransitionsDone();
+            const QString file = QStringLiteral("%1/%2_%3x%4.png").arg(dir, stem).arg(size.width()).arg(size.height());
+            EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+        }
+        v2Window->resize(before);
+        w->setGeometry(QRect(QPoint(0, 0), before));
+        testkit::spin(10);
     }
     static SendArguments v2Args(const QString &key, std::shared_ptr<IParams> params = nullptr,
                                 ITransition transition = ITransition::push)
