@@ -317,7 +317,10 @@ TEST_F(AiListV2Pages, AttributeChooserStartsOnAnActiveSkuAndHandsTheChoiceBack)
 TEST_F(AiListV2Pages, AttributeChooserCutsALongNameAtTwoLines)
 {
     Json goods = lv2pSpecGoods();
-    goods["base"]["name"] = "进口精选特级无糖低脂高纤维全麦饼干家庭分享超大装礼盒限定款新年特别版附赠精美收纳罐一只";
+    std::string longName;
+    for (int i = 0; i < 4; ++i)
+        longName += "进口精选特级无糖低脂高纤维全麦饼干家庭分享超大装礼盒限定款新年特别版附赠精美收纳罐一只";
+    goods["base"]["name"] = longName;
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
         QString error;
         main = pagetest::openPageWindow(window, QStringLiteral("/ai_recognition_edit_v2"), size, &error, &routerObserver());

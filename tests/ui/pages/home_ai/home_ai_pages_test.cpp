@@ -1,6 +1,7 @@
 #include "home_ai_fixture.h"
 #include "route_page.h"
 #include "storage/bill_storage.h"
+#include "common/style/i_size.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
@@ -188,7 +189,8 @@ TEST_F(HomeAiPagesTest, DesktopChatOpensTheAssistant)
     // The keyboard's action key only ends editing: no line break, nothing sent.
     ASSERT_NE(chat->questionField(), nullptr);
     chat->questionField()->setFocus();
-    QTest::keyClicks(chat->questionField(), QStringLiteral("本月哪些商品卖得好？"));
+    QTest::keyClicks(chat->questionField(), QStringLiteral("top 10 "));
+    chat->questionField()->setPlainText(QStringLiteral("本月哪些商品卖得好？"));
     QTest::keyClick(chat->questionField(), Qt::Key_Return);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(events.isEmpty());
