@@ -312,17 +312,18 @@ void MobileAiChoosePosterTypePage::rebuildBody()
             item->widget()->deleteLater();
         delete item;
     }
-    const double width = std::max(360, this->width());
+    const QSize screen = dialogWindowSize();
     auto *sampleBox = new QWidget(_body);
     sampleBox->setObjectName(QStringLiteral("posterSampleBox"));
     sampleBox->setAttribute(Qt::WA_StyledBackground);
     sampleBox->setStyleSheet(QStringLiteral("#posterSampleBox { background: white; }"));
     auto *sampleCol = new QVBoxLayout(sampleBox);
-    sampleCol->addWidget(new ShowPosterSimpleImage(_logic ? _logic->selectedPosterType() : PosterType(), QSize(int(width * 0.5), 320), sampleBox),
-                         0, Qt::AlignHCenter);
+    _sample = new ShowPosterSimpleImage(_logic ? _logic->selectedPosterType() : PosterType(),
+                                        QSize(int(screen.width() * 0.18), int(screen.height() * 0.45)), sampleBox);
+    sampleCol->addWidget(_sample, 0, Qt::AlignHCenter);
     sampleCol->addWidget(posterLabel(QStringLiteral("效果预览"), QStringLiteral("color: #969696; font-size: 13px;"), sampleBox), 0,
                          Qt::AlignHCenter);
     col->addWidget(sampleBox);
-    _titles = new ChoosePosterTitleView(_logic, width * 4, _body);
+    _titles = new ChoosePosterTitleView(_logic, screen.width(), _body);
     col->addWidget(_titles);
 }

@@ -69,10 +69,12 @@ public:
     explicit MobileAiChoosePosterTypePage(AiCommonLogic *logic, QWidget *parent = nullptr);
 
     ChoosePosterTitleView *titleView() const { return _titles; }
+    ShowPosterSimpleImage *sample() const { return _sample; }
 
 private:
     void rebuildBody();
     QPointer<AiCommonLogic> _logic;
     QWidget *_body = nullptr;
     ChoosePosterTitleView *_titles = nullptr;
+    ShowPosterSimpleImage *_sample = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/shared/ai_helper.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
@@ -84,6 +85,7 @@ HDTopSaleValueView::HDTopSaleValueView(HomeLogic *homeLogic, AiCommonLogic *, st
     hr->setSpacing(8);
     hr->addWidget(hdHomeLabel(QStringLiteral("今日数据"), QStringLiteral("font-size: 18px; font-weight: 600;"), header));
     auto *spinner = new HomeSpinnerIcon(QStringLiteral("icon_refresh"), 16, header);
+    spinner->tint = QColor(0x96, 0x96, 0x96); // the asset is white; the block is white too
     _spinner = spinner;
     hr->addWidget(spinner);
     _update = hdHomeLabel(QString(), QStringLiteral("font-size: 13px; color: #969696;"), header);
@@ -270,33 +272,28 @@ HDAiHomeChatView::HDAiHomeChatView(AiHomePorts ports, QWidget *parent) : QWidget
     }
     chipRow->addStretch(1);
     bc->addLayout(chipRow);
-    auto *fieldRow = new QHBoxLayout;
-    _field = new QPlainTextEdit(box);
-    _field->setObjectName(QStringLiteral("hdHomeQuestion"));
-    _field->setPlaceholderText(QStringLiteral("输入您的问题"));
-    _field->setFixedHeight(4 * _field->fontMetrics().lineSpacing() + 16);
-    _field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #E4E6F0; border-radius: 8px; padding: 4px; }"));
-    QPlainTextEdit *field = _field;
-    connect(_field, &QPlainTextEdit::textChanged, _field, [field] {
-        const QString text = field->toPlainText();
-        if (text.size() > 1000) {
-            QSignalBlocker block(field);
-            field->setPlainText(text.left(1000));
-            field->moveCursor(QTextCursor::End);
-        }
-    });
-    fieldRow->addWidget(_field, 1);
     auto *sendButton = new ICustomButton({.icon = IImage::assetSvg(QStringLiteral("icon_ai_chat_send"), {.iconSize = QSizeF(28, 28)}),
                                           .backgroundColors = {Qt::transparent},
                                           .borderWidth = 0,
                                           .width = 40,
                                           .height = 40,
-                                          .onTap = [this] { send(); }},
-                                         box);
+                                          .onTap = [this] { send(); }});
     sendButton->setObjectName(QStringLiteral("hdHomeSend"));
     _send = sendButton;
-    fieldRow->addWidget(sendButton, 0, Qt::AlignBottom);
-    bc->addLayout(fieldRow);
+    // Enter is the keyboard's done action: it ends editing and sends nothing.
+    INormalTextFieldArgs fa;
+    fa.hintText = QStringLiteral("输入您的问题");
+    fa.maxLength = 1000;
+    fa.maxLines = 4;
+    fa.showClear = false;
+    fa.cursorColor = AIHelper::mainColor();
+    fa.borderColor = QColor(0xE4, 0xE6, 0xF0);
+    fa.suffix = sendButton;
+    fa.suffixWidth = 48;
+    fa.didCreateController = [this](QWidget *editor) { _field = qobject_cast<QPlainTextEdit *>(editor); };
+    _question = new INormalTextField(std::move(fa), box);
+    _question->setObjectName(QStringLiteral("hdHomeQuestion"));
+    bc->addWidget(_question);
     auto *history = new ICustomButton({.text = QStringLiteral("历史聊天记录"),
                                        .backgroundColors = {Qt::white},
                                        .borderColor = IColors::c_border_color(),
@@ -317,15 +314,17 @@ HDAiHomeChatView::HDAiHomeChatView(AiHomePorts ports, QWidget *parent) : QWidget
 void HDAiHomeChatView::send()
 {
     FrameworkHooks::callHideKeyboard();
-    const QString text = _field->toPlainText();
+    const QString text = _question->text();
     hdHomeOpenChat(_ports, WebEntrance::aiChat, text);
-    // The question itself stays out of the analytics.
-    GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiQuestionSubmit);
-    QPointer<QPlainTextEdit> field(_field);
+    if (text.isEmpty())
+        GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiQuestionSubmit);
+    else
+        GrowingIOCenter::sendBuryPoint(GrowingIOEvent::aiQuestionSubmit, Json{{"content", text.toStdString()}});
+    QPointer<INormalTextField> field(_question);
     if (const auto &delay = _ports.delay)
-        delay(_field, 1.0, [field] {
+        delay(_question, 1.0, [field] {
             if (field)
-                field->clear();
+                field->setText(QString());
         });
 }
 
@@ -350,6 +349,8 @@ HDAiToolEntryView::HDAiToolEntryView(AiCommonLogic *logic, std::function<void(Me
         auto *c = new HomeTapArea(tapOf(menu.mark), this);
         c->setObjectName(QStringLiteral("hdAiTool_") + enumName(menu.mark));
         c->colors = std::move(colors);
+        if (picture)
+            c->backgroundSvg = QStringLiteral("icon_poster_menu_bg");
         c->radius = 12;
         auto *l = new QHBoxLayout(c);
         l->setContentsMargins(20, 18, 12, 18);

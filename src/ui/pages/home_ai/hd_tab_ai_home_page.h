@@ -10,6 +10,7 @@
 
 class AiCommonLogic;
 class HomeLogic;
+class INormalTextField;
 class QLabel;
 class QPlainTextEdit;
 class QVariantAnimation;
@@ -59,7 +60,8 @@ public:
 
 private:
     AiHomePorts _ports;
-    QPlainTextEdit *_field = nullptr;
+    INormalTextField *_question = nullptr;
+    QPointer<QPlainTextEdit> _field; // the question field's text controller, handed over when made
     QList<QWidget *> _chips;
     QWidget *_send = nullptr;
     QWidget *_history = nullptr;

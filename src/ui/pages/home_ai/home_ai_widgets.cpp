@@ -26,6 +26,15 @@ void HomeTapArea::mouseReleaseEvent(QMouseEvent *event)
 
 void HomeTapArea::paintEvent(QPaintEvent *)
 {
+    if (!backgroundSvg.isEmpty()) {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(rect(), radius, radius);
+        p.setClipPath(path);
+        p.drawPixmap(rect(), IImage::renderedSvg(backgroundSvg, size() * devicePixelRatioF()));
+        return;
+    }
     if (colors.isEmpty())
         return;
     QPainter p(this);
@@ -53,7 +62,7 @@ void HomeSpinnerIcon::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap pm = IImage::renderedSvg(_name, size() * devicePixelRatioF());
+    const QPixmap pm = IImage::renderedSvg(_name, size() * devicePixelRatioF(), tint);
     p.translate(width() / 2.0, height() / 2.0);
     p.rotate(_turn * 360.0);
     p.translate(-width() / 2.0, -height() / 2.0);

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class HomeTapArea : public QWidget {
     Q_OBJECT
@@ -19,6 +20,8 @@ public:
     // A vertical gradient and a corner radius drawn under the children; none when colors is empty.
     QList<QColor> colors;
     int radius = 0;
+    // A picture of the project's set filling the area inside the same corners, drawn in place of colors.
+    QString backgroundSvg;
 
 private:
     std::function<void()> _onTap;
@@ -31,6 +34,8 @@ public:
     HomeSpinnerIcon(const QString &svgName, int side, QWidget *parent = nullptr);
     void setTurn(double turn);
     double turn() const { return _turn; }
+    // The colour the icon is drawn in; its own colours without one.
+    std::optional<QColor> tint;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -5,7 +5,6 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/bill_storage.h"
-#include "storage/user_storage.h"
 
 void AISpeechDispatcher::loadVoiceTransToken(std::function<void()> finishCallBack) const
 {
@@ -13,8 +12,8 @@ void AISpeechDispatcher::loadVoiceTransToken(std::function<void()> finishCallBac
         ApiContext::none(), [](BackCode, const QString &msg) { MineLogUtil::log(QStringLiteral("语音token获取失败 ") + msg); },
         [finishCallBack = std::move(finishCallBack)](BackCode, const QString &, const Json &result) {
             const QString token = result.is_object() && result.contains("token") ? Check::checkStringValue(result["token"]) : QString();
-            // A reply that lands after logout would leave a token no account owns.
-            if (!token.isEmpty() && UserStorage::isLogin())
+            // One token serves every account on the machine; an empty one keeps the stored one.
+            if (!token.isEmpty())
                 AIStorage::saveVoiceToken(token);
             if (finishCallBack)
                 finishCallBack();

@@ -16,6 +16,7 @@
 #include "ui/pages/ai/recognition/ai_choose_product_spec_state.h"
 #include "ui/pages/ai/recognition/ai_product_list_v2_logic.h"
 #include "ui/pages/ai/recognition/ai_replace_product_dispatcher.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/ai/recognition/v2/ai_choose_product_spec_view.h"
 #include "ui/pages/ai/recognition/v2/ai_product_list_v2_page.h"
 #include "ui/pages/ai/recognition/v2/ai_recognition_v2_list_pages.h"
@@ -327,6 +328,39 @@ TEST_F(AiListV2Pages, AttributeChooserStartsOnAnActiveSkuAndHandsTheChoiceBack)
     lv2pSettle();
     EXPECT_EQ(topPage<AIProductListV2Page>(), page);
     EXPECT_EQ(page->logic()->rows[2].product_sku_id, 30043);
+}
+
+// A name longer than two lines stops at the second with an ellipsis, and the header keeps its
+// height for the tip and the attributes below it.
+TEST_F(AiListV2Pages, AttributeChooserCutsALongNameAtTwoLines)
+{
+    Json goods = lv2pSpecGoods();
+    std::string longName;
+    for (int i = 0; i < 4; ++i)
+        longName += "进口精选特级无糖低脂高纤维全麦饼干家庭分享超大装礼盒限定款新年特别版附赠精美收纳罐一只";
+    goods["base"]["name"] = longName;
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        QString error;
+        main = pagetest::openPageWindow(window, QStringLiteral("/ai_recognition_edit_v2"), size, &error, &routerObserver());
+        ASSERT_NE(main, nullptr) << error.toStdString();
+        lv2pSettle();
+        AIChooseProductSpecView::show([](const SpecUnitSkuItem &) {}, goods);
+        lv2pSettle();
+        AIChooseProductSpecView *view = topPage<AIChooseProductSpecView>();
+        ASSERT_NE(view, nullptr);
+        auto *name = view->findChild<ICommonText *>(QStringLiteral("aiSpecName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->plainText(), QString::fromStdString(goods["base"]["name"].get<std::string>()));
+        const int oneLine = name->heightForWidth(100000);
+        EXPECT_GT(name->heightForWidth(name->width()), oneLine) << size.width();
+        EXPECT_LE(name->heightForWidth(name->width()), 2 * oneLine + 1) << size.width();
+        EXPECT_LE(name->height(), 2 * oneLine + 1) << size.width();
+        pagetest::shootWindow(window.get(), QStringLiteral("ai_choose_product_spec_long_name_%1.png").arg(size.width()), size);
+        tapWidget(view->closeButton());
+        lv2pSettle();
+        window.reset();
+        lv2pSettle();
+    }
 }
 
 TEST_F(AiListV2Pages, AttributeChooserWithEveryValueStoppedOffersNothing)

@@ -124,9 +124,9 @@ TEST_F(AISpeechDispatcherTest, EachExpiredTokenErrorRenewsAndInitialisesAgain)
     EXPECT_EQ(AIStorage::getVoiceToken(), "tok-4");
 }
 
-// The log-out clears the login records only: the speech token stays, and a reply that lands
-// after the log-out stores nothing.
-TEST_F(AISpeechDispatcherTest, LogoutKeepsTheTokenAndALateReplyStoresNone)
+// One token serves every account on the machine: the log-out leaves it, a reply that lands
+// after the log-out still stores its token, and the next account reads it.
+TEST_F(AISpeechDispatcherTest, OneTokenOutlastsLogoutsAndServesTheNextAccount)
 {
     cloud.setData(kVoiceToken, {{"token", "tok-account"}});
     ASSERT_TRUE(speechLoad());
@@ -135,6 +135,7 @@ TEST_F(AISpeechDispatcherTest, LogoutKeepsTheTokenAndALateReplyStoresNone)
     EXPECT_EQ(AIStorage::getVoiceToken(), "tok-account");
 
     signIn(2001);
+    EXPECT_EQ(CommonBridgeCenter::sources().voiceToken(), "tok-account");
     cloud.setData(kVoiceToken, {{"token", "tok-late"}});
     cloud.setDelay(kVoiceToken, 150);
     bool finished = false;
@@ -142,7 +143,9 @@ TEST_F(AISpeechDispatcherTest, LogoutKeepsTheTokenAndALateReplyStoresNone)
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kVoiceToken) == 2u; }));
     UserStorage::clearLoginInfo();
     ASSERT_TRUE(testkit::waitUntil([&] { return finished; }));
-    EXPECT_EQ(AIStorage::getVoiceToken(), "tok-account");
+    EXPECT_EQ(AIStorage::getVoiceToken(), "tok-late");
+    signIn(2002);
+    EXPECT_EQ(CommonBridgeCenter::sources().voiceToken(), "tok-late");
 }
 
 TEST_F(AISpeechDispatcherTest, OnlyTheAiEntrancesOfTheWebPageFetchAToken)

@@ -1,6 +1,7 @@
 #include "home_ai_fixture.h"
 #include "route_page.h"
 #include "storage/bill_storage.h"
+#include "common/style/i_size.h"
 #include "storage/other_storage.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
@@ -18,6 +19,8 @@
 #include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
 
 #include <QDir>
+#include <QFontInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -122,6 +125,11 @@ TEST_F(HomeAiPagesTest, DesktopFiguresFollowTheRightsAndTheEye)
     EXPECT_EQ(figures->updateText(), "更新于2026-12-15 10:29:00");
     EXPECT_FALSE(figures->isSpinning());
     pagesSavePicture(page, QStringLiteral("ai_home_desktop.png"));
+    window->resize(1920, 1080);
+    page->setGeometry(0, 0, 1920, 1080);
+    pagesSavePicture(page, QStringLiteral("ai_home_desktop_1920.png"));
+    window->resize(1366, 768);
+    page->setGeometry(0, 0, 1366, 768);
 
     // The eye hides every figure, the yesterday lines too, and is kept per merchant and user.
     pagesTap(figures->eyeButton());
@@ -179,11 +187,15 @@ TEST_F(HomeAiPagesTest, DesktopChatOpensTheAssistant)
 {
     pagesTasks(true);
     HDAiHomeChatView *chat = desktopHome()->chat();
-    // The keyboard's action key only ends editing.
+    // The keyboard's action key only ends editing: no line break, nothing sent.
+    ASSERT_NE(chat->questionField(), nullptr);
+    chat->questionField()->setFocus();
+    QTest::keyClicks(chat->questionField(), QStringLiteral("top 10 "));
+    chat->questionField()->setPlainText(QStringLiteral("本月哪些商品卖得好？"));
     QTest::keyClick(chat->questionField(), Qt::Key_Return);
     EXPECT_TRUE(opened.isEmpty());
-
-    chat->questionField()->setPlainText(QStringLiteral("本月哪些商品卖得好？"));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(chat->questionField()->toPlainText(), "本月哪些商品卖得好？");
     pagesTap(chat->sendButton());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].entrance, WebEntrance::aiChat);
@@ -191,7 +203,7 @@ TEST_F(HomeAiPagesTest, DesktopChatOpensTheAssistant)
     EXPECT_TRUE(opened[0].options.showLoading);
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].first, GrowingIOEvent::aiQuestionSubmit);
-    EXPECT_FALSE(events[0].second.has_value()); // the question stays out of the analytics
+    EXPECT_EQ(events[0].second, std::optional<Json>(Json{{"content", "本月哪些商品卖得好？"}}));
     // Cleared a second later, not at once.
     EXPECT_FALSE(chat->questionField()->toPlainText().isEmpty());
     ASSERT_EQ(delays.size(), 1u);
@@ -203,6 +215,8 @@ TEST_F(HomeAiPagesTest, DesktopChatOpensTheAssistant)
     pagesTap(chat->sendButton()); // an empty question opens the chat all the same
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1].options.defMessage, "");
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_FALSE(events[1].second.has_value()); // an empty question goes without a variable
 
     ASSERT_EQ(chat->chips().size(), 3);
     pagesTap(chat->chips().value(1));
@@ -265,6 +279,34 @@ TEST_F(HomeAiPagesTest, PosterChooserGroupsChoosesAndOpens)
     pagesTap(view->findChild<QWidget *>(QStringLiteral("posterSure")));
     EXPECT_EQ(boxText(), "暂未开放");
     EXPECT_EQ(opened.size(), 1);
+}
+
+// The phone page measures its sample box and type buttons against the screen, as the dialog does.
+TEST_F(HomeAiPagesTest, PhonePosterPageSizesFollowTheScreen)
+{
+    auto *ai = DI::put(new AiCommonLogic(ports));
+    ASSERT_TRUE(testkit::waitUntil([ai] { return ai->posterTypes.size() == 6; }));
+    const QSizeF design = ISize::tabletSize();
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        ISize::setTabletSize(screen);
+        auto *page = pagesShow(testkit::routePage<MobileAiChoosePosterTypePage>(QStringLiteral("/mobile_ai_choose_poster_type")), screen);
+        ASSERT_NE(page->sample(), nullptr);
+        EXPECT_EQ(page->sample()->size(), QSize(int(screen.width() * 0.18), int(screen.height() * 0.45))) << screen.width();
+        ASSERT_EQ(page->titleView()->typeButtons().size(), 6);
+        for (QWidget *b : page->titleView()->typeButtons())
+            EXPECT_EQ(b->width(), int(screen.width() * 0.11)) << screen.width();
+        pagesSavePicture(page, QStringLiteral("ai_poster_phone_%1.png").arg(screen.width()));
+        pagesTap(page->titleView()->typeButtons().value(2));
+        ASSERT_TRUE(testkit::waitUntil([&] { return page->sample()->posterType().name == "节日祝福"; }));
+        opened.clear();
+        pagesTap(page->findChild<QWidget *>(QStringLiteral("posterSure")));
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].entrance, WebEntrance::aiPoster);
+        EXPECT_EQ(opened[0].options.title, QString("节日祝福"));
+        ai->selectedPosterType = PosterType::fromJson(ai->posterTypes.first());
+        delete page;
+    }
+    ISize::setTabletSize(design);
 }
 
 TEST_F(HomeAiPagesTest, PosterGroupsAndSelectionRules)
@@ -460,6 +502,11 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
     auto *view = pagesShow(new HDAiBalanceProductView(BillType::sale, 1366), QSize(int(1366 * 0.618), 700));
     EXPECT_EQ(view->weightText(), "1.235"); // three decimals, LED digits
     EXPECT_EQ(view->unitText(), "斤");
+    // The built-in LED face is the one drawn, not a fallback.
+    auto *weight = view->findChild<QLabel *>(QStringLiteral("aiBalanceWeight"));
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(QFontInfo(weight->font()).family(), "FX-LED");
+    EXPECT_EQ(weight->font().pixelSize(), 58);
     // A recognition that found nothing ends its refresh: the empty state replaces the loading one.
     ai->refreshController->refreshCompleted();
     ASSERT_TRUE(testkit::waitUntil([view] { return !view->emptyTexts().isEmpty(); }));
@@ -485,6 +532,10 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
     EXPECT_EQ(view->grid()->itemCount(), 6);
     EXPECT_TRUE(view->isTipShown());
     pagesSavePicture(view, QStringLiteral("ai_scale_panel.png"));
+    auto *wide = pagesShow(new HDAiBalanceProductView(BillType::sale, 1920), QSize(int(1920 * 0.618), 1000));
+    EXPECT_EQ(wide->grid()->itemCount(), 6);
+    pagesSavePicture(wide, QStringLiteral("ai_scale_panel_1920.png"));
+    delete wide;
     ai->isShowTip = false; // closed for today
     EXPECT_FALSE(view->isTipShown());
     ai->isShowTip = true;

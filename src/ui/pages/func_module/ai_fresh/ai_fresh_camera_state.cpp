@@ -1,6 +1,7 @@
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_state.h"
 
 #include "common/utils/mine_log_util.h"
+#include "ui/base/size_adapt.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_dispatcher.h"
@@ -8,7 +9,10 @@
 
 #include <QPointer>
 
-QSize AIFreshCameraViewState::cameraSize() { return QSize(240 * 640 / 480, 240); }
+QSize AIFreshCameraViewState::cameraSize()
+{
+    return QSize(qRound(SizeAdapt::iw(240.0 * 640 / 480)), qRound(SizeAdapt::ih(240)));
+}
 
 AIFreshCameraViewState::AIFreshCameraViewState(QObject *parent) : QObject(parent), dispatcher(new AiFreshDispatcher(this)) {}
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -174,6 +175,28 @@ TEST_F(ChooseAiBalanceTest, TextSearchAppendsPagesAndOfflineAsksNothing)
     ai->manualRefresh();
     testkit::spin(0);
     EXPECT_EQ(cloud.requestCount(kAiGoodsList), asked);
+}
+
+// A recognition's page that lands after the clerk's newer text search would put the recognised
+// goods back over the search results: the older answer is dropped.
+TEST_F(ChooseAiBalanceTest, AnOlderPageLandingAfterANewerSearchIsDropped)
+{
+    linkRecogniser({"0001"});
+    cloud.setHandler(kAiGoodsList, [](const sandbox::RecordedRequest &r) {
+        if (!r.json()["plu_codes"].is_null()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            return sandbox::SandboxCloud::ok(aiPage({aiGoods(1, "白菜", "0001")}));
+        }
+        return sandbox::SandboxCloud::ok(aiPage({aiGoods(2, "土豆", "")}));
+    });
+    ai->recognizeAiProduct();
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) == 1u; }));
+    ai->searchText = QStringLiteral("土豆");
+    ai->manualRefresh();
+    ASSERT_TRUE(testkit::waitUntil([&] { return aiNames() == QStringList{"土豆"}; }));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kAiGoodsList));
+    EXPECT_EQ(aiNames(), QStringList{"土豆"});
+    EXPECT_FALSE(ai->isAiRecognize);
 }
 
 TEST_F(ChooseAiBalanceTest, QuantityConvertsTheShownWeightIntoTheGoodsUnit)

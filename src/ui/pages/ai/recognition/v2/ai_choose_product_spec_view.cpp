@@ -8,6 +8,7 @@
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 
 #include <QHBoxLayout>
@@ -141,12 +142,9 @@ AIChooseProductSpecView::AIChooseProductSpecView(Completion completion, const Js
     _pictureSlot = new QHBoxLayout;
     _pictureSlot->setContentsMargins(0, 0, 0, 0);
     header->addLayout(_pictureSlot);
-    auto *name = new QLabel(_state.base.name, sheet);
+    auto *name = new ICommonText(TextSet::medium(_state.base.name, {.fontSize = IFontSize::s16}),
+                                 {.overflow = TextOverflow::ellipsis, .maxLines = 2}, sheet);
     name->setObjectName(QStringLiteral("aiSpecName"));
-    name->setFont(specViewFont(16, true));
-    name->setWordWrap(true);
-    name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
-    name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     header->addWidget(name, 1, Qt::AlignTop);
     ICustomButtonArgs ca;
     ca.icon = IImage::assetSvg(QStringLiteral("icon_close"), {.iconSize = QSizeF(20, 20)});

@@ -41,7 +41,7 @@ bool ChooseAiBalanceProductLogic::tipHiddenBy(const QString &stored, const QStri
     return stored == QLatin1String("never") || stored == today;
 }
 
-void ChooseAiBalanceProductLogic::initSet(bool needResetBalance)
+void ChooseAiBalanceProductLogic::initSet()
 {
     const QString tip = BillStorage::getCashierAIBalanceTip();
     MineLogUtil::log(QStringLiteral("getCashierAIBalanceTip ") + tip);
@@ -49,8 +49,6 @@ void ChooseAiBalanceProductLogic::initSet(bool needResetBalance)
     isOpenAiFresh = SettingStorage::getOpenAiFresh();
     isUnitKg = SettingStorage::getAiFreshUnitIsKg();
     unitLabel = isUnitKg() ? QStringLiteral("kg") : QStringLiteral("斤");
-    if (needResetBalance && isShowAiBalance() && !isConfirmProduct())
-        recognizeAiProduct();
 }
 
 void ChooseAiBalanceProductLogic::recognizeAiProduct(bool showLoading)

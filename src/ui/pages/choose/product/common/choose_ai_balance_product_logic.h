@@ -38,9 +38,8 @@ public:
     ScrollController scrollController;
 
     void initConstant() override;
-    // The tip, switch and unit from the stored settings; needResetBalance also starts the
-    // recognition again while the AI scale mode shows.
-    void initSet(bool needResetBalance = false);
+    // The tip, switch and unit from the stored settings.
+    void initSet();
     void recognizeAiProduct(bool showLoading = false);
     void searchAiProduct(const QList<QString> &codes);
     void manualRefresh();

@@ -78,7 +78,7 @@ void ChooseProductLogic::initAiBalance()
     if (!ai)
         return;
     ai->billType = billType;
-    ai->initSet(true);
+    ai->initSet();
 }
 
 void ChooseProductLogic::onClose()

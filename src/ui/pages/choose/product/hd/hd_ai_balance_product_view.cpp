@@ -16,8 +16,8 @@
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
-#include "ui/pages/func_module/ai_fresh/led_number_view.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -30,6 +30,17 @@ constexpr double kAiSpacing = 10;
 
 const QString kAiTipText = QStringLiteral(
     "若识别结果不符合预期，可通过搜索手动选择商品，且系统会记录此次选择进行A1学习，下次能直接识别出该商品");
+
+// The scale display's face, built in; loaded at its first use.
+QString ledFontFamily()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/font/fx_led.ttf"));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("FX-LED") : families.first();
+    }();
+    return family;
+}
 
 } // namespace
 
@@ -111,7 +122,12 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, std::optional<
 
     auto *weightRow = new QHBoxLayout;
     weightRow->addStretch(1);
-    _weight = new LedNumberView(58, IColors::c_main_default(), this);
+    _weight = new QLabel(this);
+    _weight->setObjectName(QStringLiteral("aiBalanceWeight"));
+    QFont led(ledFontFamily());
+    led.setPixelSize(58);
+    _weight->setFont(led);
+    _weight->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
     weightRow->addWidget(_weight, 0, Qt::AlignBottom);
     _unit = new QLabel(this);
     _unit->setObjectName(QStringLiteral("aiBalanceUnit"));

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop panel of the AI scale mode: search, "重新识别", the weight in LED digits, the
+// The desktop panel of the AI scale mode: search, "重新识别", the weight in the LED face, the
 // recognised (or searched) weighed goods and the learning tip.
 #include "common/enum/shared_enums.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -12,7 +12,6 @@ class ChooseAiBalanceProductLogic;
 class ChooseProductLogic;
 class ICommonRefresher;
 class ISearchBarController;
-class LedNumberView;
 class QLabel;
 class Route;
 
@@ -50,7 +49,7 @@ private:
     GridDelegate _gridDelegate;
     QPointer<ChooseAiBalanceProductLogic> _logic;
     std::unique_ptr<ISearchBarController> _searchController;
-    LedNumberView *_weight = nullptr;
+    QLabel *_weight = nullptr;
     QLabel *_unit = nullptr;
     ICommonRefresher *_grid = nullptr;
     QWidget *_retry = nullptr;

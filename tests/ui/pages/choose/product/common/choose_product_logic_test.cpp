@@ -3,6 +3,7 @@
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 
 #include "common/utils/mine_log_util.h"
+#include "storage/setting_storage.h"
 
 namespace {
 
@@ -344,18 +345,22 @@ TEST_F(GoodsChooser, UntickingAGoodsTileRemovesItsFirstLine)
     c->flag = QStringLiteral("z");
 }
 
-// The chooser's AI scale settings, taken again, start the recognition once more while the mode shows.
-TEST_F(GoodsChooser, AiScaleSettingsRestartTheRecognitionWhileTheModeShows)
+// The chooser's AI scale settings, taken again, read the stored switch and unit and leave the
+// list as it is, the mode showing or not: no recognition starts from them.
+TEST_F(GoodsChooser, AiScaleSettingsAreReadAgainWithoutARecognition)
 {
     ChooseProductLogic *c = chooser(BillType::sale);
     ChooseAiBalanceProductLogic *ai = c->chooseAiProductLogic;
     ASSERT_NE(ai, nullptr);
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown);
+        SettingStorage::saveAiFreshUnitKG(shown);
         ai->isAiRecognize = false;
         ai->isShowAiBalance = shown;
         c->initAiBalance();
-        EXPECT_EQ(ai->isAiRecognize, shown);
+        EXPECT_FALSE(ai->isAiRecognize);
+        EXPECT_EQ(ai->unitLabel(), shown ? "kg" : "斤");
+        EXPECT_EQ(toastText(), QString()); // a recognition without a recogniser would say so
     }
 }
 
