@@ -6,42 +6,17 @@ namespace {
 
 const wchar_t touchKeyboardProgram[] = L"C:\\Program Files\\Common Files\\microsoft shared\\ink\\TabTip.exe";
 
-std::wstring foldedPath(std::wstring path)
-{
-    for (wchar_t &c : path) {
-        if (c == L'/')
-            c = L'\\';
-        else if (c >= L'A' && c <= L'Z')
-            c = wchar_t(c - L'A' + L'a');
-    }
-    return path;
-}
-
-std::wstring withoutTrailingSeparator(std::wstring folder)
-{
-    while (!folder.empty() && folder.back() == L'\\')
-        folder.pop_back();
-    return folder;
-}
-
-bool hasDotSegment(const std::wstring &path)
-{
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(L'\\', start);
-        if (end == std::wstring::npos)
-            end = path.size();
-        const std::wstring segment = path.substr(start, end - start);
-        if (segment == L"." || segment == L"..")
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
+// Executable names compare without regard to case, as the system's own file names do.
 bool sameName(const std::wstring &a, const std::wstring &b)
 {
-    return foldedPath(a) == foldedPath(b);
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -120,16 +95,12 @@ void Deskbridge::closeKeyboardProcess(const std::wstring &exeName)
     const auto running = _system->processes();
     if (!running)
         return;
-    // A process that only borrows the keyboard's name is passed over, so it can neither be ended
-    // by us nor keep the real keyboard from being ended. At most one process ends.
+    // Only the first process of that name is ended, whether or not it can be opened.
     for (const ProcessEntry &p : *running) {
-        if (!sameName(p.exeName, exeName))
-            continue;
-        const TerminateOutcome outcome = _system->terminateIf(p.id, [this, &exeName](const std::wstring &path) {
-            return IsSystemKeyboardImage(*_system, exeName, path);
-        });
-        if (outcome == TerminateOutcome::terminated)
+        if (sameName(p.exeName, exeName)) {
+            _system->terminate(p.id);
             return;
+        }
     }
 }
 
@@ -155,25 +126,4 @@ std::string deskbridge::PlatformVersion(System &system)
     else if (system.versionAtLeast(6, 1, 0))
         text += "7";
     return text;
-}
-
-bool deskbridge::IsSystemKeyboardImage(System &system, const std::wstring &exeName, const std::wstring &imagePath)
-{
-    const std::wstring path = foldedPath(imagePath);
-    if (path.empty() || hasDotSegment(path))
-        return false;
-    const size_t slash = path.rfind(L'\\');
-    if (slash == std::wstring::npos || path.substr(slash + 1) != foldedPath(exeName))
-        return false;
-    const std::wstring folder = path.substr(0, slash);
-    if (sameName(exeName, L"TabTip.exe")) {
-        const std::wstring common = withoutTrailingSeparator(foldedPath(system.commonFilesFolder()));
-        return !common.empty() && folder == common + L"\\microsoft shared\\ink";
-    }
-    if (sameName(exeName, L"TextInputHost.exe")) {
-        const std::wstring apps = withoutTrailingSeparator(foldedPath(system.windowsFolder()));
-        const std::wstring prefix = apps + L"\\systemapps\\";
-        return !apps.empty() && folder.size() > prefix.size() - 1 && (folder + L"\\").compare(0, prefix.size(), prefix) == 0;
-    }
-    return false;
 }

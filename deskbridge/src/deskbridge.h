@@ -46,8 +46,6 @@ namespace deskbridge {
 DESKBRIDGE_EXPORT bool IsDesktopModeAutoInvokeEnabled(System &system);
 // "Windows " and "10+", "8", "7" or nothing, as UTF-8.
 DESKBRIDGE_EXPORT std::string PlatformVersion(System &system);
-// Whether a process called exeName at this full path is the system's own touch keyboard.
-DESKBRIDGE_EXPORT bool IsSystemKeyboardImage(System &system, const std::wstring &exeName, const std::wstring &imagePath);
 
 constexpr int NID_INTEGRATED_TOUCH = 0x01;
 constexpr uint32_t IME_CMODE_NATIVE = 0x0001;

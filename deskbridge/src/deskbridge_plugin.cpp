@@ -20,17 +20,10 @@ void DeskbridgePlugin::RegisterWithRegistrar(host::PluginRegistrar *registrar)
 void DeskbridgePlugin::HandleMethodCall(const codec::MethodCall &call, std::unique_ptr<host::MethodResult> result)
 {
     const std::string method = call.method;
-    // Nothing may unwind into the host through the C interface.
-    try {
-        if (auto answer = Answer(method, System::current()))
-            result->Success(*answer);
-        else
-            result->NotImplemented();
-    } catch (const std::exception &e) {
-        result->Error("error", e.what());
-    } catch (...) {
-        result->Error("error", "unknown failure in " + method);
-    }
+    if (auto answer = Answer(method, System::current()))
+        result->Success(*answer);
+    else
+        result->NotImplemented();
 }
 
 std::optional<codec::Value> DeskbridgePlugin::Answer(const std::string &method, System &system)

@@ -2,7 +2,6 @@
 // The operating-system services the bridge uses, one call each, so the rules around them are
 // the same code on every platform: Win32 on Windows, our own desktop answers elsewhere.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +14,6 @@ struct ProcessEntry {
     uint32_t id = 0;
     std::wstring exeName; // base name, e.g. "TabTip.exe"
 };
-
-enum class TerminateOutcome { terminated, refused, notOpened };
 
 class System {
 public:
@@ -41,11 +38,9 @@ public:
 
     // In the order the system lists them; none when the snapshot cannot be taken.
     virtual std::optional<std::vector<ProcessEntry>> processes() = 0;
-    // Opens the process once, asks `allowed` with its full image path and ends it only on yes.
-    virtual TerminateOutcome terminateIf(uint32_t processId, const std::function<bool(const std::wstring &imagePath)> &allowed) = 0;
+    // Opens the process for ending and ends it with exit code 0; false when it cannot be opened.
+    virtual bool terminate(uint32_t processId) = 0;
     virtual void startHidden(const std::wstring &program) = 0;
-    virtual std::wstring commonFilesFolder() = 0;
-    virtual std::wstring windowsFolder() = 0;
 
     virtual bool versionAtLeast(int major, int minor, int servicePackMajor) = 0;
     // One line of the wide console output.

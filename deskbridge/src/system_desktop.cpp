@@ -63,13 +63,8 @@ public:
     bool hasKeyboardLayout() override { return true; }
     std::optional<uint32_t> conversionMode(void *) override { return 0u; }
     std::optional<std::vector<ProcessEntry>> processes() override { return std::vector<ProcessEntry>(); }
-    TerminateOutcome terminateIf(uint32_t, const std::function<bool(const std::wstring &)> &) override
-    {
-        return TerminateOutcome::notOpened;
-    }
+    bool terminate(uint32_t) override { return false; }
     void startHidden(const std::wstring &) override {}
-    std::wstring commonFilesFolder() override { return {}; }
-    std::wstring windowsFolder() override { return {}; }
     bool versionAtLeast(int, int, int) override { return false; }
 
     void console(const std::wstring &line) override

@@ -6,7 +6,6 @@
 #include <windows.h>
 #include <imm.h>
 #include <shellapi.h>
-#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <iostream>
@@ -72,10 +71,8 @@ public:
         }
         DWORD value = 0;
         DWORD size = sizeof(value);
-        DWORD type = 0;
-        if (RegQueryValueExW(key, L"EnableDesktopModeAutoInvoke", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size)
-                != ERROR_SUCCESS
-            || type != REG_DWORD || size != sizeof(value))
+        if (RegQueryValueExW(key, L"EnableDesktopModeAutoInvoke", nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size)
+            != ERROR_SUCCESS)
             value = 0;
         RegCloseKey(key);
         return value;
@@ -110,42 +107,19 @@ public:
         return list;
     }
 
-    TerminateOutcome terminateIf(uint32_t processId, const std::function<bool(const std::wstring &)> &allowed) override
+    bool terminate(uint32_t processId) override
     {
-        // One handle for the check and the end, so the id cannot be reused in between.
-        HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
         if (!process)
-            return TerminateOutcome::notOpened;
-        wchar_t path[32768];
-        DWORD length = DWORD(sizeof(path) / sizeof(path[0]));
-        const bool known = QueryFullProcessImageNameW(process, 0, path, &length) != 0;
-        TerminateOutcome outcome = TerminateOutcome::refused;
-        if (known && allowed(std::wstring(path, length)) && TerminateProcess(process, 0))
-            outcome = TerminateOutcome::terminated;
+            return false;
+        TerminateProcess(process, 0);
         CloseHandle(process);
-        return outcome;
+        return true;
     }
 
     void startHidden(const std::wstring &program) override
     {
         ShellExecuteW(nullptr, L"open", program.c_str(), nullptr, nullptr, SW_HIDE);
-    }
-
-    std::wstring commonFilesFolder() override
-    {
-        wchar_t path[MAX_PATH] = {};
-        if (SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMON, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
-            return {};
-        return path;
-    }
-
-    std::wstring windowsFolder() override
-    {
-        wchar_t path[MAX_PATH] = {};
-        const UINT length = GetSystemWindowsDirectoryW(path, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH)
-            return {};
-        return std::wstring(path, length);
     }
 
     bool versionAtLeast(int major, int minor, int servicePackMajor) override

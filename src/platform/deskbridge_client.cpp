@@ -61,11 +61,17 @@ void Deskbridge::unloadPlugin() { loadedPlugin().reset(); }
 void Deskbridge::isTouchScreenSupported(std::function<void(bool)> done)
 {
     channel().invokeMethod(QStringLiteral("isTouchScreenSupported"), [done = std::move(done)](const MethodResult &r) {
-        if (!r.ok())
-            MineLogUtil::log(QStringLiteral("Deskbridge.isTouchScreenSupported: ") + r.error->toString(), QString(), true);
-        const bool *answer = r.ok() ? r.value.get<bool>() : nullptr;
+        if (r.ok() && (r.value.isNull() || r.value.is<bool>())) {
+            if (done)
+                done(r.value.is<bool>() && *r.value.get<bool>());
+            return;
+        }
+        // Nobody catches the failure; it goes to the fault handler. The start-up still opens its
+        // window as on a desktop, or a missing library would leave the program without one.
+        UncaughtChannelError::report(QStringLiteral("Deskbridge.isTouchScreenSupported"),
+            r.ok() ? ChannelError::badAnswer(QStringLiteral("isTouchScreenSupported answered without a boolean")) : *r.error);
         if (done)
-            done(answer && *answer);
+            done(false);
     });
 }
 

@@ -23,8 +23,8 @@ public:
     // window, a filler at load time would be dropped with an object file nothing else reaches.
     static void installKeyboardBridge();
 
-    // An empty answer counts as no touch screen. A failure is logged and counts as none as well,
-    // so start-up goes on as on a desktop.
+    // An empty answer counts as no touch screen. A failure or an answer that is no boolean goes
+    // to the fault handler uncaught; the start-up then goes on as on a desktop.
     static void isTouchScreenSupported(std::function<void(bool)> done);
     static void hideKeyboard(Done done);
     // After the keyboard is handled, answers the input mode read then (as getInputMode does).

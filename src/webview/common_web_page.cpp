@@ -82,32 +82,17 @@ private:
 
 } // namespace
 
-bool CommonWebPage::acceptNavigation(const QUrl &url, bool isMainFrame)
+void CommonWebPage::prepareProfileFolder(const QString &folder)
 {
-    if (!isMainFrame)
-        return true;
-    if (_firstNavigation) {
-        _firstNavigation = false; // the given address, which the controller checked before the load
-        return CommonWebLogic::firstNavigationFor(url.toString()) == CommonWebLogic::Navigation::allow;
-    }
-    switch (_logic->navigationFor(url)) {
-    case CommonWebLogic::Navigation::allow:
-        return true;
-    case CommonWebLogic::Navigation::refuse:
-        MineLogUtil::log(QStringLiteral("拒绝打开此类链接：") + url.scheme(), QString(), true);
-        return false;
-    }
-    return false;
+    // Outside Windows the temporary folder is every user's: the signed-in session kept there is
+    // for this user alone.
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString CommonWebPage::profileFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share/orvane_retail");
-    const Json user = UserStorage::getUserInfo();
-    const int64_t uid = user.is_object() && user.contains("uid") ? Check::checkIntValue(user["uid"]) : 0;
-    return base + QStringLiteral("/QTXR_orvane_retail_WebView2/") + QString::number(uid);
+    return QDir::toNativeSeparators(QDir::tempPath() + QStringLiteral("/QTXR_orvane_retail_WebView2"));
 }
 
 CommonWebPage::CommonWebPage(const CommonWebPorts &ports, const SendArguments &arguments, QWidget *parent) : BaseStateful(parent)
@@ -129,12 +114,12 @@ CommonWebPage::CommonWebPage(const CommonWebPorts &ports, const SendArguments &a
     });
     connect(_logic, &CommonWebLogic::backRequested, this, [this] { back(); });
 
-    const QString version = WebViewRuntime::availableVersion();
-    MineLogUtil::log(QStringLiteral("WebViewEnvironment availableVersion-----") + version);
     if (!hasUrl) {
         _column->addStretch(1);
         return;
     }
+    const QString version = WebViewRuntime::availableVersion();
+    MineLogUtil::log(QStringLiteral("WebViewEnvironment availableVersion-----") + version);
     if (version.isEmpty()) {
         WindowsCfgHelper::gotoInstallWebview2();
         _column->addStretch(1);
@@ -150,19 +135,14 @@ CommonWebPage::CommonWebPage(const CommonWebPorts &ports, const SendArguments &a
     }
     const QString folder = profileFolder();
     MineLogUtil::log(QStringLiteral("customUserDataFolder-----") + folder);
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(QFileInfo(folder).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    prepareProfileFolder(folder);
     WebSurfaceSpec spec;
-    spec.profileName = QStringLiteral("orvane_web_") + QFileInfo(folder).fileName();
+    spec.profileName = QStringLiteral("orvane_web");
     spec.profileFolder = folder;
     spec.documentScript = QString::fromUtf8(kCommonWebHandlerScript);
     spec.bridgeObject = QStringLiteral("orvaneBridge");
-    // A page of the service reads nothing of the disk.
-    spec.blockLocalFiles = true;
     QPointer<CommonWebPage> self(this);
     QPointer<CommonWebLogic> logic(_logic);
-    spec.acceptNavigation = [self](const QUrl &url, bool isMainFrame) { return self && self->acceptNavigation(url, isMainFrame); };
     spec.onBridgeMessage = [logic](const QString &text) {
         if (logic)
             logic->onReceiveWebMessage(text);

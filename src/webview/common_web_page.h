@@ -28,8 +28,10 @@ public:
     bool showsDemoMark() const;
     void back();
 
-    // The web profile folder of the signed-in user, readable by this user only.
+    // The web profile folder in the temporary folder, shared with the captcha view.
     static QString profileFolder();
+    // Makes it, readable by this user only.
+    static void prepareProfileFolder(const QString &folder);
     // "/common_web", its controller made with ports.
     static void install(CommonWebPorts ports);
     // The demo entries' bar and mark text.
@@ -37,11 +39,9 @@ public:
 
 private:
     void rebuildBar();
-    bool acceptNavigation(const QUrl &url, bool isMainFrame);
     CommonWebLogic *_logic;
     QVBoxLayout *_column;
     QWidget *_bar = nullptr;
     QWidget *_notice = nullptr;
     WebSurface *_web = nullptr;
-    bool _firstNavigation = true;
 };

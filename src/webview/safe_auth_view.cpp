@@ -29,9 +29,7 @@ QString SafeAuthView::profileFolder()
 QString SafeAuthView::prepareProfileFolder()
 {
     const QString folder = profileFolder();
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(QFileInfo(folder).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    CommonWebPage::prepareProfileFolder(folder);
     return folder;
 }
 
@@ -78,7 +76,7 @@ SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
     if (engine) {
         const QString folder = prepareProfileFolder();
         WebSurfaceSpec spec;
-        spec.profileName = QStringLiteral("orvane_web_") + QFileInfo(folder).fileName();
+        spec.profileName = QStringLiteral("orvane_web");
         spec.profileFolder = folder;
         // The page posts through window.onReceiveWebMessage.postMessage(text); the text reaches
         // us as a console line behind this view's own prefix.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ struct FakeSystem : System {
     bool layout = true;
     std::optional<uint32_t> conversion = 0u;
     std::optional<std::vector<ProcessEntry>> running = std::vector<ProcessEntry>();
-    std::map<uint32_t, std::wstring> paths;
+    std::vector<uint32_t> cannotOpen;
     int versionMajor = 10, versionMinor = 0;
 
     std::vector<std::string> actions;
@@ -51,19 +52,14 @@ struct FakeSystem : System {
     bool hasKeyboardLayout() override { return layout; }
     std::optional<uint32_t> conversionMode(void *) override { return conversion; }
     std::optional<std::vector<ProcessEntry>> processes() override { return running; }
-    TerminateOutcome terminateIf(uint32_t id, const std::function<bool(const std::wstring &)> &allowed) override
+    bool terminate(uint32_t id) override
     {
-        auto path = paths.find(id);
-        if (path == paths.end())
-            return TerminateOutcome::notOpened;
-        if (!allowed(path->second))
-            return TerminateOutcome::refused;
+        if (std::find(cannotOpen.begin(), cannotOpen.end(), id) != cannotOpen.end())
+            return false;
         terminated.push_back(id);
-        return TerminateOutcome::terminated;
+        return true;
     }
     void startHidden(const std::wstring &program) override { started.push_back(program); }
-    std::wstring commonFilesFolder() override { return L"C:\\Program Files\\Common Files"; }
-    std::wstring windowsFolder() override { return L"C:\\Windows"; }
     bool versionAtLeast(int major, int minor, int sp) override
     {
         return versionMajor > major || (versionMajor == major && versionMinor >= minor);
@@ -349,7 +345,6 @@ TEST(DeskbridgeKeyboard, OnlyWhenAutoInvokeTouchAndSlate)
         system.digitizer = row.digitizer;
         system.slateMode = row.slate;
         system.running = std::vector<ProcessEntry>{{7, L"TextInputHost.exe"}};
-        system.paths[7] = L"C:\\Windows\\SystemApps\\MicrosoftWindows.Client.CBS_cw5n1h2txyewy\\TextInputHost.exe";
         Deskbridge bridge(system);
         bridge.HideKeyboard();
         bridge.RestoreKeyboard();
@@ -362,63 +357,40 @@ TEST(DeskbridgeKeyboard, OnlyWhenAutoInvokeTouchAndSlate)
     }
 }
 
-TEST(DeskbridgeKeyboard, EndsOnlyTheFirstGenuineProcess)
+TEST(DeskbridgeKeyboard, EndsOnlyTheFirstProcessOfThatName)
 {
-    const std::wstring ink = L"C:\\Program Files\\Common Files\\microsoft shared\\ink\\TabTip.exe";
     struct Row {
         std::vector<ProcessEntry> running;
-        std::map<uint32_t, std::wstring> paths;
+        std::vector<uint32_t> cannotOpen;
         std::vector<uint32_t> terminated;
     };
     const Row rows[] = {
-        {{{1, L"explorer.exe"}, {2, L"TabTip.exe"}, {3, L"TabTip.exe"}}, {{1, L"x"}, {2, ink}, {3, ink}}, {2}},
-        {{{2, L"tabtip.EXE"}}, {{2, ink}}, {2}},
-        // Same base name elsewhere: passed over, the real one behind it still ends.
-        {{{4, L"TabTip.exe"}, {5, L"TabTip.exe"}}, {{4, L"C:\\Users\\me\\Downloads\\TabTip.exe"}, {5, ink}}, {5}},
-        {{{4, L"TabTip.exe"}}, {{4, L"C:\\Users\\me\\TabTip.exe"}}, {}},
-        {{{6, L"TabTip.exe"}, {5, L"TabTip.exe"}}, {{5, ink}}, {5}}, // the first cannot be opened
+        {{{1, L"explorer.exe"}, {2, L"TabTip.exe"}, {3, L"TabTip.exe"}}, {}, {2}},
+        {{{2, L"tabtip.EXE"}}, {}, {2}},
+        {{{7, L"TextInputHost.exe"}, {4, L"TabTip.exe"}}, {}, {4}},
+        // The first cannot be opened: nothing ends, the second is left alone.
+        {{{6, L"TabTip.exe"}, {5, L"TabTip.exe"}}, {6}, {}},
+        {{{1, L"TabTip.exe.bak"}, {2, L"Tab.exe"}}, {}, {}},
         {{}, {}, {}},
     };
     for (const Row &row : rows) {
         FakeSystem system;
         system.running = row.running;
-        system.paths = row.paths;
+        system.cannotOpen = row.cannotOpen;
         Deskbridge(system).DisableKeyboard();
         EXPECT_EQ(system.terminated, row.terminated);
     }
+    FakeSystem hosts;
+    hosts.running = std::vector<ProcessEntry>{{3, L"TabTip.exe"}, {8, L"TextInputHost.exe"}, {9, L"textinputhost.exe"}};
+    Deskbridge(hosts).HideKeyboard();
+    EXPECT_EQ(hosts.terminated, std::vector<uint32_t>{8});
+
     FakeSystem noSnapshot;
     noSnapshot.running = std::nullopt;
     Deskbridge(noSnapshot).DisableKeyboard();
     Deskbridge(noSnapshot).RestoreKeyboard();
     EXPECT_TRUE(noSnapshot.terminated.empty());
     EXPECT_TRUE(noSnapshot.started.empty());
-}
-
-TEST(DeskbridgeKeyboard, SystemImagePaths)
-{
-    FakeSystem system;
-    struct Row {
-        const wchar_t *name;
-        const wchar_t *path;
-        bool system;
-    };
-    const Row rows[] = {
-        {L"TabTip.exe", L"C:\\Program Files\\Common Files\\microsoft shared\\ink\\TabTip.exe", true},
-        {L"TabTip.exe", L"c:\\program files\\common files\\Microsoft Shared\\INK\\tabtip.exe", true},
-        {L"TabTip.exe", L"C:\\Program Files\\Common Files\\microsoft shared\\ink\\sub\\TabTip.exe", false},
-        {L"TabTip.exe", L"C:\\Program Files\\Common Files\\microsoft shared\\ink\\..\\..\\..\\..\\Users\\TabTip.exe", false},
-        {L"TabTip.exe", L"D:\\Program Files\\Common Files\\microsoft shared\\ink\\TabTip.exe", false},
-        {L"TabTip.exe", L"C:\\Program Files\\Common Files\\microsoft shared\\ink\\Other.exe", false},
-        {L"TabTip.exe", L"", false},
-        {L"TextInputHost.exe", L"C:\\Windows\\SystemApps\\MicrosoftWindows.Client.CBS_cw5n1h2txyewy\\TextInputHost.exe", true},
-        {L"TextInputHost.exe", L"C:\\Windows\\SystemApps\\TextInputHost.exe", false},
-        {L"TextInputHost.exe", L"C:\\Windows\\SystemAppsX\\a\\TextInputHost.exe", false},
-        {L"TextInputHost.exe", L"C:\\Windows\\SystemApps\\..\\Temp\\TextInputHost.exe", false},
-        {L"TextInputHost.exe", L"C:\\Temp\\SystemApps\\a\\TextInputHost.exe", false},
-        {L"notepad.exe", L"C:\\Windows\\notepad.exe", false},
-    };
-    for (const Row &row : rows)
-        EXPECT_EQ(IsSystemKeyboardImage(system, row.name, row.path), row.system) << std::string(row.path, row.path + wcslen(row.path));
 }
 
 TEST(DeskbridgeVersion, TextByVersion)

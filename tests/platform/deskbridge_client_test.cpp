@@ -1,6 +1,6 @@
 #include "platform/deskbridge_client.h"
 #include "recording_deskbridge.h"
-#include "common/utils/mine_log_util.h"
+#include "bridge/channel/uncaught_channel_error.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -40,19 +40,33 @@ TEST(Deskbridge, InputModeWithoutAValueFails)
 
 namespace {
 
-TEST(Deskbridge, FailedTouchTestIsLoggedAndCountsAsNoTouch)
+// A failure or an answer of another kind is not caught: it reaches the fault handler. The
+// start-up is handed false all the same, so its window still opens.
+TEST(Deskbridge, FailedTouchTestGoesToTheFaultHandler)
 {
-    QStringList records;
-    MineLogUtil::setRecordSink([&](const QDateTime &, qint64, const QString &message) { records << message; });
-    MethodChannel(Deskbridge::channelName, &ChannelHost::instance().nativeSide()).setMethodCallHandler([](const MethodCall &) {
-        return MethodResult::failure({ChannelError::Kind::platform, "bridge_down", "no desktop service", {}});
-    });
-    EXPECT_EQ(touchScreen(), false);
-    ChannelHost::instance().nativeSide().setMessageHandler(Deskbridge::channelName, {});
-    MineLogUtil::setRecordSink({});
-    ASSERT_FALSE(records.isEmpty());
-    EXPECT_TRUE(records.last().contains("isTouchScreenSupported")) << records.last().toStdString();
-    EXPECT_TRUE(records.last().contains("bridge_down"));
+    struct Row {
+        MethodResult answer;
+        ChannelError::Kind kind;
+    };
+    const Row rows[] = {
+        {MethodResult::failure({ChannelError::Kind::platform, "bridge_down", "no desktop service", {}}), ChannelError::Kind::platform},
+        {MethodResult::success(int32_t(1)), ChannelError::Kind::badAnswer},
+    };
+    for (const Row &row : rows) {
+        QStringList reported;
+        UncaughtChannelError::setHandler([&](const QString &context, const ChannelError &error) {
+            reported << context;
+            EXPECT_EQ(error.kind, row.kind);
+        });
+        const MethodResult answer = row.answer;
+        MethodChannel(Deskbridge::channelName, &ChannelHost::instance().nativeSide()).setMethodCallHandler([answer](const MethodCall &) {
+            return answer;
+        });
+        EXPECT_EQ(touchScreen(), false);
+        ChannelHost::instance().nativeSide().setMessageHandler(Deskbridge::channelName, {});
+        UncaughtChannelError::setHandler({});
+        EXPECT_EQ(reported, QStringList{"Deskbridge.isTouchScreenSupported"});
+    }
 }
 
 } // namespace

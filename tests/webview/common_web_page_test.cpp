@@ -10,6 +10,7 @@
 #include "webview/web_view_plugin.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 
 namespace {
@@ -115,17 +116,18 @@ TEST_F(CommonWebPageTest, AForeignPageGetsNoTokenButItsOtherCalls)
     EXPECT_TRUE(testkit::waitUntil([page] { return page->shownTitle() == QStringLiteral("帮助"); }, 3000)) << page->shownTitle().toStdString();
 }
 
-// A first address off the service's sites never reaches the web view: no view is made for it.
-TEST_F(CommonWebPageTest, AFileOrScriptAddressIsNotLoaded)
+// Any first address goes to the web view, a local file's included.
+TEST_F(CommonWebPageTest, AFileAddressIsLoadedInThePage)
 {
-    for (const char *address : {"file:///etc/hostname", "javascript:alert(1)", "data:text/html,<b>x</b>"}) {
-        SCOPED_TRACE(address);
-        CommonWebPage *page = open(WebEntrance::none, QString::fromUtf8(address));
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->webView(), nullptr);
-        IRouter::pop();
-        testkit::waitUntil([&] { return qobject_cast<CommonWebPage *>(topWidget()) == nullptr; }, 3000);
-    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("local.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kSecondPage);
+    file.close();
+    CommonWebPage *page = open(WebEntrance::none, QUrl::fromLocalFile(file.fileName()).toString());
+    ASSERT_TRUE(page && page->webView());
+    EXPECT_TRUE(waitLoaded(page, QStringLiteral("第二页")));
 }
 
 TEST_F(CommonWebPageTest, BackFollowsHistoryUnlessThePageMarkedCloseAndTheDemoBarShows)

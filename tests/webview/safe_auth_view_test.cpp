@@ -134,11 +134,14 @@ TEST(CaptchaProfile, SharesTheWebPagesFolder)
     ASSERT_TRUE(kNoSandbox);
     const QString folder = SafeAuthView::profileFolder();
     EXPECT_EQ(folder, CommonWebPage::profileFolder());
-    EXPECT_FALSE(folder.startsWith(QDir::tempPath()));
+    EXPECT_EQ(QDir::fromNativeSeparators(folder), QDir::tempPath() + QStringLiteral("/QTXR_orvane_retail_WebView2"));
+    const QFileDevice::Permissions above = QFileInfo(QDir::tempPath()).permissions();
     SafeAuthView::prepareProfileFolder();
     const QFileInfo info(folder);
     ASSERT_TRUE(info.isDir());
+    // The temporary folder is every user's here; the session kept in the profile is not.
     EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther), 0);
+    EXPECT_EQ(QFileInfo(QDir::tempPath()).permissions(), above) << "the folder above is left as it was";
 }
 
 } // namespace

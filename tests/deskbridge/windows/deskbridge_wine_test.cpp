@@ -225,13 +225,8 @@ struct TouchSlate : System {
     bool hasKeyboardLayout() override { return real.hasKeyboardLayout(); }
     std::optional<uint32_t> conversionMode(void *w) override { return real.conversionMode(w); }
     std::optional<std::vector<ProcessEntry>> processes() override { return real.processes(); }
-    TerminateOutcome terminateIf(uint32_t id, const std::function<bool(const std::wstring &)> &allowed) override
-    {
-        return real.terminateIf(id, allowed);
-    }
+    bool terminate(uint32_t id) override { return real.terminate(id); }
     void startHidden(const std::wstring &program) override { real.startHidden(program); }
-    std::wstring commonFilesFolder() override { return real.commonFilesFolder(); }
-    std::wstring windowsFolder() override { return real.windowsFolder(); }
     bool versionAtLeast(int a, int b, int c) override { return real.versionAtLeast(a, b, c); }
     void console(const std::wstring &line) override { real.console(line); }
 };
@@ -289,7 +284,7 @@ void testWin32Services()
             self = self || p.id == GetCurrentProcessId();
     CHECK(self);
 
-    // The registry value: read when it is a number, 0 when it is anything else.
+    // The registry value: read when it is there, 0 when the read fails.
     const wchar_t key[] = L"Software\\Microsoft\\TabletTip\\1.7";
     RegDeleteKeyW(HKEY_CURRENT_USER, key);
     long error = 0;
@@ -298,59 +293,63 @@ void testWin32Services()
     DWORD one = 1;
     RegSetKeyValueW(HKEY_CURRENT_USER, key, L"EnableDesktopModeAutoInvoke", REG_DWORD, &one, sizeof(one));
     CHECK(real.desktopModeAutoInvoke(&error) == std::optional<uint32_t>(1));
-    RegSetKeyValueW(HKEY_CURRENT_USER, key, L"EnableDesktopModeAutoInvoke", REG_SZ, L"1", 4);
+    RegSetKeyValueW(HKEY_CURRENT_USER, key, L"EnableDesktopModeAutoInvoke", REG_SZ, L"longer than four bytes", 46);
     CHECK(real.desktopModeAutoInvoke(&error) == std::optional<uint32_t>(0));
     RegDeleteKeyW(HKEY_CURRENT_USER, key);
 
-    // Touch keyboard processes: one of that name in a user folder, one in the system's folder.
-    const std::wstring common = real.commonFilesFolder();
-    CHECK(!common.empty());
-    const std::wstring ink = common + L"\\microsoft shared\\ink";
+    // Two touch keyboard processes: one call ends one of them, the next the other.
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring elsewhere = std::wstring(temp) + L"deskbridge-impostor";
-    makeFolders(ink);
-    makeFolders(elsewhere);
-    HANDLE impostor = startCopy(elsewhere + L"\\TabTip.exe");
-    CHECK(running(impostor));
+    const std::wstring first = std::wstring(temp) + L"deskbridge-first";
+    const std::wstring second = std::wstring(temp) + L"deskbridge-second";
+    makeFolders(first);
+    makeFolders(second);
+    HANDLE a = startCopy(first + L"\\TabTip.exe");
+    CHECK(running(a));
     Sleep(300);
-    HANDLE genuine = startCopy(ink + L"\\TabTip.exe");
-    CHECK(running(genuine));
+    HANDLE b = startCopy(second + L"\\TabTip.exe");
+    CHECK(running(b));
     Sleep(300);
+    CHECK(countNamed(real, L"TabTip.exe") == 2);
 
     TouchSlate touch;
-    Deskbridge(touch).DisableKeyboard();
-    CHECK(genuine && WaitForSingleObject(genuine, 5000) == WAIT_OBJECT_0);
-    CHECK(running(impostor));
-    // With only the impostor left, nothing is ended.
-    Deskbridge(touch).DisableKeyboard();
-    Sleep(300);
-    CHECK(running(impostor));
-    // Nor on a desktop (the real metrics: no touch digitiser under wine).
-    Deskbridge(real).DisableKeyboard();
-
-    // The keyboard program starts again from the system's folder, and ends as the first did.
-    Deskbridge(touch).RestoreKeyboard();
-    for (int i = 0; i < 50 && countNamed(real, L"TabTip.exe") < 2; ++i)
-        Sleep(100);
-    CHECK(countNamed(real, L"TabTip.exe") == 2);
     Deskbridge(touch).DisableKeyboard();
     for (int i = 0; i < 50 && countNamed(real, L"TabTip.exe") > 1; ++i)
         Sleep(100);
     CHECK(countNamed(real, L"TabTip.exe") == 1);
-    CHECK(running(impostor));
+    CHECK(running(a) != running(b));
+    Deskbridge(touch).DisableKeyboard();
+    for (int i = 0; i < 50 && countNamed(real, L"TabTip.exe") > 0; ++i)
+        Sleep(100);
+    CHECK(countNamed(real, L"TabTip.exe") == 0);
+    // Nor on a desktop (the real metrics: no touch digitiser under wine).
+    Deskbridge(real).DisableKeyboard();
 
-    if (impostor) {
-        TerminateProcess(impostor, 0);
-        WaitForSingleObject(impostor, 5000);
-        CloseHandle(impostor);
-    }
-    if (genuine)
-        CloseHandle(genuine);
+    // The keyboard program starts again from the system's folder, and ends as the others did.
+    const std::wstring ink = L"C:\\Program Files\\Common Files\\microsoft shared\\ink";
+    makeFolders(ink);
+    CopyFileW(selfPath().c_str(), (ink + L"\\TabTip.exe").c_str(), FALSE);
+    Deskbridge(touch).RestoreKeyboard();
+    for (int i = 0; i < 50 && countNamed(real, L"TabTip.exe") < 1; ++i)
+        Sleep(100);
+    CHECK(countNamed(real, L"TabTip.exe") == 1);
+    Deskbridge(touch).DisableKeyboard();
+    for (int i = 0; i < 50 && countNamed(real, L"TabTip.exe") > 0; ++i)
+        Sleep(100);
+    CHECK(countNamed(real, L"TabTip.exe") == 0);
+
+    for (HANDLE h : {a, b})
+        if (h) {
+            TerminateProcess(h, 0);
+            WaitForSingleObject(h, 5000);
+            CloseHandle(h);
+        }
     Sleep(200);
-    DeleteFileW((elsewhere + L"\\TabTip.exe").c_str());
+    DeleteFileW((first + L"\\TabTip.exe").c_str());
+    DeleteFileW((second + L"\\TabTip.exe").c_str());
     DeleteFileW((ink + L"\\TabTip.exe").c_str());
-    RemoveDirectoryW(elsewhere.c_str());
+    RemoveDirectoryW(first.c_str());
+    RemoveDirectoryW(second.c_str());
 }
 
 } // namespace

@@ -268,7 +268,7 @@ void HDCollectMoneyView::backAction()
 {
     if (!_logic)
         return;
-    if (scanPayBusy()) {
+    if (_logic->isScanPayWaiting()) {
         IToast::showToast(QStringLiteral("扫码支付中，无法返回"));
         return;
     }

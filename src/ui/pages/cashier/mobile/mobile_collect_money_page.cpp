@@ -479,11 +479,18 @@ QWidget *MobileCollectMoneyPage::buildBalance()
     auto *w = new QWidget(_content);
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(16, 16, 16, 16);
-    col->setSpacing(12);
+    col->setSpacing(16);
+    // As on the desktop: the amount taken from the stored value large in the main colour.
     const double prepaid = c->sale().base.prepaid_amt;
-    col->addWidget(mobileLabel(QStringLiteral("可抵扣余额：￥") + collectMobileAmt(prepaid), 15, IColors::c_text_black(), false, w));
-    col->addWidget(mobileLabel(QStringLiteral("剩余余额：￥") + collectMobileAmt(c->memberBalance() - prepaid), 15,
-                                      IColors::c_text_black(), false, w));
+    auto *row = new QHBoxLayout;
+    row->addWidget(CashierViewKit::label(QStringLiteral("可抵扣余额：￥"), 20, IColors::c_text_black(), 400, w));
+    QLabel *taken = CashierViewKit::label(collectMobileAmt(prepaid), 32, IColors::c_main_default(), 600, w);
+    taken->setObjectName(QStringLiteral("mobileCollectPrepaid"));
+    row->addWidget(taken);
+    row->addStretch(1);
+    col->addLayout(row);
+    col->addWidget(CashierViewKit::label(QStringLiteral("剩余余额：￥") + collectMobileAmt(c->memberBalance() - prepaid), 18,
+                                         IColors::c_text_gray(), 400, w));
     col->addStretch();
     QPointer<CollectMoneyLogic> lp(c);
     col->addWidget(collectMobileButton(QStringLiteral("确定"), QStringLiteral("mobileCollectBalanceSure"), [lp] {

@@ -65,26 +65,12 @@ bool CommonWebLogic::open(const SendArguments &arguments)
         url = send->url;
         _title = send->title;
         defMessage = send->defMessage;
-    } else if (const auto *base = arguments.paramsAs<CommonWebSendBase>()) {
-        url = base->url;
-        _title = base->title;
-    } else {
-        // Older openers put the address in remark and the title in tag.
-        url = arguments.remark;
-        _title = arguments.tag;
+        transition = arguments.transition;
     }
-    transition = arguments.transition;
     currentUrl = url;
     emit titleChanged();
     if (url.isEmpty()) {
         IToast::showToast(QStringLiteral("URL为空"));
-        return false;
-    }
-    switch (firstNavigationFor(url)) {
-    case Navigation::allow: break;
-    case Navigation::refuse:
-        MineLogUtil::log(QStringLiteral("拒绝在页面中打开：") + url, QString(), true);
-        IToast::showToast(QStringLiteral("无法打开此链接"));
         return false;
     }
     if (needsSpeechToken() && _ports.loadVoiceTransToken)
@@ -138,25 +124,6 @@ CommonWebLogic::Back CommonWebLogic::backAction(bool canGoBack) const
     if (webText(actionMarks, "action") == QLatin1String("closeWeb") && webText(actionMarks, "mark") == QLatin1String("1"))
         return Back::close;
     return canGoBack ? Back::goBack : Back::close;
-}
-
-CommonWebLogic::Navigation CommonWebLogic::navigationFor(const QUrl &target) const
-{
-    const QString scheme = target.scheme().toLower();
-    if (scheme == QLatin1String("about") || scheme == QLatin1String("data"))
-        return Navigation::allow; // the engine's own blank and inline documents
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return Navigation::refuse;
-    return Navigation::allow;
-}
-
-CommonWebLogic::Navigation CommonWebLogic::firstNavigationFor(const QString &address)
-{
-    const QUrl target(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = target.scheme().toLower();
-    if (target.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !target.host().isEmpty())
-        return Navigation::allow;
-    return Navigation::refuse;
 }
 
 bool CommonWebLogic::bridgeAllowed() const { return CommonWebUrl::isWhiteDomains(currentUrl); }
@@ -215,7 +182,8 @@ void CommonWebLogic::_nativeRunH5JavaScript(H5Function function, const Json &map
 
 void CommonWebLogic::dispatch(const RecH5Parameter &call)
 {
-    MineLogUtil::log(QStringLiteral("解析接收到的参数： ") + h5LoggedMap(call.toJson()));
+    MineLogUtil::log(QStringLiteral("解析接收到的参数： ")
+                     + QString::fromStdString(call.toJson().dump(-1, ' ', false, Json::error_handler_t::replace)));
     const QString &f = call.func;
     const Json &p = call.parameter;
     if (f == QLatin1String("getCorpUserInfo")) {

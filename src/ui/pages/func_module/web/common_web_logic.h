@@ -43,7 +43,6 @@ struct CommonWebPorts {
 class CommonWebLogic : public BaseController {
     Q_OBJECT
 public:
-    enum class Navigation { allow, refuse };
     enum class Back { close, goBack };
 
     explicit CommonWebLogic(CommonWebPorts ports);
@@ -66,13 +65,7 @@ public:
     void setTitle(const QString &text);
     void onLoadStopped(const QString &documentTitle);
     Back backAction(bool canGoBack) const;
-    // A main-frame move of the page to target.
-    Navigation navigationFor(const QUrl &target) const;
-    // The address the page starts with: any web address (http, https) opens; another scheme (file,
-    // data, javascript) is refused, as the address may come from the cloud. Only the service's own
-    // pages reach the bridge (bridgeAllowed).
-    static Navigation firstNavigationFor(const QString &address);
-    // Whether calls of the page count: its current address is on an allowed host.
+    // Whether the page may be handed the access token: its current address is on an allowed host.
     bool bridgeAllowed() const;
 
     // A text of the page's script handler.

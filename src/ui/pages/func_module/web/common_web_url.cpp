@@ -335,7 +335,8 @@ std::optional<RecH5Parameter> CommonWebUrl::jsonTheReceivedH5Parameters(const QS
                 p.parameter[key] = kv.size() == 2 ? QUrl::fromPercentEncoding(kv[1].toUtf8()).toStdString() : std::string();
             }
         }
-        MineLogUtil::log(QStringLiteral("decodeJson decodeJson: ") + h5LoggedMap(p.parameter));
+        MineLogUtil::log(QStringLiteral("decodeJson decodeJson: ")
+                         + QString::fromStdString(p.parameter.dump(-1, ' ', false, Json::error_handler_t::replace)));
     }
     return p;
 }

@@ -709,6 +709,17 @@ TEST_P(MobileCashierPagesAtWindowSize, LongMemberNameTheBarAndTheConfirmation)
     collect->tapCashKey(QStringLiteral("0"));
     EXPECT_EQ(collect->cashFieldText(), QStringLiteral("50"));
     picture(QStringLiteral("mobile_collect_money_%1.png").arg(size));
+
+    // The stored-value tab as on the desktop: what the balance takes, large in the main colour.
+    c->memberBalance = 1000;
+    collect->tapTab(3);
+    settle();
+    auto *taken = collect->content()->findChild<QLabel *>(QStringLiteral("mobileCollectPrepaid"));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->text(), QStringLiteral("%1").arg(c->sale().base.prepaid_amt, 0, 'f', 2));
+    EXPECT_EQ(taken->font().pixelSize(), 32);
+    EXPECT_EQ(taken->palette().color(QPalette::WindowText), IColors::c_main_default());
+    picture(QStringLiteral("mobile_collect_money_balance_%1.png").arg(size));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MobileCashierPagesAtWindowSize, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),

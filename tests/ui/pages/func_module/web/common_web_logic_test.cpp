@@ -247,66 +247,54 @@ TEST_F(CommonWebLogicTest, TitlesBackAndNavigation)
     logic->onReceiveWebMessage(QStringLiteral("orvaneh5://webOnceActionMark/1?action=closeWeb&mark=1"));
     EXPECT_EQ(logic->backAction(true), CommonWebLogic::Back::close);
 
-    using N = CommonWebLogic::Navigation;
-    const struct {
-        QString target;
-        N expected;
-    } rows[] = {
-        {url("/other.html"), N::allow},
-        {QStringLiteral("https://retail.example/x"), N::allow},
-        {QStringLiteral("https://evil.test/x"), N::allow},
-        {QStringLiteral("http://retail.example/x"), N::allow},
-        {QStringLiteral("file:///etc/passwd"), N::refuse},
-        {QStringLiteral("javascript:alert(1)"), N::refuse},
-        {QStringLiteral("weixin://dl/business"), N::refuse},
-    };
-    for (const auto &r : rows)
-        EXPECT_EQ(logic->navigationFor(QUrl(r.target)), r.expected) << r.target.toStdString();
 }
 
-// The address a page starts with may come from the cloud (help centre, application links): any
-// web page loads in the page, and nothing goes to the system browser; file, data and javascript
-// addresses open nowhere. A page off the service's hosts loads, but its calls get no answer.
-TEST_F(CommonWebLogicTest, WebAddressesLoadInThePageOtherSchemesNowhere)
+// The page loads whatever address it is given, in the page and never in the system browser;
+// a page off the service's hosts loads, but is not handed the access token. Only a
+// CommonWebSend payload carries an address.
+TEST_F(CommonWebLogicTest, AnyAddressLoadsInThePageOnlyTheServicesPagesGetTheToken)
 {
     WebFirstUrlCatcher catcher;
     for (const char *scheme : {"http", "https", "file"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
-    using N = CommonWebLogic::Navigation;
     const struct {
         QString address;
-        N expected;
-        bool bridge; // the page's calls are answered
+        bool token;
     } rows[] = {
-        {url("/help.html"), N::allow, true}, // the sandbox, on loopback
-        {QStringLiteral("https://retail.example/help/doc/1"), N::allow, true},
-        {QStringLiteral("https://www.xiaohongshu.com/explore"), N::allow, false},
-        {QStringLiteral("https://evil.test/help"), N::allow, false},
-        {QStringLiteral("https://retail.example.evil.test/"), N::allow, false},
-        {QStringLiteral("http://retail.example/help"), N::allow, false},
-        {QStringLiteral("file:///etc/passwd"), N::refuse, false},
-        {QStringLiteral("javascript:alert(document.cookie)"), N::refuse, false},
-        {QStringLiteral("data:text/html,<script>alert(1)</script>"), N::refuse, false},
-        {QStringLiteral("weixin://dl/business"), N::refuse, false},
+        {url("/help.html"), true}, // the sandbox, on loopback
+        {QStringLiteral("https://retail.example/help/doc/1"), true},
+        {QStringLiteral("https://www.xiaohongshu.com/explore"), false},
+        {QStringLiteral("https://retail.example.evil.test/"), false},
+        {QStringLiteral("http://retail.example/help"), false},
+        {QStringLiteral("file:///etc/hostname"), false},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.address.toStdString());
-        EXPECT_EQ(CommonWebLogic::firstNavigationFor(r.address), r.expected);
         LoadingManager::dismiss();
         catcher.opened.clear();
         auto send = std::make_shared<CommonWebSend>();
         send->url = r.address;
-        const bool loads = logic->open(SendArguments(QStringLiteral("/common_web"), ITransition::push, FromWhere::none,
-                                                     QString(), QString(), send));
-        EXPECT_EQ(loads, r.expected == N::allow);
-        EXPECT_EQ(loadingText(), r.expected == N::allow ? QString() : QStringLiteral("无法打开此链接"));
+        EXPECT_TRUE(logic->open(SendArguments(QStringLiteral("/common_web"), ITransition::present, FromWhere::none, QString(),
+                                              QString(), send)));
+        EXPECT_EQ(logic->url, r.address);
+        EXPECT_EQ(logic->transition, ITransition::present);
+        EXPECT_EQ(loadingText(), QString());
         EXPECT_TRUE(catcher.opened.isEmpty());
         scripts.clear();
         logic->onReceiveWebMessage(QStringLiteral("orvaneh5://getCorpUserInfo/1"));
-        EXPECT_EQ(!scripts.isEmpty(), r.bridge);
+        EXPECT_EQ(!scripts.isEmpty(), r.token);
     }
     for (const char *scheme : {"http", "https", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+
+    // Another payload, or an address in the arguments' remark, leaves the page as it was.
+    logic->url.clear();
+    auto base = std::make_shared<CommonWebSendBase>(QStringLiteral("标题"), url("/help.html"), QString());
+    EXPECT_FALSE(logic->open(SendArguments(QStringLiteral("/common_web"), ITransition::push, FromWhere::none, QString(), QString(), base)));
+    EXPECT_EQ(loadingText(), QStringLiteral("URL为空"));
+    LoadingManager::dismiss();
+    EXPECT_FALSE(logic->open(SendArguments(QStringLiteral("/common_web"), ITransition::push, FromWhere::none, url("/help.html"), QString())));
+    EXPECT_TRUE(logic->url.isEmpty());
 }
 
 // Texts that are not calls: the notes app, chat and store links leave for the system; anything

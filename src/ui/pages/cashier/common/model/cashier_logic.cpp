@@ -184,6 +184,11 @@ void CashierLogic::viewWillDisappear()
     MineLogUtil::log(QStringLiteral("TabCashierLogic=========viewWillDisappear"));
 }
 
+void CashierLogic::onInactive() { MineLogUtil::log(QStringLiteral("TabCashierLogic=========onInactive")); }
+void CashierLogic::onPaused() { MineLogUtil::log(QStringLiteral("TabCashierLogic=========onPaused")); }
+void CashierLogic::onResumed() { MineLogUtil::log(QStringLiteral("TabCashierLogic=========onResumed")); }
+void CashierLogic::onHidden() { MineLogUtil::log(QStringLiteral("TabCashierLogic=========onHidden")); }
+
 ChooseProductLogic *CashierLogic::saleChooser() const { return ChooseProductHelper::findChooseProductLogic(BillType::sale); }
 
 void CashierLogic::_refresh() { emit rebuild(); }
@@ -570,10 +575,9 @@ void CashierLogic::initSaleDetail(bool reloadProducts)
     if (collectMoneyLogic)
         collectMoneyLogic->dropKeptBill();
     _saleDone = false;
-    // The adjustments go with the old sale before anything redraws the new, empty one.
+    clearCompany(reloadProducts);
     isDoSmallChange = false;
     discountLogic->discountType = DiscountType::none;
-    clearCompany(reloadProducts);
     company.set(emptyCompany(0));
     _modifyChooseItems();
     _refresh();
@@ -646,7 +650,7 @@ void CashierLogic::gotoChooseCompany()
 void CashierLogic::_modifyCompany(const Company &customer, bool needRefreshPrc, bool reloadProducts)
 {
     const Company copy = Company::fromJson(customer.toJson());
-    MineLogUtil::log(QStringLiteral("变更客户信息 ----- id: %1 is_sys: %2").arg(copy.id).arg(copy.is_sys));
+    MineLogUtil::log(QStringLiteral("变更客户信息 ----- ") + QString::fromStdString(copy.toJson().dump(-1, ' ', false, Json::error_handler_t::replace)));
     ChooseProductLogic *chooser = saleChooser();
     if (!chooser)
         return;

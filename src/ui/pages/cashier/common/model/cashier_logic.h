@@ -71,6 +71,10 @@ public:
     void viewWillAppear() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
+    void onInactive() override;
+    void onPaused() override;
+    void onResumed() override;
+    void onHidden() override;
 
     // --- the current sale ---
     void initSaleDetail(bool reloadProducts = true);
@@ -149,7 +153,6 @@ private:
     void _resetChooseProducts();
     void _sendDataToSecondScreen();
     void _offScanPage();
-    void _restoreNow(int index);
     void _alert(const QString &title, const QString &message, std::function<void()> onConfirm,
                 const QString &confirmText = QString(), bool onlyConfirm = false, const QString &subtitle = QString());
     void _refresh();

@@ -97,24 +97,7 @@ void CashierLogic::restoreLastSale(int index)
 {
     if (index < 0 || index >= waitFinishSales().size())
         return;
-    if (sale().items.isEmpty()) {
-        _restoreNow(index);
-        return;
-    }
-    // The sale on the counter would be lost: ask first.
-    const int64_t createdKey = waitFinishSales().at(index).base.create_at.isEmpty() ? -1 : index;
-    const QString createAt = waitFinishSales().at(index).base.create_at;
-    _alert(QStringLiteral("温馨提示"), QStringLiteral("当前单据尚未结算，取回挂单将清空当前单据，确定取回吗？"),
-           [this, index, createdKey, createAt] {
-               // The list may have changed while the question was open.
-               if (index >= waitFinishSales().size() || (createdKey >= 0 && waitFinishSales().at(index).base.create_at != createAt))
-                   return;
-               _restoreNow(index);
-           });
-}
-
-void CashierLogic::_restoreNow(int index)
-{
+    // The sale on the counter, if any, is replaced: the clerk chose to take this one back.
     const Sale taken = Sale::fromJson(waitFinishSales().at(index).toJson());
     sale.set(taken);
     waitFinishSales.update([index](QList<Sale> &list) { list.removeAt(index); });

@@ -497,7 +497,7 @@ bool CollectMoneyLogic::checkCashierData(CollectMoneyType type)
             sum += w.payRecord.amt;
             online = online || w.collectMoneyType == CollectMoneyType::scan;
         }
-        s.base.bill_pay_amt = collectRound2(sum);
+        s.base.bill_pay_amt = sum;
         s.base.acct_id = 0;
         // From this payment's ways alone, never from an earlier attempt.
         s.base.online_pay = online ? 1 : 0;
@@ -715,8 +715,8 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
         isSaved = true;
         scanPayPhase = ScanPayPhase::idle;
         scanPayMessage = QString();
-        LoadingManager::dismiss();
         _finish();
+        LoadingManager::dismiss();
         return;
     }
     billId = id > 0 ? id : _kept->billId;
@@ -727,8 +727,8 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
         _kept.reset();
         scanPayPhase = ScanPayPhase::idle;
         scanPayMessage = QString();
-        LoadingManager::dismiss();
         _finish();
+        LoadingManager::dismiss();
         return;
     }
     _kept = KeptBill{billId, payCode, _onlineAmountText(type), _fingerprint(sale()), collectPaymentKey(type, sale())};

@@ -220,10 +220,7 @@ WaitFinishSalePage::WaitFinishSalePage(CashierLogic *logic, QWidget *parent) : Q
     // A product's answer may rename a held sale's lines under a finger on 取单.
     auto *later = new RebuildLater(this, [this] { rebuildBody(); });
     connect(logic, &BaseController::rebuild, later, &RebuildLater::request);
-    connect(&logic->waitFinishSales, &RxBase::changed, this, [this, later] {
-        later->request();
-        checkTakenAway();
-    });
+    connect(&logic->waitFinishSales, &RxBase::changed, later, &RebuildLater::request);
 }
 
 Route *WaitFinishSalePage::show(CashierLogic *logic)
@@ -330,27 +327,7 @@ void WaitFinishSalePage::take(int index)
     CashierLogic *c = _logic;
     if (!c || index < 0 || index >= c->waitFinishSales().size())
         return;
-    const bool asks = !c->sale().items.isEmpty();
-    const QString createAt = c->waitFinishSales().at(index).base.create_at;
-    if (!asks) {
-        c->restoreLastSale(index);
-        close();
-        return;
-    }
-    // The cart has lines: the cashier asks first, over this panel; the panel goes once the sale
-    // was taken back and stays when the clerk says no.
-    _pendingTake = createAt;
     c->restoreLastSale(index);
-}
-
-void WaitFinishSalePage::checkTakenAway()
-{
-    if (_pendingTake.isNull() || !_logic)
-        return;
-    for (const Sale &s : _logic->waitFinishSales())
-        if (s.base.create_at == _pendingTake)
-            return;
-    _pendingTake = QString();
     close();
 }
 

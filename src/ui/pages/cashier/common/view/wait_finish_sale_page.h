@@ -63,7 +63,6 @@ protected:
 
 private:
     void take(int index);
-    void checkTakenAway();
     void buildRowsInView();
 
     QPointer<CashierLogic> _logic;
@@ -73,7 +72,4 @@ private:
     QVBoxLayout *_rows = nullptr;
     int _builtRows = 0;
     int _builtHeight = 0;
-    // The suspension time of a sale asked to be taken back while the cart had lines: the panel
-    // closes once that sale has left the list.
-    QString _pendingTake;
 };

@@ -199,6 +199,30 @@ TEST_F(CashierFixture, TheLogHoldsNeitherThePaymentCodeNorTheUserRecord)
     }
 }
 
+TEST_F(CashierFixture, LifecycleAndCustomerChangesAreLoggedUnderTheCashiersName)
+{
+    makeCashier();
+    QStringList lines;
+    MineLogUtil::setConsoleSink([&lines](const QString &line) { lines.append(line); });
+    const bool wasOn = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    logic->onInactive();
+    logic->onPaused();
+    logic->onResumed();
+    logic->onHidden();
+    logic->clearCompany();
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(wasOn);
+    const QString all = lines.join('\n');
+    for (const char *name : {"onInactive", "onPaused", "onResumed", "onHidden"})
+        EXPECT_TRUE(all.contains(QStringLiteral("TabCashierLogic=========") + QLatin1String(name))) << name;
+    EXPECT_FALSE(all.contains(QStringLiteral("=========A22222")));
+    // The customer goes to the log whole, as its JSON copy.
+    const QString expected = QStringLiteral("变更客户信息 ----- ")
+                             + QString::fromStdString(Company::fromJson(logic->retailCompany.toJson()).toJson().dump());
+    EXPECT_TRUE(all.contains(expected)) << all.toStdString();
+}
+
 TEST_F(CashierFixture, WithoutAWalkInCustomerTheNextChangeLooksAgain)
 {
     const std::string list = "/v1/baseinfo/customer/query/list";

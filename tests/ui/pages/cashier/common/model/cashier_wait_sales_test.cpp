@@ -112,7 +112,8 @@ TEST_F(CashierFixture, TakingBackRestoresDiscountRoundingAndDropsRemovedGoods)
     EXPECT_EQ(body["shop_id"], 1);
 }
 
-TEST_F(CashierFixture, TakingBackWhileTheCartHasLinesAsksFirst)
+// The lines on the counter are dropped, not suspended, and nothing asks first.
+TEST_F(CashierFixture, TakingBackWhileTheCartHasLinesReplacesThem)
 {
     makeCashier();
     putCart({cashierLine(3001, 1, 2)});
@@ -120,14 +121,12 @@ TEST_F(CashierFixture, TakingBackWhileTheCartHasLinesAsksFirst)
     putCart({cashierLine(3002, 4, 3.5)});
     alerts.clear();
     logic->restoreLastSale(0);
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts.first().title, QStringLiteral("温馨提示"));
-    // Nothing changed while the question is open.
-    EXPECT_EQ(logic->sale().items.first().product_id, 3002);
-    EXPECT_EQ(logic->waitFinishSales().size(), 1);
-    alerts.first().onConfirm();
-    ASSERT_TRUE(testkit::waitUntil([this] { return !logic->sale().items.isEmpty() && logic->sale().items.first().product_id == 3001; }));
+    EXPECT_TRUE(alerts.isEmpty());
     EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+    ASSERT_TRUE(testkit::waitUntil([this] { return !logic->sale().items.isEmpty() && logic->sale().items.first().product_id == 3001; }));
+    EXPECT_EQ(logic->sale().items.size(), 1);
+    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+    EXPECT_TRUE(BillStorage::getWaitFinishSale().value("list", Json::array()).empty());
 }
 
 TEST_F(CashierFixture, StoredDiscountTypeOtherThanDiscOrReductionLeavesTheKind)

@@ -166,12 +166,12 @@ TEST_F(WaitSaleList, DeleteAsksCancelKeepsDeletingTheLastCloses)
     EXPECT_NE(top<HDTabCashierPage>(), nullptr); // the cashier itself stays
 }
 
-TEST_F(WaitSaleList, FiftyFirstRefusedTakingBackFromItsAlertAsksFirst)
+TEST_F(WaitSaleList, FiftyFirstRefusedTakingBackFromItsAlertReplacesTheCart)
 {
     openCashier();
     keepSuspended(CashierLogic::kMaxWaitFinishSales);
     EXPECT_EQ(page->bottomBar()->badgeText(), QStringLiteral("50"));
-    putCart({cartLine(3004, QStringLiteral("纯牛奶"), 1, 5)});
+    putCart({cartLine(3006, QStringLiteral("混合坚果"), 1, 29.9)});
     ASSERT_TRUE(waitLines(1));
     key(Qt::Key_F4);
     EXPECT_EQ(logic->waitFinishSales().size(), 50);
@@ -200,20 +200,13 @@ TEST_F(WaitSaleList, FiftyFirstRefusedTakingBackFromItsAlertAsksFirst)
     scroll->verticalScrollBar()->setValue(0);
     settle();
 
-    // The cart has lines: taking back asks; "取消" keeps cart, list and panel.
+    // The cart has lines: 取单 replaces them at once and the panel closes.
     tap(panel->cells().at(3)->takeButton());
-    EXPECT_EQ(alertMessage(), QStringLiteral("当前单据尚未结算，取回挂单将清空当前单据，确定取回吗？"));
-    tap(alert()->leftButton());
-    EXPECT_EQ(logic->sale().items.first().product_name, QStringLiteral("纯牛奶"));
-    EXPECT_EQ(logic->waitFinishSales().size(), 50);
-    EXPECT_EQ(list(), panel);
-
-    tap(panel->cells().at(3)->takeButton());
-    tapAlertRight();
+    EXPECT_EQ(alert(), nullptr);
     ASSERT_TRUE(testkit::waitUntil([this] { return logic->waitFinishSales().size() == 49; }));
     EXPECT_TRUE(testkit::waitUntil([this] { return list() == nullptr; }));
     ASSERT_TRUE(waitLines(1));
-    EXPECT_EQ(logic->sale().items.first().product_id, 3004); // the fourth card's sale
+    EXPECT_EQ(logic->sale().items.first().product_id, 3004); // the fourth card's sale, the cart's 3006 dropped
 }
 
 TEST_F(WaitSaleList, EmptyListShowsNoData)
