@@ -56,7 +56,7 @@ void BM_SignInAnswerToFirstFramePaint(benchmark::State &state)
     const QString base = QString::fromStdString(cloud.baseUrl());
     c.domain = [base] { return base; };
     c.isLogin = [] { return UserStorage::isLogin(); };
-    c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+    c.developmentBase = [base] { return base; };
     CommonTabHelper::install();
     registerLoginRegisterPages();
     // The frame alone, once per process (its registration installs its ports once): no cashier

@@ -39,7 +39,7 @@ void BM_SwitchHubPane(benchmark::State &state)
     const QString base = QString::fromStdString(cloud.baseUrl());
     c.domain = [base] { return base; };
     c.isLogin = [] { return UserStorage::isLogin(); };
-    c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+    c.developmentBase = [base] { return base; };
     CommonTabHelper::install();
     // Once per process: each feature's registration installs its ports once.
     static const bool registered = (registerSettingPages({}), true); // nothing above the settings here

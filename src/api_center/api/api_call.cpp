@@ -149,10 +149,6 @@ void runGuarded(const ResponseCallback &f, const ResponseData &r)
 ResponseCallback ApiCall::bind(const ApiContext &context, ResponseCallback handler, CancelTokenPtr *token,
                                ResponseCallback whenGone)
 {
-    if (!context.isAlive()) {
-        MineLogUtil::log(QStringLiteral("请求的页面已关闭，不再发送"));
-        return nullptr;
-    }
     auto hold = std::make_shared<SlotHold>();
     if (context.slot()) {
         SaveSlot slot = *context.slot();
@@ -161,25 +157,17 @@ ResponseCallback ApiCall::bind(const ApiContext &context, ResponseCallback handl
         hold->slot = slot;
         hold->serial = slot._takeSerial();
     }
-    CancelTokenPtr t = context.token() ? context.token() : std::make_shared<CancelToken>();
-    // The transfer itself stops when the owner closes (its scope goes) or is destroyed.
-    auto abort = std::make_shared<QMetaObject::Connection>();
-    QObject *receiver = context.call().hasOwner() ? context.call().receiver() : nullptr;
-    if (receiver && !whenGone)
-        *abort = QObject::connect(receiver, &QObject::destroyed, [weak = std::weak_ptr<CancelToken>(t)] {
-            if (auto token = weak.lock())
-                token->cancel();
-        });
+    // The request runs to its end whoever asked: only a token the caller holds stops it.
     if (token)
-        *token = t;
-    return [context, handler = std::move(handler), whenGone = std::move(whenGone), hold, abort](const ResponseData &r) {
-        QObject::disconnect(*abort);
+        *token = context.token();
+    return [context, handler = std::move(handler), whenGone = std::move(whenGone), hold](const ResponseData &r) {
         hold->free();
         const CloudNumbers fromCloud; // what the handler reads of the answer is bounded
         if (context.isAlive()) {
             runGuarded(handler, r);
             return;
         }
+        // A page that has gone is not called into: its callbacks would touch a destroyed object.
         MineLogUtil::log(QStringLiteral("应答到达时页面已关闭，不再回调"));
         runGuarded(whenGone, r);
     };

@@ -7,16 +7,18 @@
 //   SaleApi::querySaleList(context, this, request, onError, onSuccess);        // `this`: the controller
 //
 // - The first argument is the call's context (ApiContext): the controller, a page, or a token it
-//   owns. The callbacks run only while that owner lives; when a controller closes its requests
-//   are cancelled and their answers call nothing. Code that belongs to no page (start-up, stores)
-//   passes ApiContext::none().
+//   owns. The request runs to its end, but its callbacks run only while that owner lives: an
+//   answer that comes after the controller closed calls nothing. Only a token the caller owns and
+//   cancels stops the request itself. Code that belongs to no page (start-up, stores) passes
+//   ApiContext::none().
 // - A record read never throws out of a request: a callback whose answer does not read
 //   (RecordReadError from a fromJson, a JSON type error) ends in the error callback with
 //   "数据解析错误" and a log line; anything else it throws is logged only.
-// - Saving actions ("保存", "确定", "收款"...) go through a SaveSlot member of the controller:
+// - Saves that make a bill changing stock or money (sale, return, purchase, stocktake, stored
+//   value) go through a SaveSlot member of the controller:
 //     SaleApi::createSaleBill(context, {this, _saving}, onError, sale, onSaved);
-//   a second tap while the first request is pending sends nothing; the slot frees itself on every
-//   outcome (success, failure, read error, cancellation).
+//   a second tap while the first request is pending sends nothing (it would make a second bill);
+//   the slot frees itself on every outcome (success, failure, read error, cancellation).
 // - Lists use the ticket of their base (ListTicket): only the newest request's answer is applied.
 #include "api_center/net/http.h"
 #include "common/helper_center/call_context.h"
@@ -83,15 +85,14 @@ public:
 
     // Success calls successCallBack, then afterSuccess (refresh marks, usage events, stores);
     // any other code calls errorCallBack. A missing callback drops its outcome, which gives the
-    // "optional failure" and "success only" shapes. A cancelled request, or one whose context has
-    // gone, calls neither callback; afterSuccess still runs on a success that comes after the
-    // owner has gone, since the cloud did the change.
+    // "optional failure" and "success only" shapes. A cancelled request, or one whose owner has
+    // gone when the answer comes, calls neither callback; afterSuccess still runs on a success
+    // that comes after the owner has gone, since the cloud did the change.
     static void post(const ApiContext &context, const QString &path, Json body, ApiErrorCallBack errorCallBack,
                      ApiSuccessCallBack successCallBack, std::function<void()> afterSuccess = nullptr);
 
     // For methods with a handler of their own. whenGone, if given, runs instead of handler when the
-    // answer comes after the owner has gone (what must land whoever asked: stores, refresh marks);
-    // such a request is then not aborted when its owner closes.
+    // answer comes after the owner has gone (what must land whoever asked: stores, refresh marks).
     static void post(const ApiContext &context, const QString &path, Json body, ResponseCallback handler,
                      ResponseCallback whenGone = nullptr);
 
@@ -103,8 +104,8 @@ public:
 
     // For endpoint methods that call Http themselves (uploads, downloads): the handler runs only
     // while the context lives, never lets an exception out, and frees the context's save slot.
-    // Gives nullptr (and sends nothing) when the context is dead or its save slot is taken;
-    // *token is the token to hand to Http.
+    // Gives nullptr (and sends nothing) when its save slot is taken; *token is the token to hand
+    // to Http (the caller's, or none).
     static ResponseCallback bind(const ApiContext &context, ResponseCallback handler, CancelTokenPtr *token,
                                  ResponseCallback whenGone = nullptr);
     // bind() of the standard routing to the two callbacks.

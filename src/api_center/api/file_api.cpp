@@ -77,20 +77,22 @@ void FileApi::_getSignedUpUrl(const ApiContext &context, ErrorCallBack errorCall
 void FileApi::uploadPicture(const ApiContext &context, const QString &file, WherePhoto where, ErrorCallBack errorCallBack,
                             ProgressCallback progressCallback, SuccessCallBack successCallBack)
 {
+    // The picture is stored to its end even when its page has gone meanwhile (an editor left
+    // during the upload): only that page's callbacks are dropped, as they would call into it.
+    ErrorCallBack onError;
+    if (errorCallBack)
+        onError = [context, errorCallBack](BackCode code, const QString &msg) {
+            if (context.isAlive())
+                errorCallBack(code, msg);
+        };
     _getSignedUpUrl(
-        context, errorCallBack, file,
-        [context, file, errorCallBack, progressCallback, successCallBack](BackCode, const QString &, const Json &result) {
+        ApiContext::none(), onError, file,
+        [context, file, onError, progressCallback, successCallBack](BackCode, const QString &, const Json &result) {
             auto it = result.find("signed_up_url");
             const QString signedUrl = it == result.end() ? QString() : Check::checkStringValue(*it);
-            // The transfer belongs to the caller as the address request did: once the page has
-            // gone or its token is cancelled no callback of it runs, progress included; a save
-            // slot stays taken until the bytes are stored.
             ResponseCallback done = ApiCall::bind(
-                context,
-                [errorCallBack, successCallBack](const ResponseData &r) { ApiCall::route(r, errorCallBack, successCallBack); },
+                context, [onError, successCallBack](const ResponseData &r) { ApiCall::route(r, onError, successCallBack); },
                 nullptr);
-            if (!done)
-                return;
             ProgressCallback progress;
             if (progressCallback)
                 progress = [context, progressCallback](qint64 sent, qint64 total) {

@@ -30,16 +30,7 @@ void ImportApi::fetchImportTemplate(const ApiContext &context, ImportType type, 
 void ImportApi::importData(const ApiContext &context, ImportType type, const QStringList &files, ApiErrorCallBack errorCallBack,
                            ApiSuccessCallBack successCallBack)
 {
-    QString path;
-    if (type == ImportType::member)
-        path = QStringLiteral("/v1/baseinfo/import/member/create");
-    else if (type == ImportType::product)
-        path = QStringLiteral("/v1/baseinfo/import/product/create");
-    if (path.isEmpty()) {
-        if (errorCallBack)
-            errorCallBack(BackCode::fail, QString());
-        return;
-    }
+    const QString path = QStringLiteral("/v1/baseinfo/import/") + importTypeText(type) + QStringLiteral("/create");
     if (auto done = ApiCall::routed(context, errorCallBack, successCallBack))
         Http().uploadFile(ApiCall::url(path), files, std::move(done));
 }

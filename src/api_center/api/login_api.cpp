@@ -141,35 +141,52 @@ void LoginApi::usernamePasswordLogin(const ApiContext &context, ApiErrorCallBack
         {"password", toStd(IEncrypt::encryptAesEncode(acct.password, acct.phone))},
     };
     addCaptcha(body, nc, acct);
-    ApiCall::post(context, path, std::move(body), [phone = acct.phone, errorCallBack, successCallBack](const ResponseData &r) {
-        if (r.code != BackCode::success) {
-            if (errorCallBack)
-                errorCallBack(r.code, r.msg);
+    // The login is stored whoever asked: the cloud has signed the user in. Only the caller's
+    // callbacks need the page that asked.
+    const auto loggedIn = [phone = acct.phone](const ResponseData &r) {
+        if (r.code != BackCode::success)
             return;
-        }
         ApiHooks::userLoginMark();
         UserStorage::saveUserInfo(r.result);
         ApiHooks::userLoggedIn();
         UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfPhonePassword);
         UserStorage::saveLastLoginInfo(lastLogin(UserEnterWay::loginOfPhonePassword, phone));
-        if (successCallBack)
-            successCallBack(r.code, r.msg, r.result);
-    });
+    };
+    ApiCall::post(
+        context, path, std::move(body),
+        [loggedIn, errorCallBack, successCallBack](const ResponseData &r) {
+            if (r.code != BackCode::success) {
+                if (errorCallBack)
+                    errorCallBack(r.code, r.msg);
+                return;
+            }
+            loggedIn(r);
+            if (successCallBack)
+                successCallBack(r.code, r.msg, r.result);
+        },
+        loggedIn);
 }
 
 void LoginApi::demoLogin(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &industry, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/corporation/retail/demo"), Json{{"industry", toStd(industry)}},
-                  [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
-                      if (r.code != BackCode::success) {
-                          if (errorCallBack)
-                              errorCallBack(r.code, r.msg);
-                          return;
-                      }
-                      ApiHooks::userLoginMark();
-                      UserStorage::saveUserInfo(r.result);
-                      UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfDemo);
-                      if (successCallBack)
-                          successCallBack(r.code, r.msg, r.result);
-                  });
+    const auto loggedIn = [](const ResponseData &r) {
+        if (r.code != BackCode::success)
+            return;
+        ApiHooks::userLoginMark();
+        UserStorage::saveUserInfo(r.result);
+        UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfDemo);
+    };
+    ApiCall::post(
+        context, QStringLiteral("/v1/corporation/retail/demo"), Json{{"industry", toStd(industry)}},
+        [loggedIn, errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+            if (r.code != BackCode::success) {
+                if (errorCallBack)
+                    errorCallBack(r.code, r.msg);
+                return;
+            }
+            loggedIn(r);
+            if (successCallBack)
+                successCallBack(r.code, r.msg, r.result);
+        },
+        loggedIn);
 }

@@ -55,6 +55,13 @@ void PrestoreApi::addPreStore(const ApiContext &context, ApiErrorCallBack errorC
                       ApiHooks::buryPoint(QStringLiteral("memberTopUp"));
                       ApiCall::route(r, errorCallBack, successCallBack);
                       ApiHooks::mark(CloudChange::storedValueRecharge);
+                  },
+                  // The cloud took the money whoever asked: the event and the marks go out all the same.
+                  [](const ResponseData &r) {
+                      if (r.code != BackCode::success)
+                          return;
+                      ApiHooks::buryPoint(QStringLiteral("memberTopUp"));
+                      ApiHooks::mark(CloudChange::storedValueRecharge);
                   });
 }
 

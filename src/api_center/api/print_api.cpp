@@ -26,15 +26,29 @@ void PrintApi::setPollDelayForTest(double seconds) { pollDelay() = seconds < 0 ?
 
 void PrintApi::getbillPrintTast(const ApiContext &context, ApiErrorCallBack errorCallBack, const Json &params, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/bill/print/retail/task"), params,
-                  [context, errorCallBack, successCallBack](const ResponseData &r) {
+    // A task is created and polled to its end whoever asked; only a caller that has gone is not
+    // called into.
+    ApiErrorCallBack onError;
+    if (errorCallBack)
+        onError = [context, errorCallBack](BackCode code, const QString &msg) {
+            if (context.isAlive())
+                errorCallBack(code, msg);
+        };
+    ApiSuccessCallBack onSuccess;
+    if (successCallBack)
+        onSuccess = [context, successCallBack](BackCode code, const QString &msg, const Json &result) {
+            if (context.isAlive())
+                successCallBack(code, msg, result);
+        };
+    ApiCall::post(ApiContext::none(), QStringLiteral("/v1/bill/print/retail/task"), params,
+                  [onError, onSuccess](const ResponseData &r) {
                       if (r.code != BackCode::success) {
-                          if (errorCallBack)
-                              errorCallBack(r.code, r.msg);
+                          if (onError)
+                              onError(r.code, r.msg);
                           return;
                       }
                       const QString taskId = textOf(r.result, "task_id");
-                      _step(context, taskId, r.code, r.msg, errorCallBack, successCallBack, 0);
+                      _step(ApiContext::none(), taskId, r.code, r.msg, onError, onSuccess, 0);
                   });
 }
 

@@ -29,12 +29,8 @@ void PurApi::queryPurList(const ApiContext &context, const CommonTransRequest &r
 void PurApi::queryPurDetail(const ApiContext &context, int64_t billId, ApiErrorCallBack errorCallBack,
                             ApiSuccessCallBack successCallBack)
 {
-    // No bill to ask for: the caller still hears back, without a text to show.
-    if (billId == 0) {
-        if (errorCallBack)
-            errorCallBack(BackCode::fail, QString());
+    if (billId == 0)
         return;
-    }
     const Json body = {{"id", billId}, {"need_all_attachment", 1}};
     ApiCall::post(context, QStringLiteral("/v1/bill/pur/query/detail"), body, std::move(errorCallBack),
                   std::move(successCallBack));

@@ -120,9 +120,6 @@ void ReportApi::queryAccountChangeList(const ApiContext &context, const FundFlow
 {
     if (const QString text = emptyDateText(request.start_date, request.end_date); !text.isEmpty()) {
         ApiHooks::toast(text);
-        // The fund-flow list waits on this answer to end its pull; the toast above is the only message.
-        if (errorCallBack)
-            errorCallBack(BackCode::fail, QString());
         return;
     }
     ApiCall::post(context, QStringLiteral("/v1/report/fund/retail/flow/query/list"), ApiCall::withoutNulls(request.toJson()),

@@ -43,24 +43,23 @@ bool ApiRequestInterceptor::_isCloudUrl(const QString &url, const QUrl &u)
     for (const QString &base : logBases)
         if (!base.isEmpty() && url.startsWith(base))
             return false;
-    if (!u.isValid())
+    // The development host takes plain http (it sits on the shop's network). The base ends at a
+    // host boundary: "http://10.0.0.5" is not the start of "http://10.0.0.55/".
+    const QString development = c.developmentBase();
+    if (!development.isEmpty() && url.startsWith(development, Qt::CaseInsensitive)) {
+        const QChar next = url.size() > development.size() ? url.at(development.size()) : QChar(u'/');
+        if (next == u'/' || next == u'?' || next == u'#')
+            return true;
+    }
+    if (!u.isValid() || u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return false;
+    // A cloud domain counts only as the whole host or its last labels, and only over https: a
+    // foreign host naming the domain in its path or query, or a token in the clear, is anyone's.
     const QString host = u.host().toLower();
     if (host.isEmpty())
         return false;
-    const QString scheme = u.scheme().toLower();
-    const bool https = scheme == QLatin1String("https");
-    if (!https && scheme != QLatin1String("http"))
-        return false;
-    // The UI thread asks; each thread keeps its own lowered lists.
-    thread_local QStringList hostsFrom, hosts, domainsFrom, domains;
-    // The environments' own hosts take plain http too (the development host on the shop's network).
-    for (const QString &h : loweredList(c.cloudHosts(), hostsFrom, hosts))
-        if (host == h)
-            return true;
-    if (!https)
-        return false;
-    // The cloud's domains only over https: a token sent in the clear to the internet is anyone's.
+    // The UI thread asks; each thread keeps its own lowered list.
+    thread_local QStringList domainsFrom, domains;
     for (const QString &domain : loweredList(c.cloudDomains(), domainsFrom, domains)) {
         const qsizetype cut = host.size() - domain.size();
         if (!domain.isEmpty() && host.endsWith(domain) && (cut == 0 || (cut > 0 && host.at(cut - 1) == QLatin1Char('.'))))
@@ -85,7 +84,7 @@ HeaderList ApiRequestInterceptor::_installHeaders(WhatToken token) const
         m.language = c.languageCode();
     // Asked once: it reads the stored environment (canMultiDeviceLogin would read it again).
     m.kefu = c.isKeFuLogin();
-    m.deviceHeader = !m.kefu && !c.multiDeviceLoginSwitch();
+    m.deviceHeader = !m.kefu && !c.debugBuild() && !c.multiDeviceLoginSwitch();
     if (m.deviceHeader)
         m.device = c.deviceCode();
     if (_lastMakings && *_lastMakings == m)

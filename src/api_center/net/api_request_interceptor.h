@@ -37,8 +37,8 @@ public:
 
     // An empty list means a needed token is missing.
     HeaderList _installHeaders(WhatToken token) const;
-    // The cloud's own hosts: exactly a cloud host or a sub-host of a cloud domain, over https
-    // (plain http only to a loopback address); never the usage-log service.
+    // The cloud's own hosts: a cloud domain or a sub-host of it, over https, or an address under the
+    // development environment's base; never the usage-log service.
     static bool _isCloudUrl(const QString &url);
     static bool _isCloudUrl(const QString &url, const QUrl &parsed);
 

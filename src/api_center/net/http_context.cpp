@@ -8,7 +8,6 @@
 #include "common/utils/check.h"
 #include "common/utils/i_device.h"
 
-#include <QUrl>
 
 #include <memory>
 #include <mutex>
@@ -31,7 +30,7 @@ struct HostLists {
     quint64 settingsGeneration = 0;
     quint64 hostsGeneration = 0;
     QStringList cloudDomains;
-    QStringList cloudHosts;
+    QString developmentBase;
     QStringList logServiceBases;
     QString releaseFilesPrefix;
 };
@@ -40,15 +39,7 @@ HostLists buildHostLists()
 {
     HostLists l;
     l.cloudDomains = settingList("cloud_domain_suffixes");
-    // Every host of the environment table is the cloud's own, except the usage-log service.
-    for (size_t e = 0; e < enumCount<EnvType>(); ++e)
-        for (size_t k = 0; k < enumCount<DomainCfgKey>(); ++k) {
-            if (static_cast<DomainCfgKey>(k) == DomainCfgKey::service)
-                continue;
-            const QString host = QUrl(IEnvironment::domain(static_cast<DomainCfgKey>(k), static_cast<EnvType>(e))).host();
-            if (!host.isEmpty() && !l.cloudHosts.contains(host))
-                l.cloudHosts << host;
-        }
+    l.developmentBase = IEnvironment::domain(DomainCfgKey::retail, EnvType::dev);
     l.logServiceBases = settingList("log_service_base_urls");
     for (size_t e = 0; e < enumCount<EnvType>(); ++e) {
         const QString base = IEnvironment::domain(DomainCfgKey::service, static_cast<EnvType>(e));
@@ -94,6 +85,13 @@ HttpContext defaults()
     c.userToken = [] { return QString(); };
     c.isLogin = [] { return false; };
     c.multiDeviceLoginSwitch = [] { return false; };
+    c.debugBuild = [] {
+#ifdef ORVANE_CONSOLE_LOG
+        return true;
+#else
+        return false;
+#endif
+    };
     c.isInternational = [] { return false; };
     c.languageCode = [] { return ISet::languageCode(); };
     c.userAgent = [] {
@@ -103,7 +101,7 @@ HttpContext defaults()
     c.proxySetting = [] { return HttpProxySetting{}; };
     c.loginReminder = [] { return static_cast<ILoginReminder *>(nullptr); };
     c.cloudDomains = [] { return hostLists().cloudDomains; };
-    c.cloudHosts = [] { return hostLists().cloudHosts; };
+    c.developmentBase = [] { return hostLists().developmentBase; };
     c.logServiceBases = [] { return hostLists().logServiceBases; };
     c.releaseFilesPrefix = [] { return hostLists().releaseFilesPrefix; };
     return c;

@@ -31,6 +31,7 @@ struct HttpContext {
     std::function<bool()> isLogin;
     std::function<bool()> isKeFuLogin;
     std::function<bool()> multiDeviceLoginSwitch;
+    std::function<bool()> debugBuild; // every build but the shipped one
     std::function<bool()> isInternational;
     std::function<QString()> languageCode; // "zh_CN"
     std::function<QString()> userAgent;
@@ -40,7 +41,7 @@ struct HttpContext {
 
     // Hosts of the cloud (settings).
     std::function<QStringList()> cloudDomains;    // "example.com": that host and its sub-hosts
-    std::function<QStringList()> cloudHosts;      // exact hosts (the development host)
+    std::function<QString()> developmentBase;     // the development environment's retail base address
     std::function<QStringList()> logServiceBases; // base addresses of the usage-log service
     std::function<QString()> releaseFilesPrefix;
 

@@ -226,6 +226,23 @@ TEST_F(PrestoreApiTest, RechargeEventBeforeCallbackMarksAfter)
     EXPECT_EQ(buryPoints[0].first, "memberTopUp");
     EXPECT_EQ(marks, QStringList{"storedValueRecharge"});
 
+    // The member page has gone before the answer: the cloud took the money, so the event and the
+    // marks still go out; the page's callback is not called.
+    buryPoints.clear();
+    marks.clear();
+    cloud.setDelay("/v1/bill/prepaid/recharge", 200);
+    auto page = std::make_unique<QObject>();
+    Outcome gone;
+    PrestoreApi::addPreStore(ApiContext(page.get()), gone.onError(), r, gone.onSuccess());
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount("/v1/bill/prepaid/recharge") == 2u; }));
+    page.reset();
+    ASSERT_TRUE(testkit::waitUntil([this] { return !marks.isEmpty(); }));
+    EXPECT_TRUE(gone.errors.empty() && gone.successes.empty());
+    ASSERT_EQ(buryPoints.size(), 1u);
+    EXPECT_EQ(buryPoints[0].first, "memberTopUp");
+    EXPECT_EQ(marks, QStringList{"storedValueRecharge"});
+    cloud.setDelay("/v1/bill/prepaid/recharge", 0);
+
     // A failed recharge reports nothing and marks nothing.
     buryPoints.clear();
     marks.clear();

@@ -114,6 +114,8 @@ protected:
         o.receiveTimeoutMs = kSweepTimeoutMs;
         o.uploadTimeoutMs = kSweepTimeoutMs;
         PrintApi::setPollDelayForTest(0.01);
+        // The shipped build: the login-status check asks the cloud (a debug build answers itself).
+        HttpContext::current().debugBuild = [] { return false; };
         // The store file exists from the start with the machine's device code (made once, on first
         // use by a request body), so what a fault leaves behind is all that differs.
         (void)IDevice::getDeviceCode();

@@ -138,6 +138,27 @@ TEST_F(FileApiUpload, AGonePageOrACancelledTokenHearsNothing)
     }
 }
 
+// The goods editor left while its picture is on its way: the picture is still stored (the
+// address is asked for and the bytes go to it once), and nothing of the gone page is called.
+TEST_F(FileApiUpload, AnUploadRunsToItsEndAfterItsPageHasGone)
+{
+    cloud.setData("/v1/object/get/signedupurl", Json{{"signed_up_url", toStd(oss + "/oss/p/late.png?Signature=s2")}});
+    cloud.setDelay("/v1/object/get/signedupurl", 300);
+    sandbox::Behaviour stored;
+    stored.rawBody = "";
+    cloud.setBehaviour("/oss/p/late.png", stored);
+    auto page = std::make_unique<QObject>();
+    int calls = 0;
+    const auto count = [&calls](auto &&...) { ++calls; };
+    FileApi::uploadPicture(ApiContext(page.get()), picture, WherePhoto::product, count, count, count);
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount("/v1/object/get/signedupurl") == 1; }));
+    page.reset();
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount("/oss/p/late.png") == 1; }));
+    testkit::spin(200);
+    EXPECT_EQ(cloud.requestCount("/oss/p/late.png"), 1u);
+    EXPECT_EQ(calls, 0);
+}
+
 class FileApiDownload : public NetFixture {
 protected:
     QTemporaryDir dir;

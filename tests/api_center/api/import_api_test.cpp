@@ -88,15 +88,16 @@ TEST_F(ImportApiTest, ImportFailuresReachTheErrorCallback)
     ASSERT_EQ(offline.errors.size(), 1u);
     EXPECT_EQ(offline.errors[0].second, QStringLiteral("网络不稳定，请检查您的网络"));
 
-    // `none` has no import path: refused at once, nothing sent.
+    // `none` has no import of its own: its empty text makes the path, which the cloud refuses.
     online = true;
     cloud.clearRequests();
+    refuse("/v1/baseinfo/import//create", "导入类型不正确");
     Outcome none;
     ImportApi::importData(ApiContext::none(), ImportType::none, {sheet("n.xlsx")}, none.onError(), none.onSuccess());
+    wait(none);
     ASSERT_EQ(none.errors.size(), 1u);
-    EXPECT_EQ(none.errors[0].first, BackCode::fail);
-    testkit::spin(50);
-    EXPECT_EQ(cloud.requestCount(), 0u);
+    EXPECT_EQ(none.errors[0].second, QStringLiteral("导入类型不正确"));
+    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/import//create"), 1u);
 }
 
 TEST_F(ImportApiTest, RecordsPageReadsAsTasks)

@@ -146,6 +146,42 @@ TEST_F(LoginApiTest, LoginsStoreTheUserBeforeCallingBack)
     }
 }
 
+// The sign-in page has gone before the answer: the cloud signed the user in, so the login is
+// stored all the same; the page's callbacks are not called.
+TEST_F(LoginApiTest, LoginsAreStoredAfterTheirPageHasGone)
+{
+    using Call = std::function<void(const ApiContext &, ApiErrorCallBack, ApiSuccessCallBack)>;
+    struct Row {
+        const char *name;
+        Call call;
+        std::string path;
+        QString way;
+    };
+    const std::vector<Row> rows = {
+        {"usernamePasswordLogin",
+         [&](const ApiContext &c, ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::usernamePasswordLogin(c, e, nc, s, acct); },
+         "/v1/user/auth/login", "loginOfPhonePassword"},
+        {"demoLogin", [](const ApiContext &c, ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::demoLogin(c, e, "服装鞋帽", s); },
+         "/v1/corporation/retail/demo", "loginOfDemo"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Storage::removeAll();
+        const Json answer = Json{{"access_token", "fresh-user"}, {"uid", 777}, {"phone", "13812345678"}};
+        cloud.setData(row.path, answer);
+        cloud.setDelay(row.path, 200);
+        auto page = std::make_unique<QObject>();
+        Outcome o;
+        row.call(ApiContext(page.get()), o.onError(), o.onSuccess());
+        ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(row.path) == 1u; }));
+        page.reset();
+        ASSERT_TRUE(testkit::waitUntil([&] { return UserStorage::getCurUserEnterWay() == row.way; }));
+        EXPECT_EQ(UserStorage::getUserInfo(), answer);
+        EXPECT_TRUE(o.errors.empty() && o.successes.empty());
+        cloud.clearRequests();
+    }
+}
+
 TEST_F(LoginApiTest, FailedLoginsStoreNothing)
 {
     UserStorage::clearLoginInfo();

@@ -99,12 +99,13 @@ TEST_F(PurApiTest, ChangesMarkStockThenFundReportAfterTheCallbackAndNothingOnFai
     }
 }
 
-TEST_F(PurApiTest, DetailOfNoBillEndsInTheErrorCallbackWithoutARequest)
+TEST_F(PurApiTest, DetailOfNoBillSendsAndCallsNothing)
 {
     Outcome o;
     PurApi::queryPurDetail(ApiContext::none(), 0, o.onError(), o.onSuccess());
-    ASSERT_EQ(o.errors.size(), 1u);
-    EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QString()));
+    testkit::spin(20);
+    EXPECT_TRUE(o.errors.empty());
+    EXPECT_TRUE(o.successes.empty());
     EXPECT_TRUE(toasts.isEmpty());
     testkit::spin(20);
     EXPECT_EQ(cloud.requestCount(), 0u);

@@ -112,7 +112,6 @@ TEST_F(ReportApiTest, EmptyDatesSendNothing)
         const char *name;
         std::function<void(Outcome &)> call;
         QString text; // the toast; "" for the silent guards
-        bool answered = false; // the error callback runs, with an empty text
     };
     const std::vector<Case> cases = {
         {"trend without an end", [](Outcome &o) { ReportApi::querySalesTrend(ApiContext::none(), kFrom, "", 1, o.onError(), o.onSuccess()); },
@@ -131,25 +130,20 @@ TEST_F(ReportApiTest, EmptyDatesSendNothing)
          "[结束时间不能为空]"},
         {"changes without a start",
          [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), noStart, o.onError(), o.onSuccess()); },
-         "[开始时间不能为空]", true},
+         "[开始时间不能为空]"},
         {"changes without an end",
          [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), noEnd, o.onError(), o.onSuccess()); },
-         "[结束时间不能为空]", true},
+         "[结束时间不能为空]"},
         {"changes without dates",
          [&](Outcome &o) { ReportApi::queryAccountChangeList(ApiContext::none(), neither, o.onError(), o.onSuccess()); },
-         "[开始时间不能为空]", true},
+         "[开始时间不能为空]"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         toasts.clear();
         Outcome o;
         c.call(o);
-        if (c.answered) {
-            ASSERT_EQ(o.errors.size(), 1u);
-            EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QString()));
-        } else {
-            EXPECT_TRUE(o.errors.empty());
-        }
+        EXPECT_TRUE(o.errors.empty());
         EXPECT_TRUE(o.successes.empty());
         EXPECT_EQ(toasts, c.text.isEmpty() ? QStringList() : QStringList{c.text});
     }

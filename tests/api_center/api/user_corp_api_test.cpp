@@ -23,6 +23,8 @@ protected:
 
 TEST_F(UserCorpApiTest, PathsAndBodies)
 {
+    // The shipped build: a debug build answers the login-status check without asking.
+    HttpContext::current().debugBuild = [] { return false; };
     std::string created = corpJson();
     created.pop_back();
     runRows({
@@ -114,11 +116,14 @@ TEST_F(UserCorpApiTest, MultiDeviceLoginAnswersWithoutAsking)
         const char *name;
         bool kefu;
         bool multiDevice;
+        bool debugBuild;
     };
-    for (const Row &row : {Row{"switch on", false, true}, Row{"customer service", true, false}}) {
+    for (const Row &row : {Row{"switch on", false, true, false}, Row{"customer service", true, false, false},
+                           Row{"debug build", false, false, true}}) {
         SCOPED_TRACE(row.name);
         kefu = row.kefu;
         HttpContext::current().multiDeviceLoginSwitch = [on = row.multiDevice] { return on; };
+        HttpContext::current().debugBuild = [on = row.debugBuild] { return on; };
         cloud.clearRequests();
         Outcome o;
         UserCorpApi::verifyLoginStatus(ApiContext::none(), 2001, false, o.onError(), o.onSuccess());
@@ -159,6 +164,18 @@ TEST_F(UserCorpApiTest, FullInfoCopiesTheIndustry)
     UserCorpApi::fetchCorporationFullInfo(ApiContext::none(), nullptr, w.onSuccess());
     wait(w);
     EXPECT_EQ(UserStorage::getBaseCorp().industry, QString());
+
+    // Signed out of the merchant while the update was out: the answer's industry alone would be a
+    // stored merchant, which counts as a merchant login without a token.
+    UserStorage::clearBaseCorpInfo();
+    ASSERT_FALSE(UserStorage::isCorpLogin());
+    cloud.setData("/v1/corporation/update", Json{{"industry", "烟酒茶叶"}});
+    Outcome x;
+    UserCorpApi::updateCorporationInfo(ApiContext::none(), corp(), x.onError(), x.onSuccess());
+    wait(x);
+    ASSERT_EQ(x.successes.size(), 1u);
+    EXPECT_FALSE(UserStorage::isCorpLogin());
+    EXPECT_TRUE(UserStorage::getBaseCorpInfo().empty());
 }
 
 TEST_F(UserCorpApiTest, RefreshKeepsTheOldTokenWhenNoNewOneCame)

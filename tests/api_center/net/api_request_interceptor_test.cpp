@@ -10,6 +10,8 @@ class Interceptor : public NetFixture {};
 
 TEST_F(Interceptor, TokenClassByPath)
 {
+    // The shipped build: a debug build leaves the device code out.
+    HttpContext::current().debugBuild = [] { return false; };
     struct Row {
         QString url;
         std::string authorization;
@@ -59,8 +61,38 @@ TEST_F(Interceptor, CustomerServiceAndInternationalHeaders)
     ASSERT_TRUE(req);
     EXPECT_FALSE(req->hasHeader("X-KF-Environment"));
     EXPECT_FALSE(req->hasHeader("X-Device-Code"));
-    // The transport adds its own Accept-Language; ours (the app language) is not sent.
+    // Ours (the app language) is not sent. Qt's transport adds an Accept-Language of its own (the
+    // system locale) to every request that has none, and cannot be told not to.
     EXPECT_NE(req->header("Accept-Language"), "zh-CN");
+}
+
+// The device code goes only from the shipped build, outside customer-service login and with
+// multi-device login off.
+TEST_F(Interceptor, DeviceCodeOnlyWhereOneDeviceIsAllowed)
+{
+    struct Row {
+        bool debugBuild, kefu, multiDevice, device;
+    };
+    const std::vector<Row> rows = {
+        {false, false, false, true},
+        {true, false, false, false},
+        {false, true, false, false},
+        {false, false, true, false},
+    };
+    HttpContext &c = HttpContext::current();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "debug " << row.debugBuild << " kefu " << row.kefu << " multi " << row.multiDevice);
+        c.debugBuild = [on = row.debugBuild] { return on; };
+        c.multiDeviceLoginSwitch = [on = row.multiDevice] { return on; };
+        kefu = row.kefu;
+        EXPECT_EQ(Http().httpConfigure().canMultiDeviceLogin(), !row.device);
+        cloud.clearRequests();
+        ASSERT_EQ(post(base + "/v1/bill/sale/create").size(), 1u);
+        const auto req = cloud.lastRequest();
+        ASSERT_TRUE(req);
+        EXPECT_EQ(req->hasHeader("X-Device-Code"), row.device);
+        EXPECT_EQ(req->header("Authorization"), "Bearer " + kMerchantToken.toStdString());
+    }
 }
 
 // Each request goes out with what the program holds at that moment, whatever the one before it
@@ -69,11 +101,12 @@ TEST_F(Interceptor, EachRequestCarriesWhatHoldsNow)
 {
     QString agent = QStringLiteral("Agent/1");
     QString device = QStringLiteral("d1");
-    QStringList hosts{QStringLiteral("127.0.0.1")};
+    QString development = base;
     HttpContext &c = HttpContext::current();
     c.userAgent = [&agent] { return agent; };
     c.deviceCode = [&device] { return device; };
-    c.cloudHosts = [&hosts] { return hosts; };
+    c.developmentBase = [&development] { return development; };
+    c.debugBuild = [] { return false; }; // the shipped build sends the device code
     merchantToken = QStringLiteral("m1");
     struct Row {
         const char *name;
@@ -86,9 +119,9 @@ TEST_F(Interceptor, EachRequestCarriesWhatHoldsNow)
         {"another token", [&] { merchantToken = QStringLiteral("m2"); }, "Bearer m2", "Agent/1", "tablet:d1"},
         {"another agent", [&] { agent = QStringLiteral("Agent/2"); }, "Bearer m2", "Agent/2", "tablet:d1"},
         {"another device code", [&] { device = QStringLiteral("d2"); }, "Bearer m2", "Agent/2", "tablet:d2"},
-        {"the loopback no longer a cloud host", [&] { hosts = {QStringLiteral("cloud.example")}; }, "", "", ""},
-        {"a cloud host again, in capitals", [&] { hosts = {QStringLiteral("LOCALHOST"), QStringLiteral("127.0.0.1")}; },
-         "Bearer m2", "Agent/2", "tablet:d2"},
+        {"the sandbox no longer the development host", [&] { development = QStringLiteral("http://10.0.0.5:8080"); }, "", "",
+         ""},
+        {"the development host again", [&] { development = base; }, "Bearer m2", "Agent/2", "tablet:d2"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -127,34 +160,36 @@ TEST_F(Interceptor, CloudHostRule)
         {"https://shop.retail.example/v1/a", true},
         {"https://retail.example/v1/a", true},
         {"https://SHOP.Retail.Example/v1/a", true},
-        {"http://retail.example/v1/a", false},       // plain http to the internet
+        {"http://retail.example/v1/a", false},              // plain http to the internet
         {"https://evilretail.example/v1/a", false},         // look-alike
         {"https://retail.example.evil.net/v1/a", false},    // cloud domain inside another host
-        {"https://evil.net/?u=retail.example", false},
+        {"https://evil.net/?u=retail.example", false},      // named in a query
+        {"https://evil.net/retail.example/v1/a", false},    // named in a path
         {"https://service.retail.example/log/log/orvane/batchinsert", false}, // usage-log service
-        {"http://127.0.0.1:9/v1/a", true},                  // the sandbox, an environment host
-        {"http://localhost:9/v1/a", false},
+        {base + "/v1/a", true},                             // the development host, plain http
+        {base, true},
+        {base + "?x=1", true},
+        {base.toUpper() + "/v1/a", true},
+        {base + "0/v1/a", false},                           // another port that begins alike
+        {base + "@evil.net/v1/a", false},                   // the base as user and password
+        {QString(base).replace("http://", "https://") + "/v1/a", false},
+        {QStringLiteral("http://localhost:%1/v1/a").arg(cloud.port()), false},
         {"not a url", false},
     };
     for (const auto &[url, cloudUrl] : rows)
         EXPECT_EQ(ApiRequestInterceptor::_isCloudUrl(url), cloudUrl) << url.toStdString();
 }
 
-// Hosts and domains as a setting may spell them, in capitals: they match as lower case, and a
-// domain still matches only whole labels.
+// Domains as a setting may spell them, in capitals: they match as lower case, and still only
+// whole labels.
 TEST_F(Interceptor, CloudHostRuleListsInCapitals)
 {
     HttpContext &c = HttpContext::current();
-    c.cloudHosts = [] { return QStringList{QStringLiteral("Shop.Example"), QStringLiteral("127.0.0.1")}; };
     c.cloudDomains = [] { return QStringList{QStringLiteral(""), QStringLiteral("Retail.EXAMPLE")}; };
     const std::vector<std::pair<QString, bool>> rows = {
-        {"https://shop.example/v1/a", true},
-        {"https://SHOP.example/v1/a", true},
-        {"https://www.shop.example/v1/a", false}, // a host, not a domain
-        {"http://shop.example/v1/a", true},        // an environment's own host takes plain http
-        {"http://shop.retail.example/v1/a", false}, // a domain does not
         {"https://retail.example/v1/a", true},
         {"https://shop.RETAIL.example/v1/a", true},
+        {"http://shop.retail.example/v1/a", false},
         {"https://evilretail.example/v1/a", false},
         {"https://com/v1/a", false},
         {"https://x.retail.example.evil.net/v1/a", false},
@@ -216,10 +251,13 @@ TEST_F(Interceptor, ListsFollowAnEnvironmentSwitch)
 TEST(InterceptorSettings, ShippedCloudHostsAndLogService)
 {
     HttpContext::restoreDefaults();
-    // Every host of the environment table, the customer-service ones included.
+    // The retail host of every environment lies under a cloud domain or is the development host,
+    // the customer-service ones included; the web pages' host does not.
     for (size_t e = 0; e < enumCount<EnvType>(); ++e) {
         const auto env = static_cast<EnvType>(e);
         EXPECT_TRUE(ApiRequestInterceptor::_isCloudUrl(IEnvironment::domain(DomainCfgKey::retail, env) + "/v1/bill/sale/create"))
+            << enumName(env).toStdString();
+        EXPECT_FALSE(ApiRequestInterceptor::_isCloudUrl(IEnvironment::domain(DomainCfgKey::www, env) + "/license/a.html"))
             << enumName(env).toStdString();
         EXPECT_FALSE(ApiRequestInterceptor::_isCloudUrl(IEnvironment::domain(DomainCfgKey::service, env) + "/log/log/orvane/batchinsert"))
             << enumName(env).toStdString();

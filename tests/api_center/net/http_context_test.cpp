@@ -38,12 +38,8 @@ protected:
 TEST_F(HttpContextHosts, ShippedLists)
 {
     const HttpContext &c = HttpContext::current();
-    QStringList hosts = c.cloudHosts();
-    for (const char *h : {"retail.example", "orvane.example", "www.mock.example", "127.0.0.1", "retail-kf.mock.example"})
-        EXPECT_TRUE(hosts.contains(QLatin1String(h))) << h;
-    // The usage-log service is not the cloud's own: its hosts are bases of their own.
-    EXPECT_FALSE(hosts.contains(QStringLiteral("log.example")));
-    EXPECT_EQ(hosts.removeDuplicates(), 0);
+    EXPECT_EQ(c.developmentBase(), QStringLiteral("http://127.0.0.1:18765"));
+    EXPECT_EQ(c.cloudDomains(), (QStringList{QStringLiteral("retail.example"), QStringLiteral("orvane.example")}));
     EXPECT_TRUE(c.logServiceBases().contains(QStringLiteral("https://log.example")));
     EXPECT_TRUE(c.logServiceBases().contains(QStringLiteral("https://log.mock.example")));
 }
@@ -60,21 +56,18 @@ TEST_F(HttpContextHosts, ChangesShowAfterTheListsWereRead)
     const std::vector<Row> rows = {
         {"hosts file reloaded",
          [&exe] {
-             exe.write("hosts.json", R"({"hosts": {"D1": "api.shop.test", "D4": "log.shop.test"}})");
+             exe.write("hosts.json", R"({"hosts": {"V1": "10.1.2.3:8080", "D4": "log.shop.test"}})");
              IEnvironment::reloadHosts();
          },
          [](const HttpContext &c) {
-             return c.cloudHosts().contains("api.shop.test") && !c.cloudHosts().contains("retail.example")
-                    && !c.cloudHosts().contains("log.shop.test") && c.logServiceBases().contains("https://log.shop.test");
+             return c.developmentBase() == "http://10.1.2.3:8080" && c.logServiceBases().contains("https://log.shop.test");
          }},
         {"sandbox redirected",
          [] {
              qputenv("ORVANE_SANDBOX_URL", "http://sandbox.shop.test:40123/");
              IEnvironment::reloadHosts();
          },
-         [](const HttpContext &c) {
-             return c.cloudHosts().contains("sandbox.shop.test") && !c.cloudHosts().contains("127.0.0.1");
-         }},
+         [](const HttpContext &c) { return c.developmentBase() == "http://sandbox.shop.test:40123"; }},
         {"cloud domains set", settings(Json::object({{"cloud_domain_suffixes", Json::array({"shop.test", ""})}})),
          [](const HttpContext &c) { return c.cloudDomains() == QStringList{"shop.test"}; }},
         {"log bases set", settings(Json::object({{"log_service_base_urls", Json::array({"https://logs.shop.test"})}})),
@@ -90,7 +83,7 @@ TEST_F(HttpContextHosts, ChangesShowAfterTheListsWereRead)
         SCOPED_TRACE(row.what);
         const HttpContext &c = HttpContext::current();
         // Read every list once first, as a request would.
-        (void)c.cloudHosts();
+        (void)c.developmentBase();
         (void)c.cloudDomains();
         (void)c.logServiceBases();
         (void)c.releaseFilesPrefix();

@@ -301,6 +301,8 @@ TEST_F(DownloadRoute, ArrivesWholeDirectAndThroughTheProxy)
     };
     for (const auto &row : rows) {
         useProxy(row.viaProxy);
+        // Each server stands in its turn for the development host, whose requests get our headers.
+        HttpContext::current().developmentBase = [b = QString::fromStdString(row.server->baseUrl())] { return b; };
         for (const char *path : {"/files/sized.bin", "/files/chunked.bin"}) {
             SCOPED_TRACE(std::string(row.road) + " " + path);
             proxy.lines.clear();

@@ -94,7 +94,7 @@ protected:
         c.languageCode = [this] { return international ? QStringLiteral("en_US") : QStringLiteral("zh_CN"); };
         c.deviceCode = [] { return QStringLiteral("0f9e8d7c6b5a49382716a5b4c3d2e1f0"); };
         c.userAgent = [] { return QStringLiteral("TestAgent/1.0 Product/retail Device/tablet"); };
-        c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+        c.developmentBase = [this] { return domain; };
         c.cloudDomains = [] { return QStringList{QStringLiteral("retail.example")}; };
         c.logServiceBases = [] { return QStringList{QStringLiteral("https://service.retail.example")}; };
         reminder.isLogin = [this] { return loggedIn; };

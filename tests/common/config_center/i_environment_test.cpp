@@ -39,11 +39,11 @@ TEST_F(EnvironmentTest, ShippedHostTable)
     // Columns: retail, orvane, www, service, manage.
     const char *const table[6][5] = {
         {"https://retail.example", "https://orvane.example", "https://www.example", "https://log.example", "https://manage.example"},
-        {"https://retail.mock.example", "https://orvane.mock.example", "https://www.mock.example", "https://log.mock.example", "https://manage.mock.example"},
-        {"https://retail.outer.example", "https://orvane.outer.example", "https://www.outer.example", "https://log.mock.example", "https://manage.outer.example"},
+        {"https://mock.retail.example", "https://mock.orvane.example", "https://www.mock.example", "https://log.mock.example", "https://manage.mock.example"},
+        {"https://outer.retail.example", "https://outer.orvane.example", "https://www.outer.example", "https://log.mock.example", "https://manage.outer.example"},
         {"http://127.0.0.1:18765", "http://127.0.0.1:18765", "https://www.mock.example", "https://log.mock.example", "https://manage.mock.example"},
-        {"https://retail-kf.example", "https://retail-kf.example", "https://www.example", "https://log.example", "https://manage.example"},
-        {"https://retail-kf.mock.example", "https://retail-kf.mock.example", "https://www.mock.example", "https://log.mock.example", "https://manage.mock.example"},
+        {"https://kf.retail.example", "https://kf.retail.example", "https://www.example", "https://log.example", "https://manage.example"},
+        {"https://kf.mock.retail.example", "https://kf.mock.retail.example", "https://www.mock.example", "https://log.mock.example", "https://manage.mock.example"},
     };
     for (size_t e = 0; e < enumCount<EnvType>(); ++e)
         for (size_t k = 0; k < enumCount<DomainCfgKey>(); ++k)
@@ -94,7 +94,7 @@ TEST_F(EnvironmentTest, SwitchGivesTheNewHosts)
     std::optional<bool> persisted;
     IEnvironment::setCurrentEnvironment(EnvType::mock, [&](bool ok) { persisted = ok; });
     // The next request already goes to the new hosts.
-    EXPECT_EQ(IEnvironment::domain(), "https://retail.mock.example");
+    EXPECT_EQ(IEnvironment::domain(), "https://mock.retail.example");
     EXPECT_EQ(IEnvironment::domain(DomainCfgKey::service), "https://log.mock.example");
     ASSERT_TRUE(testkit::waitUntil([&] { return persisted.has_value(); }));
     EXPECT_TRUE(*persisted);
@@ -104,11 +104,11 @@ TEST_F(EnvironmentTest, SwitchGivesTheNewHosts)
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const EnvSet &r) { return r.isChoose; }), 1);
     EXPECT_TRUE(rows[1].isChoose);
-    EXPECT_EQ(rows[1].url, "https://retail.mock.example");
+    EXPECT_EQ(rows[1].url, "https://mock.retail.example");
     EXPECT_EQ(rows[4].envZhName, "客服(正式)");
     EXPECT_EQ(IEnvironment::findCurrentEnvironment(), "模拟");
     EXPECT_EQ(rows[1].toJson(),
-              Json({{"envZhName", "模拟"}, {"url", "https://retail.mock.example"}, {"isChoose", true}, {"envType", "EnvType.mock"}}));
+              Json({{"envZhName", "模拟"}, {"url", "https://mock.retail.example"}, {"isChoose", true}, {"envType", "EnvType.mock"}}));
 
     IEnvironment::setCurrentEnvironment(EnvType::dev);
     EXPECT_EQ(IEnvironment::domain(), "http://127.0.0.1:18765");

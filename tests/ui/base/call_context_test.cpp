@@ -58,7 +58,7 @@ protected:
         HttpContext &c = HttpContext::current();
         c.checkNetwork = [](std::function<void(bool)> done) { done(true); };
         c.domain = [base] { return base; };
-        c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+        c.developmentBase = [base] { return base; };
         c.cloudDomains = [] { return QStringList{}; };
         c.logServiceBases = [] { return QStringList{}; };
         c.merchantToken = [] { return QStringLiteral("m"); };
@@ -107,11 +107,24 @@ TEST_F(CallContextTest, AnswerAfterTheControllerClosedCallsNothing)
     EXPECT_EQ(after, 1);
     EXPECT_EQ(calls, 0);
 
-    // A closed controller's new request is not even sent.
-    ApiCall::post(&owner, QStringLiteral("/v1/ctx/ok"), Json::object(), nullptr, [&](BackCode, const QString &, const Json &) { ++calls; });
-    testkit::spin(100);
-    EXPECT_EQ(cloud.requestCount("/v1/ctx/ok"), 1u);
+    // A closed controller's new request still goes out once; its answer calls nothing.
+    ApiCall::post(&owner, QStringLiteral("/v1/ctx/ok"), Json::object(), nullptr, [&](BackCode, const QString &, const Json &) { ++calls; },
+                  [&] { ++after; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return after == 2; }));
+    testkit::spin(20);
+    EXPECT_EQ(cloud.requestCount("/v1/ctx/ok"), 2u);
     EXPECT_EQ(calls, 0);
+
+    // An owner destroyed while its request is out: the request runs to its answer, which calls
+    // nothing of the gone owner.
+    auto *page = new QObject;
+    int pageCalls = 0;
+    ApiCall::post(page, QStringLiteral("/v1/ctx/ok"), Json::object(), [&](BackCode, const QString &) { ++pageCalls; },
+                  [&](BackCode, const QString &, const Json &) { ++pageCalls; }, [&] { ++after; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/ctx/ok") == 3u; }));
+    delete page;
+    ASSERT_TRUE(testkit::waitUntil([&] { return after == 3; }));
+    EXPECT_EQ(pageCalls, 0);
 }
 
 TEST_F(CallContextTest, DelayedCallOfAClosedControllerOrDestroyedObjectCallsNothing)

@@ -69,7 +69,7 @@ protected:
         HttpContext &c = HttpContext::current();
         c.checkNetwork = [](std::function<void(bool)> done) { done(true); };
         c.domain = [base] { return base; };
-        c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+        c.developmentBase = [base] { return base; };
         c.cloudDomains = [] { return QStringList{}; };
         c.logServiceBases = [] { return QStringList{}; };
         c.merchantToken = [] { return QStringLiteral("mtok"); };

@@ -65,7 +65,7 @@ protected:
         c.merchantToken = [] { return Check::checkStringValue(UserStorage::getBaseCorpInfo()["access_token"]); };
         c.isLogin = [] { return UserStorage::isLogin(); };
         c.isKeFuLogin = [] { return false; };
-        c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+        c.developmentBase = [base] { return base; };
         Http().httpConfigure().reloadTokenUrlsWhenNeed();
         UserStorage::saveUserInfo(Json{{"access_token", "demo-user-token"}, {"uid", 10001}, {"phone", "13800000000"}});
         UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"operator_name", "店长小林"},

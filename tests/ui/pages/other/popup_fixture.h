@@ -73,7 +73,7 @@ protected:
         c.isLogin = [] { return UserStorage::isLogin(); };
         c.isKeFuLogin = [] { return false; };
         c.deviceCode = [] { return QStringLiteral("0f9e8d7c6b5a49382716a5b4c3d2e1f0"); };
-        c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+        c.developmentBase = [base] { return base; };
         Http().httpConfigure().reloadTokenUrlsWhenNeed();
         LoginCenter::instance().reset();
         // The sign-out the start-up hands the pop-ups; the frame's chain hooks stay unset, so each

@@ -216,7 +216,7 @@ void SupplierListLogic::submitEdit(const Company &company, const QString &nameTe
     QPointer<SupplierListLogic> self(this);
     auto onError = [](BackCode, const QString &msg) { IToast::showToast(msg); };
     if (!isNew) {
-        CompanyApi::updateCompany({this, _saving}, CompanyType::supplier, r, onError,
+        CompanyApi::updateCompany(this, CompanyType::supplier, r, onError,
                                   [self, close](BackCode, const QString &msg, const Json &) {
                                       IToast::showToast(msg);
                                       if (close)
@@ -226,7 +226,7 @@ void SupplierListLogic::submitEdit(const Company &company, const QString &nameTe
                                   });
         return;
     }
-    CompanyApi::addCompany({this, _saving}, CompanyType::supplier, r, onError,
+    CompanyApi::addCompany(this, CompanyType::supplier, r, onError,
                            [self, close, body](BackCode, const QString &msg, const Json &result) {
                                IToast::showToast(msg);
                                if (close)
@@ -260,7 +260,7 @@ void SupplierListLogic::confirmDelete(const Company &company)
 {
     QPointer<SupplierListLogic> self(this);
     CompanyApi::deleteCompany(
-        {this, _saving}, company.id, CompanyType::supplier, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, company.id, CompanyType::supplier, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [self](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
             if (self)

@@ -98,7 +98,6 @@ public:
     void pick(const Company &company);
 
 private:
-    SaveSlot _saving;
     SupplierAlertPorts _ports;
 };
 

@@ -102,7 +102,7 @@ void ChooseUnitViewLogic::toCreateUnit(const QString &name, std::function<void(c
         return;
     }
     ProductApi::createUnit(
-        ApiContext(this, _creating), name, [](BackCode, const QString &msg) { unitToast(msg); },
+        this, name, [](BackCode, const QString &msg) { unitToast(msg); },
         [this, finish](BackCode, const QString &, const Json &result) {
             const Unit made = Unit::fromJson(result.is_object() ? result : Json::object());
             IRouter::pop(); // the name dialog
@@ -116,7 +116,7 @@ void ChooseUnitViewLogic::toCreateUnit(const QString &name, std::function<void(c
 void ChooseUnitViewLogic::updateUnit(int64_t id, const QString &name)
 {
     ProductApi::updateUnit(
-        ApiContext(this, _renaming), id, name, [](BackCode, const QString &msg) { unitToast(msg); },
+        this, id, name, [](BackCode, const QString &msg) { unitToast(msg); },
         [this](BackCode, const QString &, const Json &) {
             IRouter::pop(); // the name dialog
             onRefresh();
@@ -127,7 +127,7 @@ void ChooseUnitViewLogic::updateUnit(int64_t id, const QString &name)
 void ChooseUnitViewLogic::deleteUnit(int64_t id)
 {
     ProductApi::deleteUnit(
-        ApiContext(this, _deleting), id, [](BackCode, const QString &msg) { unitToast(msg); },
+        this, id, [](BackCode, const QString &msg) { unitToast(msg); },
         [this](BackCode, const QString &, const Json &) {
             onRefresh();
             unitToast(QStringLiteral("删除成功"));

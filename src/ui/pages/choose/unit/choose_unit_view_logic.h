@@ -97,8 +97,4 @@ public:
 private:
     bool _isUnitExist(const QString &name, int slot) const;
     Unit setSoFarMainUnit() const;
-    // Each change of the list is one in flight; a delete during a pending rename is its own.
-    SaveSlot _creating;
-    SaveSlot _renaming;
-    SaveSlot _deleting;
 };

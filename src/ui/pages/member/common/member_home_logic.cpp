@@ -203,7 +203,7 @@ void MemberHomeLogic::updateCompanyStatus(const Company &company, int, int64_t s
                                     if (!self || self->isClosed())
                                         return;
                                     CompanyApi::disableCompany(
-                                        {self.data(), self->_saving}, {id}, status,
+                                        self.data(), {id}, status,
                                         [](BackCode, const QString &msg) { IToast::showToast(msg); },
                                         [self, id, status](BackCode, const QString &msg, const Json &) {
                                             IToast::showToast(msg);
@@ -228,7 +228,7 @@ void MemberHomeLogic::deleteItem(const Company &company)
                                     if (!self || self->isClosed())
                                         return;
                                     CompanyApi::deleteCompany(
-                                        {self.data(), self->_saving}, id, self->companyType,
+                                        self.data(), id, self->companyType,
                                         [](BackCode, const QString &msg) { IToast::showToast(msg); },
                                         [self, id](BackCode, const QString &msg, const Json &) {
                                             IToast::showToast(msg);

@@ -74,7 +74,6 @@ private:
     void _afterMoneyDone(const Company &updated);
     void _replaceRow(const Company &row);
 
-    SaveSlot _saving;
     CancelTokenPtr _detailToken = std::make_shared<CancelToken>();
     MemberPorts _ports;
 };

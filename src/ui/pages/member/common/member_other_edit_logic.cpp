@@ -291,7 +291,7 @@ void MemberOtherEditLogic::_savePoints()
         change.change_value = target - self->member.cur_bonus;
         change.real_value = target;
         request.bonus_change = change;
-        CompanyApi::updateCompany({self.data(), self->_saving}, CompanyType::customer, request, fail,
+        CompanyApi::updateCompany(self.data(), CompanyType::customer, request, fail,
                                   [self, target](BackCode, const QString &, const Json &) {
                                       if (!self)
                                           return;

@@ -399,9 +399,8 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     savePicture(QStringLiteral("unit_chooser_manage.png"));
 }
 
-// Create, rename and delete are each one in flight: a second tap on the same change while it is
-// pending sends nothing, but a delete during a pending rename is sent.
-TEST_F(UnitChooserScreen, EachChangeOfTheListIsOneInFlightOfItsOwn)
+// Each change of the list goes out once per tap, also while another is still pending.
+TEST_F(UnitChooserScreen, EachChangeOfTheListGoesOutOncePerTap)
 {
     ChooseUnitSend manage;
     manage.isShowManage = true;
@@ -416,14 +415,13 @@ TEST_F(UnitChooserScreen, EachChangeOfTheListIsOneInFlightOfItsOwn)
     l->updateUnit(renamed, QStringLiteral("托盘"));
     l->updateUnit(renamed, QStringLiteral("托盘"));
     l->toCreateUnit(QStringLiteral("托"));
-    l->toCreateUnit(QStringLiteral("托"));
-    l->deleteUnit(deleted);
     l->deleteUnit(deleted);
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/delete", 1));
+    ASSERT_TRUE(waitCount("/v1/baseinfo/unit/update", 2));
     ASSERT_TRUE(testkit::waitAnswered(5000, "/v1/baseinfo/unit/update"));
     ASSERT_TRUE(testkit::waitAnswered(5000, "/v1/baseinfo/unit/create"));
     testkit::spin(50);
-    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/update"), 1u);
+    EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/update"), 2u);
     EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/create"), 1u);
     EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/delete"), 1u);
     EXPECT_EQ(cloud.lastRequest("/v1/baseinfo/unit/delete")->json().dump(), "{\"id\":" + std::to_string(deleted) + "}");

@@ -37,7 +37,7 @@ void StockCostAdjustLogic::onSure()
         return;
     }
     ReportApi::createCostAdjust(
-        ApiContext(this, _saving), stock.id, stock.product_sku_id, actualCostPrc(), lastCostPrc(),
+        this, stock.id, stock.product_sku_id, actualCostPrc(), lastCostPrc(),
         [](BackCode, const QString &msg) { ReportHelper::toast(msg); },
         [this](BackCode, const QString &msg, const Json &) {
             if (adjustCallback)

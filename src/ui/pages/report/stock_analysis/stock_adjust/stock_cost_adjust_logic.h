@@ -27,9 +27,7 @@ public:
     // price decimals (1.2345 shown as 1.23), counts as unchanged: a focus and leave posts nothing.
     bool isChanged() const;
     void onSure();
-    const SaveSlot &saving() const { return _saving; }
 
 private:
     bool _typed = false;
-    SaveSlot _saving;
 };

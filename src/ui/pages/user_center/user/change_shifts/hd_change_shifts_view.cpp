@@ -137,8 +137,7 @@ void HDChangeShiftsView::rebuild()
 
 void HDChangeShiftsView::_finishAndLogout()
 {
-    // The overlay lets taps through: a second tap while the hand-over is out would end the shift twice.
-    if (!_logic || _logic->isFinishing())
+    if (!_logic)
         return;
     IToastLoadingArgs loading;
     loading.message = QStringLiteral("正在完成交接班并退出");

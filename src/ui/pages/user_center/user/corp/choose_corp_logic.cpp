@@ -88,7 +88,7 @@ void ChooseCorpLogic::clickToChangeCorporation(const ChoiceCorporation &corp)
     a.enable = false;
     a.message = iTr(QStringLiteral("正在登录商户"));
     IToast::showLoading(a);
-    LoginCenter::instance().loginVerifyCorporation({this, _saving}, corp.corp_id, corp.uid, true);
+    LoginCenter::instance().loginVerifyCorporation(this, corp.corp_id, corp.uid, true);
 }
 
 void ChooseCorpLogic::toCreateCorporation()

@@ -39,9 +39,6 @@ public:
     // The add path: the industry chooser in its create mode.
     void toCreateCorporation();
 
-    // One merchant login in flight.
-    SaveSlot _saving;
-
 private:
     ChooseCorpPorts _ports;
 };

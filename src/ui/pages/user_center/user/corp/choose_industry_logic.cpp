@@ -45,14 +45,14 @@ Corporation ChooseIndustryLogic::requestRecord() const
 
 void ChooseIndustryLogic::createCorporation()
 {
-    LoginCenter::instance().willCreateCorporation({this, _saving}, chosenIndustry());
+    LoginCenter::instance().willCreateCorporation(this, chosenIndustry());
 }
 
 void ChooseIndustryLogic::updateIndustry(std::function<void(const Corporation &record)> done)
 {
     const Corporation record = requestRecord();
     UserCorpApi::updateCorporationInfo(
-        {this, _saving}, record, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, record, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [record, done](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
             // The full record is stored again whoever is still there to hear of it.

@@ -46,7 +46,6 @@ public:
     // "确定" in the change mode: sends the request record; done gets it once the cloud took it.
     void updateIndustry(std::function<void(const Corporation &record)> done);
 
-    SaveSlot _saving;
 
 private:
     std::optional<SendArguments> _routeArguments;

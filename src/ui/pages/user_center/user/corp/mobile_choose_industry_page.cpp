@@ -77,7 +77,7 @@ void MobileChooseIndustryPage::_onClickSure()
         _logic->createCorporation();
         return;
     case FromWhere::demoLogin:
-        LoginCenter::instance().demoLogin({_logic.data(), _logic->_saving}, chosen);
+        LoginCenter::instance().demoLogin(_logic.data(), chosen);
         return;
     default:
         break;

@@ -112,7 +112,7 @@ protected:
         c.isLogin = [] { return UserStorage::isLogin(); };
         c.isKeFuLogin = [] { return false; };
         c.deviceCode = [] { return QStringLiteral("0f9e8d7c6b5a49382716a5b4c3d2e1f0"); };
-        c.cloudHosts = [] { return QStringList{QStringLiteral("127.0.0.1")}; };
+        c.developmentBase = [base] { return base; };
         Http().httpConfigure().reloadTokenUrlsWhenNeed();
         Http().baseOptions() = HttpClientOptions{};
         UserStorage::saveUserInfo(Json{{"access_token", "demo-user-token"}, {"uid", 10001}, {"phone", "13800000000"}});
