@@ -3,6 +3,7 @@
 #include "ai_v1_fixture.h"
 #include "../../page_window.h"
 
+#include "common/helper_center/global.h"
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
@@ -283,6 +284,27 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     ASSERT_EQ(body["ptext"].size(), 4u);
     EXPECT_EQ(body["ptext"][1]["unit_name"], "箱");
     EXPECT_EQ(aiOpened.last().where, FromWhere::normalToAddPur);
+}
+
+// On a touch-only till the quantity field brings up the on-screen number keyboard.
+TEST_F(AiV1Pages, OnATouchScreenTheQuantityTakesTheNumberKeyboard)
+{
+    struct Restore {
+        bool was = Global::instance().isTouchScreen;
+        ~Restore() { Global::instance().isTouchScreen = was; }
+    } restore;
+    Global::instance().isTouchScreen = true;
+    auto send = std::make_shared<AIRecognitionResultSend>();
+    send->ptext = v1TableRows();
+    v1OpenWindow(v1Args("/ai_recognition_result", FromWhere::normalToAddPur, send));
+    auto *page = v1Top<AIRecognitionResultPage>();
+    ASSERT_NE(page, nullptr);
+    v1Tap(v1Find<QWidget>(page, QStringLiteral("aiResultQty1")));
+    v1Settle();
+    auto *alert = window->findChild<AIModifyInfoAlertView *>();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(alert->qtyField(), nullptr);
+    EXPECT_TRUE(alert->qtyField()->usesCustomKeyboard());
 }
 
 TEST_F(AiV1Pages, GoodsListShowsCountsCellsAndOpensTheReplacePage)
