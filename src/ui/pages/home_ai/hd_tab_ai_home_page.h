@@ -5,6 +5,7 @@
 #include "ui/mainstay/i_menu.h"
 #include "ui/pages/home_ai/ai_home_ports.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
 
@@ -12,7 +13,6 @@ class AiCommonLogic;
 class HomeLogic;
 class INormalTextField;
 class QLabel;
-class QPlainTextEdit;
 class QVariantAnimation;
 class QVBoxLayout;
 
