@@ -204,11 +204,10 @@ void MobileChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *rep
         // The library's circular check box, drawn into the row; its tap is the row's check action.
         const QRect box = rectOf(Action::check, size).translated(o);
         ICheckBox check(checkBoxArgs());
+        check.setAttribute(Qt::WA_DontShowOnScreen);
         check.setFixedSize(box.size());
         check.ensurePolished();
-        p.save();
-        check.render(&p, box.topLeft(), QRegion(), QWidget::DrawChildren);
-        p.restore();
+        p.drawPixmap(box.topLeft(), check.grab());
         if (isInOtherActivity()) {
             p.setFont(mobileCellFont(11));
             const QRect tag(o.x() + textLeft, rectOf(Action::detail, size).top() + o.y(), 104, 22);

@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -496,15 +497,35 @@ void MobileChooseProductView::openQtyEditor(int index)
     };
     auto *edit = new IAddSubTextField(std::move(a), v->viewport());
     edit->setObjectName(QStringLiteral("mobileChooseQtyEditor"));
-    const QRect area = cell.rectOf(MobileChooseProductCell::Action::minus, size)
-                           .united(cell.rectOf(MobileChooseProductCell::Action::plus, size))
-                           .translated(r.topLeft());
-    edit->setGeometry(area);
     edit->setAutoFillBackground(true);
-    edit->show();
     _qtyEditor = edit;
     _qtyEditorIndex = index;
+    placeQtyEditor();
+    edit->show();
     edit->focusNode->requestFocus();
+}
+
+void MobileChooseProductView::placeQtyEditor()
+{
+    if (!_qtyEditor)
+        return;
+    const QRect r = rowRect(_qtyEditorIndex);
+    const MobileChooseProductCell cell(_qtyEditorIndex, _billType, false, nullptr);
+    QRect area = cell.rectOf(MobileChooseProductCell::Action::minus, r.size())
+                     .united(cell.rectOf(MobileChooseProductCell::Action::plus, r.size()))
+                     .translated(r.topLeft());
+    // The stepper at its own width, its plus where the painted one is.
+    area.setLeft(std::min(area.left(), area.right() + 1 - _qtyEditor->sizeHint().width()));
+    _qtyEditor->setGeometry(area);
+}
+
+void MobileChooseProductView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A new width moves the row's painted stepper: the editing ends, its figure applied. (The
+    // keyboard changes only the height.)
+    if (event->size().width() != event->oldSize().width())
+        commitQtyEditor();
 }
 
 // The taken-up stepper goes when its field loses the focus (which applied its last text) or

@@ -90,6 +90,9 @@ public:
     void scanIntoSearch();
     void onScannedSearch(const QString &code);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     ChooseProductLogic *logic() const;
     void buildMain();
@@ -97,6 +100,7 @@ private:
     void rebuildSelectAll();
     void showScanViewIfOn();
     void openQtyEditor(int index);
+    void placeQtyEditor();
     void commitQtyEditor();
     void flyScanned(const QString &picture);
     QWidget *emptyView();

@@ -232,7 +232,7 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 7);
     QTest::keyClicks(edit, QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 75);
-    pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_choose_stepper"));
+    picture(QStringLiteral("mobile_choose_stepper.png"));
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 7);
     QTest::keyClicks(edit, QStringLiteral("123456789")); // the ninth integer digit is refused
@@ -279,6 +279,7 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     settle();
     EXPECT_EQ(body()->qtyEditor(), nullptr);
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 7); // the last figure the field held
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_choose_rows"));
     c->changeQtyFromItem(c->cartIndexOfProduct(c->products().at(water).id), 0);
     ASSERT_EQ(c->selectedProducts().size(), 1);
     // Plus at the largest quantity, 99999999 with both decimals 9: the stepper refuses the step.
