@@ -4,6 +4,9 @@
 #include "ui/pages/cashier/common/model/cashier_logic.h"
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
 #include "ui/pages/cashier/common/model/discount_logic.h"
+#include "ui/pages/choose/product/common/choose_product_helper.h"
+
+#include <QPointer>
 
 namespace CashierControllers {
 
@@ -11,7 +14,13 @@ CashierLogic *cashier(const CashierPorts &ports)
 {
     if (CashierLogic *c = DI::find<CashierLogic>())
         return c;
-    return DI::put(new CashierLogic(ports));
+    CashierLogic *made = DI::put(new CashierLogic(ports));
+    QPointer<CashierLogic> k(made);
+    ChooseProductHelper::gotoCashierSurePage = [k] {
+        if (k)
+            k->gotoCashierSurePage();
+    };
+    return made;
 }
 
 CollectMoneyLogic *collectMoney(const CashierPorts &ports)

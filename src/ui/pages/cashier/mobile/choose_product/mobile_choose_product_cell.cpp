@@ -6,6 +6,8 @@
 #include "ui/base/framework_hooks.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/textfield/input_number_formatter.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/toast/i_toast.h"
@@ -121,6 +123,16 @@ QString MobileChooseProductCell::stepperState() const
 bool MobileChooseProductCell::showsWeightBox() const { return !showsCheckBox() && isWeighed() && !hasSpec(); }
 bool MobileChooseProductCell::showsCheckBox() const { return _billType == BillType::marketing; }
 
+ICheckBoxArgs MobileChooseProductCell::checkBoxArgs() const
+{
+    ICheckBoxArgs a;
+    a.selected = _inCart;
+    a.enable = !isInOtherActivity();
+    a.iconStyle = CheckIconStyle::circle;
+    a.iconSize = QSizeF(24, 24);
+    return a;
+}
+
 QRect MobileChooseProductCell::rectOf(Action action, const QSize &size) const
 {
     const int right = size.width() - 12;
@@ -167,14 +179,7 @@ void MobileChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *rep
     const QPoint o = rect.topLeft();
     const QSize size = rect.size();
     const QRectF pic = QRectF(rectOf(Action::picture, size).translated(o));
-    QPainterPath round;
-    round.addRoundedRect(pic, 4, 4);
-    p.fillPath(round, IColors::c_sub_background());
-    if (!paintNetworkPicture(p, pic, round, r->picture1, repaintTarget)) {
-        p.setFont(mobileCellFont(20, true));
-        p.setPen(IColors::c_main_default(Opa::p60));
-        p.drawText(pic, Qt::AlignCenter, r->name.trimmed().left(1));
-    }
+    IBrowserPhotosCell::paint(p, pic, {r->picture1}, repaintTarget);
     const bool grey = isSoldOut() || isInOtherActivity();
     const int textLeft = int(pic.right()) + 12;
     const int textRight = showsCheckBox() ? rectOf(Action::check, size).left() - 8 : size.width() - 12;
@@ -196,14 +201,13 @@ void MobileChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *rep
         p.drawText(QRect(o.x() + textLeft, y, 120, 22), Qt::AlignLeft | Qt::AlignVCenter, price);
     }
     if (showsCheckBox()) {
+        // The library's circular check box, drawn into the row; its tap is the row's check action.
         const QRect box = rectOf(Action::check, size).translated(o);
-        p.setPen(QPen(isInOtherActivity() ? IColors::c_line() : IColors::c_main_default(), 1.5));
-        p.setBrush(_inCart ? QBrush(IColors::c_main_default()) : QBrush(Qt::white));
-        p.drawEllipse(box.adjusted(1, 1, -1, -1));
-        if (_inCart) {
-            p.setPen(QPen(Qt::white, 2));
-            p.drawPolyline(QPolygonF({box.topLeft() + QPointF(6, 12), box.topLeft() + QPointF(10.5, 16.5), box.topLeft() + QPointF(18, 8)}));
-        }
+        ICheckBox check(checkBoxArgs());
+        check.setAttribute(Qt::WA_DontShowOnScreen);
+        check.setFixedSize(box.size());
+        check.ensurePolished();
+        p.drawPixmap(box.topLeft(), check.grab());
         if (isInOtherActivity()) {
             p.setFont(mobileCellFont(11));
             const QRect tag(o.x() + textLeft, rectOf(Action::detail, size).top() + o.y(), 104, 22);
@@ -297,7 +301,7 @@ void MobileChooseProductCell::add(QWidget *host, const QRect &startRect) const
         emit c->rebuild();
 }
 
-void MobileChooseProductCell::minus() const
+void MobileChooseProductCell::minus(double step) const
 {
     const ProductTransItem *r = row();
     if (!r)
@@ -305,7 +309,16 @@ void MobileChooseProductCell::minus() const
     ChooseProductLogic *c = logic();
     const int i = c->cartIndexOfProduct(r->id);
     if (i >= 0)
-        c->changeQtyFromItem(i, c->selectedProducts().at(i).qty - 1);
+        c->changeQtyFromItem(i, c->selectedProducts().at(i).qty - step);
+}
+
+std::shared_ptr<const InputNumberFormatter> MobileChooseProductCell::qtyFormatter()
+{
+    InputNumberFormatterArgs f;
+    f.decimalLimit = FuncSettingCenter::qtyDigit();
+    f.integerLimit = 8;
+    f.minValue = 0.0;
+    return std::make_shared<InputNumberFormatter>(f);
 }
 
 double MobileChooseProductCell::maxQty()
@@ -408,10 +421,9 @@ void MobileChooseProductCell::tap(Action action, QWidget *host, const QRect &row
     case Action::qty:
     case Action::none: return; // the view handles these
     case Action::picture:
-        // The picture opens the photo browser; without a picture the tap is the row's.
-        if (IBrowserPhotosCell::open({r->picture1}))
-            return;
-        break;
+        // The photo cell takes its tap: the browser, or nothing without a picture.
+        IBrowserPhotosCell::open({r->picture1});
+        return;
     case Action::row: break;
     }
     if (isInOtherActivity())

@@ -87,7 +87,7 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     head->setSpacing(10);
     auto *picBox = new QWidget(body);
     picBox->setFixedSize(56, 56);
-    mobileSheetPicture(d.base.picture1, d.base.name, picBox)->move(0, 0);
+    mobileSheetPicture(d.base.picture1, picBox)->move(0, 0);
     _badge = new ChooseActivityBadge(QSize(28, 14), picBox);
     _badge->move(0, 0);
     _badge->setVisible(logic->saleItem.activity && logic->saleItem.activity->in_activity);

@@ -18,6 +18,9 @@
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/text/text_set.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/pages/shared/bill_product_item.h"
 #include "ui/pages/choose/product/common/cart_animation_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -40,7 +43,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -449,46 +452,95 @@ IPopUpFollowerView *MobileChooseProductView::activityBubble() const { return _bu
 void MobileChooseProductView::openQtyEditor(int index)
 {
     QListView *v = _list->listView();
-    if (!v)
+    const MobileChooseProductCell cell(index, _billType, false, nullptr);
+    const ProductTransItem *row = cell.row();
+    if (!v || !row)
         return;
     const QRect r = rowRect(index);
-    const MobileChooseProductCell cell(index, _billType, false, nullptr);
-    auto *edit = new QLineEdit(v->viewport());
+    const QSize size = r.size();
+    QPointer<MobileChooseProductView> self(this);
+    const BillType type = _billType;
+    const int64_t productId = row->id;
+    // A line there when the stepper was taken up gets its quantity once more when the keyboard closes.
+    const bool hadLine = logic()->cartIndexOfProduct(productId) >= 0;
+    IAddSubTextFieldArgs a;
+    a.addSubState = AddSubState::addSubChange;
+    a.text = cell.qtyText();
+    a.inputFormatter = MobileChooseProductCell::qtyFormatter();
+    a.changeStyleSet = ChangeStyleSet::changed();
+    a.textDidChange = [self, index](const QString &text) {
+        if (!self)
+            return;
+        MobileChooseProductCell(index, self->_billType, false, nullptr).commitQty(text);
+        if (self->_list)
+            self->_list->reloadItems();
+    };
+    a.addCallback = [self, index, r, size](double) {
+        if (!self || !self->_list || !self->_list->listView())
+            return;
+        const MobileChooseProductCell c(index, self->_billType, false, self->_bar ? self->_bar->cartKey() : nullptr);
+        c.add(self->_list->listView()->viewport(), c.rectOf(MobileChooseProductCell::Action::plus, size).translated(r.topLeft()));
+    };
+    a.subCallback = [self, index](double step) {
+        if (self)
+            MobileChooseProductCell(index, self->_billType, false, nullptr).minus(step);
+    };
+    a.focusStatusCallback = [self](bool hasFocus, const QString &) {
+        if (!hasFocus && self)
+            self->commitQtyEditor();
+    };
+    a.keyboardHideCallback = [type, productId, hadLine] {
+        ChooseProductLogic *c = ChooseProductHelper::findChooseProductLogic(type);
+        const int i = c ? c->cartIndexOfProduct(productId) : -1;
+        if (hadLine && i >= 0)
+            c->changeQtyFromItem(i, c->selectedProducts().at(i).qty);
+    };
+    auto *edit = new IAddSubTextField(std::move(a), v->viewport());
     edit->setObjectName(QStringLiteral("mobileChooseQtyEditor"));
-    edit->setAlignment(Qt::AlignCenter);
-    edit->setText(cell.qtyText());
-    const int digits = FuncSettingCenter::qtyDigit();
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^\\d{0,8}(\\.\\d{0,%1})?$").arg(digits)), edit));
-    edit->setGeometry(cell.rectOf(MobileChooseProductCell::Action::qty, r.size()).translated(r.topLeft()));
-    edit->show();
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
+    edit->setAutoFillBackground(true);
     _qtyEditor = edit;
     _qtyEditorIndex = index;
-    // Each change of the text goes to the cart at once.
-    connect(edit, &QLineEdit::textChanged, this, [this, index](const QString &text) {
-        MobileChooseProductCell(index, _billType, false, nullptr).commitQty(text);
-        if (_list)
-            _list->reloadItems();
-    });
-    // Enter and the loss of focus apply the text once more and end the editor.
-    connect(edit, &QLineEdit::editingFinished, this, &MobileChooseProductView::commitQtyEditor);
+    placeQtyEditor();
+    edit->show();
+    edit->focusNode->requestFocus();
 }
 
+void MobileChooseProductView::placeQtyEditor()
+{
+    if (!_qtyEditor)
+        return;
+    const QRect r = rowRect(_qtyEditorIndex);
+    const MobileChooseProductCell cell(_qtyEditorIndex, _billType, false, nullptr);
+    QRect area = cell.rectOf(MobileChooseProductCell::Action::minus, r.size())
+                     .united(cell.rectOf(MobileChooseProductCell::Action::plus, r.size()))
+                     .translated(r.topLeft());
+    // The stepper at its own width, its plus where the painted one is.
+    area.setLeft(std::min(area.left(), area.right() + 1 - _qtyEditor->sizeHint().width()));
+    _qtyEditor->setGeometry(area);
+}
+
+void MobileChooseProductView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A new width moves the row's painted stepper: the editing ends, its figure applied. (The
+    // keyboard changes only the height.)
+    if (event->size().width() != event->oldSize().width())
+        commitQtyEditor();
+}
+
+// The taken-up stepper goes when its field loses the focus (which applied its last text) or
+// before another tap on the list.
 void MobileChooseProductView::commitQtyEditor()
 {
     if (!_qtyEditor)
         return;
-    QLineEdit *edit = _qtyEditor;
+    IAddSubTextField *edit = _qtyEditor;
     _qtyEditor = nullptr;
-    disconnect(edit, nullptr, this, nullptr);
-    const QString text = edit->text();
+    _qtyEditorIndex = -1;
+    if (edit->focusNode->hasFocus())
+        edit->focusNode->unfocus();
     edit->hide();
     edit->deleteLater();
-    const int index = _qtyEditorIndex;
-    _qtyEditorIndex = -1;
-    MobileChooseProductCell(index, _billType, false, nullptr).commitQty(text);
     if (_list)
         _list->reloadItems();
 }

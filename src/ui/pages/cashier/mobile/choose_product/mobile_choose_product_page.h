@@ -8,6 +8,8 @@
 
 #include "ui/pages/cashier/mobile/choose_product/mobile_common_bottom_action_bar.h"
 
+#include "ui/component/textfield/i_add_sub_text_field.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -77,8 +79,8 @@ public:
     // The row's box in the list's viewport (empty when not laid out) and a tap at pos inside it.
     QRect rowRect(int index) const;
     void tapRow(int index, QPoint posInRow);
-    // The typed-quantity field over a row's stepper (null when none is open).
-    QLineEdit *qtyEditor() const { return _qtyEditor; }
+    // The stepper taken up for typing over a row's painted one (null when none is open).
+    IAddSubTextField *qtyEditor() const { return _qtyEditor; }
     // The bubble of a row's "详情" (null when none is open).
     IPopUpFollowerView *activityBubble() const;
     // Flights started by the cart animation of scanned goods.
@@ -88,6 +90,9 @@ public:
     void scanIntoSearch();
     void onScannedSearch(const QString &code);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     ChooseProductLogic *logic() const;
     void buildMain();
@@ -95,6 +100,7 @@ private:
     void rebuildSelectAll();
     void showScanViewIfOn();
     void openQtyEditor(int index);
+    void placeQtyEditor();
     void commitQtyEditor();
     void flyScanned(const QString &picture);
     QWidget *emptyView();
@@ -114,7 +120,7 @@ private:
     QWidget *_scanBox = nullptr;
     IScanCodeView *_scanView = nullptr;
     MobileDidChooseProductView *_scanChosen = nullptr;
-    QPointer<QLineEdit> _qtyEditor;
+    QPointer<IAddSubTextField> _qtyEditor;
     QPointer<IPopUpFollowerView> _bubble;
     int _qtyEditorIndex = -1;
     int _scanFlights = 0;

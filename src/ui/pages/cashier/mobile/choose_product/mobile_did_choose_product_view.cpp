@@ -635,12 +635,8 @@ void mobileChooserSure(BillType billType, QWidget *from)
     ChooseProductLogic *c = ChooseProductHelper::findChooseProductLogic(billType);
     if (!c)
         return;
-    if (billType == BillType::sale) {
-        if (CashierLogic *k = DI::find<CashierLogic>())
-            k->gotoCashierSurePage();
-        return;
-    }
-    if (!c->onSure())
+    // The sale chooser's confirm is the checkout, which takes the screen itself.
+    if (!c->onSure() || billType == BillType::sale)
         return;
     Q_UNUSED(from);
     if (Navigator *nav = IRouter::navigatorOf(NestNavID::appMain))

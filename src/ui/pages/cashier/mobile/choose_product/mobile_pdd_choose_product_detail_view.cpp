@@ -59,7 +59,7 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
 
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(mobileSheetPicture(logic->productDetail.base.picture1, line.product_name, body), 0, Qt::AlignTop);
+    head->addWidget(mobileSheetPicture(logic->productDetail.base.picture1, body), 0, Qt::AlignTop);
     auto *mid = new QVBoxLayout;
     mid->setSpacing(4);
     auto *name = mobileLabel(logic->productDetail.base.name.isEmpty() ? line.product_name : logic->productDetail.base.name, 15,

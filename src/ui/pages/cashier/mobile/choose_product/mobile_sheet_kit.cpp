@@ -24,19 +24,11 @@ QLabel *mobileLabel(const QString &text, int px, const QColor &color, bool mediu
     return l;
 }
 
-QWidget *mobileSheetPicture(const QString &picture, const QString &name, QWidget *parent)
+QWidget *mobileSheetPicture(const QString &picture, QWidget *parent)
 {
-    if (!picture.trimmed().isEmpty()) {
-        auto *cell = new IBrowserPhotosCell({picture}, 56, parent);
-        cell->setObjectName(QStringLiteral("mobileSheetPicture"));
-        return cell;
-    }
-    auto *pic = mobileLabel(name.trimmed().left(1), 20, IColors::c_main_default(Opa::p60), true, parent);
-    pic->setObjectName(QStringLiteral("mobileSheetPicture"));
-    pic->setFixedSize(56, 56);
-    pic->setAlignment(Qt::AlignCenter);
-    pic->setStyleSheet(pic->styleSheet() + QStringLiteral("background: %1; border-radius: 4px;").arg(IColors::c_sub_background().name()));
-    return pic;
+    auto *cell = new IBrowserPhotosCell({picture}, 56, parent);
+    cell->setObjectName(QStringLiteral("mobileSheetPicture"));
+    return cell;
 }
 
 void mobileSheetPanel(QWidget *panel, int maxHeight, QScrollArea *scroll)

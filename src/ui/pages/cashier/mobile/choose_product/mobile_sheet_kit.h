@@ -13,9 +13,8 @@ class QWidget;
 // A label in the app's text font, px pixels high, medium weight when asked.
 QLabel *mobileLabel(const QString &text, int px, const QColor &color, bool medium = false, QWidget *parent = nullptr);
 
-// The 56-wide product picture of a sheet's header: a photo cell opening the photo browser, or the
-// name's first character on grey while the product has no picture.
-QWidget *mobileSheetPicture(const QString &picture, const QString &name, QWidget *parent);
+// The 56-wide product picture of a sheet's header: a photo cell opening the photo browser.
+QWidget *mobileSheetPicture(const QString &picture, QWidget *parent);
 
 // A sheet's panel: white with rounded top corners, at most maxHeight high, moving up with the
 // on-screen keyboard (the focused field of scroll stays in view).

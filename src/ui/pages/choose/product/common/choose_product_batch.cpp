@@ -214,6 +214,7 @@ void ChooseProductLogic::addProduct(const ProductTransItem &row)
     s.product_name = row.name;
     s.picture1 = row.picture1;
     s.product_type = row.product_type;
+    s.sku_number = row.sku_number;
     s.unit_name = row.unit_name;
     s.unit_index = 0;
     s.cur_stock = row.sum_stock;

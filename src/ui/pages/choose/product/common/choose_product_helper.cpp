@@ -7,6 +7,7 @@ NormalProductsCallback ChooseProductHelper::saleProductsCallback;
 NormalProductsCallback ChooseProductHelper::purProductsCallback;
 PddProductsCallback ChooseProductHelper::pddProductsCallback;
 ChooseProductHelper::OpenProductAddPage ChooseProductHelper::openProductAddPage;
+std::function<void()> ChooseProductHelper::gotoCashierSurePage;
 
 namespace {
 

@@ -33,6 +33,8 @@ public:
     // editor's pages install it, and every chooser made here from then on takes it.
     using OpenProductAddPage = std::function<void(const ProductDetail &, std::function<void(int64_t id)>)>;
     static OpenProductAddPage openProductAddPage;
+    // The cashier's phone checkout, which the sale chooser's confirm opens; the cashier installs it.
+    static std::function<void()> gotoCashierSurePage;
 
     static void refreshAllLogicsProduct();
     static void refreshAllLogicsCategory();

@@ -815,6 +815,11 @@ bool ChooseProductLogic::checkActivityLimit(int adding) const
 
 bool ChooseProductLogic::onSure()
 {
+    if (billType == BillType::sale) {
+        if (ChooseProductHelper::gotoCashierSurePage)
+            ChooseProductHelper::gotoCashierSurePage();
+        return true;
+    }
     if (billType != BillType::marketing || !activityEditor)
         return true;
     confirmedProducts.set(selectedProducts());

@@ -257,7 +257,7 @@ public:
     QList<SaleItem> filterProducts() const;
     // The lines listed, by line id; a later line of the same id replaces an earlier one.
     QHash<int64_t, SaleItem> selectedProductsMap() const;
-    // Index in the cart of the first line of the product under the current flag (-1: none).
+    // Index in the cart of the last line of the product under the current flag (-1: none).
     int cartIndexOfProduct(int64_t productId) const;
     // The stocktake difference: the sum of diff_qty over the stocktake lines.
     double diffQty() const;

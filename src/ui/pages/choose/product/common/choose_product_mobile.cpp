@@ -29,8 +29,9 @@ QHash<int64_t, SaleItem> ChooseProductLogic::selectedProductsMap() const
 
 int ChooseProductLogic::cartIndexOfProduct(int64_t productId) const
 {
+    // The line selectedProductsMap keeps for the product: the last of the current direction.
     const QList<SaleItem> &cart = selectedProducts();
-    for (int i = 0; i < cart.size(); ++i)
+    for (int i = int(cart.size()) - 1; i >= 0; --i)
         if (cart.at(i).product_id == productId && cart.at(i).flag == flag)
             return i;
     return -1;

@@ -25,6 +25,7 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/input_number_formatter.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/shared/unit_helper.h"
 #include "ui/pages/choose/unit/choose_unit_view.h"
@@ -487,17 +488,27 @@ void HDProductStockView::rebuildSection()
         return;
     ProductAddEditLogic *l = _logic;
     // The shape: which attributes with which values, the units and the operation.
-    QString shape = QString::number(int(l->operation)) + QLatin1Char('/') + QString::number(l->goods().unit_list.size());
-    for (const auto &values : ProductSkuHelper::chosenValueLists(l->goods()))
-        for (const SpecDetail &d : values)
-            shape += QLatin1Char(',') + QString::number(d.id);
-    shape += QStringLiteral("/%1").arg(l->goods().stock_list.size());
-    auto *single = qobject_cast<QLineEdit *>(_initField);
+    // New goods without attributes keep one shape whatever the units and stock rows: the warehouse
+    // and the units arrive while the clerk may already type into the field, which must stay.
+    QString shape = QString::number(int(l->operation)) + QLatin1Char('/');
+    if (l->operation == Operation::add && !l->isUseSpec()) {
+        shape += QStringLiteral("single");
+    } else {
+        shape += QString::number(l->goods().unit_list.size());
+        for (const auto &values : ProductSkuHelper::chosenValueLists(l->goods()))
+            for (const SpecDetail &d : values)
+                shape += QLatin1Char(',') + QString::number(d.id);
+        shape += QStringLiteral("/%1").arg(l->goods().stock_list.size());
+    }
+    auto *single = qobject_cast<HDNumberInputCell *>(_initField);
     if (_body && property("shape").toString() == shape) {
         // Same shape: the fields stay (a field being typed in keeps its focus), the figures follow the record.
         if (single) {
             const StockListItem row = l->goods().stock_list.isEmpty() ? StockListItem() : l->goods().stock_list.first();
-            editSetIfIdle(single, editQty(row.init_stock));
+            if (!single->field()->focusNode->hasFocus() && single->field()->textController->text() != editQty(row.init_stock))
+                single->field()->setText(editQty(row.init_stock));
+            if (_editIcon)
+                _editIcon->setVisible(l->isMultipleUnit());
             return;
         }
         if (_table) {
@@ -688,41 +699,45 @@ void HDProductStockView::buildSingle()
     auto *box = new QWidget(_body);
     auto *c = new QVBoxLayout(box);
     c->setContentsMargins(0, 0, 0, 0);
-    c->addWidget(editLabel(iTr(QStringLiteral("初始库存")), box));
     auto *fieldRow = new QHBoxLayout;
-    QLineEdit *e = editNumber(
-        box, qtyFormatter(), editQty(row.init_stock),
+    HDNumberInputCellArgs na;
+    na.title = iTr(QStringLiteral("初始库存"));
+    na.text = editQty(row.init_stock);
+    na.inputFormatter = qtyFormatter();
+    na.width = l->cellWidth();
+    auto *e = new HDNumberInputCell(
+        QMargins(), QMargins(),
         [lp](const QString &t) {
             if (!lp)
                 return;
             const StockListItem r = lp->goods().stock_list.isEmpty() ? StockListItem() : lp->goods().stock_list.first();
             lp->toChangeInitStock(r, editParse(t).value_or(0));
         },
-        {});
+        std::move(na), box);
     e->setObjectName(QStringLiteral("initStockField"));
-    e->setFixedWidth(int(l->cellWidth()));
-    fieldRow->addWidget(e);
+    fieldRow->addWidget(e, 0, Qt::AlignBottom);
     _initField = e;
-    if (l->isMultipleUnit()) {
-        auto *icon = new QPushButton(box);
-        icon->setFlat(true);
-        icon->setCursor(Qt::PointingHandCursor);
-        icon->setStyleSheet(QStringLiteral("QPushButton { border:none; padding:0 4px; }"));
-        icon->setIcon(QIcon(IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(40, 40), IColors::c_main_default())));
-        icon->setIconSize(QSize(20, 20));
-        _editIcon = icon;
-        connect(icon, &QPushButton::clicked, icon, [lp] {
-            if (!lp)
-                return;
-            const StockListItem r = lp->goods().stock_list.isEmpty() ? StockListItem() : lp->goods().stock_list.first();
-            iShowCommonAlert(new HdProductStockInputView(lp->goods().unit_list, r.init_stock, [lp, r](double total) {
-                if (lp)
-                    lp->toChangeInitStock(r, total);
-            }));
-        });
-        _editIcon->setObjectName(QStringLiteral("initStockEdit"));
-        fieldRow->addWidget(_editIcon);
-    }
+    // Built once with the field; shown while the goods have more than one unit.
+    auto *icon = new QPushButton(box);
+    icon->setFlat(true);
+    icon->setCursor(Qt::PointingHandCursor);
+    icon->setStyleSheet(QStringLiteral("QPushButton { border:none; padding:0 4px; }"));
+    icon->setIcon(QIcon(IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(40, 40), IColors::c_main_default())));
+    icon->setIconSize(QSize(20, 20));
+    icon->setFixedHeight(36);
+    _editIcon = icon;
+    connect(icon, &QPushButton::clicked, icon, [lp] {
+        if (!lp)
+            return;
+        const StockListItem r = lp->goods().stock_list.isEmpty() ? StockListItem() : lp->goods().stock_list.first();
+        iShowCommonAlert(new HdProductStockInputView(lp->goods().unit_list, r.init_stock, [lp, r](double total) {
+            if (lp)
+                lp->toChangeInitStock(r, total);
+        }));
+    });
+    _editIcon->setObjectName(QStringLiteral("initStockEdit"));
+    _editIcon->setVisible(l->isMultipleUnit());
+    fieldRow->addWidget(_editIcon, 0, Qt::AlignBottom);
     fieldRow->addStretch(1);
     c->addLayout(fieldRow);
     line->addWidget(box);

@@ -4,6 +4,7 @@
 // the quick new-product page; and pictures under <build>/pictures/.
 #include "animations.h"
 #include "../../../choose/chooser_fixture.h"
+#include "../../../page_window.h"
 
 #include "api_center/model/bill/sale_item.h"
 #include "common/style/i_colors.h"
@@ -20,6 +21,8 @@
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/choose/product/common/choose_view_parts.h"
@@ -216,19 +219,35 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     const QString key = ChooseProductLogic::installKey(c->selectedProducts().at(1).id, c->selectedProducts().at(1).product_sku_id,
                                                        QStringLiteral("z"), 0, 1.5);
 
+    // Tapping the quantity takes up the library's stepper over the row: its field empties on focus
+    // with the quantity as the hint, and each keystroke goes to the cart at once.
     clickRow(water, MobileChooseProductCell::Action::qty);
-    QLineEdit *edit = body()->qtyEditor();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->text(), QStringLiteral("2.00"));
-    // Typing over the selected text applies each keystroke at once.
+    QPointer<IAddSubTextField> stepper = body()->qtyEditor();
+    ASSERT_NE(stepper, nullptr);
+    QLineEdit *edit = stepper->textController;
+    EXPECT_TRUE(stepper->focusNode->hasFocus());
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(stepper->provider()->hintText, QStringLiteral("2.00"));
     QTest::keyClicks(edit, QStringLiteral("7"));
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 7);
     QTest::keyClicks(edit, QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 75);
+    picture(QStringLiteral("mobile_choose_stepper.png"));
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 7);
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, QStringLiteral("123456789")); // the ninth integer digit is refused
+    EXPECT_EQ(edit->text(), QStringLiteral("71234567"));
+    EXPECT_EQ(stepper->provider()->fontSize, std::optional<double>(12.0)); // longer than 5: the small font
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Return); // ends the editing: the stepper goes
     settle();
+    EXPECT_TRUE(stepper.isNull() || !stepper->isVisible());
     ASSERT_EQ(c->selectedProducts().size(), 2);
     const SaleItem &line = c->selectedProducts().at(1);
     EXPECT_EQ(line.product_name, QStringLiteral("矿泉水"));
@@ -237,28 +256,30 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     EXPECT_DOUBLE_EQ(line.amt, 10.5);
     EXPECT_EQ(ChooseProductLogic::installKey(line.id, line.product_sku_id, line.flag, line.unit_index, line.prc), key);
 
-    // Empty or unreadable text counts as 0 and removes the line; a typed quantity adds one again.
+    // An empty text counts as 0 and removes the line; a typed quantity adds one again; leaving the
+    // field empty brings its last figure back and applies it once more.
     clickRow(water, MobileChooseProductCell::Action::qty);
-    QPointer<QLineEdit> editor = body()->qtyEditor();
-    ASSERT_NE(editor, nullptr);
+    stepper = body()->qtyEditor();
+    ASSERT_NE(stepper, nullptr);
+    edit = stepper->textController;
     const struct {
         QString typed;
         double qty;
         int lines;
-    } edits[] = {{QStringLiteral("3.5"), 3.5, 2}, {QStringLiteral("."), 0, 1}, {QStringLiteral("4"), 4, 2}, {QString(), 0, 1}};
+    } edits[] = {{QStringLiteral("3.5"), 3.5, 2}, {QString(), 0, 1}, {QStringLiteral("4"), 4, 2}, {QString(), 0, 1}};
     for (const auto &k : edits) {
         SCOPED_TRACE(k.typed.toStdString());
-        editor->setText(k.typed);
+        while (!edit->text().isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, k.typed);
         EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), k.qty);
         EXPECT_EQ(c->selectedProducts().size(), k.lines);
     }
-    editor->setText(QStringLiteral("6"));
-    editor->clearFocus(); // focus loss applies it once more and ends the editor
-    if (editor && body()->qtyEditor() == editor)
-        emit editor->editingFinished();
+    stepper->focusNode->unfocus();
     settle();
     EXPECT_EQ(body()->qtyEditor(), nullptr);
-    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 6);
+    EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 7); // the last figure the field held
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_choose_rows"));
     c->changeQtyFromItem(c->cartIndexOfProduct(c->products().at(water).id), 0);
     ASSERT_EQ(c->selectedProducts().size(), 1);
     // Plus at the largest quantity, 99999999 with both decimals 9: the stepper refuses the step.
@@ -275,6 +296,33 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     EXPECT_TRUE(c->selectedProducts().isEmpty());
     EXPECT_TRUE(handed.isEmpty());
     EXPECT_EQ(MobileChooseProductCell(tea, BillType::sale, false, nullptr).stepperState(), QStringLiteral("onlyAdd"));
+}
+
+// Two lines of one goods (at two prices): the row shows and steps the last one, the line the
+// chooser's map keeps for the goods.
+TEST_F(MobileChooser, RowFollowsTheLastLineOfItsGoods)
+{
+    openPage(BillType::sale);
+    const int water = indexOf("矿泉水");
+    ASSERT_GE(water, 0);
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    c->changePrcFromItem(0, 1.5);
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickRow(water, MobileChooseProductCell::Action::plus);
+    ASSERT_EQ(c->selectedProducts().size(), 2);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().at(0).qty, 1);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().at(1).qty, 2);
+    const MobileChooseProductCell cell(water, BillType::sale, false, nullptr);
+    EXPECT_DOUBLE_EQ(cell.cartQty(), c->selectedProductsMap().value(c->products().at(water).id).qty);
+    EXPECT_EQ(cell.qtyText(), QStringLiteral("2.00"));
+    clickRow(water, MobileChooseProductCell::Action::minus);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().at(0).qty, 1);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().at(1).qty, 1);
+    clickRow(water, MobileChooseProductCell::Action::minus);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().at(0).prc, 1.5);
+    EXPECT_EQ(cell.qtyText(), QStringLiteral("1.00"));
 }
 
 TEST_F(MobileChooser, RowRulesForSoldOutWeighedAndAttributeGoods)
@@ -830,18 +878,16 @@ TEST_F(MobileChooser, PicturesOpenThePhotoBrowser)
     openPage(BillType::pur);
     const int water = indexOf("矿泉水"), tea = indexOf("冰红茶");
     c->products.update([&](QList<ProductTransItem> &rows) { rows[water].picture1 = kMobilePhoto; });
-    // A row's picture opens the browser and nothing else; without a picture the tap is the row's.
+    // A row's picture is a photo cell: it opens the browser and nothing else.
     clickRow(water, MobileChooseProductCell::Action::picture);
     EXPECT_NE(top<IBrowserPhotosPage>(), nullptr);
     EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
     EXPECT_FALSE(c->isPopupShowing);
     IRouter::pop();
     settle();
-    clickRow(tea, MobileChooseProductCell::Action::picture);
+    clickRow(tea, MobileChooseProductCell::Action::picture); // no picture: the photo cell opens nothing
     EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr);
-    ASSERT_NE(top<MobileChooseProductDetailView>(), nullptr);
-    top<MobileChooseProductDetailView>()->cancel();
-    settle();
+    EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
     // The line sheet's header picture is a photo cell too.
     clickRow(water, MobileChooseProductCell::Action::row);
     auto *sheet = top<MobileChooseProductDetailView>();
@@ -873,6 +919,26 @@ TEST_F(MobileChooser, PicturesOpenThePhotoBrowser)
     top<MobileChooseProductDetailView>()->cancel();
     settle();
     EXPECT_FALSE(c->isPopupShowing);
+}
+
+// The marketing rows carry the library's circular check box; ticking and unticking go through the row.
+TEST_F(MobileChooser, MarketingRowsTickWithTheLibraryCheckBox)
+{
+    openPage(BillType::marketing);
+    int free = -1;
+    for (int i = 0; i < c->products().size() && free < 0; ++i)
+        if (!MobileChooseProductCell(i, BillType::marketing, false, nullptr).isInOtherActivity())
+            free = i;
+    ASSERT_GE(free, 0);
+    clickRow(free, MobileChooseProductCell::Action::check);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    const ICheckBoxArgs ticked = MobileChooseProductCell(free, BillType::marketing, true, nullptr).checkBoxArgs();
+    EXPECT_TRUE(ticked.selected);
+    EXPECT_TRUE(ticked.enable);
+    EXPECT_EQ(ticked.iconStyle, CheckIconStyle::circle);
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_choose_marketing_rows"));
+    clickRow(free, MobileChooseProductCell::Action::check);
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
 }
 
 TEST_F(MobileChooser, MarketingDetailOpensTheActivityBubble)

@@ -250,6 +250,9 @@ protected:
         r.id = id;
         r.name = QStringLiteral("商品%1").arg(id);
         r.product_sku_ids = {id * 10};
+        r.sku_number = QStringLiteral("SKU%1").arg(id);
+        r.product_type = 2;
+        r.unit_name = QStringLiteral("瓶");
         r.max_custom_prc1 = 3;
         r.sum_stock = 7;
         if (otherActivity) {
@@ -272,6 +275,8 @@ TEST_F(ChooseSelectAll, SelectsTheListedGoodsCapsAtAThousandAndDeselectsOnlyThem
     c->selectedProducts.update([&](QList<SaleItem> &cart) { cart.push_back(elsewhere); });
     EXPECT_FALSE(c->isAllSelected());
 
+    // The tapped tile's line stands for goods 1: select-all adds no second line of it, which would
+    // put the goods twice into the activity.
     c->toggleAllProducts(true);
     ASSERT_EQ(c->selectedProducts().size(), 3); // tapped 1, other 99, added 2; 3 is in another activity
     EXPECT_TRUE(c->isAllSelected());
@@ -281,6 +286,10 @@ TEST_F(ChooseSelectAll, SelectsTheListedGoodsCapsAtAThousandAndDeselectsOnlyThem
     EXPECT_DOUBLE_EQ(added.prc, 3);
     EXPECT_DOUBLE_EQ(added.cur_stock, 7);
     EXPECT_DOUBLE_EQ(added.qty, 0);
+    EXPECT_EQ(added.sku_number, QStringLiteral("SKU2"));
+    EXPECT_EQ(added.product_type, 2);
+    EXPECT_EQ(added.unit_name, QStringLiteral("瓶"));
+    EXPECT_EQ(added.unit_index, 0);
 
     c->toggleAllProducts(false);
     ASSERT_EQ(c->selectedProducts().size(), 1);

@@ -17,6 +17,7 @@
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
 
@@ -28,6 +29,8 @@
 #include <QStyleOptionSlider>
 #include <QSet>
 #include <QTableView>
+
+#include <future>
 
 using namespace productedittest;
 
@@ -83,6 +86,108 @@ TEST_F(HDProductEditScreens, TheAddPageShowsTheDefaultsAndTheBarcodeField)
     EXPECT_TRUE(form->autoCodeLink()->isHidden());
     QTest::keyClicks(code, QString(60, QLatin1Char('1')));
     EXPECT_EQ(textOf(form->barcodeCell()).size(), 50);
+}
+
+// New goods without attributes: "初始库存" is the desktop number row, which empties on focus,
+// shows the last figure again when left empty, and hands each figure to the record.
+TEST_F(HDProductEditScreens, TheInitialStockIsTheDesktopNumberRow)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    auto *cell = qobject_cast<HDNumberInputCell *>(page->form()->stockView()->initStockField());
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->titleLine(), nullptr);
+    EXPECT_FALSE(page->form()->stockView()->editIcon()->isVisible()); // one unit: no per-unit dialog
+    QLineEdit *edit = cell->field()->textController;
+    page->form()->findChild<QScrollArea *>()->ensureWidgetVisible(cell);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(edit->text(), QString());
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(page->logic()->goods().stock_list.value(0).init_stock, 12.0);
+    edit->clearFocus();
+    settle();
+    edit->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_EQ(edit->text(), QString());
+    edit->clearFocus();
+    settle();
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(page->logic()->goods().stock_list.value(0).init_stock, 12.0);
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_add_stock_field"));
+}
+
+// The warehouse and a second unit arrive while the clerk types the initial stock: the section
+// follows them under the same field, which keeps its focus and every digit.
+TEST_F(HDProductEditScreens, TheInitialStockFieldSurvivesTheLoadsArrivingWhileTyping)
+{
+    // The warehouse list is held until the first digit is in (opened at the latest when the test ends).
+    struct Gate {
+        std::promise<void> promise;
+        bool done = false;
+        void open()
+        {
+            if (!std::exchange(done, true))
+                promise.set_value();
+        }
+        ~Gate() { open(); }
+    } gate;
+    std::shared_future<void> opened = gate.promise.get_future().share();
+    cloud.setHandler(kEditHouseList, [this, opened](const sandbox::RecordedRequest &r) {
+        opened.wait_for(std::chrono::seconds(20));
+        return demo.answer(kEditHouseList, r.json());
+    });
+    const size_t houses = count(kEditHouseList);
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_product_add")));
+    settle();
+    auto *page = top<HDProductAddPage>();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    waitCount(kEditHouseList, houses + 1);
+    testkit::waitUntil([l] { return !l->goods().unit_list.isEmpty(); });
+    settle();
+    ASSERT_TRUE(l->goods().stock_list.isEmpty());
+    QPointer<HDNumberInputCell> cell = qobject_cast<HDNumberInputCell *>(page->form()->stockView()->initStockField());
+    ASSERT_FALSE(cell.isNull());
+    QPointer<QLineEdit> edit = cell->field()->textController;
+    page->form()->findChild<QScrollArea *>()->ensureWidgetVisible(cell);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    settle();
+    QTest::keyClicks(edit, QStringLiteral("1"));
+    EXPECT_TRUE(l->goods().stock_list.isEmpty()); // no warehouse yet: nothing to store in
+
+    gate.open(); // the warehouse answers: the stock row comes
+    testkit::waitUntil([l] { return !l->goods().stock_list.isEmpty(); });
+    settle();
+    ASSERT_FALSE(cell.isNull());
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_EQ(page->form()->stockView()->initStockField(), cell.data());
+    EXPECT_TRUE(cell->field()->focusNode->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(l->goods().stock_list.value(0).init_stock, 12.0);
+
+    Unit bottle, box; // a second unit: the per-unit dialog's icon comes beside the same field
+    bottle.id = 1;
+    bottle.name = QStringLiteral("瓶");
+    box.id = 6;
+    box.name = QStringLiteral("箱");
+    box.unit_index = 1;
+    box.ratio_forward = 24;
+    l->chooseUnit({bottle, box});
+    settle();
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_EQ(page->form()->stockView()->initStockField(), cell.data());
+    EXPECT_TRUE(page->form()->stockView()->editIcon()->isVisible());
+    QTest::keyClicks(edit, QStringLiteral("3"));
+    emit l->rebuild();
+    emit l->rebuildKey(QStringLiteral("product_stock_builder_id"));
+    settle();
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_EQ(edit->text(), QStringLiteral("123"));
+    EXPECT_DOUBLE_EQ(l->goods().stock_list.value(0).init_stock, 123.0);
+    edit->clearFocus();
+    settle();
+    EXPECT_EQ(edit->text(), QStringLiteral("123"));
 }
 
 TEST_F(HDProductEditScreens, AFarmSuppliesMerchantGetsTheLongerQrField)
@@ -195,7 +300,8 @@ TEST_F(HDProductEditScreens, TwoUnitsMoveTheBarcodesIntoThePriceTable)
     EXPECT_EQ(l->goods().spec_unit_sku_list.at(1).code.size(), 200);
     pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_unit_price_table"));
     // The stock field offers the per-unit dialog.
-    EXPECT_NE(page->form()->stockView()->editIcon(), nullptr);
+    ASSERT_NE(page->form()->stockView()->editIcon(), nullptr);
+    EXPECT_TRUE(page->form()->stockView()->editIcon()->isVisible());
 }
 
 TEST_F(HDProductEditScreens, ClothingMerchantsPickAttributeValues)
