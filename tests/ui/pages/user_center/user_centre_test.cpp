@@ -555,6 +555,8 @@ TEST_F(UserCentre, PhoneLayoutRowsBoxesAndTheListDrag)
     EXPECT_TRUE(page->avatar()->args().circle);
     {
         // The phone row always shows the plus, the code and the number, even with no number.
+        // The page's own operator load must have landed first, or its answer puts the number back.
+        ASSERT_TRUE(testkit::waitAnswered());
         const Operator kept = page->logic()->curOperator();
         Operator none = kept;
         none.phone.clear();
