@@ -365,7 +365,7 @@ QWidget *TestBPage::buildRight()
 TestGPage::TestGPage(const SendArguments &, QWidget *parent) : BaseStateful(parent), _item(FilterDateDispatcher().installTodayItem())
 {
     QVBoxLayout *col = formColumn(this, QStringLiteral("TestGPage"));
-    col->addWidget(playground::pageBar({.title = QStringLiteral("GG Page"), .transition = ITransition::present}, this));
+    col->addWidget(playground::pageBar({.title = QStringLiteral("GG Page")}, this));
     auto *body = new QVBoxLayout();
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);

@@ -137,6 +137,10 @@ TEST_F(TestFormPagesTest, SameRangeFromThePanelIsLoggedWithoutRebuild)
     open(QStringLiteral("/test_g"), ITransition::present);
     auto *page = top<TestGPage>();
     ASSERT_NE(page, nullptr);
+    // Opened as presented, its bar keeps the default transition: a back arrow, not a close mark.
+    QWidget *lead = page->findChild<QWidget *>(QStringLiteral("navLead"));
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(lead->property("leadIconStyle").toString(), QStringLiteral("back"));
     const TimeItem today = FilterDateDispatcher().installTodayItem();
     EXPECT_EQ(page->timeItem().remark, QStringLiteral("今日"));
     EXPECT_EQ(page->rangeText(), today.begin + QStringLiteral(" ~ ") + today.end);

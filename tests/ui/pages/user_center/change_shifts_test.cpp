@@ -196,15 +196,17 @@ TEST_F(ShiftHandOver, RecordsOpenOnTheDialogsControllerAndPageToTheEnd)
     EXPECT_EQ(again["page_num"], 1);
 }
 
-TEST_F(ShiftHandOver, FinishingShowsItsOverlayThenSignsOut)
+TEST_F(ShiftHandOver, OneFinishingRequestAtATime)
 {
     cloud.setDelay(kFinishPath, 300);
     HDChangeShiftsView *view = openFromPopup();
     ASSERT_NE(view, nullptr);
     tap(view->finishButton());
+    // The overlay lets taps through; the second tap sends no second hand-over.
     ASSERT_TRUE(LoadingManager::currentBox().has_value());
     EXPECT_TRUE(LoadingManager::currentBox()->passThrough);
     EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在完成交接班并退出"));
+    tap(view->finishButton());
     ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
     EXPECT_EQ(cloud.requestCount(kFinishPath), 1u);
 }

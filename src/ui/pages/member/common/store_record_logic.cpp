@@ -107,7 +107,6 @@ void StoreRecordLogic::searchChanged(const QString &text)
 void StoreRecordLogic::searchSubmitted(const QString &text)
 {
     searchText = text;
-    ++_searchSerial;
     onRefresh();
 }
 

@@ -36,7 +36,7 @@ public:
     void chooseRange(const TimeItem &range);
 
 private:
-    quint64 _searchSerial = 0; // a submit drops the change still waiting
+    quint64 _searchSerial = 0; // only the latest change refreshes
 };
 
 class StoreRecordBinding {

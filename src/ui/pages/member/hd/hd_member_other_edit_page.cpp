@@ -95,13 +95,14 @@ Route *HDMemberOtherEditPage::show(const MemberPorts &ports, const Company &memb
     if (DI::isRegistered<MemberOtherEditLogic>())
         return nullptr; // one sheet at a time
     auto *logic = new MemberOtherEditLogic(ports);
+    // Set before registering: initConstant runs inside put and reads the member and the operation.
+    logic->member = member;
+    logic->operation = operation;
+    logic->doneCallback = std::move(doneCallback);
     if (DI::put<MemberOtherEditLogic>(logic) != logic) {
         delete logic;
         return nullptr;
     }
-    logic->member = member;
-    logic->operation = operation;
-    logic->doneCallback = std::move(doneCallback);
     HalfScreenAlertArgs args;
     args.barrierDismissible = true;
     // A payment still waiting goes on without the sheet; its controller stays until it is over.

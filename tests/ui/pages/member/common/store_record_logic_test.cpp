@@ -36,13 +36,15 @@ TEST_F(MemberRecords, StoredRecordTypesSearchAndSums)
     records->searchChanged(QStringLiteral("138"));
     ASSERT_TRUE(waitCount(kStoredRecords, 4));
     EXPECT_EQ(bodyOf(kStoredRecords)["company_strcmp"], "138");
-    // A submit goes at once, and the change still waiting does not send again.
+    // A submit goes at once; the change still waiting refreshes once more when its delay ends.
     records->searchChanged(QStringLiteral("1380"));
     records->searchSubmitted(QStringLiteral("1380"));
     ASSERT_TRUE(waitCount(kStoredRecords, 5));
-    testkit::spin(IDebounce::kValueChangeDelayMs + 100);
-    EXPECT_EQ(countOf(kStoredRecords), 5u);
     EXPECT_EQ(bodyOf(kStoredRecords)["company_strcmp"], "1380");
+    ASSERT_TRUE(waitCount(kStoredRecords, 6));
+    EXPECT_EQ(bodyOf(kStoredRecords)["company_strcmp"], "1380");
+    testkit::spin(IDebounce::kValueChangeDelayMs + 100);
+    EXPECT_EQ(countOf(kStoredRecords), 6u);
 
     // The first page replaces the sums, also by 0; a later page reporting 0 keeps them.
     cloud.setData(kStoredRecords, Json{{"total", 15}, {"list", Json::array({Json::object()})}, {"sum_recharge_without_gift_amt", 1234.5},

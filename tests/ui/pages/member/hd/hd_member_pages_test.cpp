@@ -3,6 +3,7 @@
 #include "../member_pages_fixture.h"
 #include "ui/component/toast/loading/custom_loading_stack.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "common/i18n/i18n_text.h"
 
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
@@ -652,3 +653,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HDMemberPictures, ::testing::Values(QSize(1366, 
                          [](const ::testing::TestParamInfo<QSize> &i) {
                              return std::to_string(i.param.width()) + "x" + std::to_string(i.param.height());
                          });
+
+// A recharge an earlier run sent and never heard back about: opening that member's recharge
+// sheet tells it once; another member's sheet and the points sheet stay quiet.
+TEST_F(HDMemberPages, RechargeSheetTellsAnEarlierRunsUnansweredRecharge)
+{
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    MaybeSavedGuard earlier(QStringLiteral("充值"), QStringLiteral("储值记录"), QStringLiteral("recharge"));
+    earlier.useSubject(QStringLiteral("101"));
+    earlier.sending(); // the run ends here: stored, no answer
+    const struct {
+        int member;
+        MemberOperation operation;
+        bool told;
+    } rows[] = {{102, MemberOperation::recharge, false}, {101, MemberOperation::points, false}, {101, MemberOperation::recharge, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.member);
+        LoadingManager::dismiss();
+        ASSERT_NE(HDMemberOtherEditPage::show(screens, demoMember(row.member, 0, 0), {}, row.operation), nullptr);
+        // Told as the sheet's controller starts, for the member and operation it was opened with.
+        EXPECT_EQ(toast() == iTr(earlier.text()), row.told) << toast().toStdString();
+        ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+        find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);
+        ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+        settlePages();
+    }
+    earlier.clear();
+}

@@ -38,6 +38,7 @@ QList<PddItem> PddEditLogic::products() const { return _chooser ? _chooser->sele
 
 void PddEditLogic::initConstant()
 {
+    pddViews = PddEditViews(this);
     _chooser = ChooseProductHelper::putChooseProductLogic(BillType::pdd);
     QPointer<PddEditLogic> self(this);
     ChooseProductHelper::pddProductsCallback = [self](const QList<PddItem> &cart, const PddItem &touched) {

@@ -3,6 +3,7 @@
 // goods chooser (tag "pdd"), each with its book quantity and the counted one; it keeps the
 // differences and totals, the remark, and saves the bill.
 #include "api_center/model/bill/pdd.h"
+#include "ui/pages/bill/pdd/common/pdd_edit_views.h"
 #include "ui/pages/bill/pur/common/stock_bill_ports.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/maybe_saved_guard.h"
@@ -28,6 +29,7 @@ public:
     ScrollController scrollController;
     Rx<int> selectedIndex{-1};
     Rx<QString> remark;
+    PddEditViews pddViews; // bound to this controller by initConstant
 
     void initConstant() override;
 

@@ -86,7 +86,7 @@ StockLineTable *pddEditTable(PddEditLogic *logic, QWidget *parent)
         [lp, kept](int i) -> HDCommonListCell {
             if (!lp || i < 0 || i >= lp->products().size())
                 return HDCommonListCell{};
-            return PddEditViews(lp).getItemData(lp->products()[i], i, kept);
+            return lp->pddViews.getItemData(lp->products()[i], i, kept);
         },
         &logic->scrollController, stockviews::kEditorRowLeast, parent, [lp, kept](int i, int width) {
             if (!lp || i < 0 || i >= lp->products().size())
@@ -389,7 +389,7 @@ HDPddEditPage::HDPddEditPage(PddEditLogic *logic, QWidget *parent) : BaseStatefu
     auto *remarkRow = new QHBoxLayout;
     remarkRow->setContentsMargins(16, 8, 16, 8);
     remarkRow->addStretch();
-    _remark = PddEditViews(_logic).layoutRemark(left);
+    _remark = _logic->pddViews.layoutRemark(left);
     _remark->setObjectName(QStringLiteral("pddEditRemark"));
     remarkRow->addWidget(_remark, 1, Qt::AlignRight);
     col->addLayout(remarkRow);
@@ -432,7 +432,7 @@ void HDPddEditPage::goBack() { pddEditConfirmLeave(_logic); }
 
 void HDPddEditPage::refresh()
 {
-    const PddEditViews views(_logic);
+    const PddEditViews &views = _logic->pddViews;
     const int n = int(_logic->products().size());
     MineLogUtil::log(QStringLiteral("_logic.products =") + QString::number(n));
     _table->setCount(n);
@@ -495,7 +495,7 @@ MobilePddEditPage::MobilePddEditPage(PddEditLogic *logic, QWidget *parent) : Bas
     IWidgetUtil::fillBackground(remarkBox, Qt::white);
     auto *remarkRow = new QHBoxLayout(remarkBox);
     remarkRow->setContentsMargins(16, 12, 16, 12);
-    _remark = PddEditViews(_logic).layoutRemark(remarkBox);
+    _remark = _logic->pddViews.layoutRemark(remarkBox);
     _remark->setObjectName(QStringLiteral("mobilePddEditRemark"));
     remarkRow->addWidget(_remark, 1);
     lcol->addWidget(remarkBox);
@@ -540,7 +540,7 @@ void MobilePddEditPage::goBack() { pddEditConfirmLeave(_logic); }
 
 void MobilePddEditPage::refresh()
 {
-    const PddEditViews views(_logic);
+    const PddEditViews &views = _logic->pddViews;
     const int n = int(_logic->products().size());
     _linesBox->setVisible(n > 0);
     _bottom->setVisible(n > 0);

@@ -51,7 +51,7 @@ void ChangeShiftsLogic::loadData(const ListTicket &ticket)
 void ChangeShiftsLogic::finishChangeShifts(std::function<void()> done)
 {
     ChangeShiftsApi::finishChangeShifts(
-        this,
+        {this, _finishing},
         [done](BackCode, const QString &msg) {
             IToast::showToast(msg);
             if (done)

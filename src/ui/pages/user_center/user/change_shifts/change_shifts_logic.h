@@ -24,8 +24,10 @@ public:
     void _loadChangeShiftsTotalValues();
     void loadData(const ListTicket &ticket) override;
     // Finishes the open shift at the cloud; a refusal shows its message first. done runs either
-    // way.
+    // way. One finishing request at a time: a second would close the shift twice.
     void finishChangeShifts(std::function<void()> done);
+    bool isFinishing() const { return _finishing.isPending(); }
 
 private:
+    SaveSlot _finishing;
 };

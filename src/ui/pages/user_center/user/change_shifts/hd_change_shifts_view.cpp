@@ -137,7 +137,8 @@ void HDChangeShiftsView::rebuild()
 
 void HDChangeShiftsView::_finishAndLogout()
 {
-    if (!_logic)
+    // The overlay lets taps through: a second tap while the hand-over is out would end the shift twice.
+    if (!_logic || _logic->isFinishing())
         return;
     IToastLoadingArgs loading;
     loading.message = QStringLiteral("正在完成交接班并退出");

@@ -1,6 +1,8 @@
 // The stocktake list and editor controllers against the sandbox's demo shop.
 #include "../../pur/stock_bill_fixture.h"
 #include "sandbox_faults.h"
+#include "ui/pages/bill/common/stock_bill_views.h"
+#include "ui/pages/shared/func_setting_center.h"
 
 using namespace stockbilltest;
 
@@ -122,6 +124,9 @@ TEST_F(PddLogics, TotalsAndDifferencesAreCutTowardZero)
     EXPECT_DOUBLE_EQ(e->products()[1].diff_qty, -0.04);
     EXPECT_DOUBLE_EQ(e->actualTotal(), 3.05);
     EXPECT_DOUBLE_EQ(e->diffTotal(), -2.04);
+    // The shared views are the editor's own, bound when it was made: they read its totals.
+    EXPECT_TRUE(e->pddViews.isDifNegative());
+    EXPECT_EQ(e->pddViews.difText(), stockviews::signedQty(-2.04, FuncSettingCenter::qtyDigit()));
     const std::pair<const char *, double> typed[] = {{"2.5", 2.5}, {"abc", 0.0}, {"", 0.0}};
     for (const auto &[text, actual] : typed) {
         e->changeActualText(1, QString::fromLatin1(text));

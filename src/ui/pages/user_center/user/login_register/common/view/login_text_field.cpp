@@ -24,7 +24,8 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(_args.margin);
     row->setSpacing(0);
-    if (!_args.prefixText.isEmpty()) {
+    {
+        // Always there and tappable: an empty prefix text still leaves its 16-wide inset.
         _prefix = new QPushButton;
         _prefix->setObjectName(QStringLiteral("prefix"));
         _prefix->setFlat(true);
@@ -45,8 +46,6 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
                 _args.prefixTap();
         });
         row->addWidget(_prefix);
-    } else {
-        row->addSpacing(16);
     }
     _edit = new ITextController;
     _edit->setText(_args.initialText);
@@ -113,6 +112,7 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
     });
     connect(_edit, &QLineEdit::returnPressed, this, [this] {
         MineLogUtil::log("编辑完成:");
+        _edit->clearFocus();
         MineLogUtil::log("提交:");
         _edit->clearFocus();
         IKeyboard::hide();

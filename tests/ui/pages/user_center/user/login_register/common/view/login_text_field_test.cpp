@@ -25,24 +25,25 @@ TEST(LoginTextFieldPrefix, TheCountryCodeCarriesTheDropDownIconBesideItsText)
         bool mark;
     };
     for (const Row &r : {Row{"prefixCCode", "+86", true}, Row{"prefixCCode", "+852", true}, Row{"login_pwd", "+86", false},
-                         Row{"login_pwd", "", false}}) {
+                         Row{"login_pwd", "", false}, Row{"prefixCCode", "", true}}) {
         SCOPED_TRACE(std::string(r.key) + " " + r.prefix);
         QWidget window;
         window.resize(420, 80);
-        auto *field = new LoginTextField({.key = QString::fromLatin1(r.key), .prefixText = QString::fromLatin1(r.prefix)}, &window);
+        int taps = 0;
+        auto *field = new LoginTextField(
+            {.key = QString::fromLatin1(r.key), .prefixText = QString::fromLatin1(r.prefix), .prefixTap = [&taps] { ++taps; }}, &window);
         field->setGeometry(10, 10, 400, 56);
         window.show();
         QCoreApplication::processEvents();
-        if (!*r.prefix) {
-            EXPECT_EQ(field->prefix(), nullptr);
-            EXPECT_EQ(field->edit()->x(), 16); // an empty prefix is the 16-wide inset alone
-            continue;
-        }
         QPushButton *prefix = field->prefix();
         ASSERT_NE(prefix, nullptr);
         EXPECT_EQ(prefix->text(), QString::fromLatin1(r.prefix)); // the mark is no text
-        const int textWidth = prefix->fontMetrics().horizontalAdvance(prefix->text());
-        EXPECT_EQ(prefix->width(), 16 + textWidth + 16 + (r.mark ? 16 : 0));
+        const int textWidth = *r.prefix ? prefix->fontMetrics().horizontalAdvance(prefix->text()) : 0;
+        const int base = *r.prefix ? 16 + textWidth + 16 : 16; // an empty prefix text is the inset alone
+        EXPECT_EQ(prefix->width(), base + (r.mark ? 16 : 0));
+        EXPECT_EQ(field->edit()->x(), prefix->width());
+        QTest::mouseClick(prefix, Qt::LeftButton, {}, QPoint(8, 28));
+        EXPECT_EQ(taps, 1); // tappable even without text
         QWidget *mark = field->dropdownMark();
         ASSERT_EQ(mark != nullptr, r.mark);
         if (!mark)
@@ -131,6 +132,41 @@ TEST(LoginTextFieldInput, PasteIsFilteredBeforeTheLengthAndSecretsAreNotLogged)
     }
     MineLogUtil::setConsoleSink({});
     MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
+}
+
+// Enter: the focus goes first ("编辑完成:", then the focus change and its callback), then "提交:"
+// and the page's submit with the text.
+TEST(LoginTextFieldInput, DoneActionLosesTheFocusBeforeItSubmits)
+{
+    QStringList events;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&events](const QString &line) {
+        for (const char *mark : {"编辑完成:", "焦点: false", "提交:"})
+            if (line.contains(QString::fromUtf8(mark)))
+                events << QString::fromUtf8(mark);
+    });
+    LoginTextFieldArgs a;
+    a.key = QStringLiteral("nickname");
+    a.initialText = QStringLiteral("abc");
+    a.focusStatus = [&events](bool focus, const QString &) {
+        if (!focus)
+            events << QStringLiteral("focusStatus");
+    };
+    a.onSubmit = [&events](const QString &t) { events << QStringLiteral("submit ") + t; };
+    LoginTextField field(a);
+    field.resize(400, 56);
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.edit()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(field.edit()->hasFocus());
+    events.clear();
+    QTest::keyClick(field.edit(), Qt::Key_Return);
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("编辑完成:"), QStringLiteral("焦点: false"), QStringLiteral("focusStatus"),
+                                   QStringLiteral("提交:"), QStringLiteral("submit abc")}));
+    EXPECT_FALSE(field.edit()->hasFocus());
 }
 
 // The margin lies outside the 56-high filled box; the caret is drawn in the main colour; the page
