@@ -66,6 +66,23 @@ ResponseCallback weiXinLoggedIn(ApiErrorCallBack errorCallBack, ApiSuccessCallBa
     };
 }
 
+// A login's handler for the page that asked: the failure, or the stored login and then success.
+// loggedIn itself also runs when that page has gone.
+ResponseCallback afterLogin(ResponseCallback loggedIn, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    return [loggedIn = std::move(loggedIn), errorCallBack = std::move(errorCallBack),
+            successCallBack = std::move(successCallBack)](const ResponseData &r) {
+        if (r.code != BackCode::success) {
+            if (errorCallBack)
+                errorCallBack(r.code, r.msg);
+            return;
+        }
+        loggedIn(r);
+        if (successCallBack)
+            successCallBack(r.code, r.msg, r.result);
+    };
+}
+
 } // namespace
 
 void LoginApi::weiXinLogin(const ApiContext &context, const QString &email, const QString &key, const QString &phone, const QString &unionId,
@@ -152,19 +169,7 @@ void LoginApi::usernamePasswordLogin(const ApiContext &context, ApiErrorCallBack
         UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfPhonePassword);
         UserStorage::saveLastLoginInfo(lastLogin(UserEnterWay::loginOfPhonePassword, phone));
     };
-    ApiCall::post(
-        context, path, std::move(body),
-        [loggedIn, errorCallBack, successCallBack](const ResponseData &r) {
-            if (r.code != BackCode::success) {
-                if (errorCallBack)
-                    errorCallBack(r.code, r.msg);
-                return;
-            }
-            loggedIn(r);
-            if (successCallBack)
-                successCallBack(r.code, r.msg, r.result);
-        },
-        loggedIn);
+    ApiCall::post(context, path, std::move(body), afterLogin(loggedIn, errorCallBack, successCallBack), loggedIn);
 }
 
 void LoginApi::demoLogin(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &industry, ApiSuccessCallBack successCallBack)
@@ -176,17 +181,6 @@ void LoginApi::demoLogin(const ApiContext &context, ApiErrorCallBack errorCallBa
         UserStorage::saveUserInfo(r.result);
         UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfDemo);
     };
-    ApiCall::post(
-        context, QStringLiteral("/v1/corporation/retail/demo"), Json{{"industry", toStd(industry)}},
-        [loggedIn, errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
-            if (r.code != BackCode::success) {
-                if (errorCallBack)
-                    errorCallBack(r.code, r.msg);
-                return;
-            }
-            loggedIn(r);
-            if (successCallBack)
-                successCallBack(r.code, r.msg, r.result);
-        },
-        loggedIn);
+    ApiCall::post(context, QStringLiteral("/v1/corporation/retail/demo"), Json{{"industry", toStd(industry)}},
+                  afterLogin(loggedIn, std::move(errorCallBack), std::move(successCallBack)), loggedIn);
 }
