@@ -19,7 +19,7 @@ class System {
 public:
     virtual ~System() = default;
 
-    // The host's main window, by the window class it registers; null when there is none.
+    // The host's main window, looked up now (it may come after the library); null when there is none.
     virtual void *findMainWindow() = 0;
     // Both do nothing on a null window.
     virtual void showWindow(void *window, WindowCommand command) = 0;

@@ -13,12 +13,37 @@
 namespace deskbridge {
 namespace {
 
-// The window class the host registers for its main window.
-const wchar_t mainWindowClass[] = L"OrvaneRetailMainWindow";
+// The host's main window is its own top-level Qt window. Qt names its window classes itself and
+// every top-level window shares them, the customer screen's (another process of the program)
+// too, so no class tells the main window: it is the first visible window of this process, in
+// the system's order (topmost first), that no other window owns and that is no tool window
+// (popups and tips are).
+struct WindowSearch {
+    DWORD process = 0;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK takeMainWindow(HWND window, LPARAM data)
+{
+    auto *search = reinterpret_cast<WindowSearch *>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != search->process || !IsWindowVisible(window) || GetWindow(window, GW_OWNER)
+        || (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
 
 class Win32System : public System {
 public:
-    void *findMainWindow() override { return FindWindowW(mainWindowClass, nullptr); }
+    void *findMainWindow() override
+    {
+        WindowSearch search;
+        search.process = GetCurrentProcessId();
+        EnumWindows(&takeMainWindow, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
 
     void showWindow(void *window, WindowCommand command) override
     {

@@ -1,20 +1,21 @@
 // Runs under wine (or Windows): loads deskbridge.dll as the host does, registers its channel on
-// a registrar of the C interface and calls every method; then checks the Win32 services the
-// library is built on, the touch-keyboard termination rule included.
+// a registrar of the C interface before any window exists and calls every method, the window
+// methods on the main window made afterwards; then checks the Win32 services the library is
+// built on, the touch-keyboard termination rule included.
 #include "deskbridge.h"
 #include "deskbridge_system.h"
-#include "message_codec.h"
-#include "plugin_api.h"
+#include "wine_host.h"
 
 #include <windows.h>
 
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 using namespace deskbridge;
+using deskbridge::wine::loadBridge;
+using deskbridge::wine::WineHost;
 
 namespace {
 
@@ -28,76 +29,11 @@ int failures = 0;
         }                                                                                                              \
     } while (0)
 
-// --- the host side of the plug-in interface ---
-
-struct WineHost {
-    struct Reply {
-        bool answered = false;
-        std::optional<codec::Bytes> bytes;
-    };
-    OrvanePluginRegistrar registrar{};
-    std::map<std::string, std::pair<OrvaneMessageHandler, void *>> handlers;
-    std::vector<std::pair<void *, void (*)(void *)>> objects;
-
-    WineHost()
-    {
-        registrar.struct_size = sizeof(registrar);
-        registrar.api_version = ORVANE_PLUGIN_API_VERSION;
-        registrar.host = this;
-        registrar.set_message_handler = [](void *host, const char *channel, OrvaneMessageHandler h, void *data) {
-            auto *self = static_cast<WineHost *>(host);
-            if (h)
-                self->handlers[channel] = {h, data};
-            else
-                self->handlers.erase(channel);
-        };
-        registrar.send_reply = [](OrvanePluginReply *reply, const uint8_t *message, size_t size) {
-            auto *r = reinterpret_cast<Reply *>(reply);
-            r->answered = true;
-            if (message)
-                r->bytes = codec::Bytes(message, message + size);
-        };
-        registrar.add_plugin = [](void *host, void *object, void (*destroy)(void *)) {
-            static_cast<WineHost *>(host)->objects.push_back({object, destroy});
-        };
-    }
-    void close()
-    {
-        handlers.clear();
-        while (!objects.empty()) {
-            auto entry = objects.back();
-            objects.pop_back();
-            entry.second(entry.first);
-        }
-    }
-    Reply send(const codec::Bytes &message)
-    {
-        Reply reply;
-        auto h = handlers.find("deskbridge");
-        if (h != handlers.end())
-            h->second.first(h->second.second, message.data(), message.size(), reinterpret_cast<OrvanePluginReply *>(&reply));
-        return reply;
-    }
-    std::optional<codec::Envelope> call(const std::string &method)
-    {
-        const Reply r = send(codec::encodeMethodCall({method, codec::Value::null()}));
-        if (!r.answered || !r.bytes)
-            return std::nullopt;
-        return codec::decodeEnvelope(r.bytes->data(), r.bytes->size());
-    }
-    // The answer as a 32-bit integer; -1000 for anything else.
-    int64_t callInt(const std::string &method)
-    {
-        auto e = call(method);
-        return e && e->success && e->result.kind == codec::Value::Kind::int32 ? e->result.integer : -1000;
-    }
-};
-
-// --- the host's main window ---
+// --- windows of this process ---
 
 int closeMessages = 0;
 
-LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l)
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l)
 {
     if (message == WM_CLOSE) {
         ++closeMessages;
@@ -107,15 +43,42 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l)
     return DefWindowProcW(hwnd, message, w, l);
 }
 
-HWND makeMainWindow()
+// A top-level window of a class of this test's own, as any toolkit names its classes.
+HWND makeWindow(const wchar_t *title, HWND owner, DWORD exStyle, bool visible)
 {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = mainWindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"OrvaneRetailMainWindow";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"main", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr, nullptr,
-                           wc.hInstance, nullptr);
+    static const wchar_t className[] = L"deskbridge test window";
+    static const ATOM registered = [] {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = windowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = className;
+        return RegisterClassW(&wc);
+    }();
+    if (!registered)
+        return nullptr;
+    HWND window = CreateWindowExW(exStyle, className, title, WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, owner, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (window && visible)
+        ShowWindow(window, SW_SHOWNORMAL);
+    return window;
+}
+
+// Started with this argument the program stands in for the customer screen: a window of the
+// same kind in another process of the program.
+const wchar_t otherProcessArgument[] = L"--other-window";
+
+HANDLE startOtherProcess()
+{
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(exe) + L"\" " + otherProcessArgument;
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return nullptr;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
 }
 
 void pumpMessages()
@@ -132,25 +95,15 @@ void pumpMessages()
 
 void testChannelThroughTheLibrary()
 {
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring dll(exe);
-    dll = dll.substr(0, dll.rfind(L'\\') + 1) + L"deskbridge.dll";
-    HMODULE library = LoadLibraryW(dll.c_str());
+    // Registered before the host has a window, as the program loads it before its first one.
+    WineHost host;
+    HMODULE library = loadBridge(host);
     CHECK(library != nullptr);
     if (!library)
         return;
-    auto registerWith = reinterpret_cast<OrvanePluginRegisterFunction>(
-        reinterpret_cast<void *>(GetProcAddress(library, "DeskbridgePluginExportRegisterWithRegistrar")));
-    CHECK(registerWith != nullptr);
-    if (!registerWith)
-        return;
-
-    HWND window = makeMainWindow();
-    CHECK(window != nullptr);
-    WineHost host;
-    registerWith(&host.registrar);
     CHECK(host.handlers.count("deskbridge") == 1);
+    CHECK(host.callInt("showFullMainWindow") == 1);
+    CHECK(host.callInt("closeApp") == 1);
 
     auto version = host.call("getPlatformVersion");
     CHECK(version && version->success && version->result.kind == codec::Value::Kind::text);
@@ -160,14 +113,31 @@ void testChannelThroughTheLibrary()
               || version->result.text == "Windows 7");
     }
 
-    CHECK(host.callInt("showMainWindow") == 1);
-    CHECK(IsWindowVisible(window));
+    // The main window comes later, between a hidden window of the process and, above it, a
+    // window it owns and a tool window: only the main window is acted on.
+    HWND hidden = makeWindow(L"hidden", nullptr, 0, false);
+    HWND window = makeWindow(L"main", nullptr, 0, true);
+    HWND owned = makeWindow(L"owned", window, 0, true);
+    HWND tool = makeWindow(L"tool", nullptr, WS_EX_TOOLWINDOW, true);
+    CHECK(hidden && window && owned && tool);
+    // Above them all, the same kind of window in another process of the program.
+    HANDLE other = startOtherProcess();
+    HWND otherWindow = nullptr;
+    for (int i = 0; i < 200 && !(otherWindow = FindWindowW(L"deskbridge test window", L"other")); ++i)
+        Sleep(50);
+    CHECK(other && otherWindow);
+
     CHECK(host.callInt("hideMainWindow") == 1);
     CHECK(IsIconic(window));
+    CHECK(!IsIconic(tool) && !IsWindowVisible(hidden));
     CHECK(host.callInt("showFullMainWindow") == 1);
     CHECK(IsZoomed(window));
+    CHECK(!IsZoomed(tool) && !IsZoomed(owned) && !IsWindowVisible(hidden));
+    CHECK(otherWindow && !IsZoomed(otherWindow));
     CHECK(host.callInt("restoreShowMainWindow") == 1);
     CHECK(!IsZoomed(window) && !IsIconic(window));
+    CHECK(host.callInt("showMainWindow") == 1);
+    CHECK(IsWindowVisible(window) && !IsWindowVisible(hidden));
 
     const int64_t mode = host.callInt("getInputMode");
     std::printf("getInputMode: %lld\n", static_cast<long long>(mode));
@@ -198,12 +168,22 @@ void testChannelThroughTheLibrary()
     CHECK(closeMessages == 1);
     CHECK(!IsWindow(window));
 
-    // No main window any more: still answered, nothing posted.
+    // No main window any more (the tool and the hidden window are none): still answered,
+    // nothing posted, nothing shown.
     CHECK(host.callInt("showMainWindow") == 1);
     CHECK(host.callInt("closeApp") == 1);
     CHECK(host.callInt("getInputMode") == 0);
     pumpMessages();
     CHECK(closeMessages == 1);
+    CHECK(IsWindow(tool) && !IsWindowVisible(hidden));
+    CHECK(otherWindow && IsWindow(otherWindow) && IsWindowVisible(otherWindow));
+    DestroyWindow(tool);
+    DestroyWindow(hidden);
+    if (other) {
+        TerminateProcess(other, 0);
+        WaitForSingleObject(other, 5000);
+        CloseHandle(other);
+    }
 
     host.close();
     CHECK(host.handlers.empty());
@@ -360,6 +340,12 @@ int main()
     const std::wstring self = selfPath();
     if (_wcsicmp(self.substr(self.rfind(L'\\') + 1).c_str(), L"TabTip.exe") == 0) {
         Sleep(60000);
+        return 0;
+    }
+    if (wcsstr(GetCommandLineW(), otherProcessArgument)) {
+        makeWindow(L"other", nullptr, 0, true);
+        for (int i = 0; i < 600; ++i)
+            pumpMessages();
         return 0;
     }
     testChannelThroughTheLibrary();
