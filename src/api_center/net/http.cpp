@@ -567,6 +567,14 @@ public:
         delete std::exchange(g_endedPost, this);
     }
 
+    // Refused before sending (a token the address needs is missing, as after a logout): a request
+    // error without a text, so the page says nothing.
+    void failUnsent(const QString &detail)
+    {
+        MineLogUtil::log(kUnavailable + QStringLiteral("\n(") + detail + QStringLiteral(")"));
+        finishWith(ResponseData(BackCode::fail, QString()));
+    }
+
     void failWithRequestError(const QString &detail, const QString &shown = kUnavailable)
     {
         MineLogUtil::log(shown + QStringLiteral("\n(") + detail + QStringLiteral(")"));
@@ -1172,7 +1180,7 @@ static bool admitted(HttpCall *call)
     if (call->interceptor.onRequest(call->intercepted))
         return true;
     call->interceptor.onError(QStringLiteral("requestError"), QStringLiteral("headers are empty"), nullptr);
-    QTimer::singleShot(0, call, [call] { call->failWithRequestError(QStringLiteral("requestError,,") + call->url); });
+    QTimer::singleShot(0, call, [call] { call->failUnsent(QStringLiteral("requestError,,") + call->url); });
     return false;
 }
 
