@@ -596,6 +596,20 @@ public:
         failWithRequestError(detail, tlsRefusalText(kind));
     }
 
+    // An upload's status is the storage's or the cloud's own answer and is read as one: 408 is a
+    // time-out, any other status a failure.
+    bool answeredUpload(bool hasStatus, int status) const
+    {
+        return (kind == CallKind::uploadPut || kind == CallKind::uploadForm) && hasStatus && (status < 200 || status > 299)
+               && reply && reply->error() != QNetworkReply::OperationCanceledError;
+    }
+
+    void failWithStatus(int status, const QString &detail)
+    {
+        MineLogUtil::log(kUnavailable + QStringLiteral("\n(") + detail + QStringLiteral(")"));
+        finishWith(Http::_handleResponseData(syntheticReply(status, kUnavailable, url)));
+    }
+
     // Sent, but no decisive answer: like a time-out, the caller must not take it as refused.
     void failWithoutAnswer(const QString &detail)
     {
@@ -670,6 +684,8 @@ public:
                                    + QLatin1Char(',') + url;
             if (reply->error() == QNetworkReply::SslHandshakeFailedError)
                 failSecureConnection(reply->errorString(), detail);
+            else if (answeredUpload(statusAttr.isValid(), status))
+                failWithStatus(status, detail);
             else if (sentWithoutAnswer(reply->error(), status))
                 failWithoutAnswer(detail);
             else
