@@ -8,14 +8,14 @@
 
 class ReportApi {
 public:
-    // groupType: 2 for a month view, 1 otherwise. An empty date sends nothing; the error
-    // callback gets BackCode::fail with an empty text, so pages show nothing.
+    // groupType: 2 for a month view, 1 otherwise. An empty date sends nothing and calls neither
+    // callback.
     static void querySalesTrend(const ApiContext &context, const QString &startDate, const QString &endDate, int64_t groupType,
                                 ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // An empty date: as querySalesTrend.
     static void queryProductTypeChart(const ApiContext &context, const QString &startDate, const QString &endDate,
                                       ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
-    // An empty date shows its toast, which the error callback also gets.
+    // An empty date shows its toast (the start's first) and sends nothing; neither callback runs.
     static void queryProductHotSaleList(const ApiContext &context, const QString &startDate, const QString &endDate,
                                         ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // orderBy: "SALE", "TOTAL_AMT" or "PROFIT_AMT"; a productTypeId of 0 or less means every category.
@@ -34,8 +34,8 @@ public:
                                          ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     static void queryAccountAnalysis(const ApiContext &context, const QString &startDate, const QString &endDate, ApiErrorCallBack errorCallBack,
                                      ApiSuccessCallBack successCallBack);
-    // The request without its unset (null) entries; an empty date shows its toast, which the
-    // error callback also gets.
+    // The request without its unset (null) entries. An empty date shows its toast (the start's
+    // first) and sends nothing; neither callback runs.
     static void queryAccountChangeList(const ApiContext &context, const FundFlowRequest &request, ApiErrorCallBack errorCallBack,
                                        ApiSuccessCallBack successCallBack);
     static void createCostAdjust(const ApiContext &context, int64_t productId, int64_t productSkuId, double costPrc, double sysCostPrc,

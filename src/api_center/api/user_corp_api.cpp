@@ -137,15 +137,22 @@ void UserCorpApi::refreshCorporationLoginInfo(const ApiContext &context, ApiSucc
 void UserCorpApi::updateCorporationInfo(const ApiContext &context, const Corporation &corporation, ApiErrorCallBack errorCallBack,
                                         ApiSuccessCallBack successCallBack)
 {
+    // The industry is stored whoever asked: the cloud has changed the merchant, and the goods
+    // search sends the stored one.
+    const auto stored = [](const ResponseData &r) {
+        if (r.code == BackCode::success)
+            copyIndustry(r.result);
+    };
     ApiCall::post(context, QStringLiteral("/v1/corporation/update"), corporation.toJson(),
-                  [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                  [stored, errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
                       if (r.code != BackCode::success) {
                           if (errorCallBack)
                               errorCallBack(r.code, r.msg);
                           return;
                       }
-                      copyIndustry(r.result);
+                      stored(r);
                       if (successCallBack)
                           successCallBack(r.code, r.msg, r.result);
-                  });
+                  },
+                  stored);
 }

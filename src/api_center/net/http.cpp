@@ -567,6 +567,14 @@ public:
         delete std::exchange(g_endedPost, this);
     }
 
+    // Refused before sending (a token the address needs is missing, as after a logout): a request
+    // error without a text, so the page says nothing.
+    void failUnsent(const QString &detail)
+    {
+        MineLogUtil::log(kUnavailable + QStringLiteral("\n(") + detail + QStringLiteral(")"));
+        finishWith(ResponseData(BackCode::fail, QString()));
+    }
+
     void failWithRequestError(const QString &detail, const QString &shown = kUnavailable)
     {
         MineLogUtil::log(shown + QStringLiteral("\n(") + detail + QStringLiteral(")"));
@@ -586,6 +594,20 @@ public:
                              + (errors.isEmpty() ? QString() : QStringLiteral("；证书：") + errors.join(QStringLiteral("；"))),
                          QString(), true);
         failWithRequestError(detail, tlsRefusalText(kind));
+    }
+
+    // An upload's status is the storage's or the cloud's own answer and is read as one: 408 is a
+    // time-out, any other status a failure.
+    bool answeredUpload(bool hasStatus, int status) const
+    {
+        return (kind == CallKind::uploadPut || kind == CallKind::uploadForm) && hasStatus && (status < 200 || status > 299)
+               && reply && reply->error() != QNetworkReply::OperationCanceledError;
+    }
+
+    void failWithStatus(int status, const QString &detail)
+    {
+        MineLogUtil::log(kUnavailable + QStringLiteral("\n(") + detail + QStringLiteral(")"));
+        finishWith(Http::_handleResponseData(syntheticReply(status, kUnavailable, url)));
     }
 
     // Sent, but no decisive answer: like a time-out, the caller must not take it as refused.
@@ -662,6 +684,8 @@ public:
                                    + QLatin1Char(',') + url;
             if (reply->error() == QNetworkReply::SslHandshakeFailedError)
                 failSecureConnection(reply->errorString(), detail);
+            else if (answeredUpload(statusAttr.isValid(), status))
+                failWithStatus(status, detail);
             else if (sentWithoutAnswer(reply->error(), status))
                 failWithoutAnswer(detail);
             else
@@ -1172,7 +1196,7 @@ static bool admitted(HttpCall *call)
     if (call->interceptor.onRequest(call->intercepted))
         return true;
     call->interceptor.onError(QStringLiteral("requestError"), QStringLiteral("headers are empty"), nullptr);
-    QTimer::singleShot(0, call, [call] { call->failWithRequestError(QStringLiteral("requestError,,") + call->url); });
+    QTimer::singleShot(0, call, [call] { call->failUnsent(QStringLiteral("requestError,,") + call->url); });
     return false;
 }
 

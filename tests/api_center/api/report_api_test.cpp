@@ -97,8 +97,7 @@ TEST_F(ReportApiTest, PathsAndBodies)
               R"("acct_ids":null,"trade_types":[0]})");
 }
 
-// Only the fund-flow list hears of its refusal (its pull waits on an answer), and then without a
-// second text; the other guards call neither callback.
+// No guard calls back: two refuse silently, two show the toast of the first empty date.
 TEST_F(ReportApiTest, EmptyDatesSendNothing)
 {
     I18nText::registerTable(QStringLiteral("zh_CN"), {{QStringLiteral("开始时间不能为空"), QStringLiteral("[开始时间不能为空]")},

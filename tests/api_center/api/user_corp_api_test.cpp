@@ -178,6 +178,37 @@ TEST_F(UserCorpApiTest, FullInfoCopiesTheIndustry)
     EXPECT_TRUE(UserStorage::getBaseCorpInfo().empty());
 }
 
+// The industry page has closed before the answer: the cloud changed the merchant, so its
+// industry is stored all the same (the goods search sends it); the page hears nothing.
+TEST_F(UserCorpApiTest, UpdateStoresTheIndustryAfterItsPageHasGone)
+{
+    const QString before = UserStorage::getBaseCorp().industry;
+    ASSERT_NE(before, QStringLiteral("烟酒茶叶"));
+    cloud.setData("/v1/corporation/update", Json{{"industry", "烟酒茶叶"}});
+    cloud.setDelay("/v1/corporation/update", 200);
+    auto page = std::make_unique<QObject>();
+    Outcome o;
+    UserCorpApi::updateCorporationInfo(ApiContext(page.get()), corp(), o.onError(), o.onSuccess());
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/update") == 1u; }));
+    page.reset();
+    ASSERT_TRUE(testkit::waitAnswered(5000, "/v1/corporation/update"));
+    ASSERT_TRUE(testkit::waitUntil([] { return UserStorage::getBaseCorp().industry == QStringLiteral("烟酒茶叶"); }));
+    EXPECT_EQ(UserStorage::getBaseCorp().access_token, merchantToken);
+    EXPECT_TRUE(o.errors.empty() && o.successes.empty());
+
+    // A refusal that comes after the page has gone leaves it as it was.
+    cloud.setEnvelope("/v1/corporation/update", Json{{"code", "A0400"}, {"msg", "行业不存在"}});
+    cloud.setDelay("/v1/corporation/update", 200);
+    page = std::make_unique<QObject>();
+    UserCorpApi::updateCorporationInfo(ApiContext(page.get()), corp(), o.onError(), o.onSuccess());
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/corporation/update") == 2u; }));
+    page.reset();
+    ASSERT_TRUE(testkit::waitAnswered(5000, "/v1/corporation/update"));
+    testkit::spin(20);
+    EXPECT_EQ(UserStorage::getBaseCorp().industry, QStringLiteral("烟酒茶叶"));
+    EXPECT_TRUE(o.errors.empty() && o.successes.empty());
+}
+
 TEST_F(UserCorpApiTest, RefreshKeepsTheOldTokenWhenNoNewOneCame)
 {
     struct Row {

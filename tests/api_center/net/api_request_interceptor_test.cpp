@@ -2,7 +2,9 @@
 #include "common/config_center/i_environment.h"
 #include "net_fixture.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 
 using namespace nettest;
 
@@ -198,17 +200,31 @@ TEST_F(Interceptor, CloudHostRuleListsInCapitals)
         EXPECT_EQ(ApiRequestInterceptor::_isCloudUrl(url), cloudUrl) << url.toStdString();
 }
 
+// After a logout every page's request fails unsent and without a text: the page shows nothing.
 TEST_F(Interceptor, MissingTokenFailsAtOnceWithoutSending)
 {
     merchantToken.clear();
     auto got = post(base + "/v1/bill/sale/create");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].code, BackCode::fail);
-    EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
+    EXPECT_EQ(got[0].msg, "");
+    EXPECT_EQ(got[0].result, Json::object());
     userToken.clear();
     got = post(base + "/v1/corporation/list");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(got[0].msg, "");
+    // A form upload to a cloud host is refused the same way.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("a.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    got.clear();
+    Http().uploadFile(base + "/v1/user/info/avatar/update", {file.fileName()}, [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_EQ(got[0].msg, "");
     // A no-token path still goes out.
     got = post(base + "/v1/user/auth/login");
     ASSERT_EQ(got.size(), 1u);

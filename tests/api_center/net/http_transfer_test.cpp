@@ -78,6 +78,29 @@ TEST_F(Transfer, FormUploadOfflineAndMissingFile)
     EXPECT_EQ(cloud.requestCount(), 0u);
 }
 
+// A status the cloud answers a form upload with is read by its number: 408 is a time-out, any
+// other a failure. Each upload reaches the cloud once.
+TEST_F(Transfer, FormUploadStatusAnswers)
+{
+    const QString file = writeFile(dir, "members.xlsx", "sheet");
+    const std::vector<std::pair<int, BackCode>> rows = {
+        {408, BackCode::timeout}, {404, BackCode::fail}, {500, BackCode::fail}, {502, BackCode::fail}, {504, BackCode::fail}};
+    for (const auto &[status, code] : rows) {
+        SCOPED_TRACE(status);
+        const std::string path = "/v1/baseinfo/import/member/create/" + std::to_string(status);
+        cloud.setHttpStatus(path, status, "<html>status</html>");
+        std::vector<ResponseData> got;
+        Http().uploadFile(base + QString::fromStdString(path), {file}, [&](const ResponseData &r) { got.push_back(r); });
+        ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+        testkit::spin(20);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(enumName(got[0].code), enumName(code));
+        EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
+        EXPECT_EQ(got[0].result, Json::object());
+        EXPECT_EQ(cloud.requestCount(path), 1u);
+    }
+}
+
 // Each upload's future completes with what its callback was handed, once the callback has run;
 // a failure completes it too.
 TEST_F(Transfer, UploadFuturesCompleteWithTheCallbacksValue)
@@ -159,6 +182,8 @@ TEST_F(Transfer, SignedPut)
     cloud.setBehaviour("/oss/goods.png", empty200);
     cloud.setHttpStatus("/oss/denied.png", 403, "<Error>SignatureDoesNotMatch</Error>");
     cloud.setHttpStatus("/oss/created.png", 201, "");
+    cloud.setHttpStatus("/oss/late.png", 408, "<Error>RequestTimeout</Error>");
+    cloud.setHttpStatus("/oss/gateway.png", 502, "");
     // Signed storage addresses are not cloud hosts.
     const QString oss = QStringLiteral("http://localhost:%1").arg(cloud.port());
     struct Row {
@@ -172,6 +197,9 @@ TEST_F(Transfer, SignedPut)
          Json{{"value", toStd(oss + "/oss/goods.png")}}},
         {oss + "/oss/denied.png?Signature=abc", BackCode::fail, "服务不可用，请稍后再试", Json::object()},
         {oss + "/oss/created.png", BackCode::fail, "Created", Json::object()},
+        // The storage's own answers, read by their status.
+        {oss + "/oss/late.png?Signature=abc", BackCode::timeout, "服务不可用，请稍后再试", Json::object()},
+        {oss + "/oss/gateway.png", BackCode::fail, "服务不可用，请稍后再试", Json::object()},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.url.toStdString());

@@ -195,9 +195,7 @@ void CommonWebLogic::dispatch(const RecH5Parameter &call)
         const Json corp = UserStorage::getBaseCorpInfo();
         const Json full = UserStorage::getFullCorpInfo();
         const Json user = UserStorage::getUserInfo();
-        QString name = webText(full, "name");
-        if (name.isEmpty())
-            name = webText(corp, "corp_name");
+        const QString name = webText(full, "name");
         Json m = Json::object();
         m["token"] = webText(corp, "access_token").toStdString();
         m["uid"] = user.is_object() && user.contains("uid") ? Check::checkIntValue(user["uid"]) : 0;

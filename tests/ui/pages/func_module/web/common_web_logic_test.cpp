@@ -183,6 +183,15 @@ TEST_F(CommonWebLogicTest, CorpUserInfoAnswersOnlyOnAllowedPages)
     const Json answer = lastAnswer(QStringLiteral("getCorpUserInfo"));
     ASSERT_TRUE(answer.is_object()) << scripts.join('\n').toStdString();
     EXPECT_EQ(answer, (Json{{"token", "demo-corp-token"}, {"uid", 10001}, {"cid", 2001}, {"name", "小林's \\店"}, {"demo", false}}));
+    // Without the merchant record's name the answer names none, whatever the login record holds.
+    UserStorage::saveFullCorpInfo(Json::object());
+    Json login = UserStorage::getBaseCorpInfo();
+    login["corp_name"] = "登录名";
+    UserStorage::saveBaseCorpInfo(login);
+    logic->onReceiveWebMessage(QStringLiteral("orvaneh5://getCorpUserInfo/1"));
+    const Json unnamed = lastAnswer(QStringLiteral("getCorpUserInfo"));
+    ASSERT_TRUE(unnamed.is_object());
+    EXPECT_EQ(unnamed.at("name"), "");
 
     int closes = 0;
     QObject::connect(logic, &CommonWebLogic::closeRequested, logic, [&closes] { ++closes; });
