@@ -649,10 +649,20 @@ public:
         }
         if (holdsHost)
             timeOutWaitingOfSilentHost();
-        // Abort so that nothing the server sends later can act after the time-out was reported.
         if (reply) {
             reply->disconnect(this);
-            reply->abort();
+            if (kind == CallKind::request) {
+                // The post is left to end on its own: what the server answers later is dropped.
+                QNetworkReply *late = std::exchange(reply, nullptr).data();
+                const QString lateUrl = url;
+                QObject::connect(late, &QNetworkReply::finished, late, [late, lateUrl] {
+                    MineLogUtil::log(QStringLiteral("接口(") + lateUrl + QStringLiteral(")超时后的应答已丢弃"));
+                    late->deleteLater();
+                });
+            } else {
+                // An upload reads its file while it sends; the file goes with the call.
+                reply->abort();
+            }
         }
         logElapsed(QString(), url, elapsed.elapsed());
         finishWith(Http::_handleResponseData(syntheticReply(408, kTimeout, url)));

@@ -214,6 +214,7 @@ TEST_F(HttpRoad, OfflineSendsNothing)
 
 TEST_F(HttpRoad, LateAnswerAfterTimeOutIsIgnored)
 {
+    const qsizetype from = capturedLogs().size();
     Http().baseOptions().receiveTimeoutMs = 1000;
     auto hits = std::make_shared<std::atomic<int>>(0);
     cloud.setHandler("/v1/test/slow", [hits](const sandbox::RecordedRequest &) {
@@ -230,9 +231,10 @@ TEST_F(HttpRoad, LateAnswerAfterTimeOutIsIgnored)
         at = t.elapsed();
     });
     ASSERT_TRUE(testkit::waitUntil([&] { return !got->empty(); }, 5000));
-    // The server does answer, late; a loaded machine may take a while to get there.
+    // The post was not cancelled: the server answers, late, and that answer reaches the client,
+    // which drops it.
     EXPECT_TRUE(testkit::waitUntil([&] { return hits->load() == 1; }, 6000));
-    testkit::spin(300); // let the late answer reach the client
+    EXPECT_TRUE(testkit::waitUntil([&] { return capturedLogs().mid(from).join('\n').contains("/v1/test/slow)超时后的应答已丢弃"); }, 6000));
     ASSERT_EQ(got->size(), 1u);
     EXPECT_EQ((*got)[0].code, BackCode::timeout);
     EXPECT_EQ((*got)[0].msg, "请求超时");

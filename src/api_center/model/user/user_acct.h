@@ -2,6 +2,7 @@
 // What the sign-in forms hand to the account endpoints: the typed account, the way the user
 // enters (it picks the SMS-code type) and the WeChat binding request.
 #include "api_center/model/record_fields.h"
+#include "common/utils/i_params.h"
 
 // The way a user enters or changes the account. The numbers are the wire indexes; the gaps are
 // ways this program never takes.
@@ -70,9 +71,9 @@ enum class WhereWxAuth {
 ORVANE_ENUM_NAMES(WhereWxAuth, "scanQrCodeLoginRegister", "scanQrCodeBind", "", "openAppLoginIntl",
                   "openAppRegisterIntl", "openAppBind");
 
-// The account record of one way of entering. Its JSON form is for logs only: it never holds the
-// password, and the phone is masked by the log itself.
-struct UserLoginSend {
+// The account record of one way of entering, a page argument. Its JSON form is for logs only: it
+// never holds the password, and the phone is masked by the log itself.
+struct UserLoginSend : public IParams {
     UserAcct userAcct{};
     UserEnterWay way = UserEnterWay::none;
     UserAcctType userAcctType = UserAcctType::phone;
@@ -83,5 +84,6 @@ struct UserLoginSend {
 
     // A new record of way: empty account with the stored calling code.
     static UserLoginSend make(UserEnterWay way, const QString &ccode);
-    Json toJson() const;
+    Json toJson() const override;
+    QString typeName() const override { return QStringLiteral("UserLoginSend"); }
 };

@@ -71,7 +71,7 @@ ITextFieldAlertView::ITextFieldAlertView(QString hintText, OnConfirm onConfirm, 
         if (leftOnTap)
             leftOnTap();
     }, _card);
-    _right = alertRightButton(_args.rightButtonText.value_or(QStringLiteral("确定")), [this] { confirm(); }, _card);
+    _right = alertRightButton(QStringLiteral("确定"), [this] { confirm(); }, _card);
     buttons->addWidget(_left, 1);
     buttons->addWidget(_right, 1);
     col->addLayout(buttons);

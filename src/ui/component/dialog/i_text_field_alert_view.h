@@ -25,7 +25,6 @@ struct ITextFieldAlertArgs {
     std::function<void()> leftOnTap;
     bool rightTapAutoDismiss = true;
     DialogClosed onClosed;
-    std::optional<QString> rightButtonText; // none: "确定"
 };
 
 class ITextFieldAlertView : public ICommonAlertPage {

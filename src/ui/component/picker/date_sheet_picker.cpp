@@ -67,15 +67,15 @@ QWidget *DateSheetPicker::_commitButton()
     return sheetButton(QStringLiteral("确定"), IColors::c_main_default());
 }
 
-Route *DateSheetPicker::show(const std::optional<PDuration> &maxDate,
-                             std::function<void(const QString &, const QString &, const QString &)> onConfirm,
-                             const QString &selected, std::optional<PDuration> minDate)
+void DateSheetPicker::show(const std::optional<PDuration> &maxDate,
+                           std::function<void(const QString &, const QString &, const QString &)> onConfirm,
+                           const QString &selected, std::optional<PDuration> minDate)
 {
     std::optional<PDuration> initial;
     if (!selected.isEmpty()) {
         initial = readDashedDate(selected);
         if (!initial)
-            return nullptr;
+            return;
     }
     ShowDatePickerArgs args;
     args.maxDate = maxDate;
@@ -87,7 +87,7 @@ Route *DateSheetPicker::show(const std::optional<PDuration> &maxDate,
         if (onConfirm)
             onConfirm(IDateTime::dateFillZero(v.year), IDateTime::dateFillZero(v.month), IDateTime::dateFillZero(v.day));
     };
-    return Pickers::showDatePicker(std::move(args));
+    Pickers::showDatePicker(std::move(args));
 }
 
 std::pair<QString, QString> DateSheetPicker::formatRange(const PDuration &s, const PDuration &e, DateMode mode)
@@ -99,9 +99,9 @@ std::pair<QString, QString> DateSheetPicker::formatRange(const PDuration &s, con
     return {dayText(s.year, s.month, s.day), dayText(e.year, e.month, e.day)};
 }
 
-Route *DateSheetPicker::showRange(QWidget *context, const QString &begin, const QString &end,
-                                  std::function<void(const QString &, const QString &, TimeType)> onConfirm,
-                                  DateMode dateMode, bool isCanSwitchMode, int limitRangeDays, PDuration minDate)
+void DateSheetPicker::showRange(QWidget *context, const QString &begin, const QString &end,
+                                std::function<void(const QString &, const QString &, TimeType)> onConfirm,
+                                DateMode dateMode, bool isCanSwitchMode, int limitRangeDays, PDuration minDate)
 {
     const bool timeMode = dateMode == DateMode::HMS || dateMode == DateMode::HM;
     std::pair<PDuration, PDuration> pair;
@@ -116,7 +116,7 @@ Route *DateSheetPicker::showRange(QWidget *context, const QString &begin, const 
             int parts = 0;
             const std::optional<PDuration> d = readDashedDate(texts[i], &parts);
             if (!d && parts == 3)
-                return nullptr; // three parts that are not numbers: no sheet
+                return; // three parts that are not numbers: no sheet
             *targets[i] = d.value_or(todayValue);
         }
     }
@@ -136,5 +136,5 @@ Route *DateSheetPicker::showRange(QWidget *context, const QString &begin, const 
         if (onConfirm)
             onConfirm(b, en, mode == DateMode::YM ? TimeType::month : TimeType::day);
     };
-    return Pickers::showDatePicker(std::move(args));
+    Pickers::showDatePicker(std::move(args));
 }

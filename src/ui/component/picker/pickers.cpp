@@ -224,7 +224,22 @@ void DatePickerSheet::confirm()
     close(true);
 }
 
-Route *Pickers::showDatePicker(ShowDatePickerArgs args)
+void DatePickerRoute::push(QWidget *context) const
+{
+    ShowDatePickerArgs args;
+    args.context = context;
+    args.maxDate = maxDate;
+    args.minDate = minDate;
+    args.mode = mode;
+    args.onConfirm = onConfirm;
+    args.pickerStyle = pickerStyle;
+    args.initData = initDate;
+    args.customDate = customDate;
+    args.onCustomConfirm = onCustomConfirm;
+    iShowCommonSheet(new DatePickerSheet(std::move(args)), {.context = context});
+}
+
+void Pickers::showDatePicker(ShowDatePickerArgs args)
 {
     if (!args.pickerStyle.context)
         args.pickerStyle.context = args.context;
@@ -243,6 +258,14 @@ Route *Pickers::showDatePicker(ShowDatePickerArgs args)
         if (!args.minDate.year)
             args.minDate.year = 1900;
     }
-    QWidget *context = args.context;
-    return iShowCommonSheet(new DatePickerSheet(std::move(args)), {.context = context});
+    DatePickerRoute route;
+    route.mode = args.mode;
+    route.initDate = *args.initData;
+    route.customDate = args.customDate;
+    route.maxDate = *args.maxDate;
+    route.minDate = args.minDate;
+    route.onConfirm = std::move(args.onConfirm);
+    route.onCustomConfirm = std::move(args.onCustomConfirm);
+    route.pickerStyle = std::move(args.pickerStyle);
+    route.push(args.context);
 }

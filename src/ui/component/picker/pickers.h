@@ -43,6 +43,22 @@ struct ShowDatePickerArgs {
     DateRangeConfirm onCustomConfirm;
 };
 
+// The modal route of one sheet: what it was opened with. Pushed on the nearest navigator of the
+// context; the sheet's content reads it back.
+struct DatePickerRoute {
+    DateMode mode = DateMode::YMD;
+    PDuration initDate;
+    std::optional<std::pair<PDuration, PDuration>> customDate; // a range's start and end
+    PDuration maxDate;
+    PDuration minDate;
+    Suffix suffix;
+    DateConfirm onConfirm;
+    DateRangeConfirm onCustomConfirm;
+    PickerStyle pickerStyle;
+
+    void push(QWidget *context) const;
+};
+
 // The outcome of a confirm on a range sheet.
 struct DateRangeCheck {
     QString refusal; // a toast text: the sheet stays open
@@ -93,8 +109,8 @@ private:
 
 class Pickers {
 public:
-    // Gives the sheet's route (nullptr without a main navigator). Results come only through the callbacks.
-    static Route *showDatePicker(ShowDatePickerArgs args);
+    // Results come only through the callbacks.
+    static void showDatePicker(ShowDatePickerArgs args);
     // The loading overlay until the region tables arrive, then the region dialog in the right-hand
     // 61.8 % of the window.
     static void showAddressPicker(QWidget *context, AreaType areaType, const QString &province, const QString &city,

@@ -106,6 +106,10 @@ TEST(UserLoginSendRecord, JsonNeverHoldsThePassword)
     EXPECT_EQ(QString::fromStdString(j.dump()).contains(send.userAcct.password), false);
     // The account's own map has all four keys.
     EXPECT_EQ(send.userAcct.toJson().dump(), R"({"phone":"13800000000","email":"","password":"Pw!4471-secret","ccode":"86"})");
+    // Handed to a page as its argument, the route's log reads the same form, without the password.
+    const IParamsPtr asArgument = std::make_shared<UserLoginSend>(send);
+    EXPECT_EQ(asArgument->toJson(), j);
+    EXPECT_EQ(asArgument->typeName(), QStringLiteral("UserLoginSend"));
 }
 
 TEST(QrCodeStatusNumbers, EachValueCarriesItsNumber)

@@ -66,10 +66,8 @@ TEST_F(PickerSheet, RangeSheetRefusesAReversedRangeAndStaysOpen)
     QString begin, end;
     TimeType type = TimeType::week;
     int answers = 0;
-    ASSERT_TRUE(DateSheetPicker().showRange(window.get(), "2024-05-10", "2024-05-01",
-                                            [&](const QString &b, const QString &e, TimeType t) {
-                                                begin = b, end = e, type = t, ++answers;
-                                            }));
+    DateSheetPicker().showRange(window.get(), "2024-05-10", "2024-05-01",
+                                [&](const QString &b, const QString &e, TimeType t) { begin = b, end = e, type = t, ++answers; });
     settle();
     ASSERT_TRUE(sheet());
     EXPECT_EQ(sheet()->height(), 48 + 220);
@@ -92,9 +90,9 @@ TEST_F(PickerSheet, ByMonthRangeHandsBackWholeMonths)
 {
     QString begin, end;
     TimeType type = TimeType::day;
-    ASSERT_TRUE(DateSheetPicker().showRange(window.get(), "2024-03-05", "2024-05-09",
-                                            [&](const QString &b, const QString &e, TimeType t) { begin = b, end = e, type = t; },
-                                            DateMode::YMD, true));
+    DateSheetPicker().showRange(window.get(), "2024-03-05", "2024-05-09",
+                                [&](const QString &b, const QString &e, TimeType t) { begin = b, end = e, type = t; },
+                                DateMode::YMD, true);
     settle();
     ASSERT_TRUE(sheet());
     ASSERT_TRUE(sheet()->switchBar());
@@ -111,9 +109,8 @@ TEST_F(PickerSheet, ByMonthRangeHandsBackWholeMonths)
 TEST_F(PickerSheet, TimeRangeReadsAndWritesClockTimes)
 {
     QString begin, end;
-    ASSERT_TRUE(DateSheetPicker().showRange(window.get(), "09:30", "18:00",
-                                            [&](const QString &b, const QString &e, TimeType) { begin = b, end = e; },
-                                            DateMode::HM));
+    DateSheetPicker().showRange(window.get(), "09:30", "18:00",
+                                [&](const QString &b, const QString &e, TimeType) { begin = b, end = e; }, DateMode::HM);
     settle();
     ASSERT_TRUE(sheet());
     EXPECT_EQ(sheet()->selectData().hour, 9);
@@ -130,30 +127,33 @@ TEST_F(PickerSheet, SingleSheetStartsOnTheGivenDayAndCancelCallsNothing)
     QStringList got;
     int calls = 0;
     DateSheetPicker picker;
-    EXPECT_EQ(picker.show(std::nullopt, [&](const QString &, const QString &, const QString &) { ++calls; }, "2024-2"),
-              nullptr);
-    ASSERT_TRUE(picker.show(std::nullopt, [&](const QString &y, const QString &m, const QString &d) {
+    picker.show(std::nullopt, [&](const QString &, const QString &, const QString &) { ++calls; }, "2024-2");
+    settle();
+    EXPECT_EQ(sheet(), nullptr); // not a date: no sheet
+    picker.show(std::nullopt, [&](const QString &y, const QString &m, const QString &d) {
         got = {y, m, d};
         ++calls;
-    }, "2024-02-29"));
+    }, "2024-02-29");
     settle();
     ASSERT_TRUE(sheet());
     EXPECT_EQ(sheet()->selectData(), PDuration(2024, 2, 29));
     sheet()->cancel();
     settle();
     EXPECT_EQ(calls, 0);
-    ASSERT_TRUE(picker.show(std::nullopt, [&](const QString &y, const QString &m, const QString &d) {
+    picker.show(std::nullopt, [&](const QString &y, const QString &m, const QString &d) {
         got = {y, m, d};
         ++calls;
-    }, "2024-02-29"));
+    }, "2024-02-29");
     settle();
+    ASSERT_TRUE(sheet());
     sheet()->confirm();
     settle();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(got, QStringList({"2024", "02", "29"}));
     // An empty text starts on the program's today.
-    ASSERT_TRUE(picker.show(std::nullopt, nullptr, QString()));
+    picker.show(std::nullopt, nullptr, QString());
     settle();
+    ASSERT_TRUE(sheet());
     const QDate today = IDateTime::currentDateTime().date();
     EXPECT_EQ(sheet()->selectData().year, today.year());
     EXPECT_EQ(sheet()->selectData().day, today.day());
@@ -168,7 +168,7 @@ TEST_F(PickerSheet, RangeStartBeforeTheMinimumBecomesTheMinimum)
     args.pickerStyle.isTimeRange = true;
     args.customDate = std::make_pair(PDuration(2024, 1, 10), PDuration(2024, 3, 1));
     args.onCustomConfirm = [&](const PDuration &s, const PDuration &, DateMode) { start = s; };
-    ASSERT_TRUE(Pickers::showDatePicker(args));
+    Pickers::showDatePicker(args);
     settle();
     EXPECT_EQ(sheet()->startView()->wheel(DatePickerType::Day)->items().first(), "10日");
     sheet()->confirm();
@@ -190,7 +190,7 @@ TEST_F(PickerSheet, HeightCountsTheSwitchRowWheneverItIsAsked)
         args.pickerStyle.isShowSwitchMode = r.switchMode;
         if (r.range)
             args.customDate = std::make_pair(PDuration(2024, 1, 10), PDuration(2024, 3, 1));
-        ASSERT_TRUE(Pickers::showDatePicker(args));
+        Pickers::showDatePicker(args);
         settle();
         ASSERT_NE(sheet(), nullptr);
         EXPECT_EQ(sheet()->height(), r.height);
@@ -216,7 +216,8 @@ TEST_F(PickerSheet, PictureOfARangeSheetOverAList)
         window->resize(size);
         main->setGeometry(QRect(QPoint(0, 0), size));
         view->setGeometry(0, 0, size.width(), 80);
-        Route *route = DateSheetPicker().showRange(view, "2024-03-05", "2024-05-09", nullptr, DateMode::YMD, true);
+        DateSheetPicker().showRange(view, "2024-03-05", "2024-05-09", nullptr, DateMode::YMD, true);
+        Route *route = main->topRoute();
         ASSERT_TRUE(route);
         layout();
         const QString name = QStringLiteral("%1/date_range_sheet_%2x%3").arg(dir).arg(size.width()).arg(size.height());

@@ -177,7 +177,10 @@ TEST_F(FundReport, RowsOpenTheirBillsUnderTheirRights)
 TEST_F(FundReport, RingSectionsAndTouch)
 {
     FinancialAnalysisLogic logic{ports};
-    FinancialAnalysisViews views(&logic); // the page's chart builder, bound to the controller
+    logic.initConstant(); // makes the page's chart builder, bound to the controller
+    ASSERT_TRUE(logic.financialAnalysisViews);
+    FinancialAnalysisViews &views = *logic.financialAnalysisViews;
+    EXPECT_EQ(views.logic(), &logic);
     QList<FundRingSection> empty = views.showingSections(logic.incomeParts());
     ASSERT_EQ(empty.size(), 3);
     for (const FundRingSection &s : empty)

@@ -252,7 +252,7 @@ void UnitListView::openCreate()
                     guard->finishWith({made});
             });
         },
-        QStringLiteral("新增单位"), {.autofocus = true, .rightTapAutoDismiss = false, .rightButtonText = QStringLiteral("新增并选中")});
+        QStringLiteral("新增单位"), {.autofocus = true, .rightTapAutoDismiss = false});
 }
 
 void UnitListView::openEdit(const Unit &unit)

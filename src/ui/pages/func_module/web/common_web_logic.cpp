@@ -126,7 +126,11 @@ CommonWebLogic::Back CommonWebLogic::backAction(bool canGoBack) const
     return canGoBack ? Back::goBack : Back::close;
 }
 
-bool CommonWebLogic::bridgeAllowed() const { return CommonWebUrl::isWhiteDomains(currentUrl); }
+bool CommonWebLogic::bridgeAllowed() const
+{
+    // Only a web page of our hosts talks to the program.
+    return CommonWebUrl::isWhiteDomains(currentUrl) && currentUrl.trimmed().startsWith(QLatin1String("http"), Qt::CaseInsensitive);
+}
 
 void CommonWebLogic::onReceiveWebMessage(const QString &text)
 {

@@ -67,7 +67,9 @@ bool CommonWebUrl::isWhiteDomains(const QString &address)
         return false;
     if ((loopbackAllowed() || IEnvironment::getCurrentEnvironment() == EnvType::dev) && isLoopbackHost(host))
         return scheme == QLatin1String("https") || scheme == QLatin1String("http");
-    return scheme == QLatin1String("https") && hostMatches(host, whiteDomains());
+    // The host itself, label by label: a look-alike host or the suffix in a path or query would
+    // hand our login code to someone else's page. Plain http would hand it to the wire.
+    return scheme != QLatin1String("http") && hostMatches(host, whiteDomains());
 }
 
 bool CommonWebUrl::isNotebook(const QString &address)
@@ -120,20 +122,21 @@ SendArguments CommonWebUrl::_installCommonWebSendArguments(const CommonWebSend &
                          std::make_shared<CommonWebSend>(send));
 }
 
-bool CommonWebUrl::installWebLink(const ApiContext &context, WebLinkCallBack failure, WebLinkCallBack success,
+void CommonWebUrl::installWebLink(const ApiContext &context, WebLinkCallBack failure, WebLinkCallBack success,
                                   const CommonWebSend &send)
 {
     if (!(isWhiteDomains(send.url) && send.needApiLoadAuthCode)) {
         if (success)
             success(BackCode::success, QStringLiteral("成功"), _installCommonWebSendArguments(send));
-        return true;
+        return;
     }
-    QString error;
-    if (!_jsonHttpStandardUrlParameters(send.title, send.url, QString(), &error))
-        return false;
-    const auto rebuilt = [send](const QString &code) {
+    // An address that is no web address is refused once the code is in: no page opens.
+    const auto rebuilt = [send](const QString &code) -> std::optional<SendArguments> {
+        const std::optional<CommonWebSendBase> standard = _jsonHttpStandardUrlParameters(send.title, send.url, code);
+        if (!standard)
+            return std::nullopt;
+        const CommonWebSendBase &base = *standard;
         CommonWebSend next;
-        const CommonWebSendBase base = *_jsonHttpStandardUrlParameters(send.title, send.url, code);
         next.title = base.title;
         next.url = base.url;
         next.authCode = base.authCode;
@@ -145,14 +148,15 @@ bool CommonWebUrl::installWebLink(const ApiContext &context, WebLinkCallBack fai
     LoginApi::fetchAuthCode(
         context,
         [failure, rebuilt](BackCode, const QString &) {
-            if (failure)
-                failure(BackCode::fail, QStringLiteral("失败"), rebuilt(QString()));
+            const std::optional<SendArguments> arguments = rebuilt(QString());
+            if (arguments && failure)
+                failure(BackCode::fail, QStringLiteral("失败"), *arguments);
         },
         [success, rebuilt](BackCode, const QString &, const QString &code) {
-            if (success)
-                success(BackCode::success, QStringLiteral("成功"), rebuilt(code));
+            const std::optional<SendArguments> arguments = rebuilt(code);
+            if (arguments && success)
+                success(BackCode::success, QStringLiteral("成功"), *arguments);
         });
-    return true;
 }
 
 QString CommonWebUrl::_console(const QString &joiner)

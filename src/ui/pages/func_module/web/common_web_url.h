@@ -22,8 +22,8 @@ struct JumpToWebViewOptions {
 class CommonWebUrl {
 public:
     // Prepares the arguments of "/common_web" and calls back once; a refused address calls neither
-    // callback and gives false.
-    static bool installWebLink(const ApiContext &context, WebLinkCallBack failure, WebLinkCallBack success,
+    // callback.
+    static void installWebLink(const ApiContext &context, WebLinkCallBack failure, WebLinkCallBack success,
                                const CommonWebSend &send);
     static void jumpToWebView(WebEntrance entrance, const JumpToWebViewOptions &options = {});
     // What jumpToWebView opens for showHalfScreen: the page in the window's right-hand panel.
@@ -31,7 +31,8 @@ public:
     using HalfScreenOpener = std::function<void(const SendArguments &arguments, bool barrierDismissible)>;
     static HalfScreenOpener &halfScreenOpener();
 
-    // https (or http on loopback in the sandbox) on a host equal to an allowed suffix or below it.
+    // A host equal to an allowed suffix or below it, by whole labels; never over plain http (but
+    // for loopback in the sandbox).
     static bool isWhiteDomains(const QString &address);
     static bool isNotebook(const QString &address);
     static QStringList whiteDomains();

@@ -169,7 +169,6 @@ void MemberHomeLogic::searchChanged(const QString &text)
 void MemberHomeLogic::searchSubmitted(const QString &text)
 {
     keyword = text;
-    IDebounce::debounceValueChange([] {}); // the refresh below is the pending one
     onRefresh();
 }
 
@@ -235,12 +234,6 @@ void MemberHomeLogic::deleteItem(const Company &company)
                                             const int at = self->indexOfId(id);
                                             if (at >= 0)
                                                 self->items.update([at](QList<Company> &l) { l.removeAt(at); });
-                                            if (self->detailId == id) {
-                                                self->detailId = 0;
-                                                self->memberDetail = std::nullopt;
-                                            }
-                                            if (self->selectedIndex() >= int(self->items().size()))
-                                                self->selectedIndex = -1;
                                             self->loadOnlyPrepaidAmt();
                                         });
                                 }});

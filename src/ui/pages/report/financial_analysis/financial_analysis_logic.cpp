@@ -1,4 +1,5 @@
 #include "ui/pages/report/financial_analysis/financial_analysis_logic.h"
+#include "ui/pages/report/financial_analysis/financial_analysis_views.h"
 
 #include "api_center/api/report_api.h"
 #include "common/helper_center/helper.h"
@@ -24,9 +25,14 @@ FinancialAnalysisLogic::FinancialAnalysisLogic(ReportPorts ports) : _ports(std::
 
 FinancialAnalysisLogic::~FinancialAnalysisLogic() = default;
 
+FinancialAnalysisViews::FinancialAnalysisViews(FinancialAnalysisLogic *logic) : _logic(logic) {}
+
+FinancialAnalysisLogic *FinancialAnalysisViews::logic() const { return _logic; }
+
 void FinancialAnalysisLogic::initConstant()
 {
     MineLogUtil::log(QStringLiteral("isPhone = false"));
+    financialAnalysisViews = std::make_unique<FinancialAnalysisViews>(this);
     chooseAcctLogic = ChooseAcctLogicHelper::chooseAcct(true);
 }
 

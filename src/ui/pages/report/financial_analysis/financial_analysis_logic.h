@@ -8,8 +8,10 @@
 #include "ui/pages/report/common/report_ports.h"
 
 #include <QPointer>
+#include <memory>
 
 class ChooseAcctLogic;
+class FinancialAnalysisViews;
 
 // One part of a ring chart: an amount and its label.
 struct FundChartPart {
@@ -37,6 +39,8 @@ public:
     OperationItem tradeTypeItem;
     Rx<int> touchedIndex{0};
     Rx<QString> touchedName;
+    // The page's view builder, bound to this controller; made by initConstant.
+    std::unique_ptr<FinancialAnalysisViews> financialAnalysisViews;
 
     void initConstant() override;
     void viewWillAppear() override;

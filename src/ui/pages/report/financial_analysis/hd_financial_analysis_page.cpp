@@ -140,7 +140,7 @@ QList<CommonListItem> FinancialAnalysisViews::columns(const FundFlowDetail &row,
 // ---- ring chart ----
 
 FundRingChart::FundRingChart(FinancialAnalysisViews *views, std::function<QList<FundChartPart>()> parts, QWidget *parent)
-    : QWidget(parent), _views(views), _parts(std::move(parts)), _animation(new QVariantAnimation(this))
+    : QWidget(parent), _logic(views ? views->logic() : nullptr), _parts(std::move(parts)), _animation(new QVariantAnimation(this))
 {
     setMouseTracking(true);
     setMinimumSize(90, 90);
@@ -155,13 +155,15 @@ FundRingChart::FundRingChart(FinancialAnalysisViews *views, std::function<QList<
     sync();
 }
 
-QList<FundChartPart> FundRingChart::parts() const { return _parts && _views->logic() ? _parts() : QList<FundChartPart>(); }
+FinancialAnalysisViews *FundRingChart::views() const { return _logic ? _logic->financialAnalysisViews.get() : nullptr; }
+
+QList<FundChartPart> FundRingChart::parts() const { return _parts && views() ? _parts() : QList<FundChartPart>(); }
 
 QList<FundRingShape> FundRingChart::shapesOfLogic() const
 {
-    if (!_views->logic())
+    if (!views())
         return {};
-    const QList<FundRingSection> sections = _views->showingSections(parts());
+    const QList<FundRingSection> sections = views()->showingSections(parts());
     double total = 0;
     for (const FundRingSection &s : sections)
         total += s.value;
@@ -214,7 +216,7 @@ QList<FundRingShape> FundRingChart::shownShapes() const
 
 int FundRingChart::sectionAt(QPointF pos) const
 {
-    if (!_views->logic())
+    if (!views())
         return -1;
     const QPointF c = QRectF(rect()).center();
     const double r = std::hypot(pos.x() - c.x(), pos.y() - c.y());
@@ -231,7 +233,7 @@ int FundRingChart::sectionAt(QPointF pos) const
 void FundRingChart::touch(QPointF pos)
 {
     // Off the ring the chart reports -1, which lets the enlarged section go.
-    _views->touch(parts(), sectionAt(pos));
+    views()->touch(parts(), sectionAt(pos));
 }
 
 void FundRingChart::mouseMoveEvent(QMouseEvent *e) { touch(e->position()); }
@@ -240,7 +242,7 @@ void FundRingChart::mousePressEvent(QMouseEvent *e) { touch(e->position()); }
 
 void FundRingChart::paintEvent(QPaintEvent *)
 {
-    if (!_views->logic())
+    if (!views())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -282,8 +284,10 @@ FinancialAnalysisLogic *HDFinancialAnalysisPage::obtainLogic(const ReportPorts &
     return DI::put(new FinancialAnalysisLogic(ports));
 }
 
+FinancialAnalysisViews *HDFinancialAnalysisPage::views() const { return _logic ? _logic->financialAnalysisViews.get() : nullptr; }
+
 HDFinancialAnalysisPage::HDFinancialAnalysisPage(const ReportPorts &ports, QWidget *parent)
-    : BaseStateful(parent), _logic(obtainLogic(ports)), _views(std::make_unique<FinancialAnalysisViews>(_logic))
+    : BaseStateful(parent), _logic(obtainLogic(ports))
 {
     setObjectName(QStringLiteral("HDFinancialAnalysisPage"));
     FinancialAnalysisLogic *logic = _logic;
@@ -382,7 +386,7 @@ QWidget *HDFinancialAnalysisPage::buildChartArea()
         texts->addStretch(1);
         h->addLayout(texts, 20);
         QPointer<FinancialAnalysisLogic> g = _logic;
-        FundRingChart *chart = _views->layoutPieChartItem(
+        FundRingChart *chart = views()->layoutPieChartItem(
             [g, income] { return !g ? QList<FundChartPart>() : income ? g->incomeParts() : g->expenseParts(); }, b);
         chart->setObjectName(income ? QStringLiteral("FundIncomeRing") : QStringLiteral("FundExpenseRing"));
         h->addWidget(chart, 30);
@@ -426,7 +430,7 @@ void HDFinancialAnalysisPage::rebuildFigures()
     for (QVBoxLayout *holder : {_incomeLegend, _expenseLegend}) {
         IWidgetUtil::clearLayout(holder);
         const QList<FundChartPart> parts = holder == _incomeLegend ? _logic->incomeParts() : _logic->expenseParts();
-        QWidget *legend = _views->layoutPieText(parts, holder->parentWidget());
+        QWidget *legend = views()->layoutPieText(parts, holder->parentWidget());
         holder->addWidget(legend);
         _legend << legend->findChildren<QLabel *>(QStringLiteral("FundLegendText"));
     }

@@ -4,6 +4,7 @@
 #include "ui/view/base/base_page.h"
 #include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/report/financial_analysis/financial_analysis_logic.h"
+#include "ui/pages/report/financial_analysis/financial_analysis_views.h"
 
 #include <QPointer>
 #include <functional>
@@ -15,7 +16,6 @@ class ISelectiveCell;
 class QLabel;
 class QVBoxLayout;
 class QVariantAnimation;
-class FinancialAnalysisViews;
 
 // One drawn section of a ring: start and sweep in degrees clockwise from 12 o'clock, the outer
 // radius in chart units and the palette index.
@@ -59,7 +59,10 @@ protected:
 private:
     QList<FundRingShape> shapesOfLogic() const;
 
-    FinancialAnalysisViews *_views;
+    // The builder is the controller's: read through it, so a chart never outlives what it draws.
+    FinancialAnalysisViews *views() const;
+
+    QPointer<FinancialAnalysisLogic> _logic;
     std::function<QList<FundChartPart>()> _parts;
     QList<FundRingShape> _from;
     QList<FundRingShape> _to;
@@ -68,41 +71,13 @@ private:
     QVariantAnimation *_animation = nullptr;
 };
 
-// The ring charts and their legends, bound to the controller whose touched section they read and
-// write. The page makes it with its controller: a controller builds no widgets.
-class FinancialAnalysisViews {
-public:
-    explicit FinancialAnalysisViews(FinancialAnalysisLogic *logic) : _logic(logic) {}
-    FinancialAnalysisLogic *logic() const { return _logic; }
-
-    static QColor paletteColor(int index);
-    static QString accountPicture(const QString &acctName);
-    static QList<CommonListItem> columns(const FundFlowDetail &row, bool heading);
-    // One legend line per part: label, ":" and the amount.
-    static QStringList legendTexts(const QList<FundChartPart> &parts);
-
-    // The ring chart over the parts (asked again at each redraw): hole 15, gap 1, touch on,
-    // 150 ms linear between states.
-    FundRingChart *layoutPieChartItem(std::function<QList<FundChartPart>()> parts, QWidget *parent);
-    // A part's amount above 0, else the floor (0.01 when no part is above 0, so an empty chart
-    // shows equal slices); radius 16 for the touched one (index and label both match).
-    QList<FundRingSection> showingSections(const QList<FundChartPart> &parts) const;
-    // The legend: one line per part spread over the height, the touched label one size larger.
-    QWidget *layoutPieText(const QList<FundChartPart> &parts, QWidget *parent) const;
-    // A touch or hover on a chart of these parts at section index (-1: none).
-    void touch(const QList<FundChartPart> &parts, int index);
-
-private:
-    QPointer<FinancialAnalysisLogic> _logic;
-};
-
 class HDFinancialAnalysisPage : public BaseStateful {
     Q_OBJECT
 public:
     explicit HDFinancialAnalysisPage(const ReportPorts &ports, QWidget *parent = nullptr);
 
     FinancialAnalysisLogic *logic() const { return _logic; }
-    FinancialAnalysisViews *views() const { return _views.get(); }
+    FinancialAnalysisViews *views() const;
     HDReportExpandView *header() const { return _header; }
     CommonListView *table() const { return _table; }
     FundRingChart *incomeChart() const { return _incomeChart; }
@@ -122,7 +97,6 @@ private:
     void rebuildFilters();
 
     QPointer<FinancialAnalysisLogic> _logic;
-    std::unique_ptr<FinancialAnalysisViews> _views;
     HDReportExpandView *_header = nullptr;
     CommonListView *_table = nullptr;
     FundRingChart *_incomeChart = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/pages/report/product_analysis/product_analysis_logic.h"
+#include "ui/pages/report/product_analysis/product_analysis_views.h"
 
 #include "api_center/api/report_api.h"
 #include "common/utils/check.h"
@@ -9,7 +10,17 @@ ProductAnalysisLogic::ProductAnalysisLogic(ReportPorts ports)
 {
 }
 
-void ProductAnalysisLogic::initConstant() { MineLogUtil::log(QStringLiteral("ProductAnalysisLogic initConstant")); }
+ProductAnalysisLogic::~ProductAnalysisLogic() = default;
+
+ProductAnalysisViews::ProductAnalysisViews(ProductAnalysisLogic *logic) : _logic(logic) {}
+
+ProductAnalysisLogic *ProductAnalysisViews::logic() const { return _logic; }
+
+void ProductAnalysisLogic::initConstant()
+{
+    MineLogUtil::log(QStringLiteral("ProductAnalysisLogic initConstant"));
+    views = std::make_unique<ProductAnalysisViews>(this);
+}
 
 void ProductAnalysisLogic::viewWillAppear()
 {

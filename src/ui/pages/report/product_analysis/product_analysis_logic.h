@@ -8,12 +8,19 @@
 #include "ui/pages/report/common/report_ports.h"
 #include "ui/pages/shared/i_category.h"
 
+#include <memory>
+
+class ProductAnalysisViews;
+
 class ProductAnalysisLogic : public BaseListController<ReportProductStatistic> {
     Q_OBJECT
 public:
     static constexpr int kHotSaleRows = 5;
 
     explicit ProductAnalysisLogic(ReportPorts ports);
+    ~ProductAnalysisLogic() override;
+    // The page's view builder, bound to this controller; made by initConstant.
+    std::unique_ptr<ProductAnalysisViews> views;
 
     Rx<bool> isExpand{true};
     Rx<QList<HomeProductHotSale>> hotSaleList;

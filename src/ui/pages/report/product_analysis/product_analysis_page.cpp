@@ -227,8 +227,10 @@ ProductAnalysisPage::~ProductAnalysisPage()
         _logic->setSearchFieldText = nullptr;
 }
 
+ProductAnalysisViews *ProductAnalysisPage::views() const { return _logic ? _logic->views.get() : nullptr; }
+
 ProductAnalysisPage::ProductAnalysisPage(const ReportPorts &ports, QWidget *parent)
-    : QWidget(parent), _logic(obtainLogic(ports)), _views(std::make_unique<ProductAnalysisViews>(_logic))
+    : QWidget(parent), _logic(obtainLogic(ports))
 {
     setObjectName(QStringLiteral("ProductAnalysisPage"));
     ProductAnalysisLogic *logic = _logic;
@@ -257,15 +259,15 @@ ProductAnalysisPage::ProductAnalysisPage(const ReportPorts &ports, QWidget *pare
         QWidget *panel = pv->parentWidget();
         pv->addWidget(reportLabel(iTr(QStringLiteral("商品销售明细")), 18, IColors::c_text_title(), false, panel));
         auto *tools = new QHBoxLayout();
-        const ReportGoodsTools goods = _views->buildGoodsTools(360, tools, panel);
+        const ReportGoodsTools goods = views()->buildGoodsTools(360, tools, panel);
         _search = goods.search;
         _category = goods.category;
         tools->addStretch(1);
-        _export = _views->buildExportEntry(panel);
+        _export = views()->buildExportEntry(panel);
         if (_export)
             tools->addWidget(_export);
         pv->addLayout(tools);
-        _table = _views->buildTable(this, panel);
+        _table = views()->buildTable(this, panel);
         connect(_table->refresher()->refresher(), &PullRefreshView::refreshRequested, logic, [logic] { logic->reloadSummaries(); });
         reportCapTable(_table, &logic->isExpand);
         pv->addWidget(_table, 1);

@@ -5,6 +5,7 @@
 #include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/report/common/report_goods_tools.h"
 #include "ui/pages/report/product_analysis/product_analysis_logic.h"
+#include "ui/pages/report/product_analysis/product_analysis_views.h"
 
 #include <QPointer>
 #include <memory>
@@ -44,28 +45,6 @@ private:
     double _max;
 };
 
-// The product report's view builder, bound to its controller: the goods tools (search bar and
-// category filter), the export entry and the goods table. The page makes it with the controller
-// (a controller builds no widgets) and builds the chart area, which it redraws itself.
-class ProductAnalysisViews {
-public:
-    explicit ProductAnalysisViews(ProductAnalysisLogic *logic) : _logic(logic) {}
-    ProductAnalysisLogic *logic() const { return _logic; }
-
-    static QList<CommonListItem> columns(const ReportProductStatistic &row, bool heading);
-    // The heading with the sums of the logic in the sum row.
-    static QList<CommonListItem> headingWithSums(const ProductAnalysisLogic *logic);
-    // The search bar at searchWidth and the category filter, into tools.
-    ReportGoodsTools buildGoodsTools(int searchWidth, QHBoxLayout *tools, QWidget *parent) const;
-    // Null without the export right.
-    QWidget *buildExportEntry(QWidget *parent) const;
-    // The goods table; a tap on a goods block shows its whole texts in a bubble over bubbleHost.
-    CommonListView *buildTable(QWidget *bubbleHost, QWidget *parent) const;
-
-private:
-    QPointer<ProductAnalysisLogic> _logic;
-};
-
 class ProductAnalysisPage : public QWidget {
     Q_OBJECT
 public:
@@ -73,7 +52,7 @@ public:
     ~ProductAnalysisPage() override;
 
     ProductAnalysisLogic *logic() const { return _logic; }
-    ProductAnalysisViews *views() const { return _views.get(); }
+    ProductAnalysisViews *views() const;
     HDReportExpandView *header() const { return _header; }
     CommonListView *table() const { return _table; }
     ChartView *pie() const { return _pie; }
@@ -95,7 +74,6 @@ private:
     void rebuildSums();
 
     QPointer<ProductAnalysisLogic> _logic;
-    std::unique_ptr<ProductAnalysisViews> _views;
     HDReportExpandView *_header = nullptr;
     CommonListView *_table = nullptr;
     QWidget *_rankingBox = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/pages/report/sale_analysis/sale_analysis_logic.h"
+#include "ui/pages/report/sale_analysis/sale_analysis_views.h"
 
 #include "api_center/api/report_api.h"
 #include "common/utils/check.h"
@@ -15,7 +16,17 @@ SaleAnalysisLogic::SaleAnalysisLogic(ReportPorts ports) : _ports(std::move(ports
     Ports::require("SaleAnalysisLogic", {ORVANE_PORT(_ports, openSaleDetail)});
 }
 
-void SaleAnalysisLogic::initConstant() { MineLogUtil::log(QStringLiteral("SaleAnalysisLogic initConstant")); }
+SaleAnalysisLogic::~SaleAnalysisLogic() = default;
+
+SaleAnalysisViews::SaleAnalysisViews(SaleAnalysisLogic *logic) : _logic(logic) {}
+
+SaleAnalysisLogic *SaleAnalysisViews::logic() const { return _logic; }
+
+void SaleAnalysisLogic::initConstant()
+{
+    MineLogUtil::log(QStringLiteral("SaleAnalysisLogic initConstant"));
+    saleAnalysisViews = std::make_unique<SaleAnalysisViews>(this);
+}
 
 void SaleAnalysisLogic::viewWillAppear()
 {

@@ -7,12 +7,19 @@
 #include "ui/component/trend/trend_view_helper.h"
 #include "ui/pages/report/common/report_ports.h"
 
+#include <memory>
+
+class SaleAnalysisViews;
+
 class SaleAnalysisLogic : public BaseListController<CustomerSaleCensusItem> {
     Q_OBJECT
 public:
     // The ports its pages use too (a row opening its bill).
     const ReportPorts &ports() const { return _ports; }
     explicit SaleAnalysisLogic(ReportPorts ports);
+    ~SaleAnalysisLogic() override;
+    // The page's view builder, bound to this controller; made by initConstant.
+    std::unique_ptr<SaleAnalysisViews> saleAnalysisViews;
     Rx<TrendData> trendData;
     Rx<bool> isExpand{true};
     int orderBy = 1; // 1 bill date, 2 sales amount

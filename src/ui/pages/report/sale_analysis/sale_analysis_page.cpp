@@ -105,9 +105,12 @@ SaleAnalysisLogic *SaleAnalysisPage::obtainLogic(const ReportPorts &ports, const
     return DI::put(new SaleAnalysisLogic(ports), tag);
 }
 
+QList<QPair<QString, QString>> SaleAnalysisViews::overviewTiles() const { return overviewTiles(_logic.data()); }
+
+SaleAnalysisViews *SaleAnalysisPage::views() const { return _logic ? _logic->saleAnalysisViews.get() : nullptr; }
+
 SaleAnalysisPage::SaleAnalysisPage(const ReportPorts &ports, SendArguments arguments, QWidget *parent)
-    : BaseStateful(parent), _arguments(std::move(arguments)), _logic(obtainLogic(ports, _arguments.tag)),
-      _views(std::make_unique<SaleAnalysisViews>(_logic))
+    : BaseStateful(parent), _arguments(std::move(arguments)), _logic(obtainLogic(ports, _arguments.tag))
 {
     setObjectName(QStringLiteral("SaleAnalysisPage"));
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
@@ -129,11 +132,11 @@ SaleAnalysisPage::SaleAnalysisPage(const ReportPorts &ports, SendArguments argum
         auto *titleRow = new QHBoxLayout();
         titleRow->addWidget(reportLabel(iTr(QStringLiteral("订单明细")), 18, IColors::c_text_title(), true, panel));
         titleRow->addStretch(1);
-        _export = _views->buildExportEntry(panel);
+        _export = views()->buildExportEntry(panel);
         if (_export)
             titleRow->addWidget(_export);
         pv->addLayout(titleRow);
-        _table = _views->buildTable(panel);
+        _table = views()->buildTable(panel);
         pv->addWidget(_table, 1);
         col->addWidget(panel, 1);
     } else {
@@ -174,7 +177,7 @@ QWidget *SaleAnalysisPage::buildChartArea()
     ov->addLayout(_overviewTiles, 1);
     const QStringList icons{QStringLiteral("icon_report_sale_amt"), QStringLiteral("icon_report_sale_qty"),
                             QStringLiteral("icon_report_sale_profit"), QStringLiteral("icon_report_sale_profit_rate")};
-    const QList<QPair<QString, QString>> tiles = _views->overviewTiles();
+    const QList<QPair<QString, QString>> tiles = views()->overviewTiles();
     for (int r = 0; r * 2 < tiles.size(); ++r) {
         auto *line = new QHBoxLayout();
         for (int c = 0; c < 2 && r * 2 + c < tiles.size(); ++c) {
@@ -215,7 +218,7 @@ QWidget *SaleAnalysisPage::buildChartArea()
 
 void SaleAnalysisPage::rebuildOverview()
 {
-    const QList<QPair<QString, QString>> tiles = _views->overviewTiles();
+    const QList<QPair<QString, QString>> tiles = views()->overviewTiles();
     for (int i = 0; i < _tileValues.size() && i < tiles.size(); ++i)
         _tileValues[i]->setText(tiles[i].second);
 }

@@ -6,6 +6,7 @@
 #include "ui/view/base/base_page.h"
 #include "ui/pages/shared/common_list_item.h"
 #include "ui/pages/report/sale_analysis/sale_analysis_logic.h"
+#include "ui/pages/report/sale_analysis/sale_analysis_views.h"
 
 #include <QPointer>
 #include <memory>
@@ -17,26 +18,6 @@ class QVBoxLayout;
 class TrendView;
 class ICustomButton;
 
-// The sales report's view builder, bound to its controller: the overview tiles, the order table
-// and the export entry. The page makes it with the controller (a controller builds no widgets).
-class SaleAnalysisViews {
-public:
-    explicit SaleAnalysisViews(SaleAnalysisLogic *logic) : _logic(logic) {}
-    SaleAnalysisLogic *logic() const { return _logic; }
-
-    static QList<CommonListItem> columns(const CustomerSaleCensusItem &row, bool heading);
-    // The overview tiles: caption and value, the profit row only under the profit right.
-    static QList<QPair<QString, QString>> overviewTiles(const SaleAnalysisLogic *logic);
-    QList<QPair<QString, QString>> overviewTiles() const { return overviewTiles(_logic); }
-    // The order table over the controller's list; a row opens its sale.
-    CommonListView *buildTable(QWidget *parent) const;
-    // The export entry of the order list, null without the export right.
-    QWidget *buildExportEntry(QWidget *parent) const;
-
-private:
-    QPointer<SaleAnalysisLogic> _logic;
-};
-
 class SaleAnalysisPage : public BaseStateful {
     Q_OBJECT
 public:
@@ -44,7 +25,7 @@ public:
                               QWidget *parent = nullptr);
 
     SaleAnalysisLogic *logic() const { return _logic; }
-    SaleAnalysisViews *views() const { return _views.get(); }
+    SaleAnalysisViews *views() const;
     HDReportExpandView *header() const { return _header; }
     CommonListView *table() const { return _table; }
     TrendView *trendView() const { return _trend; }
@@ -61,7 +42,6 @@ private:
 
     SendArguments _arguments;
     QPointer<SaleAnalysisLogic> _logic;
-    std::unique_ptr<SaleAnalysisViews> _views;
     HDReportExpandView *_header = nullptr;
     CommonListView *_table = nullptr;
     QWidget *_export = nullptr;

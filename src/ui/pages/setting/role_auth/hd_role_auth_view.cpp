@@ -194,29 +194,31 @@ MobileRoleAuthPage::MobileRoleAuthPage(QWidget *parent) : QWidget(parent), _logi
             lp->toEditRoleAuthPage(RoleAuthLogic::newRole(), QStringLiteral("/mobile_role_auth_edit"));
     };
     col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
-    ICommonRefresherArgs ra;
-    ra.enablePullUp = true;
-    ra.itemExtent = MobileRoleAuthCell::kHeight;
-    ra.emptyWidget = [] { return new IEmptyView(); };
-    // Rows are painted: the one dots picture is drawn into each of them.
+    // The desktop's list control without headings: one painted cell per row, whose dots open
+    // the menu; the one dots picture is drawn into each row.
     _dots = IImage::mine3PointHorizontal(this);
     _dots->setObjectName(QStringLiteral("roleDots"));
     _dots->setFixedSize(24, 24);
     _dots->hide();
     QPointer<QWidget> dots = _dots;
-    ra.itemBuilder = [lp, dots](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
-        if (lp && i >= 0 && i < lp->items().size())
-            MobileRoleAuthCell::paint(p, r, lp->items().at(i), dots);
-    };
-    QPointer<MobileRoleAuthPage> self(this);
-    ra.onItemTapAt = [lp, self](int i, QPoint pos) {
-        if (!lp || !self || i < 0 || i >= lp->items().size())
-            return;
-        // Only the dots at the row's right end open the menu.
-        const int width = self->_list && self->_list->listView() ? self->_list->listView()->viewport()->width() : 0;
-        if (MobileRoleAuthCell::dotsRect(QRect(0, 0, width, MobileRoleAuthCell::kHeight)).adjusted(-8, -8, 8, 8).contains(pos))
-            MobileRoleAuthCell::showMenu(lp, lp->items().at(i));
-    };
-    _list = ICommonRefresher::forList(_logic.data(), true, std::move(ra), this);
+    _list = CommonListView::forList(_logic.data(), {}, [lp, dots](int i) {
+        HDCommonListCell row;
+        row.index = i;
+        row.padding = QMargins(0, 0, 0, 0);
+        if (!lp || i < 0 || i >= lp->items().size())
+            return row;
+        const Role role = lp->items().at(i);
+        CommonListItem cell;
+        cell.cellView = [role, dots](QPainter &p, const QRect &r) { MobileRoleAuthCell::paint(p, r, role, dots); };
+        cell.cellTap = [lp, role](const QPoint &pos, const QRect &content) {
+            if (!MobileRoleAuthCell::dotsRect(content).adjusted(-8, -8, 8, 8).contains(pos))
+                return false;
+            if (lp)
+                MobileRoleAuthCell::showMenu(lp, role);
+            return true;
+        };
+        row.items = {cell};
+        return row;
+    }, {.rowHeight = MobileRoleAuthCell::kHeight}, this);
     col->addWidget(_list, 1);
 }

@@ -44,12 +44,12 @@ class MobileRoleAuthPage : public QWidget {
 public:
     explicit MobileRoleAuthPage(QWidget *parent = nullptr);
     RoleAuthLogic *logic() const { return _logic; }
-    ICommonRefresher *list() const { return _list; }
+    CommonListView *list() const { return _list; }
     QWidget *dots() const { return _dots; }
 
 private:
     QPointer<RoleAuthLogic> _logic;
-    ICommonRefresher *_list = nullptr;
+    CommonListView *_list = nullptr;
     QWidget *_dots = nullptr;
 };
 

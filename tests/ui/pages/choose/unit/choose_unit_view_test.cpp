@@ -183,7 +183,7 @@ TEST_F(UnitChooserScreen, CancelLeavesWithoutAChoice)
     EXPECT_EQ(topWidget()->findChild<ChooseUnitView *>(), nullptr);
 }
 
-// "新增并选中" with a caller: the new unit is the choice, and the alert and the panel close.
+// "新增" with a caller: the new unit is the choice, and the alert and the panel close.
 TEST_F(UnitChooserScreen, CreateAndChooseHandsTheNewUnitBack)
 {
     ChooseUnitView *v = openPanel(selectSend());
@@ -340,7 +340,17 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     settle();
     ASSERT_NE(nameAlert(), nullptr);
     EXPECT_EQ(nameAlert()->titleView()->plainText(), QStringLiteral("新增单位"));
-    EXPECT_EQ(nameAlert()->rightButton()->label().text, QStringLiteral("新增并选中"));
+    EXPECT_EQ(nameAlert()->rightButton()->label().text, QStringLiteral("确定")); // the alert's own, fixed
+    {
+        const QSize shown = window->size();
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            window->resize(size);
+            layout();
+            savePicture(QStringLiteral("unit_add_alert_%1.png").arg(size.width()));
+        }
+        window->resize(shown);
+        layout();
+    }
     answerNameAlert(QStringLiteral("瓶")); // exists already
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 1));
     EXPECT_EQ(toasts.last(), QStringLiteral("单位已存在"));

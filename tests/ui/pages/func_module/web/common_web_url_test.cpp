@@ -86,7 +86,7 @@ TEST_F(CommonWebUrlTest, StandardParametersJoinAfterTheLastHash)
     EXPECT_EQ(error, QStringLiteral("无效的协议: ftp://retail.example/a, 请检查"));
 }
 
-TEST_F(CommonWebUrlTest, OnlyHttpsOnAnAllowedHostIsWhiteListed)
+TEST_F(CommonWebUrlTest, OnlyAnAllowedHostIsWhiteListedAndNeverOverPlainHttp)
 {
     const struct {
         const char *address;
@@ -96,6 +96,7 @@ TEST_F(CommonWebUrlTest, OnlyHttpsOnAnAllowedHostIsWhiteListed)
         {"https://shop.orvane.example/x?y=1", true},
         {"HTTPS://Retail.Example/x", true},
         {"http://retail.example/x", false},
+        {"ftp://retail.example/x", true}, // white-listed, and then refused as no web address
         {"https://retail.example.evil.test/x", false},
         {"https://evilretail.example/x", false},
         {"https://evil.test/retail.example/x", false},
@@ -136,6 +137,25 @@ TEST_F(CommonWebUrlTest, ALoginCodeIsFetchedForAllowedHostsOnlyAndNeverLogged)
     EXPECT_EQ(noCode.url, QStringLiteral("https://retail.example/agreement"));
     EXPECT_EQ(cloud.requestCount(kCodePath), 1u);
 
+    for (const QString &line : logged)
+        EXPECT_FALSE(line.contains(QStringLiteral("ac-5d1f0e9b7c"))) << line.toStdString();
+}
+
+// A white-listed address that is no web address: the code is asked for, then the address is
+// refused and no page opens.
+TEST_F(CommonWebUrlTest, AWhiteListedAddressOfAnotherProtocolIsRefusedAfterTheCode)
+{
+    CommonWebSend send;
+    send.url = QStringLiteral("ftp://retail.example/a");
+    send.needApiLoadAuthCode = true;
+    int calls = 0;
+    const auto count = [&calls](BackCode, const QString &, const SendArguments &) { ++calls; };
+    QObject owner;
+    CommonWebUrl::installWebLink(&owner, count, count, send);
+    ASSERT_TRUE(waitCount(kCodePath, 1));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kCodePath));
+    ASSERT_TRUE(testkit::waitUntil([this] { return logged.join('\n').contains(QStringLiteral("无效的协议: ftp://retail.example/a, 请检查")); }));
+    EXPECT_EQ(calls, 0);
     for (const QString &line : logged)
         EXPECT_FALSE(line.contains(QStringLiteral("ac-5d1f0e9b7c"))) << line.toStdString();
 }

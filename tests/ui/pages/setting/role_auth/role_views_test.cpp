@@ -215,10 +215,21 @@ TEST_F(RoleViews, PhoneListEditorAndBranch)
     ASSERT_NE(list, nullptr);
     EXPECT_NE(list->findChild<QWidget *>(QStringLiteral("navTail_add")), nullptr);
     shoot(list, QStringLiteral("phone_roles.png"), QSize(390, 760));
+    shoot(list, QStringLiteral("phone_roles_1366x768.png"), QSize(1366, 768));
+    shoot(list, QStringLiteral("phone_roles_1920x1080.png"), QSize(1920, 1080));
+    shoot(list, QStringLiteral("phone_roles.png"), QSize(390, 760));
     // The system role's sheet lacks 删除.
     const Role sys = list->logic()->items()[0];
     EXPECT_EQ(MobileRoleAuthCell::menuTags(sys), QStringList{QStringLiteral("modify")});
-    MobileRoleAuthCell::showMenu(list->logic(), list->logic()->items()[1]);
+    // The body is the desktop's list control without headings; a click on a row's dots opens its sheet.
+    CommonListView *table = list->list();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->titleView()->height(), 0);
+    QListView *lv = table->refresher()->listView();
+    const QRect visual = lv->visualRect(table->refresher()->model()->index(1, 0));
+    advanceMinutes(0.05);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {},
+                      visual.topLeft() + MobileRoleAuthCell::dotsRect(QRect(QPoint(0, 0), visual.size())).center());
     settle(80);
     EXPECT_EQ(sheetTexts(), (QStringList{QStringLiteral("修改"), QStringLiteral("删除")}));
     settingkit::tap(sheet()->menuRows()[0]);

@@ -42,23 +42,7 @@ void LoginRegisterLogic::initConstant()
     LoginCenter::instance().vCodeLoginSend.userAcct.phone = acct;
 }
 
-void LoginRegisterLogic::viewWillAppear()
-{
-    _appeared = true;
-    _preloadWhenBoth();
-}
-
-void LoginRegisterLogic::firstFramePainted()
-{
-    _painted = true;
-    _preloadWhenBoth();
-}
-
-void LoginRegisterLogic::_preloadWhenBoth()
-{
-    if (_appeared && _painted)
-        LoginLoads::loadIndustryInfo(this, {});
-}
+void LoginRegisterLogic::viewWillAppear() { LoginLoads::loadIndustryInfo(this, {}); }
 
 void LoginRegisterLogic::updateUserEnterWay(UserEnterWay way)
 {

@@ -39,10 +39,8 @@ public:
     static LoginRegisterLogic *obtain();
 
     void initConstant() override;
-    // Preloads the industry list, once the sign-in page's first frame is painted too: its request
-    // and the network probe in front of it never hold that paint.
+    // Preloads the industry list.
     void viewWillAppear() override;
-    void firstFramePainted();
 
     void updateUserEnterWay(UserEnterWay way);
     void updateShowPwdForget() { showPwdForget = !showPwdForget(); }
@@ -73,7 +71,4 @@ private:
     void _userRegister();
     void _retrievePassword(std::function<void()> done);
     void _sendIfAccount(const UserLoginSend &send, bool mustExist);
-    void _preloadWhenBoth();
-    bool _appeared = false;
-    bool _painted = false;
 };

@@ -7,7 +7,6 @@
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "ui/base/di.h"
-#include "ui/view/base/first_frame.h"
 #include "ui/pages/user_center/user/corp/choose_corp_page.h"
 #include "ui/pages/user_center/user/corp/mobile_choose_industry_page.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
@@ -51,10 +50,8 @@ void registerLoginRegisterPages()
 {
     HttpContext::current().loginReminder = [] { return static_cast<ILoginReminder *>(&LoginCenter::instance().loginReminder); };
     IBuildPage::registerPage(QStringLiteral("/login_register"), [](const SendArguments &) {
-        auto *logic = DI::put<LoginRegisterLogic>();
-        auto *page = new LoginRegisterPage();
-        FirstFrame::after(page, logic, [logic] { logic->firstFramePainted(); });
-        return page;
+        DI::put<LoginRegisterLogic>();
+        return new LoginRegisterPage();
     });
     IBuildPage::registerPage(QStringLiteral("/hd_login"), [](const SendArguments &) { return new HDLoginView(); });
     IBuildPage::registerPage(QStringLiteral("/hd_register"), [](const SendArguments &) { return new HDRegisterView(); });
