@@ -932,17 +932,9 @@ void CollectMoneyLogic::collectViewOpened()
 void CollectMoneyLogic::collectViewClosed()
 {
     MineLogUtil::log(QStringLiteral("HDCollectMoneyView 关闭"));
-    const bool waiting = _attemptOpen;
+    // A payment under way goes on without the view: its answer and the countdown still end it.
     isShowCollectView = false;
     isShowComposeScan = false;
-    if (waiting) {
-        // The poll stops with the view; what comes back later changes nothing.
-        scanPayMessage = kCollectUnconfirmedText;
-        _scanPayEnded(ScanPayPhase::uncertain);
-        isScanPayWaiting = false;
-        if (!_pollGaveUp)
-            _fail();
-    }
     isScanPayWaiting = false;
 }
 
