@@ -1,6 +1,5 @@
 // The cashier in the real window when the cloud's goods answer is no JSON (a bare 1e400): nothing
-// reaches the cart and nothing is posted; a sale whose totals go beyond what a bill can hold is
-// refused at 收款 with the cart kept; a 0 price is a price.
+// reaches the cart and nothing is posted; a 0 price is a price.
 #include "frame_flow_fixture.h"
 
 #include "ui/pages/cashier/common/model/cashier_logic.h"
@@ -76,30 +75,6 @@ TEST_F(CashierNumberFlow, GoodsOfAnAnswerThatIsNoJsonNeverReachTheCart)
         LoadingManager::dismiss();
     }
     EXPECT_EQ(count(kNumberFlowCreate), 0u);
-}
-
-TEST_F(CashierNumberFlow, ASaleBeyondWhatABillHoldsIsRefusedAtCollect)
-{
-    openCashier();
-    // The largest price the cloud may hold is taken; two of them make a bill it cannot.
-    serveWaterPricedAs("999999999999.99");
-    scan(kNumberFlowWater);
-    ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));
-    EXPECT_EQ(logic->sale().items.at(0).prc, 999999999999.99);
-    scan(kNumberFlowWater);
-    ASSERT_TRUE(testkit::waitUntil([&] { return !logic->sale().items.isEmpty() && logic->sale().items.at(0).qty == 2; }));
-    tapCollect();
-    HDCollectMoneyView *collect = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] { return (collect = shown<HDCollectMoneyView>()) != nullptr; }));
-    testkit::spin(50);
-    collect->tapCashKey(QStringLiteral("sure"));
-    ASSERT_TRUE(testkit::waitUntil([&] { return toastText() == QStringLiteral("单据金额无效，请检查商品的价格和数量"); }))
-        << toastText().toStdString();
-    savePicture(QStringLiteral("cashier_total_beyond_a_bill.png"));
-    testkit::spin(200);
-    EXPECT_EQ(count(kNumberFlowCreate), 0u);
-    ASSERT_EQ(logic->sale().items.size(), 1) << "the cart stays";
-    EXPECT_EQ(logic->sale().items.at(0).qty, 2);
 }
 
 TEST_F(CashierNumberFlow, APriceOfZeroTheCloudSentIsAPrice)

@@ -196,7 +196,8 @@ void RoundedTrianglePainter::paint(QPainter &p, const QSizeF &size, const QColor
 
 // --- the panel -------------------------------------------------------------------------------
 
-HDCollectMoneyView::HDCollectMoneyView(CollectMoneyLogic *controller, QWidget *parent) : QWidget(parent), _logic(controller)
+HDCollectMoneyView::HDCollectMoneyView(CollectMoneyLogic *controller, QWidget *parent)
+    : BaseStateless(QString(), parent), _logic(controller)
 {
     setObjectName(QStringLiteral("HDCollectMoneyView"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
@@ -249,10 +250,7 @@ HDCollectMoneyView::HDCollectMoneyView(CollectMoneyLogic *controller, QWidget *p
 
 bool HDCollectMoneyView::scanPayBusy() const
 {
-    if (!_logic)
-        return false;
-    const ScanPayPhase phase = _logic->scanPayPhase();
-    return _logic->isScanPayWaiting() || phase == ScanPayPhase::paying || phase == ScanPayPhase::waiting;
+    return _logic && _logic->isScanPayWaiting();
 }
 
 QWidget *HDCollectMoneyView::_layoutAppBar()
@@ -283,7 +281,7 @@ void HDCollectMoneyView::close()
 {
     if (_closed)
         return;
-    // A scan payment under way keeps the panel: its outcome must be seen here.
+    // The wait keeps the panel (Esc and a tap outside too): its countdown and outcome are shown here.
     if (scanPayBusy()) {
         IToast::showToast(QStringLiteral("扫码支付中，无法返回"));
         return;

@@ -3,6 +3,7 @@
 // value, combined), the cash keyboard, credit, the scan-pay wait and an unconfirmed scan payment.
 // It renders the one CollectMoneyLogic and calls its operations.
 #include "ui/pages/cashier/common/model/collect_money_logic.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +25,7 @@ public:
     static void paint(QPainter &p, const QSizeF &size, const QColor &color);
 };
 
-class HDCollectMoneyView : public QWidget {
+class HDCollectMoneyView : public BaseStateless<CollectMoneyLogic> {
     Q_OBJECT
 public:
     explicit HDCollectMoneyView(CollectMoneyLogic *logic, QWidget *parent = nullptr);

@@ -252,6 +252,66 @@ TEST_F(CollectView, ScanPaidOnTheThirdQuery)
     EXPECT_EQ(closedCount, 1);
 }
 
+// While the customer's code is only being posted the panel still closes (Esc, a tap outside, the
+// back button); the payment goes on without it: its pending answer brings the wait up as a pop-up,
+// and the cloud's confirmation finishes the sale once, in both window sizes.
+TEST_F(CollectView, ClosedWhileTheCodeIsPostedTheWaitComesAsAPopUp)
+{
+    const QSize sizes[] = {kWindow, QSize(1920, 1080)};
+    const std::function<void()> closers[] = {[this] { key(Qt::Key_Escape); }, [this] { tapOutside(); },
+                                             [this] { view->backAction(); }};
+    int round = 0;
+    for (const std::function<void()> &closeIt : closers) {
+        const QSize size = sizes[round % 2];
+        SCOPED_TRACE(round);
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        cloud.clearBehaviours();
+        demo.install(cloud);
+        payer.install(cloud, sandbox::ScanPayer::paidOnQuery(2));
+        cloud.clearRequests();
+        // The payment's answer leaves the cloud well after the panel has gone.
+        sandbox::Behaviour slowPay;
+        slowPay.delayMs = testkit::stretched(600);
+        slowPay.envelope = sandbox::ScanPayer::pending();
+        cloud.setBehaviour(kBarcodePay, slowPay);
+        const int finishedBefore = finished;
+        const int closedBefore = closedCount;
+        openView(demoSale(100));
+        scan(kPayCode);
+        ASSERT_TRUE(testkit::waitUntil([this] { return count(kBarcodePay) == 1; }));
+        ASSERT_EQ(logic->scanPayPhase(), ScanPayPhase::paying);
+        closeIt();
+        settle();
+        EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
+        EXPECT_EQ(closedCount, closedBefore + 1);
+        EXPECT_NE(toast(), "扫码支付中，无法返回");
+        ASSERT_TRUE(testkit::waitUntil([this] { return logic->isScanPayPopupShown(); }));
+        settle();
+        auto *box = top<HdScanPayTimerView>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->shownText(), "获取收款结果中（20s），请确认顾客付款情况。");
+        if (round < 2) {
+            layout();
+            testkit::spin(30);
+            const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+            QDir().mkpath(dir);
+            EXPECT_TRUE(window->grab().save(
+                dir + QStringLiteral("/hd_collect_closed_paying_wait_%1x%2.png").arg(size.width()).arg(size.height())));
+        }
+        EXPECT_EQ(finished, finishedBefore);
+        pollUntil(2);
+        ASSERT_TRUE(testkit::waitUntil([&] { return finished == finishedBefore + 1; }));
+        settle();
+        EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::paid);
+        EXPECT_EQ(top<HdScanPayTimerView>(), nullptr);
+        EXPECT_EQ(count(kCreate), 1u);
+        EXPECT_EQ(count(kBarcodePay), 1u);
+        ++round;
+    }
+}
+
 // Pending to the end: the panel says the payment is unconfirmed, never finishes, shows no
 // success; querying again finds the payment of the same bill.
 TEST_F(CollectView, ScanPendingToTheEndIsUnconfirmed)

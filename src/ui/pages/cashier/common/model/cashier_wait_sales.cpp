@@ -121,9 +121,8 @@ void CashierLogic::deleteWaitFinishSale(int index)
 {
     if (index < 0 || index >= waitFinishSales().size())
         return;
-    const QString createAt = waitFinishSales().at(index).base.create_at;
-    _alert(QStringLiteral("温馨提示"), QStringLiteral("确定删除挂单？"), [this, index, createAt] {
-        if (index >= waitFinishSales().size() || waitFinishSales().at(index).base.create_at != createAt)
+    _alert(QStringLiteral("温馨提示"), QStringLiteral("确定删除挂单？"), [this, index] {
+        if (index >= waitFinishSales().size())
             return;
         waitFinishSales.update([index](QList<Sale> &list) { list.removeAt(index); });
         _cacheWaitFinishSale();

@@ -18,7 +18,6 @@
 #include "ui/base/ports.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/setting/language/imodel/i18n_text.h"
-#include <algorithm>
 
 namespace {
 
@@ -443,25 +442,6 @@ void CollectMoneyLogic::scanCodeCallBack(const QString &code)
 
 // --- checking -------------------------------------------------------------------------------
 
-namespace {
-
-const QString kCollectUnsoundTotalsText = QStringLiteral("单据金额无效，请检查商品的价格和数量");
-
-// Every total of the sale and of its lines is a number the cloud can hold (an infinite price
-// makes a total of inf, or null in the request).
-bool collectTotalsSound(const Sale &s)
-{
-    const auto sound = [](double v) { return Check::isMoneyNumber(v); };
-    const SaleBase &b = s.base;
-    if (!sound(b.total_amt) || !sound(b.bill_amt) || !sound(b.disc_amt) || !sound(b.prepaid_amt) || !sound(s.sum_qty))
-        return false;
-    return std::all_of(s.items.begin(), s.items.end(), [&sound](const SaleItem &i) {
-        return sound(i.prc) && sound(i.oprc) && sound(i.qty) && sound(i.amt);
-    });
-}
-
-} // namespace
-
 bool CollectMoneyLogic::checkCashierData(CollectMoneyType type)
 {
     Sale s = sale();
@@ -475,8 +455,6 @@ bool CollectMoneyLogic::checkCashierData(CollectMoneyType type)
     s.pay_records.clear();
     if (s.items.isEmpty())
         return done(false, QStringLiteral("请先添加商品"));
-    if (!collectTotalsSound(s))
-        return done(false, kCollectUnsoundTotalsText);
     if (s.base.company_id <= 0)
         return done(false, QStringLiteral("客户id不能为0"));
 
@@ -954,17 +932,9 @@ void CollectMoneyLogic::collectViewOpened()
 void CollectMoneyLogic::collectViewClosed()
 {
     MineLogUtil::log(QStringLiteral("HDCollectMoneyView 关闭"));
-    const bool waiting = _attemptOpen;
+    // A payment under way goes on without the view: its answer and the countdown still end it.
     isShowCollectView = false;
     isShowComposeScan = false;
-    if (waiting) {
-        // The poll stops with the view; what comes back later changes nothing.
-        scanPayMessage = kCollectUnconfirmedText;
-        _scanPayEnded(ScanPayPhase::uncertain);
-        isScanPayWaiting = false;
-        if (!_pollGaveUp)
-            _fail();
-    }
     isScanPayWaiting = false;
 }
 

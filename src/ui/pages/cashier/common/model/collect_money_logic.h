@@ -154,8 +154,7 @@ public:
     void gotoApplyForScanPay();
 
     // The collect view opened (isShowCollectView true) and closed. Opening frees a lock that an
-    // earlier collection left; closing stops the wait and the poll, so answers still under way
-    // change nothing.
+    // earlier collection left; a scan payment under way outlives the view.
     void collectViewOpened();
     void collectViewClosed();
 

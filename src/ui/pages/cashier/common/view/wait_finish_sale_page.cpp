@@ -37,7 +37,7 @@ QLabel *waitSaleLabel(const QString &text, int px, const QColor &color, bool med
     QFont f(TextSet::textFontFamily());
     f.setPixelSize(px);
     if (medium)
-        f.setWeight(QFont::DemiBold);
+        f.setWeight(QFont::Medium);
     l->setFont(f);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, color);
@@ -65,7 +65,7 @@ ICustomButton *waitSaleButton(const QString &text, bool filled, const QString &d
 // ---- WaitFinishSaleCell ----
 
 WaitFinishSaleCell::WaitFinishSaleCell(int index, CashierLogic *logic, QWidget *parent)
-    : QWidget(parent), _index(index), _logic(logic)
+    : BaseStateless(QString(), parent), _index(index), _logic(logic)
 {
     setObjectName(QStringLiteral("WaitFinishSaleCell"));
     setAttribute(Qt::WA_StyledBackground);
@@ -89,7 +89,7 @@ WaitFinishSaleCell::WaitFinishSaleCell(int index, CashierLogic *logic, QWidget *
     right->setTextFormat(Qt::RichText);
     const int amountAt = int(sum.indexOf(QStringLiteral("￥")));
     right->setText(sum.left(amountAt).toHtmlEscaped() +
-                   QStringLiteral("<span style=\"color:#FF6824; font-weight:600;\">%1</span>").arg(sum.mid(amountAt).toHtmlEscaped()));
+                   QStringLiteral("<span style=\"color:#FF6824; font-weight:500;\">%1</span>").arg(sum.mid(amountAt).toHtmlEscaped()));
     right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     summary->addWidget(right, 2);
     col->addLayout(summary);
@@ -185,7 +185,8 @@ QStringList WaitFinishSaleCell::texts() const { return _texts; }
 
 // ---- WaitFinishSalePage ----
 
-WaitFinishSalePage::WaitFinishSalePage(CashierLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+WaitFinishSalePage::WaitFinishSalePage(CashierLogic *logic, QWidget *parent)
+    : BaseStateless(QString(), parent), _logic(logic)
 {
     setObjectName(QStringLiteral("WaitFinishSalePage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
@@ -195,10 +196,9 @@ WaitFinishSalePage::WaitFinishSalePage(CashierLogic *logic, QWidget *parent) : Q
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    NavigationBarArgs bar;
-    bar.appBarStyle = AppBarStyle::normalStateOrWinSysToolNull;
-    bar.titleText = iTr(QStringLiteral("挂单"));
-    col->addWidget(IAppBar::navigationBar([this](const QString &) { close(); }, bar, content));
+    col->addWidget(navigationBar({.appBarStyle = enumName(AppBarStyle::normalStateOrWinSysToolNull),
+                                  .leadCallback = [this](const QString &) { close(); },
+                                  .titleText = iTr(QStringLiteral("挂单"))}));
     _content = new QWidget(content);
     _body = new QVBoxLayout(_content);
     _body->setContentsMargins(0, 0, 0, 0);

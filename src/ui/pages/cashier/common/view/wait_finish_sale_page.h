@@ -4,6 +4,7 @@
 // every time it rebuilds and acts only through CashierLogic. Esc closes it; no other key acts.
 #include "api_center/model/bill/sale.h"
 #include "common/utils/i_hotkey.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,7 @@ class QScrollArea;
 class QVBoxLayout;
 class Route;
 
-class WaitFinishSaleCell : public QWidget {
+class WaitFinishSaleCell : public BaseStateless<CashierLogic> {
     Q_OBJECT
 public:
     WaitFinishSaleCell(int index, CashierLogic *logic, QWidget *parent = nullptr);
@@ -44,7 +45,7 @@ private:
     QStringList _texts;
 };
 
-class WaitFinishSalePage : public QWidget {
+class WaitFinishSalePage : public BaseStateless<CashierLogic> {
     Q_OBJECT
 public:
     explicit WaitFinishSalePage(CashierLogic *logic, QWidget *parent = nullptr);

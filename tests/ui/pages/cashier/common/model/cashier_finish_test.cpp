@@ -83,6 +83,26 @@ TEST_F(CashierFixture, ScanPayConfirmedByTheCloudSpeaksAndPrintsButOpensNoDrawer
     EXPECT_EQ(logic->collectMoneyLogic->currentTabIndex(), 1);
 }
 
+// The paid sale stays on the counter for a second behind the success view: the same code read
+// again by the scanner, Enter or 收款 in that second neither saves nor charges it a second time.
+TEST_F(CashierFixture, APaidSaleStillShownIsNotCollectedAgain)
+{
+    makeCashier();
+    putCart({cashierLine(3001, 2, 6.25)});
+    logic->scanCodeCallBack(kFinishPayCode);
+    ASSERT_TRUE(testkit::waitUntil([this] { return !spoken.isEmpty(); }));
+    ASSERT_EQ(logic->sale().items.size(), 1) << "the next sale starts a second later";
+    logic->scanCodeCallBack(kFinishPayCode);
+    logic->hotkeyCallBack(Hotkey::enter);
+    logic->gotoCollectMoney();
+    testkit::spin(200);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+    EXPECT_EQ(cloud.requestCount(kBarcodePay), 1u);
+    EXPECT_EQ(collectViewsOpened, 0);
+    EXPECT_EQ(spoken.size(), 1);
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 3000));
+}
+
 TEST_F(CashierFixture, PendingScanPayFinishesOnlyWhenTheThirdQueryConfirms)
 {
     makeCashier();

@@ -275,27 +275,36 @@ TEST_F(CollectScanPay, LateAnswerAfterTheCountdownChangesNothing)
     EXPECT_TRUE(logic->hasKeptBill());
 }
 
-// Closing the collect view stops the poll; what arrives later changes nothing.
-TEST_F(CollectScanPay, ClosingTheViewStopsThePoll)
+// Closing the collect view during the wait leaves the payment running: the poll goes on, and the
+// cloud's confirmation still finishes the sale once, with no wait pop-up in its place.
+TEST_F(CollectScanPay, ClosingTheViewLeavesThePollRunning)
 {
-    payer.setScript(sandbox::ScanPayer::alwaysPending());
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(3));
+    int popupCloseAsks = 0;
+    QObject::connect(logic, &CollectMoneyLogic::closeScanPayPopupRequested, logic, [&popupCloseAsks] { ++popupCloseAsks; });
     open(demoSale(100));
     scanToPay();
     ASSERT_TRUE(waitQueryHandled(1));
     logic->collectViewClosed();
     EXPECT_FALSE(logic->isShowCollectView);
     EXPECT_FALSE(logic->isScanPayWaiting());
-    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::uncertain);
-    EXPECT_EQ(failed, 1);
-    clock.advance(30);
-    testkit::spin(100);
-    EXPECT_EQ(count(kTradeQuery), 1u);
-    EXPECT_EQ(finished, 0);
-    EXPECT_EQ(failed, 1);
-    // Opening the view again frees the lock for a new attempt.
-    logic->isSubmitting = true;
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::waiting);
+    EXPECT_EQ(failed, 0);
+    // Opened again while the payment is under way: still locked, nothing posted twice.
     logic->collectViewOpened();
-    EXPECT_FALSE(logic->isSubmitting);
+    EXPECT_TRUE(logic->isSubmitting);
+    logic->collectViewClosed();
+    pollUntil(3);
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::paid);
+    EXPECT_EQ(count(kTradeQuery), 3u);
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(logic->isScanPayPopupShown());
+    EXPECT_EQ(popupCloseAsks, 0);
+    clock.advance(30);
+    testkit::spin(30);
+    EXPECT_EQ(finished, 1);
+    expectOneBill();
 }
 
 // Without the collect view (a code scanned on the cashier's home) the wait is a pop-up, which the
