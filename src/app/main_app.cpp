@@ -175,6 +175,7 @@ int refuseSecondInstance(const QString &holder)
 QWidget *runSecondScreen(const QStringList &args)
 {
     Global::instance().setWinPackageChannel();
+    MineLogUtil::log(QStringLiteral("副屏功能----- ") + args.join(QLatin1Char(',')));
     const StartArguments start = StartArguments::parse(args);
     if (!start.mountsSecondScreen)
         return nullptr;
