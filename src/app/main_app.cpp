@@ -175,6 +175,7 @@ int refuseSecondInstance(const QString &holder)
 QWidget *runSecondScreen(const QStringList &args)
 {
     Global::instance().setWinPackageChannel();
+    MineLogUtil::log(QStringLiteral("副屏功能----- ") + args.join(QLatin1Char(',')));
     const StartArguments start = StartArguments::parse(args);
     if (!start.mountsSecondScreen)
         return nullptr;
@@ -359,6 +360,8 @@ void installProgramSources()
     hooks.showLoading = [] { IToast::showLoading(); };
     hooks.showToast = [](const QString &message) { IToast::showToast(message); };
     // WeChat's own refusals ("请安装微信", a missing mini-program id) are the clerk's to read.
+    // Every store write that does not reach the disk is told here, once for each failed write.
+    Storage::setWriteFailedHandler([] { FrameworkHooks::callShowToast(QStringLiteral("保存失败，磁盘空间不足或没有写入权限")); });
     WxApi::setToastHook([](const QString &text) { IToast::showToast(iTr(text)); });
     // A picture shared by its address is downloaded by the file helper and passed through the
     // picture compressor, as every other picture is.

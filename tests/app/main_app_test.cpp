@@ -353,9 +353,9 @@ TEST_F(StoreFixture, WeChatPictureByAddressIsDownloadedThroughTheStartUp)
     WxApi::setBridge(nullptr);
 }
 
-// A setting the disk refuses to keep: only its own completion hears of it, the start-up shows
-// nothing, and the value read back is the one the file kept.
-TEST_F(StoreFixture, FailedStoreWriteIsToldOnlyToItsCompletion)
+// A setting the disk refuses to keep: the start-up's wiring tells the clerk once, and the value
+// read back is the one the file kept.
+TEST_F(StoreFixture, FailedStoreWriteIsToldOnceThroughTheStartUp)
 {
     // The rest of the start-up: the fixture registered its pages already.
     installProgramSources();
@@ -372,12 +372,15 @@ TEST_F(StoreFixture, FailedStoreWriteIsToldOnlyToItsCompletion)
         ASSERT_TRUE(full.ok());
         const StoreWrite w = PrintStorage::savePrintCount(3);
         Storage::keepFileValueOnFailure(w);
+        PrintStorage::saveAutoPrint(true); // the same flush: still one message
         ASSERT_TRUE(testkit::waitUntil([&] { return w.isDone(); }));
         EXPECT_FALSE(w.persisted());
+        ASSERT_TRUE(testkit::waitUntil([&] { return !toasts.isEmpty(); })) << "no toast";
         testkit::spin(20);
-        EXPECT_TRUE(toasts.isEmpty()) << toasts.join(',').toStdString();
+        EXPECT_EQ(toasts, QStringList{QStringLiteral("保存失败，磁盘空间不足或没有写入权限")});
         EXPECT_EQ(PrintStorage::getPrintCount(), 2);
     }
+    LoadingManager::dismiss();
 }
 
 } // namespace

@@ -51,6 +51,16 @@ bool Helper::launchUrlCommon(const QString &link, QString *error)
         return false;
     }
     const QString scheme = url.scheme().toLower();
+    // Links come from pages and the cloud: only web, phone, mail, map and the chat and app-store
+    // apps' links reach the system (a file or script link would run something on this machine).
+    static const QStringList allowed = {QStringLiteral("https"),    QStringLiteral("http"),     QStringLiteral("tel"),
+                                        QStringLiteral("mailto"),   QStringLiteral("mqq"),      QStringLiteral("mqqwpa"),
+                                        QStringLiteral("weixin"),   QStringLiteral("itms-app"), QStringLiteral("itms-apps"),
+                                        QStringLiteral("baidumap"), QStringLiteral("amapuri"),  QStringLiteral("qqmap")};
+    if (!allowed.contains(scheme)) {
+        MineLogUtil::log(QStringLiteral("拒绝打开此类链接：") + scheme, QString(), true);
+        return false;
+    }
     // Phone and map links go to the system as they are, and their failure is told; any other
     // link that cannot be opened only answers false.
     static const QStringList direct = {QStringLiteral("tel"), QStringLiteral("baidumap"), QStringLiteral("amapuri"),

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -17,7 +16,6 @@ struct LogState {
     QStringList buffer;
     bool writing = false;
     QFuture<QString> pending; // the running append; its result is an error text or empty
-    QtMessageHandler previousQtHandler = nullptr; // set while Qt's messages come here
 };
 
 LogState &state()
@@ -64,41 +62,6 @@ void onRecord(const QDateTime &time, qint64 micros, const QString &message)
         LogOutputHelper::_flushBuffer();
 }
 
-QString qtRecordText(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    const char *kind = type == QtWarningMsg ? "warning" : type == QtCriticalMsg ? "critical" : "fatal";
-    const QLatin1StringView category(context.category ? context.category : "default");
-    QString record = QStringLiteral("Qt ") + QLatin1StringView(kind);
-    if (category != QLatin1StringView("default"))
-        record += QStringLiteral(" (") + category + QLatin1Char(')');
-    return record + QStringLiteral(": ") + text;
-}
-
-void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    // Writing a record may itself make Qt speak (a timer, a file): that message goes to stderr only.
-    static thread_local bool inside = false;
-    if (const QtMessageHandler previous = state().previousQtHandler)
-        previous(type, context, text);
-    if (inside || (type != QtWarningMsg && type != QtCriticalMsg && type != QtFatalMsg))
-        return;
-    inside = true;
-    const QString record = qtRecordText(type, context, text);
-    QCoreApplication *app = QCoreApplication::instance();
-    // The handler before this one has printed the message: the file gets the record, the console
-    // nothing more.
-    if (type == QtFatalMsg) {
-        MineLogUtil::record(record);
-        LogOutputHelper::flushNow(); // Qt ends the process when this returns
-    } else if (app && QThread::currentThread() != app->thread()) {
-        // The output's buffer belongs to the UI thread.
-        QMetaObject::invokeMethod(app, [record] { MineLogUtil::record(record); }, Qt::QueuedConnection);
-    } else {
-        MineLogUtil::record(record);
-    }
-    inside = false;
-}
-
 } // namespace
 
 QString LogOutputHelper::getConfigPath()
@@ -134,8 +97,6 @@ void LogOutputHelper::initLogOutput()
         }
     }
     MineLogUtil::setRecordSink(onRecord);
-    if (!s.previousQtHandler)
-        s.previousQtHandler = qInstallMessageHandler(onQtMessage);
     MineLogUtil::log(QStringLiteral("LogOutputHelper message: initLogOutput"), QString(), true);
     MineLogUtil::log(QStringLiteral("LogOutputHelper executablePath:-------- ") + s.logFile, QString(), true);
 }
@@ -190,7 +151,5 @@ void LogOutputHelper::shutdown()
     if (s.pending.isRunning())
         s.pending.waitForFinished();
     MineLogUtil::setRecordSink({});
-    if (s.previousQtHandler)
-        qInstallMessageHandler(s.previousQtHandler);
     s = LogState();
 }

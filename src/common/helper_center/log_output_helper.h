@@ -9,8 +9,8 @@ class LogOutputHelper {
 public:
     static constexpr qint64 kMaxLogBytes = 31457280; // 30 MiB, checked once per start
 
-    // Also takes over Qt's own messages: warnings and errors become records (masked like every
-    // record), and every message still reaches the handler that was there before (stderr).
+    // Empties a file over the size limit, then takes MineLogUtil's file records (Qt's own messages
+    // stay with Qt's handler).
     static void initLogOutput();
     static QString getConfigPath();
     // "[" + time + "] : " + the message as given + "\n".

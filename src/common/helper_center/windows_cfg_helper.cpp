@@ -173,9 +173,6 @@ bool WindowsCfgHelper::initCfg(const std::function<void()> &removeAll)
     }
     const ConfigRead config = readConfigFile();
     const Json marker{{"notFirstRunApp", true}};
-    // The marker a start before left whole: nothing to write (and no disk sync before the first frame).
-    if (config.state == ConfigRead::read && config.map == marker)
-        return false;
     const auto it = config.map.find("notFirstRunApp");
     const bool firstRun = it == config.map.end() || it->is_null() || (it->is_boolean() && !it->get<bool>());
     // The marker goes first: when it cannot be written (a read-only install folder), every start

@@ -271,8 +271,6 @@ const QLoggingCategory &MineLogUtil::categoryFor(const char *sourceFile)
     return *it->second;
 }
 
-void MineLogUtil::record(const QString &message) { emitRecord(mask(message)); }
-
 void MineLogUtil::log(const char *message, const QString &mark, bool needOutput, const Where &where)
 {
     log(QString::fromUtf8(message), mark, needOutput, where);

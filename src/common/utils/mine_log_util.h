@@ -28,8 +28,6 @@ public:
     {
         log(Json(message), mark, needOutput, where);
     }
-    // A file record only (Qt's own messages, which Qt's handler already prints).
-    static void record(const QString &message);
 
     // The category of a source file's lines: orvane.<layer> (orvane.net, orvane.storage ...), the
     // pages and the controls by feature (orvane.ui.cashier, orvane.ui.component ...).

@@ -91,10 +91,10 @@ TEST(Helper, DelayedRunsOnceAfterTheDelay)
     EXPECT_GE(at, 145);
 }
 
-TEST(Helper, EveryLinkGoesToTheSystem)
+TEST(Helper, LaunchesWebPhoneMailMapAndAppLinksOnly)
 {
     UrlCatcher catcher;
-    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "amapuri", "qqmap", "file"})
+    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "amapuri", "qqmap", "file", "javascript"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
     QStringList lines;
     MineLogUtil::setRecordSink([&](const QDateTime &, qint64, const QString &m) { lines << m; });
@@ -113,7 +113,9 @@ TEST(Helper, EveryLinkGoesToTheSystem)
         {"baidumap://map/direction?destination=x", true, false},
         {"amapuri://route/plan/?dname=x", true, false},
         {"qqmap://map/routeplan?to=x", true, false},
-        {"file:///tmp/receipt.pdf", true, false},
+        // A link from a page or the cloud that would run something here never reaches the system.
+        {"file:///tmp/receipt.pdf", false, false},
+        {"javascript:alert(1)", false, false},
         {"", false, true},
         {"no address here", false, true},
         {"http://exa mple.com", false, true},
@@ -127,9 +129,11 @@ TEST(Helper, EveryLinkGoesToTheSystem)
             ++handed;
     }
     EXPECT_EQ(catcher.urls.size(), handed);
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("拒绝打开此类链接：file"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("拒绝打开此类链接：javascript")));
 
     MineLogUtil::setRecordSink({});
-    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "amapuri", "qqmap", "file"})
+    for (const char *scheme : {"https", "http", "tel", "mailto", "weixin", "itms-apps", "baidumap", "amapuri", "qqmap", "file", "javascript"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 

@@ -2,9 +2,9 @@
 #include "common/utils/mine_log_util.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +70,26 @@ TEST_F(LogOutputTest, RecordsDuringAWriteGoOutTogether)
     EXPECT_TRUE(text.endsWith(QStringLiteral("] : third\n")));
 }
 
+// A file that cannot be appended to: the entries of that flush are lost, one error record is
+// queued and retried 0.2 s later, and it lands once the file can be written again.
+TEST_F(LogOutputTest, FailedAppendLosesItsEntriesAndRetriesTheError)
+{
+    LogOutputHelper::initLogOutput();
+    LogOutputHelper::flushNow();
+    ASSERT_TRUE(testkit::waitUntil([] { return !LogOutputHelper::isWriting(); }));
+    const QString path = dir.path() + QStringLiteral("/log.txt");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path)); // a folder where the file was: every append fails
+    MineLogUtil::log(QStringLiteral("lost entry"), QString(), true);
+    ASSERT_TRUE(testkit::waitUntil([] { return !LogOutputHelper::isWriting(); }));
+    ASSERT_TRUE(QDir().rmdir(path));
+    // No further log call: the queued error record's own retry writes it.
+    ASSERT_TRUE(testkit::waitUntil([this] { return dir.read(QStringLiteral("log.txt")).contains("Error writing to log file: "); }));
+    const QString text = QString::fromUtf8(dir.read(QStringLiteral("log.txt")));
+    EXPECT_FALSE(text.contains(QStringLiteral("lost entry"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("["))) << text.toStdString();
+}
+
 TEST_F(LogOutputTest, EntryHoldsTheMessageAsGiven)
 {
     const QString messages[] = {QStringLiteral("扫码 https://x/a\n第二行"), QStringLiteral("收款 12.50 \t tab\r\nend"),
@@ -91,49 +111,26 @@ Q_LOGGING_CATEGORY(lcLogTest, "qt.logtest")
 QStringList seenBefore;
 void recordingHandler(QtMsgType, const QMessageLogContext &, const QString &text) { seenBefore << text; }
 
-TEST_F(LogOutputTest, QtWarningsAndErrorsBecomeMaskedRecords)
+TEST_F(LogOutputTest, QtsOwnMessagesStayOutOfTheFile)
 {
     seenBefore.clear();
-    // The program's console is on, as in a development build.
-    QStringList console;
-    MineLogUtil::setConsoleSink([&](const QString &line) { console << line; });
-    const bool consoleWasOn = MineLogUtil::consoleEnabled();
-    MineLogUtil::setConsoleEnabled(true);
     const QtMessageHandler original = qInstallMessageHandler(recordingHandler); // stands for stderr
     LogOutputHelper::initLogOutput();
-    qDebug("a debug line");
-    qInfo("an info line");
-    qWarning("Invalid path data access_token=abc123");
+    qWarning("Invalid path data");
     qCritical("QNetworkReply: connection refused");
     qCWarning(lcLogTest, "from a category");
-    QThread *worker = QThread::create([] { qWarning("from a worker thread"); });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    delete worker;
-    QCoreApplication::sendPostedEvents(); // the worker's record is handed to the UI thread
+    MineLogUtil::log(QStringLiteral("asked for the file"), QString(), true);
     LogOutputHelper::flushNow();
     LogOutputHelper::shutdown();
-    qWarning("after shutdown");
     qInstallMessageHandler(original);
-    MineLogUtil::setConsoleEnabled(consoleWasOn);
-    MineLogUtil::setConsoleSink({});
 
+    // Only a log call that asks for the file makes a record; Qt's messages go where they went.
     const QString text = QString::fromUtf8(dir.read(QStringLiteral("log.txt")));
-    for (const char *record : {"] : Qt warning: Invalid path data access_token=***\n", "] : Qt critical: QNetworkReply: connection refused\n",
-                               "] : Qt warning (qt.logtest): from a category\n", "] : Qt warning: from a worker thread\n"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(record))) << record << "\n" << text.toStdString();
-    for (const char *absent : {"a debug line", "an info line", "abc123", "after shutdown"})
-        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
-    // Every message still reached the handler that was there before, once.
-    for (const char *message : {"a debug line", "an info line", "Invalid path data access_token=abc123",
-                                "QNetworkReply: connection refused", "from a category", "from a worker thread", "after shutdown"})
+    EXPECT_TRUE(text.contains(QStringLiteral("] : asked for the file\n"))) << text.toStdString();
+    for (const char *message : {"Invalid path data", "QNetworkReply: connection refused", "from a category"}) {
+        EXPECT_FALSE(text.contains(QString::fromUtf8(message))) << message;
         EXPECT_EQ(seenBefore.count(QString::fromUtf8(message)), 1) << message;
-    // ... and only there: the program's console does not print them a second time.
-    for (const QString &line : console)
-        EXPECT_FALSE(line.contains(QStringLiteral("Qt "))) << line.toStdString();
-    EXPECT_FALSE(console.isEmpty()); // its own lines (initLogOutput's) still print
+    }
 }
 
 TEST_F(LogOutputTest, SizeLimitAtStart)

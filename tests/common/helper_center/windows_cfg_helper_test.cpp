@@ -56,17 +56,15 @@ TEST(WindowsCfgHelper, FirstRunCheck)
     MineLogUtil::setRecordSink({});
 }
 
-// A returning start finds the marker whole and leaves the file as it is: no write, so nothing
-// waits on the disk before the first frame.
-TEST(WindowsCfgHelper, WholeMarkerIsNotWrittenAgain)
+// A returning start writes the marker again, in its one compact form, and clears nothing.
+TEST(WindowsCfgHelper, ReturningStartWritesTheMarkerAgain)
 {
     testkit::ExeDirScope dir;
-    const QByteArray spaced = "{ \"notFirstRunApp\" : true }\n";
-    dir.write(QStringLiteral("config.json"), spaced);
+    dir.write(QStringLiteral("config.json"), "{ \"notFirstRunApp\" : true }\n");
     int removed = 0;
     EXPECT_FALSE(WindowsCfgHelper::initCfg([&] { ++removed; }));
     EXPECT_EQ(removed, 0);
-    EXPECT_EQ(dir.read(QStringLiteral("config.json")), spaced) << "written again";
+    EXPECT_EQ(dir.read(QStringLiteral("config.json")), QByteArray(R"({"notFirstRunApp":true})"));
 }
 
 TEST(WindowsCfgHelper, UnknownFolderIsNotAFirstRun)

@@ -29,7 +29,7 @@ void CustomConfigLogic::setProxyOpen(bool on)
 {
     MineLogUtil::log(QStringLiteral("开启代理 开启代理 开启代理: ") + onOff(on));
     proxy.open = on ? 1 : 0;
-    _keepOnFailure(OtherStorage::saveProxyIpPort(ProxyIP::fromJson(proxy.toJson())));
+    OtherStorage::saveProxyIpPort(ProxyIP::fromJson(proxy.toJson()));
 }
 
 void CustomConfigLogic::setProxyIp(const QString &text) { proxy.ip = text.trimmed(); }
@@ -43,19 +43,19 @@ bool CustomConfigLogic::screenData() { return OtherStorage::getSeeScreenData(); 
 void CustomConfigLogic::setMultiDeviceLogin(bool on)
 {
     MineLogUtil::log(QStringLiteral("开启多设备登录帐号开启多设备登录帐号: ") + onOff(on));
-    _keepOnFailure(OtherStorage::saveMultiDeviceLogin(on));
+    OtherStorage::saveMultiDeviceLogin(on);
 }
 
 void CustomConfigLogic::setWebDebugLog(bool on)
 {
     MineLogUtil::log(QStringLiteral("开启web调试日志开启web调试日志: ") + onOff(on));
-    _keepOnFailure(OtherStorage::saveWebDebugLog(on));
+    OtherStorage::saveWebDebugLog(on);
 }
 
 void CustomConfigLogic::setScreenData(bool on)
 {
     MineLogUtil::log(QStringLiteral("开启查看屏幕数据信息开启查看屏幕数据信息: ") + onOff(on));
-    _keepOnFailure(OtherStorage::saveSeeScreenData(on));
+    OtherStorage::saveSeeScreenData(on);
 }
 
 void CustomConfigLogic::save(const std::function<void()> &closed)
@@ -78,16 +78,6 @@ void CustomConfigLogic::save(const std::function<void()> &closed)
             },
             kReloadDelaySeconds);
     });
-}
-
-void CustomConfigLogic::_keepOnFailure(const StoreWrite &w)
-{
-    // A write the disk refused: the switches go back to what the store kept (the proxy's address
-    // and port stay as typed, they are stored with 保存).
-    Storage::keepFileValueOnFailure(w, CallContext::guard(this, [this] {
-                                        proxy.open = OtherStorage::getProxyIpPort().open;
-                                        emit keptRestored();
-                                    }));
 }
 
 bool CustomConfigGate::toChangeEnvironment()

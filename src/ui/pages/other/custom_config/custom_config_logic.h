@@ -38,13 +38,6 @@ public:
     // the page. closed runs after the page is closed.
     // Each tap saves again; the page is closed once, by the first close that finds it open.
     void save(const std::function<void()> &closed = {});
-
-signals:
-    // A switch's write failed and the store took back its kept value: the page shows it again.
-    void keptRestored();
-
-private:
-    void _keepOnFailure(const StoreWrite &w);
 };
 
 // The way into the hidden page from the sign-in page: from the tenth tap on, each tap asks for

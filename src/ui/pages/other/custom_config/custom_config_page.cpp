@@ -135,28 +135,8 @@ CustomConfigPage::CustomConfigPage(const SendArguments &arguments, QWidget *pare
 
     if (CustomConfigLogic *logic = controller()) {
         connect(&logic->curEnvType, &RxBase::changed, this, [this] { refreshEnvironmentRows(); });
-        connect(logic, &CustomConfigLogic::keptRestored, this, &CustomConfigPage::refreshSwitches);
     }
     refreshEnvironmentRows();
-}
-
-void CustomConfigPage::refreshSwitches()
-{
-    CustomConfigLogic *logic = controller();
-    const QList<QPair<QString, bool>> kept = {
-        {QStringLiteral("proxyOpen"), logic && logic->proxy.open == 1},
-        {QStringLiteral("multiDeviceLogin"), CustomConfigLogic::multiDeviceLogin()},
-        {QStringLiteral("webDebugLog"), CustomConfigLogic::webDebugLog()},
-        {QStringLiteral("screenData"), CustomConfigLogic::screenData()},
-    };
-    for (const auto &[name, on] : kept) {
-        auto *cell = findChild<ISwitcherCell *>(name);
-        if (!cell || !_switchArgs.contains(name))
-            continue;
-        ISwitcherCellArgs args = _switchArgs.value(name);
-        args.value = on; // showing the kept value stores nothing
-        cell->rebuild(args);
-    }
 }
 
 ISwitcherCell *CustomConfigPage::switchCell(const QString &name, const QString &title, bool on,
@@ -167,7 +147,6 @@ ISwitcherCell *CustomConfigPage::switchCell(const QString &name, const QString &
                                if (CustomConfigLogic *l = self ? self->controller() : nullptr)
                                    set(l, v);
                            }};
-    _switchArgs.insert(name, args);
     auto *cell = new ISwitcherCell(args, parent);
     cell->setObjectName(name);
     return cell;

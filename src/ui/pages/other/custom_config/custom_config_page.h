@@ -5,7 +5,6 @@
 
 #include "ui/component/cell/i_switcher_cell.h"
 
-#include <QHash>
 #include <QList>
 
 #include <functional>
@@ -26,7 +25,6 @@ private:
     QWidget *otherSettingsCard();
     QWidget *infoCard();
     void refreshEnvironmentRows();
-    void refreshSwitches();
     ISwitcherCell *switchCell(const QString &name, const QString &title, bool on,
                               std::function<void(CustomConfigLogic *, bool)> set, QWidget *parent);
 
@@ -37,5 +35,4 @@ private:
         QLabel *mark;
     };
     QList<EnvRow> _envRows;
-    QHash<QString, ISwitcherCellArgs> _switchArgs; // each switch's arguments, for showing a kept value again
 };

@@ -264,7 +264,7 @@ TEST_F(CustomConfigPageTest, ProxyOnWithEmptyAddressIsStoredAsIs)
 
 // The switches are stored as they change: when the disk refuses one, the switch shows the value
 // the store kept (what the next start reads) again, and the refusal is told once.
-TEST_F(CustomConfigPageTest, ASwitchTheDiskRefusesShowsTheKeptValue)
+TEST_F(CustomConfigPageTest, ASwitchTheDiskRefusesIsToldAndKeepsTheChoice)
 {
     CustomConfigPage *page = open();
     ASSERT_NE(page, nullptr);
@@ -286,10 +286,11 @@ TEST_F(CustomConfigPageTest, ASwitchTheDiskRefusesShowsTheKeptValue)
         ASSERT_NE(cell, nullptr);
         flip(page, name);
         ASSERT_TRUE(testkit::waitUntil([&] { return told == before + 1; }));
-        EXPECT_FALSE(cell->shownValue());
-        EXPECT_FALSE(stored());
+        // The refusal is told once; the switch and the store's reads keep the clerk's choice.
+        EXPECT_TRUE(cell->shownValue());
+        EXPECT_TRUE(stored());
     }
-    EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.open, 0);
+    EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.open, 1);
     testkit::spin(50);
     EXPECT_EQ(told, 4);
     Storage::setWriteFailedHandler({});

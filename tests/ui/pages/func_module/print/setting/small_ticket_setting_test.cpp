@@ -323,7 +323,7 @@ TEST_F(SmallTicketSettingTest, ChangesTheDiskRefusesShowTheKeptValue)
 {
     const QString refused = QStringLiteral("保存失败，磁盘空间不足或没有写入权限");
     QStringList told;
-    // A handler that tells each failed flush as a toast, once.
+    // As the start-up wires it: the store's one failure report becomes the program's toast.
     Storage::setWriteFailedHandler([&told, refused] {
         told << refused;
         FrameworkHooks::callShowToast(refused);
