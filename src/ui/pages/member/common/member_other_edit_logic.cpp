@@ -243,7 +243,7 @@ void MemberOtherEditLogic::_releaseIfOver()
 void MemberOtherEditLogic::save()
 {
     if (isBusy())
-        return; // one confirm at a time
+        return; // one recharge or refund at a time
     switch (operation) {
     case MemberOperation::points: _savePoints(); return;
     case MemberOperation::recharge:
@@ -273,14 +273,9 @@ void MemberOtherEditLogic::save()
 // The points change goes with the member's stored values, so that nothing else is blanked.
 void MemberOtherEditLogic::_savePoints()
 {
-    isBusy = true;
     QPointer<MemberOtherEditLogic> self(this);
     const int64_t id = member.id;
-    auto fail = [self](BackCode, const QString &msg) {
-        if (self)
-            self->isBusy = false;
-        IToast::showToast(msg);
-    };
+    auto fail = [](BackCode, const QString &msg) { IToast::showToast(msg); };
     CompanyApi::getCompanyDetail(this, id, fail, [self, id, fail](BackCode, const QString &, const Json &result) {
         if (!self)
             return;
@@ -295,7 +290,6 @@ void MemberOtherEditLogic::_savePoints()
                                   [self, target](BackCode, const QString &, const Json &) {
                                       if (!self)
                                           return;
-                                      self->isBusy = false;
                                       self->member.cur_bonus = target;
                                       if (self->doneCallback)
                                           self->doneCallback(self->member);

@@ -52,7 +52,7 @@ public:
     int pollCount = 1;
     int retryCount = 1;
     bool isApplyingMerchant = false;
-    // A save, recharge, refund or scan road is under way: the confirm does nothing.
+    // A recharge, refund or scan road is under way: the confirm does nothing (points go each time).
     Rx<bool> isBusy{false};
     Rx<ScanRechargeState> scanState{ScanRechargeState::idle};
     // The poll's delay and bound (2 s, 20 queries).

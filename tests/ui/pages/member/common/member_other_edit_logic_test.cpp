@@ -164,7 +164,6 @@ TEST_F(MemberSheet, PointsChangeKeepsTheOtherFields)
         makeSheet(demoMember(101, 356.5, 50, 1280), MemberOperation::points, [&done](const Company &c) { done.append(c); });
     sheet->setPointsText(QStringLiteral("1300"));
     sheet->save();
-    sheet->save();
     ASSERT_TRUE(testkit::waitUntil([&done] { return done.size() == 1; }));
     EXPECT_EQ(countOf(kMemberUpdate), 1u);
     const Json body = bodyOf(kMemberUpdate);
@@ -193,12 +192,16 @@ TEST_F(MemberSheet, PointsChangeKeepsTheOtherFields)
     EXPECT_EQ(after.cur_bonus, 1300);
 }
 
-// An empty points field sets the points to 0.
-TEST_F(MemberSheet, EmptyPointsSendsZero)
+// An empty points field sets the points to 0. Points move no money: a second confirm while the
+// first is out is sent as well, with the same new value.
+TEST_F(MemberSheet, EmptyPointsSendsZeroOnEveryConfirm)
 {
     MemberOtherEditLogic *sheet = makeSheet(demoMember(104, 0, 0, 85), MemberOperation::points);
     sheet->setPointsText(QString());
     sheet->save();
-    ASSERT_TRUE(waitCount(kMemberUpdate, 1));
+    sheet->save();
+    ASSERT_TRUE(waitCount(kMemberUpdate, 2));
+    for (const sandbox::RecordedRequest &r : cloud.requestsTo(kMemberUpdate))
+        EXPECT_EQ(r.json()["bonus_change"]["real_value"], 0.0);
     EXPECT_EQ(bodyOf(kMemberUpdate)["bonus_change"], (Json{{"change_value", -85.0}, {"real_value", 0.0}}));
 }

@@ -358,13 +358,27 @@ TEST_F(HDMemberPages, EscClosesTheSheetWhileAPaymentWaits)
         return find<HDMemberOtherEditPage>() == nullptr;
     }));
     EXPECT_TRUE(DI::isRegistered<MemberOtherEditLogic>());
+    // Another sheet meanwhile is refused: the container keeps the paying controller, so a sheet
+    // built on it would show this member to the next one's clerk, and its close would drop the
+    // payment still being polled.
+    QList<Company> otherDone;
+    EXPECT_EQ(HDMemberOtherEditPage::show(screens, demoMember(102, 0, 0), [&otherDone](const Company &c) { otherDone.append(c); },
+                                          MemberOperation::points),
+              nullptr);
+    EXPECT_EQ(DI::find<MemberOtherEditLogic>(), logic);
+    EXPECT_EQ(logic->member.id, 101);
     ASSERT_TRUE(testkit::waitUntil([&done] { return done.size() == 1; }, 8000));
     EXPECT_NEAR(done[0].prepaid_amt, 356.5 + 60, 1e-9);
     EXPECT_EQ(countOf(kRecharge), 1u);
     EXPECT_EQ(countOf(kTradeQuery), 3u);
+    EXPECT_TRUE(otherDone.isEmpty());
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
     settlePages();
     EXPECT_NE(find<HDMemberListPage>(), nullptr); // the page under the sheet is still there
+    // Once the payment is over the next sheet opens.
+    ASSERT_NE(HDMemberOtherEditPage::show(screens, demoMember(102, 0, 0), {}, MemberOperation::points), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    EXPECT_EQ(DI::find<MemberOtherEditLogic>()->member.id, 102);
 }
 
 // Without a merchant account the scan way opens the application pop-up over the sheet; its QR is

@@ -86,16 +86,8 @@ void LabelSettingLogic::initConstant()
 
 void LabelSettingLogic::viewWillAppear() { MineLogUtil::log("viewWillAppear"); }
 
-// What the page shows is read from the store each time it appears.
-void LabelSettingLogic::viewDidAppear()
-{
-    printer.set(PrintStorage::getSettingPrinter(PrintType::label));
-    _showStoredPaper();
-    contentItems.update([](QList<PrintContentItem> &list) {
-        for (PrintContentItem &row : list)
-            row.enabled = PrintStorage::getPrintSetting(row.key);
-    });
-}
+// A printer bound elsewhere shows up; paper and switches stay as their rows were made.
+void LabelSettingLogic::viewDidAppear() { printer.set(PrintStorage::getSettingPrinter(PrintType::label)); }
 
 bool LabelSettingLogic::checkModifyAuth()
 {

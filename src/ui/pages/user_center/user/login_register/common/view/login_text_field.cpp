@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
+
 LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
 {
     setObjectName(_args.key.isEmpty() ? QStringLiteral("LoginTextField") : _args.key);
@@ -83,7 +85,16 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
     _clear->setIcon(QIcon(IImage::renderedSvg(QStringLiteral("icon_cancel_circle"), QSize(40, 40), IColors::c_text_gray())));
     _clear->setIconSize(QSize(20, 20));
     _clear->hide();
-    row->addWidget(_clear);
+    // The suffix area: the clear button, then the suffix, right-aligned.
+    _suffixArea = new QWidget;
+    _suffixArea->setObjectName(QStringLiteral("suffixArea"));
+    _suffixArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    auto *area = new QHBoxLayout(_suffixArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+    area->addStretch(1);
+    area->addWidget(_clear);
+    row->addWidget(_suffixArea);
     if (_args.suffix) {
         // The suffix keeps its own size, at the right end of a box of the suffix width.
         auto *box = new QWidget;
@@ -95,8 +106,9 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
         boxRow->setSpacing(0);
         boxRow->addStretch(1);
         boxRow->addWidget(_args.suffix, 0, Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(box);
+        area->addWidget(box);
     }
+    buildSuffixArea();
     if (_args.controllerCreated)
         _args.controllerCreated(_edit);
     if (_args.focusNodeCreated)
@@ -121,7 +133,9 @@ LoginTextField::LoginTextField(LoginTextFieldArgs args, QWidget *parent) : QWidg
     });
     connect(_clear, &QPushButton::clicked, this, [this] {
         _edit->clear();
-        changed(QString());
+        if (_args.onChange)
+            _args.onChange(QString());
+        updateClear();
         if (_args.obscure || _args.keyboard == LoginKeyboard::visiblePassword) {
             _edit->clearFocus();
             QTimer::singleShot(100, _edit, [e = _edit] { e->setFocus(); });
@@ -200,16 +214,28 @@ void LoginTextField::changed(const QString &text)
         _args.onChange(text);
 }
 
-void LoginTextField::updateClear()
+void LoginTextField::updateClear(std::optional<bool> hasFocus)
 {
-    const bool shown = _args.key != QLatin1String("suffixVCode") && _edit->hasFocus() && !_edit->text().isEmpty();
-    const bool changedState = shown != _clearShown;
+    const bool focus = hasFocus.value_or(_edit->hasFocus());
+    const bool shown = _args.key != QLatin1String("suffixVCode") && focus && !_edit->text().isEmpty();
+    if (shown == _clearShown)
+        return;
     _clearShown = shown;
+    buildSuffixArea();
+}
+
+void LoginTextField::buildSuffixArea()
+{
     _clear->setVisible(_clearShown);
-    if (changedState) {
-        const double total = (_clearShown ? 42.0 : 0.1) + (_args.suffix ? _args.suffixWidth : 0);
-        MineLogUtil::log(QStringLiteral("totalWidth totalWidth: ") + QString::number(total));
-    }
+    const double total = suffixAreaWidth();
+    // A tenth of a unit holds no whole pixel: the area keeps one, so the text never runs under it.
+    _suffixArea->setFixedWidth(int(std::ceil(total)));
+    MineLogUtil::log(QStringLiteral("totalWidth totalWidth: ") + QString::number(total));
+}
+
+double LoginTextField::suffixAreaWidth() const
+{
+    return (_clearShown ? 42.0 : 0.1) + (_args.suffix ? _args.suffixWidth : 0);
 }
 
 bool LoginTextField::eventFilter(QObject *watched, QEvent *event)
@@ -217,7 +243,7 @@ bool LoginTextField::eventFilter(QObject *watched, QEvent *event)
     if (watched == _edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool focus = event->type() == QEvent::FocusIn;
         MineLogUtil::log(QStringLiteral("焦点: ") + (focus ? "true" : "false"));
-        QTimer::singleShot(0, this, [this] { updateClear(); });
+        updateClear(focus);
         if (_args.focusStatus)
             _args.focusStatus(focus, _edit->text());
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The one-line field of the entry pages: phone with its country-code prefix, SMS code with its
 // send button, password with its eye. The log shows what is typed, except in password and code
-// fields, where only its length is written.
+// fields, which never reach it.
 #include "common/enum/shared_enums.h"
 
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class ITextController;
 class QLabel;
@@ -53,6 +54,9 @@ public:
     QWidget *dropdownMark() const { return _dropdown; }
     QPushButton *clearButton() const { return _clear; }
     bool clearShown() const { return _clearShown; }
+    // The clear button's 42 (0.1 while it is hidden) plus the suffix width when a suffix is given.
+    double suffixAreaWidth() const;
+    QWidget *suffixArea() const { return _suffixArea; }
     void setObscure(bool on);
     void setPrefixText(const QString &text);
     // What the input filter of the keyboard keeps of a text.
@@ -64,12 +68,15 @@ protected:
 
 private:
     void changed(const QString &text);
-    void updateClear();
+    // Recomputes the clear-button state; a focus event gives the new focus itself.
+    void updateClear(std::optional<bool> hasFocus = std::nullopt);
+    void buildSuffixArea();
 
     LoginTextFieldArgs _args;
     ITextController *_edit;
     QPushButton *_prefix = nullptr;
     QWidget *_dropdown = nullptr;
     QPushButton *_clear = nullptr;
+    QWidget *_suffixArea = nullptr;
     bool _clearShown = false;
 };

@@ -245,3 +245,69 @@ TEST(LoginTextFieldBox, SuffixSitsAtTheRightEndOfItsBox)
 }
 
 } // namespace
+
+namespace {
+
+// The focus change recomputes the clear button before the page hears of it; the clear button
+// hands the page "" while its state still shows, then recomputes, and writes no "输入的内容"
+// line. A password field gets its focus back 0.1 s after a clear. The suffix area is 42 wide with
+// the clear button and a tenth without it.
+TEST(LoginTextFieldInput, ClearButtonAndFocusChangeRunInTheirOrder)
+{
+    struct Row {
+        const char *key;
+        bool obscure;
+    };
+    for (const Row &r : {Row{"nickname", false}, Row{"login_pwd", true}}) {
+        SCOPED_TRACE(r.key);
+        QStringList logs;
+        MineLogUtil::setConsoleEnabled(true);
+        MineLogUtil::setConsoleSink([&logs](const QString &line) { logs << line; });
+        QList<bool> shownAtFocus;
+        QStringList changes;
+        bool shownAtChange = false;
+        LoginTextFieldArgs a;
+        a.key = QString::fromLatin1(r.key);
+        a.keyboard = r.obscure ? LoginKeyboard::visiblePassword : LoginKeyboard::text;
+        a.obscure = r.obscure;
+        a.initialText = QStringLiteral("abc");
+        LoginTextField *self = nullptr;
+        a.focusStatus = [&](bool, const QString &) { shownAtFocus << self->clearShown(); };
+        a.onChange = [&](const QString &t) {
+            changes << t;
+            shownAtChange = self->clearShown();
+        };
+        LoginTextField field(a);
+        self = &field;
+        field.resize(400, 56);
+        field.show();
+        QApplication::setActiveWindow(&field);
+        EXPECT_DOUBLE_EQ(field.suffixAreaWidth(), 0.1);
+        field.edit()->setFocus();
+        ASSERT_TRUE(testkit::waitUntil([&] { return field.edit()->hasFocus(); }));
+        EXPECT_EQ(shownAtFocus, QList<bool>{true}) << "recomputed before the focus-status callback";
+        EXPECT_DOUBLE_EQ(field.suffixAreaWidth(), 42);
+        testkit::spin(5);
+        EXPECT_EQ(field.suffixArea()->width(), 42);
+        logs.clear();
+        QTest::mouseClick(field.clearButton(), Qt::LeftButton);
+        EXPECT_EQ(changes, QStringList{QString()});
+        EXPECT_TRUE(shownAtChange) << "the callback runs before the recompute";
+        EXPECT_FALSE(field.clearShown());
+        EXPECT_TRUE(field.edit()->text().isEmpty());
+        const QString all = logs.join(QLatin1Char('\n'));
+        EXPECT_FALSE(all.contains(QStringLiteral("输入的内容"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("totalWidth totalWidth: 0.1"))) << all.toStdString();
+        EXPECT_DOUBLE_EQ(field.suffixAreaWidth(), 0.1);
+        testkit::spin(5);
+        EXPECT_LE(field.suffixArea()->width(), 1);
+        if (r.obscure)
+            EXPECT_TRUE(testkit::waitUntil([&] { return field.edit()->hasFocus(); })) << "the focus comes back";
+        else
+            EXPECT_TRUE(field.edit()->hasFocus());
+        MineLogUtil::setConsoleSink({});
+        MineLogUtil::setConsoleEnabled(!qEnvironmentVariableIsEmpty("ORVANE_TEST_CONSOLE"));
+    }
+}
+
+} // namespace
