@@ -65,8 +65,7 @@ GridDelegate HDAiBalanceProductView::gridFor(BillType billType, double screenWid
 
 HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, std::optional<double> screenWidth, QWidget *parent)
     : QWidget(parent), _billType(billType), _screenWidth(screenWidth.value_or(dialogWindowSize().width())),
-      _gridDelegate(gridFor(billType, _screenWidth)), _logic(ChooseAiBalanceProductLogic::of(billType)),
-      _searchController(std::make_unique<ISearchBarController>())
+      _gridDelegate(gridFor(billType, _screenWidth)), _logic(ChooseAiBalanceProductLogic::of(billType))
 {
     setObjectName(QStringLiteral("HDAiBalanceProductView"));
     setAttribute(Qt::WA_StyledBackground);
@@ -81,7 +80,7 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, std::optional<
 
     auto *searchRow = new QHBoxLayout;
     ISearchBarArgs sa;
-    sa.controller = _searchController.get();
+    sa.controller = lp ? &lp->searchBarController : nullptr;
     sa.hintText = QStringLiteral("商品名称/简拼/条形码/备注, 仅限称重商品");
     sa.text = lp ? lp->searchText : QString();
     sa.onChanged = [lp](const QString &t) {

@@ -11,7 +11,6 @@
 class ChooseAiBalanceProductLogic;
 class ChooseProductLogic;
 class ICommonRefresher;
-class ISearchBarController;
 class QLabel;
 class Route;
 
@@ -48,7 +47,6 @@ private:
     double _screenWidth;
     GridDelegate _gridDelegate;
     QPointer<ChooseAiBalanceProductLogic> _logic;
-    std::unique_ptr<ISearchBarController> _searchController;
     QLabel *_weight = nullptr;
     QLabel *_unit = nullptr;
     ICommonRefresher *_grid = nullptr;
