@@ -499,7 +499,8 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
     ChooseProductHelper::putChooseProductLogic(BillType::sale);
     ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(BillType::sale);
     ai->weight = 1.2346;
-    auto *view = pagesShow(new HDAiBalanceProductView(BillType::sale, 1366), QSize(int(1366 * 0.618), 700));
+    auto *view = pagesShow(new HDAiBalanceProductView(BillType::sale), QSize(int(1366 * 0.618), 700));
+    EXPECT_EQ(view->gridDelegate().crossAxisCount, 3); // the screen of 1366 the adapter gives
     EXPECT_EQ(view->weightText(), "1.235"); // three decimals, LED digits
     EXPECT_EQ(view->unitText(), "斤");
     // The built-in LED face is the one drawn, not a fallback.
@@ -532,7 +533,11 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
     EXPECT_EQ(view->grid()->itemCount(), 6);
     EXPECT_TRUE(view->isTipShown());
     pagesSavePicture(view, QStringLiteral("ai_scale_panel.png"));
-    auto *wide = pagesShow(new HDAiBalanceProductView(BillType::sale, 1920), QSize(int(1920 * 0.618), 1000));
+    const QSizeF design = ISize::tabletSize();
+    ISize::setTabletSize(QSizeF(1920, 1080));
+    auto *wide = pagesShow(new HDAiBalanceProductView(BillType::sale), QSize(int(1920 * 0.618), 1000));
+    ISize::setTabletSize(design);
+    EXPECT_EQ(wide->width(), int(1920 * 0.618));
     EXPECT_EQ(wide->grid()->itemCount(), 6);
     pagesSavePicture(wide, QStringLiteral("ai_scale_panel_1920.png"));
     delete wide;

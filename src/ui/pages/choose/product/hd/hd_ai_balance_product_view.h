@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 class ChooseAiBalanceProductLogic;
 class ChooseProductLogic;
@@ -17,7 +16,7 @@ class Route;
 class HDAiBalanceProductView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDAiBalanceProductView(BillType billType, std::optional<double> screenWidth = std::nullopt, QWidget *parent = nullptr);
+    explicit HDAiBalanceProductView(BillType billType, QWidget *parent = nullptr);
     ~HDAiBalanceProductView() override;
 
     // Columns, tile height and spacing of the grid for a bill type on a screen this wide.
@@ -34,6 +33,8 @@ public:
     const GridDelegate &gridDelegate() const { return _gridDelegate; }
     void tapTile(int index);
 
+    // The AI scale controller of the goods chooser of billType, none without that chooser.
+    static ChooseAiBalanceProductLogic *logicOf(BillType billType);
     // The close-tip dialog.
     static Route *showCloseTip(BillType billType);
 
