@@ -309,6 +309,23 @@ TEST_F(HomeAiPagesTest, PhonePosterPageSizesFollowTheScreen)
     ISize::setTabletSize(design);
 }
 
+// The sample is drawn as high as its box and centred in it: a landscape picture fills the box's
+// width, cut at its sides, rather than a 9:16 strip in the middle.
+TEST_F(HomeAiPagesTest, APosterSampleIsAsHighAsItsBoxAndCentred)
+{
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        const QSize box(int(screen.width() * 0.18), int(screen.height() * 0.45));
+        PosterType type;
+        type.simpleUrl = QStringLiteral("img_vice_def"); // a packaged picture of 1366 x 768
+        auto *sample = pagesShow(new ShowPosterSimpleImage(type, box), box);
+        auto *picture = sample->findChild<IImageView *>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->geometry(), QRect(QPoint(0, 0), box)) << screen.width();
+        pagesSavePicture(sample, QStringLiteral("ai_poster_sample_%1.png").arg(screen.width()));
+        delete sample;
+    }
+}
+
 TEST_F(HomeAiPagesTest, PosterGroupsAndSelectionRules)
 {
     const QList<Json> types{Json{{"name", "A"}, {"module_type", 2}}, Json{{"name", "A"}, {"module_type", 1}},
