@@ -9,6 +9,7 @@
 #include "router/i_router_observer.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/component/bar/i_search_bar_view.h"
+#include "common/style/i_colors.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
@@ -23,6 +24,8 @@
 #include "ui/pages/ai/recognition/v2/ai_replace_product_page.h"
 
 #include <QInputMethodEvent>
+#include <algorithm>
+#include <cstdlib>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -374,9 +377,17 @@ TEST_F(AiListV2Pages, AttributeChooserWithEveryValueStoppedOffersNothing)
     lv2pSettle();
     AIChooseProductSpecView *view = topPage<AIChooseProductSpecView>();
     ASSERT_NE(view, nullptr);
+    // Chips not chosen are white with a border in the line colour.
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    };
     for (int i = 0; i < 2; ++i)
-        for (AISpecChip *chip : view->chips(i))
+        for (AISpecChip *chip : view->chips(i)) {
             EXPECT_FALSE(chip->isHighlighted());
+            const QImage face = chip->grab().toImage();
+            EXPECT_TRUE(near(face.pixelColor(face.width() / 2, 0), IColors::c_line())) << face.pixelColor(face.width() / 2, 0).name().toStdString();
+            EXPECT_TRUE(near(face.pixelColor(4, face.height() / 2), QColor(Qt::white)));
+        }
     EXPECT_FALSE(view->confirmButton()->isEnable()); // no SKU: its id would be 0
     tapWidget(view->confirmButton());
     EXPECT_FALSE(chosen.has_value());
