@@ -139,7 +139,8 @@ ShowPosterSimpleImage::ShowPosterSimpleImage(const PosterType &type, QSize box, 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     IImageArgs args;
-    args.size = QSizeF(box.height() * 9.0 / 16.0, box.height());
+    // As high as the box, centred; a wide sample is cut at the box's sides.
+    args.size = QSizeF(box);
     args.fit = BoxFit::fitHeight;
     QWidget *picture = type.simpleUrl.startsWith(QLatin1String("http")) ? IImage::network(type.simpleUrl, args, this)
                                                                          : IImage::load(type.simpleUrl, args, this);

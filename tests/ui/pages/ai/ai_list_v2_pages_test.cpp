@@ -9,6 +9,7 @@
 #include "router/i_router_observer.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/component/bar/i_search_bar_view.h"
+#include "common/style/i_colors.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/pur/hd/hd_pur_edit_page.h"
@@ -23,6 +24,8 @@
 #include "ui/pages/ai/recognition/v2/ai_replace_product_page.h"
 
 #include <QInputMethodEvent>
+#include <algorithm>
+#include <cstdlib>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +214,35 @@ TEST_F(AiListV2Pages, TableShowsTheMatchedLinesAndDeletesOne)
     EXPECT_FALSE(tagged(0));
     EXPECT_TRUE(tagged(1));
     EXPECT_TRUE(tagged(2));
+    // The tip's text stands centred in its cell like the goods' name beside it: the middle of the
+    // dark (grey) ink of both cells is on one height.
+    auto inkMiddle = [&](int row, int column) {
+        const QRect r = page->cellRect(row, column).translated(viewport->mapTo(window.get(), QPoint(0, 0)));
+        int top = -1, bottom = -1;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = rows.pixelColor(x, y);
+                const int hi = std::max({c.red(), c.green(), c.blue()}), lo = std::min({c.red(), c.green(), c.blue()});
+                if (hi < 130 && hi - lo < 24) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        return top < 0 ? -1000.0 : (top + bottom) / 2.0;
+    };
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(inkMiddle(row, AIProductListV2Page::state), inkMiddle(row, AIProductListV2Page::goods), 2.5) << row;
+    // One line or two, the tip's block is centred in the cell's height.
+    const QRect cell(100, 40, 180, 64);
+    for (const QString &tip : {QStringLiteral("有多个类似商品"), QStringLiteral("有多个规格商品，请先选择其中一个规格后再确认入库")}) {
+        const QRectF text = AIProductListV2Page::stateTextRect(cell, tip, 22);
+        EXPECT_NEAR(text.center().y(), QRectF(cell).center().y(), 0.51) << tip.toStdString();
+        EXPECT_GE(text.left(), cell.left() + 22);
+        EXPECT_LE(text.right(), QRectF(cell).right() + 0.01);
+    }
+    EXPECT_GT(AIProductListV2Page::stateTextRect(cell, QStringLiteral("有多个规格商品，请先选择其中一个规格后再确认入库"), 22).height(),
+              AIProductListV2Page::stateTextRect(cell, QStringLiteral("有多个类似商品"), 22).height());
 
     tapAction(page, 1, false);
     EXPECT_EQ(page->table()->count(), 2);
@@ -374,9 +406,17 @@ TEST_F(AiListV2Pages, AttributeChooserWithEveryValueStoppedOffersNothing)
     lv2pSettle();
     AIChooseProductSpecView *view = topPage<AIChooseProductSpecView>();
     ASSERT_NE(view, nullptr);
+    // Chips not chosen are white with a border in the line colour.
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    };
     for (int i = 0; i < 2; ++i)
-        for (AISpecChip *chip : view->chips(i))
+        for (AISpecChip *chip : view->chips(i)) {
             EXPECT_FALSE(chip->isHighlighted());
+            const QImage face = chip->grab().toImage();
+            EXPECT_TRUE(near(face.pixelColor(face.width() / 2, 0), IColors::c_line())) << face.pixelColor(face.width() / 2, 0).name().toStdString();
+            EXPECT_TRUE(near(face.pixelColor(4, face.height() / 2), QColor(Qt::white)));
+        }
     EXPECT_FALSE(view->confirmButton()->isEnable()); // no SKU: its id would be 0
     tapWidget(view->confirmButton());
     EXPECT_FALSE(chosen.has_value());

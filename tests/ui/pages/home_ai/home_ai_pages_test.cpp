@@ -309,6 +309,23 @@ TEST_F(HomeAiPagesTest, PhonePosterPageSizesFollowTheScreen)
     ISize::setTabletSize(design);
 }
 
+// The sample is drawn as high as its box and centred in it: a landscape picture fills the box's
+// width, cut at its sides, rather than a 9:16 strip in the middle.
+TEST_F(HomeAiPagesTest, APosterSampleIsAsHighAsItsBoxAndCentred)
+{
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        const QSize box(int(screen.width() * 0.18), int(screen.height() * 0.45));
+        PosterType type;
+        type.simpleUrl = QStringLiteral("img_vice_def"); // a packaged picture of 1366 x 768
+        auto *sample = pagesShow(new ShowPosterSimpleImage(type, box), box);
+        auto *picture = sample->findChild<IImageView *>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->geometry(), QRect(QPoint(0, 0), box)) << screen.width();
+        pagesSavePicture(sample, QStringLiteral("ai_poster_sample_%1.png").arg(screen.width()));
+        delete sample;
+    }
+}
+
 TEST_F(HomeAiPagesTest, PosterGroupsAndSelectionRules)
 {
     const QList<Json> types{Json{{"name", "A"}, {"module_type", 2}}, Json{{"name", "A"}, {"module_type", 1}},
@@ -499,7 +516,8 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
     ChooseProductHelper::putChooseProductLogic(BillType::sale);
     ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(BillType::sale);
     ai->weight = 1.2346;
-    auto *view = pagesShow(new HDAiBalanceProductView(BillType::sale, 1366), QSize(int(1366 * 0.618), 700));
+    auto *view = pagesShow(new HDAiBalanceProductView(BillType::sale), QSize(int(1366 * 0.618), 700));
+    EXPECT_EQ(view->gridDelegate().crossAxisCount, 3); // the screen of 1366 the adapter gives
     EXPECT_EQ(view->weightText(), "1.235"); // three decimals, LED digits
     EXPECT_EQ(view->unitText(), "斤");
     // The built-in LED face is the one drawn, not a fallback.
@@ -532,7 +550,11 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
     EXPECT_EQ(view->grid()->itemCount(), 6);
     EXPECT_TRUE(view->isTipShown());
     pagesSavePicture(view, QStringLiteral("ai_scale_panel.png"));
-    auto *wide = pagesShow(new HDAiBalanceProductView(BillType::sale, 1920), QSize(int(1920 * 0.618), 1000));
+    const QSizeF design = ISize::tabletSize();
+    ISize::setTabletSize(QSizeF(1920, 1080));
+    auto *wide = pagesShow(new HDAiBalanceProductView(BillType::sale), QSize(int(1920 * 0.618), 1000));
+    ISize::setTabletSize(design);
+    EXPECT_EQ(wide->width(), int(1920 * 0.618));
     EXPECT_EQ(wide->grid()->itemCount(), 6);
     pagesSavePicture(wide, QStringLiteral("ai_scale_panel_1920.png"));
     delete wide;

@@ -44,7 +44,7 @@ public:
 
     std::optional<MethodChannel> channel;
     QPointer<AIFreshCameraViewState> cameraView;
-    AiFreshLogic *aiFreshLogic = nullptr;
+    QPointer<AiFreshLogic> aiFreshLogic;
     Rx<bool> isCameraReady{false};
 
     using Results = QList<AIRecognizeResult>;

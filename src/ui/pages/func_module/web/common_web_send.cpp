@@ -1,5 +1,7 @@
 #include "ui/pages/func_module/web/common_web_send.h"
 
+#include "common/utils/check.h"
+
 #include <QRegularExpression>
 
 QString webUrlWithoutCode(const QString &url, const QString &authCode)
@@ -11,6 +13,14 @@ QString webUrlWithoutCode(const QString &url, const QString &authCode)
     out.replace(codeParam, QStringLiteral("\\1***"));
     return out;
 }
+
+UrlOtherKV UrlOtherKV::fromJson(const Json &json)
+{
+    const auto at = [&json](const char *key) { return json.is_object() && json.contains(key) ? json[key] : Json(); };
+    return UrlOtherKV{Check::checkStringValue(at("k")), Check::checkStringValue(at("v"))};
+}
+
+Json UrlOtherKV::toJson() const { return Json{{"k", k.toStdString()}, {"v", v.toStdString()}}; }
 
 Json CommonWebSendBase::toJson() const
 {

@@ -38,6 +38,11 @@ ORVANE_ENUM_NAMES(WebEntrance, "none", "userAgreement", "privacyAgreement", "use
 struct UrlOtherKV {
     QString k;
     QString v;
+
+    // {"k", "v"}; missing values read as "".
+    static UrlOtherKV fromJson(const Json &json);
+    Json toJson() const;
+    bool operator==(const UrlOtherKV &) const = default;
 };
 
 class CommonWebSendBase : public IParams {

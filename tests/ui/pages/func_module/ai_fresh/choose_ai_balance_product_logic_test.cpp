@@ -7,7 +7,11 @@
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_ai_balance_product_view.h"
+#include "common/utils/i_debounce.h"
+#include "ui/component/bar/i_search_bar_view.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 #include <mutex>
@@ -289,7 +293,7 @@ TEST_F(ChooseAiBalanceTest, ATapOnThePanelsTileAddsTheGoodsOnce)
     ai->products.set({aiGoods(3001, "白菜", "0001")});
     QWidget host;
     host.resize(int(1366 * 0.618), 700);
-    auto *view = new HDAiBalanceProductView(BillType::sale, 1366);
+    auto *view = new HDAiBalanceProductView(BillType::sale);
     view->setParent(&host);
     view->setGeometry(0, 0, host.width(), host.height());
     host.show();
@@ -300,6 +304,46 @@ TEST_F(ChooseAiBalanceTest, ATapOnThePanelsTileAddsTheGoodsOnce)
     ASSERT_EQ(chooser->selectedProducts().size(), 1);
     EXPECT_DOUBLE_EQ(chooser->selectedProducts().first().qty, 3.0); // the scale's 1.5 kg in 斤, once
     EXPECT_EQ(weighs, 0) << "the tile's tap reaches the chooser once: no weighing pop-up after the scale's weight";
+}
+
+// The panel works on the controller of its chooser: typing searches 300 ms after the last key;
+// submitting searches at once and leaves that pending search to run too. The bar is the one the
+// controller's search-bar slots reach.
+TEST_F(ChooseAiBalanceTest, TheSearchBarSearchesAfterAPauseAndAtOnceWhenSubmitted)
+{
+    ChooseProductLogic *chooser = ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ASSERT_EQ(chooser->chooseAiProductLogic, ai);
+    servePage(aiPage({aiGoods(2, "土豆", "")}));
+    QWidget host;
+    host.resize(int(1366 * 0.618), 700);
+    auto *view = new HDAiBalanceProductView(BillType::sale);
+    view->setParent(&host);
+    view->setGeometry(0, 0, host.width(), host.height());
+    host.show();
+    auto *bar = view->findChild<ISearchBar *>();
+    ASSERT_NE(bar, nullptr);
+    bar->field()->setFocus();
+    QTest::keyClicks(bar->field(), QStringLiteral("土豆"));
+    EXPECT_EQ(ai->searchText, "土豆");
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) == 1u; }));
+    EXPECT_EQ(cloud.lastRequest(kAiGoodsList)->json()["strcmp"], "土豆");
+    ASSERT_TRUE(testkit::waitUntil([&] { return aiNames() == QStringList{"土豆"}; }));
+    EXPECT_FALSE(ai->isAiRecognize);
+
+    QTest::keyClicks(bar->field(), QStringLiteral("片"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) == 3u; }));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kAiGoodsList));
+    testkit::spin(IDebounce::kValueChangeDelayMs + 100);
+    const auto sent = cloud.requestsTo(kAiGoodsList);
+    ASSERT_EQ(sent.size(), 3u);
+    for (size_t i = 1; i < sent.size(); ++i)
+        EXPECT_EQ(sent[i].json()["strcmp"], "土豆片") << i;
+    EXPECT_EQ(aiNames(), QStringList{"土豆"});
+
+    ASSERT_TRUE(bool(ai->searchBarController.setText));
+    ai->searchBarController.setText(QStringLiteral("白菜"));
+    EXPECT_EQ(bar->text(), "白菜");
 }
 
 TEST_F(ChooseAiBalanceTest, TheTipStaysHiddenForTheDayOrForGood)

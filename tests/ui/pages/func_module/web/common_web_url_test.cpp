@@ -170,6 +170,26 @@ TEST_F(CommonWebUrlTest, AFailedCodeFetchStillOpensThePageWithoutACode)
     EXPECT_TRUE(out.authCode.isEmpty());
 }
 
+// A pair's JSON form is {"k", "v"}, read back leniently.
+TEST(UrlOtherKVJson, PairsWriteAndReadTheirKeys)
+{
+    EXPECT_EQ(UrlOtherKV({QStringLiteral("type"), QStringLiteral("5")}).toJson(), (Json{{"k", "type"}, {"v", "5"}}));
+    const struct {
+        Json json;
+        UrlOtherKV pair;
+    } rows[] = {
+        {Json{{"k", "id"}, {"v", "12"}}, {QStringLiteral("id"), QStringLiteral("12")}},
+        {Json{{"k", "id"}, {"v", 12}}, {QStringLiteral("id"), QStringLiteral("12")}},
+        {Json{{"k", "guide"}}, {QStringLiteral("guide"), QString()}},
+        {Json::object(), {}},
+        {Json(), {}},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(UrlOtherKV::fromJson(r.json), r.pair) << r.json.dump();
+    const UrlOtherKV back = UrlOtherKV::fromJson(UrlOtherKV{QStringLiteral("type"), QStringLiteral("促销")}.toJson());
+    EXPECT_EQ(back, (UrlOtherKV{QStringLiteral("type"), QStringLiteral("促销")}));
+}
+
 TEST_F(CommonWebUrlTest, EntriesCarryTheirPairsAndTheDebugFlag)
 {
     const QList<UrlOtherKV> type3 = {{QStringLiteral("type"), QStringLiteral("3")}};

@@ -93,7 +93,7 @@ void AISpecChip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(_highlighted ? IColors::c_main_default() : IColors::c_border_color(Opa::p40), 1));
+    p.setPen(QPen(_highlighted ? IColors::c_main_default() : IColors::c_line(), 1));
     p.setBrush(_highlighted ? IColors::c_main_default(Opa::p10) : QColor(Qt::white));
     p.drawRoundedRect(box, 4, 4);
     p.setFont(specViewFont(14));

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <QListView>
 #include <QPainter>
+#include <QTextLayout>
 #include "ui/view/base/svg_picture.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include <QVBoxLayout>
@@ -149,29 +150,46 @@ QRect AIProductListV2Page::deleteRect(const QSize &cell)
     return QRect(cell.width() / 2 + 4, 0, w, cell.height());
 }
 
+QRectF AIProductListV2Page::stateTextRect(const QRect &cell, const QString &tip, int lead)
+{
+    const QFont font = listV2Font(16);
+    const QFontMetrics fm(font);
+    const int textW = std::min(fm.horizontalAdvance(tip), cell.width() - lead);
+    const int x = cell.left() + std::max(0, (cell.width() - lead - textW) / 2) + lead;
+    const double width = cell.right() + 1 - x;
+    // The lines the tip breaks into there, at most two (the second cut with an ellipsis).
+    int lines = 0;
+    QTextLayout layout(tip, font);
+    layout.beginLayout();
+    while (lines < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    const double height = fm.height() + std::max(0, lines - 1) * fm.lineSpacing();
+    return QRectF(x, cell.top() + (cell.height() - height) / 2, width, height);
+}
+
 void AIProductListV2Page::_paintState(QPainter &p, const QRect &r, const AIProductModel &row) const
 {
     const QString tip = AIProductListV2Logic::tipOf(row);
     const QFont font = listV2Font(16);
-    const QFontMetrics fm(font);
-    int lead = 0;
     if (row.has_product) {
         static SvgPicture check(IImage::loadSvgProvider(QStringLiteral("icon_ai_check")).path);
-        lead = kListV2CheckSide + 4;
-        const int textW = std::min(fm.horizontalAdvance(tip), r.width() - lead);
-        const int x = r.left() + std::max(0, (r.width() - lead - textW) / 2);
-        check.render(&p, QRectF(x, r.center().y() - kListV2CheckSide / 2.0, kListV2CheckSide, kListV2CheckSide));
-        paintMarkedText(p, QRectF(x + lead, r.top(), r.width() - (x - r.left()) - lead, r.height()), tip, QString(), font,
-                        IColors::c_text_title(), IColors::c_main_default(), 2);
+        const int lead = kListV2CheckSide + 4;
+        const QRectF text = stateTextRect(r, tip, lead);
+        check.render(&p, QRectF(text.left() - lead, r.center().y() - kListV2CheckSide / 2.0, kListV2CheckSide, kListV2CheckSide));
+        paintMarkedText(p, text, tip, QString(), font, IColors::c_text_title(), IColors::c_main_default(), 2);
         return;
     }
     const QSize mark = _newMark->size();
-    lead = mark.width() + 4;
-    const int textW = std::min(fm.horizontalAdvance(tip), r.width() - lead);
-    const int x = r.left() + std::max(0, (r.width() - lead - textW) / 2);
-    p.drawPixmap(QRect(QPoint(x, r.center().y() - mark.height() / 2), mark), _newMarkPicture);
-    paintMarkedText(p, QRectF(x + lead, r.top(), r.width() - (x - r.left()) - lead, r.height()), tip, QString(), font,
-                    IColors::c_text_title(), IColors::c_main_default(), 2);
+    const int lead = mark.width() + 4;
+    const QRectF text = stateTextRect(r, tip, lead);
+    p.drawPixmap(QRect(QPoint(int(text.left()) - lead, r.center().y() - mark.height() / 2), mark), _newMarkPicture);
+    paintMarkedText(p, text, tip, QString(), font, IColors::c_text_title(), IColors::c_main_default(), 2);
 }
 
 HDCommonListCell AIProductListV2Page::getItemData(int index) const

@@ -33,6 +33,9 @@ public:
     // The "更换" and "删除" text buttons inside an actions cell of that size (cell coordinates).
     static QRect replaceRect(const QSize &cell);
     static QRect deleteRect(const QSize &cell);
+    // Where the status tip is drawn in its cell after a lead of that width (the check or the
+    // "新" mark): its one or two lines centred in the cell's height, as the other columns are.
+    static QRectF stateTextRect(const QRect &cell, const QString &tip, int lead);
     // Where a cell of a row lies in the list's viewport (empty when the row is not laid out).
     QRect cellRect(int index, int column) const;
 

@@ -7,6 +7,7 @@
 #include "ui/base/base_list_controller.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
+#include "ui/component/bar/i_search_bar.h"
 
 #include <QPointer>
 
@@ -36,6 +37,7 @@ public:
     QPointer<AiFreshDispatcher> aiFreshDispatcher;
     std::shared_ptr<IRefreshController> refreshController = RefreshController::make();
     ScrollController scrollController;
+    ISearchBarController searchBarController;
 
     void initConstant() override;
     // The tip, switch and unit from the stored settings.

@@ -63,10 +63,15 @@ GridDelegate HDAiBalanceProductView::gridFor(BillType billType, double screenWid
     return g;
 }
 
-HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, std::optional<double> screenWidth, QWidget *parent)
-    : QWidget(parent), _billType(billType), _screenWidth(screenWidth.value_or(dialogWindowSize().width())),
-      _gridDelegate(gridFor(billType, _screenWidth)), _logic(ChooseAiBalanceProductLogic::of(billType)),
-      _searchController(std::make_unique<ISearchBarController>())
+ChooseAiBalanceProductLogic *HDAiBalanceProductView::logicOf(BillType billType)
+{
+    ChooseProductLogic *chooser = ChooseProductHelper::findChooseProductLogic(billType);
+    return chooser ? chooser->chooseAiProductLogic.data() : nullptr;
+}
+
+HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, QWidget *parent)
+    : QWidget(parent), _billType(billType), _screenWidth(dialogWindowSize().width()), _gridDelegate(gridFor(billType, _screenWidth)),
+      _logic(logicOf(billType))
 {
     setObjectName(QStringLiteral("HDAiBalanceProductView"));
     setAttribute(Qt::WA_StyledBackground);
@@ -81,7 +86,7 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, std::optional<
 
     auto *searchRow = new QHBoxLayout;
     ISearchBarArgs sa;
-    sa.controller = _searchController.get();
+    sa.controller = lp ? &lp->searchBarController : nullptr;
     sa.hintText = QStringLiteral("商品名称/简拼/条形码/备注, 仅限称重商品");
     sa.text = lp ? lp->searchText : QString();
     sa.onChanged = [lp](const QString &t) {
@@ -97,7 +102,6 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, std::optional<
         if (!lp)
             return;
         lp->searchText = t;
-        IDebounce::debounceValueChange([] {}); // the pending reload is this one
         lp->manualRefresh();
     };
     searchRow->addWidget(new ISearchBar(sa, this), 1);
@@ -277,7 +281,7 @@ QStringList HDAiBalanceProductView::emptyTexts() const
 
 Route *HDAiBalanceProductView::showCloseTip(BillType billType)
 {
-    QPointer<ChooseAiBalanceProductLogic> lp(ChooseAiBalanceProductLogic::of(billType));
+    QPointer<ChooseAiBalanceProductLogic> lp(logicOf(billType));
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("aiBalanceCloseTip"));
     auto *outer = new QVBoxLayout(view);

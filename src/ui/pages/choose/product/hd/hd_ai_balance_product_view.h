@@ -6,19 +6,17 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 class ChooseAiBalanceProductLogic;
 class ChooseProductLogic;
 class ICommonRefresher;
-class ISearchBarController;
 class QLabel;
 class Route;
 
 class HDAiBalanceProductView : public QWidget {
     Q_OBJECT
 public:
-    explicit HDAiBalanceProductView(BillType billType, std::optional<double> screenWidth = std::nullopt, QWidget *parent = nullptr);
+    explicit HDAiBalanceProductView(BillType billType, QWidget *parent = nullptr);
     ~HDAiBalanceProductView() override;
 
     // Columns, tile height and spacing of the grid for a bill type on a screen this wide.
@@ -35,6 +33,8 @@ public:
     const GridDelegate &gridDelegate() const { return _gridDelegate; }
     void tapTile(int index);
 
+    // The AI scale controller of the goods chooser of billType, none without that chooser.
+    static ChooseAiBalanceProductLogic *logicOf(BillType billType);
     // The close-tip dialog.
     static Route *showCloseTip(BillType billType);
 
@@ -48,7 +48,6 @@ private:
     double _screenWidth;
     GridDelegate _gridDelegate;
     QPointer<ChooseAiBalanceProductLogic> _logic;
-    std::unique_ptr<ISearchBarController> _searchController;
     QLabel *_weight = nullptr;
     QLabel *_unit = nullptr;
     ICommonRefresher *_grid = nullptr;

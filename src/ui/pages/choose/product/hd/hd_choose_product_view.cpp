@@ -307,7 +307,7 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
                 return;
             }
             _main->hide();
-            layout()->addWidget(new HDAiBalanceProductView(billType, _screenWidth, this));
+            layout()->addWidget(new HDAiBalanceProductView(billType, this));
         };
         connect(&ai->isShowAiBalance, &RxBase::changed, this, syncAi);
         connect(&ai->isConfirmProduct, &RxBase::changed, this, syncAi);
