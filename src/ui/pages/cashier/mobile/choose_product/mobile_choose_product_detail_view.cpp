@@ -108,12 +108,18 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     auto *ubox = new QHBoxLayout(_unitBox);
     ubox->setContentsMargins(0, 0, 0, 0);
     bcol->addWidget(_unitBox);
-    _specTag = mobileLabel(QString(), 12, IColors::c_text_gray(), false, body);
+    auto *tagRow = new QHBoxLayout;
+    tagRow->setContentsMargins(0, 0, 0, 0);
+    _specTag = new QWidget(body);
     _specTag->setObjectName(QStringLiteral("mobileDetailSpecTag"));
-    _specTag->setWordWrap(true);
-    _specTag->setStyleSheet(_specTag->styleSheet() + QStringLiteral("border: 1px solid %1; border-radius: 3px; padding: 2px 6px;")
-                                                         .arg(IColors::c_border_color().name()));
-    bcol->addWidget(_specTag, 0, Qt::AlignLeft);
+    _specTag->setAttribute(Qt::WA_StyledBackground);
+    _specTag->setStyleSheet(QStringLiteral("#mobileDetailSpecTag { border: 1px solid %1; border-radius: 3px; }")
+                                .arg(IColors::c_border_color().name()));
+    auto *tagBox = new QHBoxLayout(_specTag);
+    tagBox->setContentsMargins(6, 2, 6, 2);
+    tagRow->addWidget(_specTag);
+    tagRow->addStretch();
+    bcol->addLayout(tagRow);
     _barCode = mobileLabel(QString(), 13, IColors::c_text_gray(), false, body);
     bcol->addWidget(_barCode);
     auto *prow = new QHBoxLayout;
@@ -259,7 +265,12 @@ void MobileChooseProductDetailView::_refresh()
                                      _unitBox);
     _unitBox->layout()->addWidget(_unitSwitch);
     const QString spec = _canModifySpec ? QString() : s.spec_detail_names;
-    _specTag->setText(spec);
+    if (!_specText || _specText->plainText() != spec) {
+        delete _specText;
+        _specText = new ICommonText(TextSet::normal(spec, {.color = IColors::c_text_gray(), .fontSize = IFontSize::s12}),
+                                    {.overflow = TextOverflow::ellipsis, .maxLines = 2}, _specTag);
+        _specTag->layout()->addWidget(_specText);
+    }
     _specTag->setVisible(!spec.isEmpty());
     const QString code = l->barCode();
     _barCode->setText(code.isEmpty() ? QString() : QStringLiteral("条形码") + QStringLiteral("：") + code);
@@ -279,13 +290,13 @@ void MobileChooseProductDetailView::_refresh()
     _amount->setText(_showPrice ? INumber::formatDoubleNumber(2, s.amt) : QStringLiteral("***"));
     if (_disc)
         _disc->setText(INumber::formatDoubleInvalidDigits(2, s.disc));
-    const QString qty = INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), s.qty);
+    const int qd = FuncSettingCenter::qtyDigit();
     if (_weight)
-        _weight->setText(qty);
+        _weight->setText(INumber::formatDoubleInvalidDigits(qd, s.qty));
     if (_weightTitle)
         _weightTitle->setText(QStringLiteral("重量（") + s.unit_name + QStringLiteral("）"));
     if (_qty)
-        _qty->setText(qty);
+        _qty->setText(INumber::formatDoubleNumber(qd, s.qty));
     if (_stockTip)
         _stockTip->setVisible(s.is_show_stock_tip);
 }
@@ -364,7 +375,10 @@ QLabel *MobileChooseProductDetailView::activityBadge() const { return _badge; }
 
 QString MobileChooseProductDetailView::nameText() const { return _name->plainText(); }
 QString MobileChooseProductDetailView::barCodeText() const { return _barCode->isVisibleTo(this) ? _barCode->text() : QString(); }
-QString MobileChooseProductDetailView::specTagText() const { return _specTag->isVisibleTo(this) ? _specTag->text() : QString(); }
+QString MobileChooseProductDetailView::specTagText() const
+{
+    return _specText && _specTag->isVisibleTo(this) ? _specText->plainText() : QString();
+}
 QString MobileChooseProductDetailView::stockText() const { return _stock->text(); }
 
 void MobileChooseProductDetailView::_close_() { mobileCloseRoute(this); }

@@ -48,6 +48,9 @@ public:
     QString nameText() const;
     QString barCodeText() const; // "" when the line is left out
     QString specTagText() const; // "" when the tag is left out
+    // The bordered tag of the line's attribute names and its text (at most two lines).
+    QWidget *specTag() const { return _specTag; }
+    ICommonText *specTagView() const { return _specText; }
     QString stockText() const;
     bool showsSpecSection() const { return _specBox != nullptr; }
     QList<MobileTapLabel *> specChips(int group) const;
@@ -74,7 +77,8 @@ private:
     ICommonText *_name = nullptr;
     ChooseActivityBadge *_badge = nullptr;
     QLabel *_weightTitle = nullptr;
-    QLabel *_specTag = nullptr;
+    QWidget *_specTag = nullptr;
+    ICommonText *_specText = nullptr;
     QLabel *_barCode = nullptr;
     QLabel *_priceLine = nullptr;
     QLabel *_stock = nullptr;

@@ -351,11 +351,10 @@ ProductDetail ChooseProductLogic::detailFromRow(const ProductTransItem &row)
     d.base.picture3 = row.picture3;
     d.base.picture4 = row.picture4;
     d.base.picture5 = row.picture5;
+    // The line carries the goods' batch marks: without them the bill would book batch goods
+    // without their batch.
     d.base.use_batch = row.use_batch;
     d.base.use_shelf_life = row.use_shelf_life;
-    d.base.status = 1;
-    d.base.spec_num = row.spec_num;
-    d.base.unit_num = row.unit_list.size();
     d.prc_list = row.prc_list;
     d.spec_unit_sku_list = row.spec_unit_sku_list;
     d.unit_list = row.unit_list;

@@ -207,7 +207,9 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
     NavigationBarArgs bar;
     bar.appBarStyle = AppBarStyle::onlyNavBar;
     bar.titleText = operation == Operation::modify ? QStringLiteral("修改已选商品") : QStringLiteral("选择商品");
-    col->addWidget(IAppBar::navigationBar([this](const QString &) { close(); }, bar, content));
+    // The title alone: the pop-up closes by its buttons, Esc or a tap outside.
+    bar.leadIconStyle = LeadIconStyle::none;
+    col->addWidget(IAppBar::navigationBar({}, bar, content));
     _title = detailLabel(bar.titleText, 1, Qt::transparent, false, content);
     _title->hide();
 

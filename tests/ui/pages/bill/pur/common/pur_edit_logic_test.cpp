@@ -285,6 +285,44 @@ TEST_F(PurEditor, LinesWithoutBatchAreNamedInOneAlert)
     EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
 }
 
+// Batch or dated goods tapped in the chooser's list keep their marks on the line, so the bill
+// asks for the batch or date instead of booking the goods without one.
+TEST_F(PurEditor, BatchGoodsTappedInTheListAskForTheirBatchBeforeSaving)
+{
+    const struct {
+        const char *name;
+        bool batch, shelf;
+    } cases[] = {{"batch", true, false}, {"shelf life", false, true}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        stockAlerts.clear();
+        PurEditLogic *e = makePurEditor();
+        e->changeCompany(demoSupplier());
+        ProductTransItem row;
+        row.id = 3001;
+        row.name = QStringLiteral("矿泉水");
+        row.product_sku_ids = {30010};
+        row.use_batch = k.batch;
+        row.use_shelf_life = k.shelf;
+        PrcItem price;
+        price.product_sku_id = 30010;
+        price.pur_prc = 1.2;
+        row.prc_list = {price};
+        e->chooser()->handleSelectProduct(row.id, row);
+        ASSERT_EQ(e->products().size(), 1);
+        EXPECT_EQ(e->products()[0].use_batch, k.batch);
+        EXPECT_EQ(e->products()[0].use_shelf_life, k.shelf);
+        e->saveBill();
+        ASSERT_EQ(stockAlerts.size(), 1);
+        EXPECT_EQ(stockAlerts[0].title, QStringLiteral("未录入批次/生产日期"));
+        EXPECT_EQ(stockAlerts[0].message, QStringLiteral("【矿泉水】"));
+        DI::remove<PurEditLogic>();
+        ChooseProductHelper::resetForTest();
+        testkit::spin(20);
+    }
+    EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
+}
+
 TEST_F(PurEditor, StockIsCheckedOnlyForReturnsAndModifiedBills)
 {
     PurEditLogic *e = purReadyEditor({purLine(3001, 2, 1)});

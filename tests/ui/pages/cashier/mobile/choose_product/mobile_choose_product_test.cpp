@@ -1153,4 +1153,61 @@ TEST_F(MobileChooser, LineSheetShowsEveryGroupTheBadgeAndACutName)
     settle();
 }
 
+// A cart line's sheet: its attribute names in a bordered tag cut after two lines; the quantity
+// stepper shows the quantity decimals, the weight field drops trailing zeros.
+TEST_F(MobileChooser, CartLineSheetCutsItsAttributeTagAndShowsTheQuantityDecimals)
+{
+    openPage(BillType::sale);
+    for (const bool weighed : {false, true}) {
+        SCOPED_TRACE(weighed);
+        ProductDetail d = fourGroupGoods();
+        d.unit_list[0].is_weighing = weighed ? 1 : 0;
+        SaleItem line;
+        line.id = line.product_id = d.base.id;
+        line.product_name = d.base.name;
+        line.product_sku_id = 41011;
+        line.spec_detail1st_id = 100;
+        line.spec_detail2nd_id = 200;
+        line.spec_detail3rd_id = 300;
+        line.unit_name = QStringLiteral("斤");
+        line.qty = 1;
+        line.prc = line.oprc = line.amt = 8;
+        line.spec_detail_names = QString(QStringLiteral("颜色值1 / 尺码值1 / 款式值1加长加宽特别款 / ")).repeated(6);
+        MobileChooseProductDetailShowArgs args;
+        args.canModifySpec = false;
+        args.saleItem = line;
+        ASSERT_NE(MobileChooseProductDetailView::show(BillType::sale, c->company(), [](const SaleItem &, Operation) {}, d, args),
+                  nullptr);
+        settle();
+        ASSERT_TRUE(testkit::waitTransitionsDone());
+        auto *sheet = top<MobileChooseProductDetailView>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_FALSE(sheet->showsSpecSection());
+        EXPECT_EQ(sheet->specTagText(), line.spec_detail_names);
+        EXPECT_TRUE(sheet->specTag()->styleSheet().contains(QStringLiteral("border: 1px solid")));
+        ICommonText *tag = sheet->specTagView();
+        ASSERT_NE(tag, nullptr);
+        const ICommonText oneLine(TextSet::normal(QStringLiteral("颜色值1"), {.fontSize = IFontSize::s12}));
+        const int lineHeight = oneLine.sizeHint().height();
+        EXPECT_GE(tag->height(), 2 * lineHeight - 1); // two lines shown, the rest behind "…"
+        EXPECT_LE(tag->height(), 2 * lineHeight + 1);
+        EXPECT_LE(sheet->specTag()->mapTo(sheet, QPoint(sheet->specTag()->width(), 0)).x(), sheet->width());
+        if (weighed) {
+            EXPECT_EQ(sheet->qtyStepper(), nullptr);
+            ASSERT_NE(sheet->weightField(), nullptr);
+            EXPECT_EQ(sheet->weightField()->textController->text(), QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(sheet->weightField(), nullptr);
+            ASSERT_NE(sheet->qtyStepper(), nullptr);
+            EXPECT_EQ(sheet->qtyStepper()->textController->text(), QStringLiteral("1.00"));
+            sheet->qtyStepper()->_addOnTap();
+            settle();
+            EXPECT_EQ(sheet->qtyStepper()->textController->text(), QStringLiteral("2.00"));
+            pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_cart_line_sheet"));
+        }
+        sheet->cancel();
+        settle();
+    }
+}
+
 } // namespace

@@ -161,6 +161,12 @@ TEST_F(ChoosePopups, AttributePopupPicksACombinationAndRefusesOneWithoutGoods)
     auto *v = top<HDChooseProductDetailView>();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->titleText(), QStringLiteral("选择商品"));
+    // The title bar is the title alone: its lead holds no arrow and closes nothing.
+    QWidget *lead = v->findChild<QWidget *>(QStringLiteral("navLead"));
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(lead->property("leadIconStyle").toString(), QStringLiteral("none"));
+    tap(lead);
+    ASSERT_EQ(top<HDChooseProductDetailView>(), v);
     EXPECT_EQ(v->infoText(), QStringLiteral("纯棉T恤\n条形码：69400110\n已选：红 / M\n库存：25\n零售价：59.00"));
     EXPECT_TRUE(v->weightBlock()->isHidden());
     ASSERT_EQ(v->unitSwitch()->buttons().size(), 2);
