@@ -1,7 +1,6 @@
 #include "../../home_ai/home_ai_fixture.h"
 #include "../../../../bridge/work/native_stub.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/base/di.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_state.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_view.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_dispatcher.h"
@@ -243,7 +242,6 @@ TEST_F(AiFreshTest, TheCameraDialogFitsItsWindowUpToItsMost)
         auto *dialog = new AIFreshCameraView(&window);
         dialog->setGeometry(QRect(QPoint(0, 0), size));
         window.show();
-        dialog->show();
         testkit::spin(20);
         const QSize card(std::min(480, size.width()), std::min(400, size.height()));
         EXPECT_EQ(dialog->card()->size(), card) << size.width();
