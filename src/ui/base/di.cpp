@@ -120,33 +120,6 @@ QObject *DI::_put(const QString &key, QObject *instance, bool permanent)
     return instance;
 }
 
-QObject *DI::_replace(const QString &key, QObject *instance, bool permanent)
-{
-    if (!instance)
-        return nullptr;
-    auto &map = entries();
-    // Set-aside entries whose instance is gone (deleted by its owner) are forgotten.
-    const QString asidePrefix = key + QLatin1Char('\x1f');
-    for (auto it = map.begin(); it != map.end();) {
-        if (it->first.startsWith(asidePrefix) && !it->second.instance)
-            it = map.erase(it);
-        else
-            ++it;
-    }
-    auto it = map.find(key);
-    if (it != map.end()) {
-        if (it->second.instance && it->second.instance != instance) {
-            // Kept under a key of its own, with its route: it goes when that route goes.
-            Entry aside = it->second;
-            aside.factory = nullptr;
-            map[asidePrefix + QString::number(aside.order)] = aside;
-        }
-        if (it->second.instance != instance)
-            map.erase(it);
-    }
-    return _put(key, instance, permanent);
-}
-
 void DI::_lazyPut(const QString &key, Factory factory, bool permanent)
 {
     auto &map = entries();

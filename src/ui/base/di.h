@@ -33,15 +33,6 @@ public:
         return got;
     }
 
-    // Registers an instance in place of the one the key holds. The earlier instance is not
-    // disposed now: whoever holds it goes on using it, and it is disposed when its own
-    // registration would have ended (its route's removal, or reset).
-    template <typename T>
-    static T *replace(T *instance, const QString &tag = QString(), bool permanent = false)
-    {
-        return static_cast<T *>(_replace(key<T>(tag), instance, permanent));
-    }
-
     // Registers a factory; the controller is made at its first find().
     template <typename T>
     static void lazyPut(std::function<T *()> factory, const QString &tag = QString(), bool permanent = false)
@@ -102,7 +93,6 @@ public:
 
 private:
     static QObject *_put(const QString &key, QObject *instance, bool permanent);
-    static QObject *_replace(const QString &key, QObject *instance, bool permanent);
     static void _lazyPut(const QString &key, Factory factory, bool permanent);
     static QObject *_find(const QString &key, bool create);
     static bool _isRegistered(const QString &key);

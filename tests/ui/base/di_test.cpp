@@ -142,45 +142,6 @@ TEST_F(DITest, TagsTypesAndRouteOwnership)
     EXPECT_TRUE(DI::isRegistered<CounterLogic>(QStringLiteral("a")));
 }
 
-// A replacement takes the key; the instance it replaced stays usable by whoever holds it and goes
-// with its own route, not with the replacement's.
-TEST_F(DITest, AReplacedInstanceLivesOnUntilItsRouteGoes)
-{
-    QPointer<CounterLogic> first, second, third;
-    {
-        DI::RouteScope scope(41);
-        first = DI::put<CounterLogic>();
-    }
-    second = DI::replace<CounterLogic>(new CounterLogic);
-    ASSERT_FALSE(second.isNull());
-    EXPECT_NE(first, second);
-    EXPECT_EQ(DI::find<CounterLogic>(), second.data());
-    flush();
-    ASSERT_FALSE(first.isNull()); // not disposed: its holder goes on using it
-    first->increment();
-    EXPECT_EQ(first->count(), 1);
-    EXPECT_FALSE(first->isClosed());
-    EXPECT_EQ(DI::replace<CounterLogic>(second.data()), second.data()); // replacing by itself changes nothing
-
-    // An owner that deletes its replacement leaves the key empty; the next replacement takes it.
-    delete second.data();
-    EXPECT_EQ(DI::find<CounterLogic>(), nullptr);
-    {
-        DI::RouteScope scope(42);
-        third = DI::replace<CounterLogic>(new CounterLogic);
-    }
-    EXPECT_EQ(DI::find<CounterLogic>(), third.data());
-    DI::removeRoute(41);
-    flush();
-    EXPECT_TRUE(first.isNull()); // went with its route
-    EXPECT_EQ(DI::find<CounterLogic>(), third.data());
-    DI::removeRoute(42);
-    flush();
-    EXPECT_TRUE(third.isNull());
-    EXPECT_EQ(DI::find<CounterLogic>(), nullptr);
-    EXPECT_EQ(DI::replace<CounterLogic>(nullptr), nullptr);
-}
-
 TEST_F(DITest, NeedRefreshMark)
 {
     BaseHelper::setNeedRefreshMark<CounterLogic>(QStringLiteral("tab"));

@@ -25,12 +25,10 @@ Json AIFreshFeedbackProduct::toJson() const
 
 AiFreshDispatcher::AiFreshDispatcher(QObject *parent) : QObject(parent)
 {
-    // A switch of its own, the one registered from now on; an earlier registered one stays with
-    // whoever holds it. It goes with this dispatcher.
-    auto *own = new AiFreshLogic();
-    own->setParent(this);
-    DI::replace<AiFreshLogic>(own);
-    aiFreshLogic = own;
+    // The settings page and the chooser look the switch up by type: one instance for all views.
+    aiFreshLogic = DI::find<AiFreshLogic>();
+    if (!aiFreshLogic)
+        aiFreshLogic = DI::put<AiFreshLogic>(new AiFreshLogic());
 }
 
 void AiFreshDispatcher::recognize(std::function<void(const Results &)> done, std::function<void(const QString &)> failed)

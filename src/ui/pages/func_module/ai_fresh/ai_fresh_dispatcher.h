@@ -44,7 +44,7 @@ public:
 
     std::optional<MethodChannel> channel;
     QPointer<AIFreshCameraViewState> cameraView;
-    QPointer<AiFreshLogic> aiFreshLogic;
+    AiFreshLogic *aiFreshLogic = nullptr;
     Rx<bool> isCameraReady{false};
 
     using Results = QList<AIRecognizeResult>;

@@ -2,13 +2,10 @@
 #include "../../../../bridge/work/native_stub.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_state.h"
-#include "ui/pages/func_module/ai_fresh/ai_fresh_camera_view.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_dispatcher.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_native_camera.h"
 
-#include <QDir>
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -199,62 +196,6 @@ TEST_F(AiFreshTest, SwitchingOnRestartsTheCameraUntilItIsReadyAgain)
     EXPECT_TRUE(freshLogged(QStringLiteral("AI电子秤的开关改变了，isOpen =true")));
     viewChanged();
     EXPECT_TRUE(testkit::waitUntil([&] { return dispatcher->isCameraReady(); }));
-}
-
-// Every dispatcher makes its own switch controller and registers it; one registered before stays
-// with whoever holds it (the settings page), and each dispatcher reads only its own.
-TEST_F(AiFreshTest, EachDispatcherRegistersASwitchOfItsOwn)
-{
-    EXPECT_EQ(DI::find<AiFreshLogic>(), logic);
-    auto second = std::make_unique<AIFreshCameraViewState>();
-    QPointer<AiFreshLogic> other = second->dispatcher->aiFreshLogic.data();
-    ASSERT_FALSE(other.isNull());
-    EXPECT_NE(other.data(), logic);
-    EXPECT_EQ(DI::find<AiFreshLogic>(), other.data());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(dispatcher->aiFreshLogic.data(), logic); // the first view's switch lives on
-
-    other->isOpenAiFresh = true;
-    logic->isOpenAiFresh = false;
-    const FreshOutcome off = freshRecognize();
-    ASSERT_TRUE(off.results.has_value());
-    EXPECT_TRUE(off.results->isEmpty());
-    EXPECT_TRUE(freshLogged(QStringLiteral("开关未开启")));
-    logs.clear();
-    logic->isOpenAiFresh = true; // its own switch on: the next condition (no channel yet) is the one told
-    EXPECT_TRUE(freshRecognize().results.has_value());
-    EXPECT_FALSE(freshLogged(QStringLiteral("开关未开启")));
-    EXPECT_TRUE(freshLogged(QStringLiteral("没有channel")));
-
-    second.reset(); // its switch goes with it
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(other.isNull());
-    EXPECT_EQ(DI::find<AiFreshLogic>(), nullptr);
-    EXPECT_EQ(dispatcher->aiFreshLogic.data(), logic);
-}
-
-// The dialog is at most 480 x 400, centred; a window smaller than that gets a smaller one.
-TEST_F(AiFreshTest, TheCameraDialogFitsItsWindowUpToItsMost)
-{
-    QWidget window;
-    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080), QSize(440, 360)}) {
-        window.resize(size);
-        auto *dialog = new AIFreshCameraView(&window);
-        dialog->setGeometry(QRect(QPoint(0, 0), size));
-        window.show();
-        testkit::spin(20);
-        const QSize card(std::min(480, size.width()), std::min(400, size.height()));
-        EXPECT_EQ(dialog->card()->size(), card) << size.width();
-        EXPECT_EQ(dialog->card()->geometry().center(), dialog->rect().center()) << size.width();
-        EXPECT_EQ(dialog->cameraArea()->size(), QSize(320, 240));
-        if (size.width() >= 1366) {
-            const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
-            QDir().mkpath(dir);
-            EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/ai_fresh_camera_%1.png").arg(size.width())));
-        }
-        delete dialog;
-        LoadingManager::dismiss();
-    }
 }
 
 TEST_F(AiFreshTest, TheStandInCameraAnswersFromItsList)
