@@ -50,11 +50,7 @@ void ChooseUnitViewLogic::takeSend(const ChooseUnitSend &send)
     selectedUnits = send.selectedUnits;
 }
 
-void ChooseUnitViewLogic::initConstant()
-{
-    _loadingShown = true; // the first page comes with the indicator
-    _loadData(false, true);
-}
+void ChooseUnitViewLogic::initConstant() { _loadData(false, true); }
 
 void ChooseUnitViewLogic::loadData(const ListTicket &ticket)
 {
@@ -70,30 +66,8 @@ void ChooseUnitViewLogic::loadData(const ListTicket &ticket)
         },
         [this, ticket](BackCode, const QString &, const Json &result) {
             const UnitList page = UnitList::fromJson(result);
-            _pageLoaded(ticket, page.list, int(page.total));
+            loadSuc(ticket, page.list, int(page.total));
         });
-}
-
-void ChooseUnitViewLogic::_pageLoaded(const ListTicket &ticket, const QList<Unit> &list, int total)
-{
-    if (!_accept(ticket))
-        return;
-    // Only an indicator this list showed goes, also when the answer of the load that showed it
-    // was dropped for a newer one.
-    if (_loadingShown) {
-        _loadingShown = false;
-        FrameworkHooks::callDismissLoadingOnly();
-    }
-    const bool isRefresh = ticket.isRefresh;
-    if (isRefresh)
-        unitList.update([](QList<Unit> &l) { l.clear(); });
-    if (unitList().size() >= total) {
-        refreshController->loadNoData();
-        if (!isRefresh)
-            return;
-    }
-    refreshComplete(isRefresh);
-    reloadData(list);
 }
 
 void ChooseUnitViewLogic::receiveData(const QList<Unit> &units)

@@ -95,8 +95,6 @@ public:
     std::optional<QList<Unit>> _saveUnit();
 
 private:
-    void _pageLoaded(const ListTicket &ticket, const QList<Unit> &list, int total);
     bool _isUnitExist(const QString &name, int slot) const;
     Unit setSoFarMainUnit() const;
-    bool _loadingShown = false;
 };

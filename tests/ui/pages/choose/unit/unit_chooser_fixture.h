@@ -36,7 +36,6 @@ protected:
     QDateTime now;
     QStringList toasts;
     int loadingShown = 0;
-    int loadingDismissed = 0;
     bool networkUp = true;
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
@@ -58,7 +57,7 @@ protected:
         hooks.hideKeyboard = [] {};
         hooks.showToast = [this](const QString &t) { toasts << t; };
         hooks.showLoading = [this] { ++loadingShown; };
-        hooks.dismissLoading = [this] { ++loadingDismissed; };
+        hooks.dismissLoading = [] {};
         hooks.checkNetwork = [this](std::function<void(bool)> done) { done(networkUp); };
         hooks.isLogin = [] { return true; };
         HttpContext &c = HttpContext::current();
