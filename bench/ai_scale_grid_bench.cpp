@@ -69,7 +69,7 @@ void BM_AiScalePanelWith30Tiles(benchmark::State &state)
     const QList<ProductTransItem> rows = aiBenchRows(30);
     for (auto _ : state) {
         b.ai->products.set(rows);
-        HDAiBalanceProductView view(BillType::sale, 1366);
+        HDAiBalanceProductView view(BillType::sale);
         view.resize(view.width(), 700);
         view.show();
         QCoreApplication::processEvents();

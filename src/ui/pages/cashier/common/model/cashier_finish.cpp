@@ -61,6 +61,12 @@ void CashierLogic::gotoCollectMoney(const std::optional<QString> &payAuthCode, b
         MineLogUtil::log(_saleDone ? QStringLiteral("本单已收款，等待开始下一单") : QStringLiteral("收款处理中，忽略再次收款"));
         return;
     }
+    // A second 收款 while the collect view is up (two taps before the walk-in customer is known)
+    // would stack a second view over the same sale: two collections, two bills.
+    if (c->isShowCollectView) {
+        MineLogUtil::log(QStringLiteral("收款界面已打开，忽略再次收款"));
+        return;
+    }
     if (!checkSale(QStringLiteral("collect")))
         return;
     c->isSettle = false;

@@ -270,6 +270,11 @@ TEST_F(CashierFixture, EnterOpensTheCollectViewOnTheDefaultTab)
     EXPECT_EQ(logic->collectMoneyLogic->currentTabIndex(), 1);
     EXPECT_FALSE(logic->collectMoneyLogic->isSettle);
     EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
+    // While it is up, another Enter opens no second view over the same sale.
+    logic->hotkeyCallBack(Hotkey::enter);
+    logic->gotoCollectMoney();
+    EXPECT_EQ(collectViewsOpened, 1);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
 }
 
 // The cashier keeps the ports it was made with, and so does the discount step it makes: its
