@@ -141,7 +141,7 @@ protected:
         const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
         QDir().mkpath(dir);
         const QString path = dir + "/" + name;
-        testkit::savePicture(w->grab(), path);
+        w->grab().save(path); // the tests read it back
         return path;
     }
 };
