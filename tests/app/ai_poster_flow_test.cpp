@@ -12,6 +12,7 @@
 #include "ui/pages/home_ai/hd_tab_ai_home_page.h"
 
 #include <QDir>
+#include "pictures.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(AiPosterFlow, TheChatPagesPosterActionClosesItAndOpensTheChooser)
     testkit::spin(200);
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/ai_poster_flow_chooser.png")));
+    EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + QStringLiteral("/ai_poster_flow_chooser.png")));
 
     tap(chooser->findChild<QWidget *>(QStringLiteral("posterCancel")));
     EXPECT_TRUE(testkit::waitUntil([&] { return shown<HDAiChoosePosterTypeView>() == nullptr; }));

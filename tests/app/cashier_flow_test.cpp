@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include "pictures.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
         QDir().mkpath(dir);
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), GetParam());
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/cashier_flow_%1_%2.png").arg(sizeName(), step)));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/cashier_flow_%1_%2.png").arg(sizeName(), step)));
     }
 
     // A key after a pause, as a person presses it (hot keys need 300 ms since the last key).

@@ -92,7 +92,7 @@ protected:
     {
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        EXPECT_TRUE(image.save(dir + QStringLiteral("/demo_desk_%1_%2.png").arg(sizeName(), step)));
+        EXPECT_TRUE(testkit::savePicture(image, dir + QStringLiteral("/demo_desk_%1_%2.png").arg(sizeName(), step)));
     }
     ICustomButton *topBarButton(const QString &text) const
     {
@@ -358,3 +358,4 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, DemoDeskFlow, ::testing::Values(QSize(1366
 } // namespace
 
 #include "demo_desk_flow_test.moc"
+#include "pictures.h"

@@ -36,6 +36,7 @@
 #include <QWindow>
 #include <memory>
 #include <optional>
+#include "pictures.h"
 
 namespace frametest {
 
@@ -140,7 +141,7 @@ protected:
         }
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + file)) << file.toStdString();
+        EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + QLatin1Char('/') + file)) << file.toStdString();
     }
     QWidget *topWidget() const { return main && main->topRoute() ? main->topRoute()->widget() : nullptr; }
     CommonTabPage *frame() const { return window ? window->findChild<CommonTabPage *>() : nullptr; }

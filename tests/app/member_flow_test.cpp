@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
+#include "pictures.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST_F(MemberFlow, SubTabsInTheFrameTitleSwitchThePage)
     testkit::spin(300); // the thumb slides
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/member_flow_title_tabs.png")));
+    EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + QStringLiteral("/member_flow_title_tabs.png")));
 
     // To the settings tab and back: the member row is highlighted again, the sub-tab kept.
     tap(frame()->tabBar()->settingButton());

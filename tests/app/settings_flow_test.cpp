@@ -11,6 +11,7 @@
 #include "ui/pages/setting/home_mine/hd_home_setting_page.h"
 #include "ui/pages/setting/role_auth/hd_role_auth_edit_page.h"
 #include "ui/pages/setting/role_auth/hd_role_auth_view.h"
+#include "pictures.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
     {
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/settings_flow_") + name + QStringLiteral(".png")));
+        EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + QStringLiteral("/settings_flow_") + name + QStringLiteral(".png")));
     }
 };
 

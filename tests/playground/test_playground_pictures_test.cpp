@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include "pictures.h"
 
 using namespace playgroundtest;
 
@@ -38,7 +39,7 @@ protected:
         testkit::spin(350); // past the page transition
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/playground_") + name + QStringLiteral(".png")));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/playground_") + name + QStringLiteral(".png")));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "pictures.h"
 
 #include "common/helper_center/windows_cfg_helper.h"
 
@@ -6,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QThread>
 
 namespace testkit {
@@ -46,6 +48,29 @@ void spin(int ms)
 
 ExeDirScope::ExeDirScope() { WindowsCfgHelper::setExeDirectoryOverride(_dir.path()); }
 ExeDirScope::~ExeDirScope() { WindowsCfgHelper::setExeDirectoryOverride(QString()); }
+
+namespace {
+bool picturesWanted()
+{
+    static const bool wanted = qEnvironmentVariable("ORVANE_TEST_PICTURES") != QLatin1String("0");
+    return wanted;
+}
+} // namespace
+
+bool savePicture(const QImage &image, const QString &path)
+{
+    if (image.isNull())
+        return false;
+    if (!picturesWanted())
+        return true;
+    QImageWriter writer(path, "png");
+    return writer.write(image);
+}
+
+bool savePicture(const QPixmap &pixmap, const QString &path)
+{
+    return savePicture(pixmap.toImage(), path);
+}
 
 void ExeDirScope::write(const QString &name, const QByteArray &content) const
 {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QLabel>
+#include "pictures.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(CommonWebPageTest, BackFollowsHistoryUnlessThePageMarkedCloseAndTheDemoBa
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(pictures);
     pagetest::settlePages();
-    window->grab().save(pictures + QStringLiteral("/web_demo_bar.png"));
+    testkit::savePicture(window->grab(), pictures + QStringLiteral("/web_demo_bar.png"));
     const QImage bar = page->bar()->grab().toImage();
     EXPECT_EQ(bar.pixelColor(bar.width() - 4, bar.height() / 2).rgb(), CommonWebPage::kBlueAccent.rgb());
     pagetest::shootBothSizes(window.get(), main, QStringLiteral("web_demo_bar"), 600);

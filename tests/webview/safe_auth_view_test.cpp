@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include "pictures.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(CaptchaView, SliderOnTheSandboxPageGivesOnePass)
     testkit::spin(300);
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    EXPECT_TRUE(window.grab().toImage().save(dir + QStringLiteral("/sign_in_captcha.png")));
+    EXPECT_TRUE(testkit::savePicture(window.grab().toImage(), dir + QStringLiteral("/sign_in_captcha.png")));
     slide(view);
     ASSERT_TRUE(testkit::waitUntil([&] { return !passes.empty(); }, 10000));
     EXPECT_EQ(passes[0].bind_key, QStringLiteral("86-13900001111"));

@@ -12,6 +12,7 @@
 #include "ui/component/text/i_common_text_view.h"
 
 #include "test_support.h"
+#include "pictures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -192,7 +193,7 @@ TEST(BarsPicture, SamplePageAtBothSizes)
         EXPECT_EQ(shot.size(), size);
         const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
         QDir().mkpath(dir);
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/bars_sample_%1x%2.png").arg(size.width()).arg(size.height())));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/bars_sample_%1x%2.png").arg(size.width()).arg(size.height())));
     }
 }
 

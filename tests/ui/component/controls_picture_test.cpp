@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <gtest/gtest.h>
+#include "pictures.h"
 
 namespace {
 
@@ -153,11 +154,11 @@ TEST(ControlsPicture, SamplePageAt1366x768)
     EXPECT_EQ(shot.size(), QSize(1366, 768));
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/controls_sample.png"));
+    EXPECT_TRUE(testkit::savePicture(shot, dir + "/controls_sample.png"));
 
     IToast::showLoading();
     testkit::spin(50);
-    EXPECT_TRUE(root->grab().toImage().save(dir + "/controls_loading.png"));
+    EXPECT_TRUE(testkit::savePicture(root->grab().toImage(), dir + "/controls_loading.png"));
     LoadingManager::dismiss();
 }
 

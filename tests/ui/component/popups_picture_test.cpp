@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include "pictures.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(PopupsPicture, MenuOverAPageWithTheRefreshingList)
     const QImage shot = window.grab().toImage();
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/popups_sample.png"));
+    EXPECT_TRUE(testkit::savePicture(shot, dir + "/popups_sample.png"));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
+#include "pictures.h"
 
 #include <QDir>
 #include <QStackedWidget>
@@ -83,7 +84,7 @@ protected:
         testkit::spin(300); // the elastic highlight settles
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kFrameWindow);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + name));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include "pictures.h"
 
 namespace pagetest {
 
@@ -63,7 +64,7 @@ inline void shootWindow(QWidget *window, const QString &name, QSize size, int wa
     QDir().mkpath(dir);
     const QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.size(), size);
-    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+    EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + name));
 }
 
 // The window at 1366 x 768 and at 1920 x 1080 (its navigator main over all of it), saved as

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include "pictures.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void drawRows(QSize size, const QString &file)
     QCoreApplication::processEvents();
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(page.grab().toImage().save(dir + "/" + file));
+    EXPECT_TRUE(testkit::savePicture(page.grab().toImage(), dir + "/" + file));
     QGuiApplication::styleHints()->setCursorFlashTime(flash);
     FrameworkHooks::instance() = FrameworkHooks();
 }

@@ -9,6 +9,7 @@
 #include "ui/component/dialog/i_common_sheet_chooser.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "pictures.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -53,7 +54,7 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
     testkit::spin(50);
     QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.size(), QSize(1366, 768) * window->devicePixelRatio());
-    EXPECT_TRUE(shot.save(dir + "/alerts_common.png"));
+    EXPECT_TRUE(testkit::savePicture(shot, dir + "/alerts_common.png"));
     IRouter::pop();
 
     // The AI prompt with its figure over the card's corner.
@@ -62,7 +63,7 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
     layout();
     ASSERT_TRUE(testkit::waitTransitionsDone());
     testkit::spin(50);
-    EXPECT_TRUE(window->grab().toImage().save(dir + "/alerts_ai.png"));
+    EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + "/alerts_ai.png"));
     IRouter::pop();
 
     // Both again in the large window.
@@ -73,14 +74,14 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
     layout();
     ASSERT_TRUE(testkit::waitTransitionsDone());
     testkit::spin(50);
-    EXPECT_TRUE(window->grab().toImage().save(dir + "/alerts_common_1920x1080.png"));
+    EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + "/alerts_common_1920x1080.png"));
     IRouter::pop();
     AICommonAlertView::show(QStringLiteral("AI识别采购单将消耗1次识别额度，识别结果请核对后再保存。"), QStringLiteral("立即识别"), {},
                             QStringLiteral("1次识别额度"));
     layout();
     ASSERT_TRUE(testkit::waitTransitionsDone());
     testkit::spin(50);
-    EXPECT_TRUE(window->grab().toImage().save(dir + "/alerts_ai_1920x1080.png"));
+    EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + "/alerts_ai_1920x1080.png"));
     IRouter::pop();
     window->resize(kWindow);
     main->setGeometry(QRect(QPoint(0, 0), kWindow));
@@ -93,7 +94,7 @@ TEST_F(AlertsPicture, AlertAndSheetOverAPage)
     layout();
     testkit::spin(300);
     shot = window->grab().toImage();
-    EXPECT_TRUE(shot.save(dir + "/alerts_sample.png"));
+    EXPECT_TRUE(testkit::savePicture(shot, dir + "/alerts_sample.png"));
     EXPECT_FALSE(Global::instance().overlayEntries.isEmpty()); // the keypad is up
     BasePageBar::setBuilder({});
 }

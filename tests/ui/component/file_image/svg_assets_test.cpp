@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
+#include "pictures.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(SvgAssets, EveryPictureDrawsWithoutAWarning)
     }
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    EXPECT_TRUE(sheet.save(dir + QStringLiteral("/svg_assets.png")));
+    EXPECT_TRUE(testkit::savePicture(sheet, dir + QStringLiteral("/svg_assets.png")));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QDir>
 #include <gtest/gtest.h>
+#include "pictures.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(HotkeyView, Layout)
     EXPECT_GE(cap->width(), 35);
     EXPECT_GE(cap->height(), 35);
     const QImage image = panel.grab().toImage();
-    image.save(QCoreApplication::applicationDirPath() + "/hotkey_view.png"); // for a person to look at
+    testkit::savePicture(image, QCoreApplication::applicationDirPath() + "/hotkey_view.png"); // for a person to look at
     const QPoint capOrigin = inPanel(&panel, cap).topLeft();
     const int midY = capOrigin.y() + cap->height() / 2;
     EXPECT_EQ(image.pixelColor(capOrigin.x() + 2, midY).name(), "#d6d3d3");
@@ -156,7 +157,7 @@ TEST_F(ShownPanel, EscClosesEnterDoesNothing)
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(main->depth(), 2);
     EXPECT_EQ(QRect(panel()->mapTo(window.get(), QPoint(0, 0)), panel()->size()).center(), window->rect().center());
-    window->grab().save(QCoreApplication::applicationDirPath() + "/hotkey_alert.png"); // for a person to look at
+    testkit::savePicture(window->grab(), QCoreApplication::applicationDirPath() + "/hotkey_alert.png"); // for a person to look at
     // The panel at both window sizes, its close icon at its right edge (<build>/pictures).
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(pictures);
@@ -167,7 +168,7 @@ TEST_F(ShownPanel, EscClosesEnterDoesNothing)
         settle();
         const QWidget *close = panel()->findChild<QToolButton *>("hotkeyClose");
         EXPECT_EQ(close->mapTo(panel(), QPoint(close->width(), 0)).x(), panel()->width()) << size.width();
-        window->grab().save(pictures + QStringLiteral("/hotkey_alert_%1.png").arg(size.width()));
+        testkit::savePicture(window->grab(), pictures + QStringLiteral("/hotkey_alert_%1.png").arg(size.width()));
     }
     window->resize(1366, 768);
     main->setGeometry(QRect(0, 0, 1366, 768));

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
+#include "pictures.h"
 
 namespace {
 
@@ -472,7 +473,7 @@ TEST_F(PhotoCellTest, PictureOfThePhotoCell)
     testkit::spin(200);
     const QString out = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(out);
-    EXPECT_TRUE(window->grab(QRect(0, 0, 600, 380)).toImage().save(out + "/photo_cell.png"));
+    EXPECT_TRUE(testkit::savePicture(window->grab(QRect(0, 0, 600, 380)).toImage(), out + "/photo_cell.png"));
 }
 
 // A web picture on its way, or one the address does not give, shows the placeholder picture in its
@@ -513,7 +514,7 @@ TEST_F(PhotoCellTest, WebPicturesShowThePlaceholderUntilTheyArriveOrWhenTheyCann
     EXPECT_GT(colours(1).size(), 2) << "not to be had";
     const QString out = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(out);
-    EXPECT_TRUE(cell.grab().save(out + "/photo_cell_web_placeholder.png"));
+    EXPECT_TRUE(testkit::savePicture(cell.grab(), out + "/photo_cell_web_placeholder.png"));
     ASSERT_TRUE(testkit::waitUntil([&] { return colours(0).contains(QColor(0x498EF4).rgb()); }, 5000)) << "arrived";
 }
 

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QRegularExpression>
+#include "pictures.h"
 
 namespace {
 
@@ -353,7 +354,7 @@ TEST_F(AddressDialog, PictureOfTheAddressPickerWithItsLetterBar)
         // The title bar in the app's background colour, a little left of its close button.
         const QPoint bar = d->mapTo(window.get(), QPoint(d->width() - 4, 8));
         EXPECT_EQ(shot.pixelColor(bar), IColors::c_background());
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/address_picker_%1x%2.png").arg(size.width()).arg(size.height())));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/address_picker_%1x%2.png").arg(size.width()).arg(size.height())));
         IRouter::pop();
         settle();
     }

@@ -6,6 +6,7 @@
 #include "ui/component/button/i_custom_button.h"
 
 #include <QDir>
+#include "pictures.h"
 
 namespace {
 
@@ -224,10 +225,10 @@ TEST_F(PickerSheet, PictureOfARangeSheetOverAList)
         clock.step(route->transitionMs / 2);
         ASSERT_NE(sheet(), nullptr);
         EXPECT_GT(sheet()->y(), size.height() - sheet()->height()) << "still coming up";
-        EXPECT_TRUE(window->grab().toImage().save(name + "_mid.png"));
+        EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), name + "_mid.png"));
         clock.step(route->transitionMs);
         EXPECT_EQ(sheet()->geometry().bottom(), size.height() - 1);
-        EXPECT_TRUE(window->grab().toImage().save(name + ".png"));
+        EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), name + ".png"));
         sheet()->cancel();
         settle();
     }

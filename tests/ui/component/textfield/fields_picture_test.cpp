@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QPainter>
+#include "pictures.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(FieldWindowTest, RendersFieldsWithTheKeypadOpen)
     EXPECT_EQ(shot.size(), QSize(1366, 768));
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/fields_sample.png"));
+    EXPECT_TRUE(testkit::savePicture(shot, dir + "/fields_sample.png"));
 
     // The same page in the large window; the panel follows its field.
     window->resize(1920, 1080);
@@ -135,7 +136,7 @@ TEST_F(FieldWindowTest, RendersFieldsWithTheKeypadOpen)
     testkit::spin(50);
     const QImage large = window->grab().toImage();
     EXPECT_EQ(large.size(), QSize(1920, 1080));
-    EXPECT_TRUE(large.save(dir + "/fields_sample_1920x1080.png"));
+    EXPECT_TRUE(testkit::savePicture(large, dir + "/fields_sample_1920x1080.png"));
 }
 
 } // namespace

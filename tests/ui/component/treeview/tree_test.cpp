@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <deque>
+#include "pictures.h"
 
 namespace {
 
@@ -444,7 +445,7 @@ TEST_F(TreeViewTest, PictureOfATreeMidDrag)
     const QImage shot = window->grab().toImage();
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/tree_mid_drag.png"));
+    EXPECT_TRUE(testkit::savePicture(shot, dir + "/tree_mid_drag.png"));
     release(draggableOf(dragged), centreOf(forest.roots->at(3), 0.45));
     EXPECT_EQ(drops.size(), 1);
 }

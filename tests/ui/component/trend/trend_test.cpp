@@ -11,6 +11,7 @@
 #include <QtMath>
 #include <cmath>
 #include <gtest/gtest.h>
+#include "pictures.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST(TrendChart, PictureOfAThirtyDayTrend)
     view->showTouch(12);
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(box.grab().toImage().save(dir + "/trend_30_days.png"));
+    EXPECT_TRUE(testkit::savePicture(box.grab().toImage(), dir + "/trend_30_days.png"));
 }
 
 QList<ChartDetail> pieList(const QStringList &shares)
@@ -308,7 +309,7 @@ TEST(PieChart, PictureOfTheRing)
     testkit::spin(300);
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
-    EXPECT_TRUE(view.grab().toImage().save(dir + "/pie_chart.png"));
+    EXPECT_TRUE(testkit::savePicture(view.grab().toImage(), dir + "/pie_chart.png"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "../page_window.h"
 
 #include <QDir>
+#include "pictures.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         testkit::spin(300); // the panel's slide-in
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + name));
     }
 };
 

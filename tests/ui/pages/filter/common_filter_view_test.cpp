@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include "pictures.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
     {
         const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
         QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + "/" + name));
+        EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + "/" + name));
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include "pictures.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ protected:
         testkit::spin(20);
         const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
         QDir().mkpath(dir);
-        EXPECT_TRUE(w->grab().save(dir + "/" + name)) << name.toStdString();
+        EXPECT_TRUE(testkit::savePicture(w->grab(), dir + "/" + name)) << name.toStdString();
     }
     static void pagesTap(QWidget *w)
     {

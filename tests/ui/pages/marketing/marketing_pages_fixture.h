@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <memory>
+#include "pictures.h"
 
 namespace marketingtest {
 
@@ -80,7 +81,7 @@ protected:
         QDir().mkpath(dir);
         const QImage shot = window->grab().toImage();
         EXPECT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + name));
     }
 
     // Types text key by key, Chinese included (QTest's key clicks take Latin-1 only).

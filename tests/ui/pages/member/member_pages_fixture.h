@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QTest>
 #include <memory>
+#include "pictures.h"
 
 namespace membertest {
 
@@ -88,7 +89,7 @@ protected:
         QDir().mkpath(dir);
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), window->size());
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + name));
     }
 
     // Clicks a widget found by object name under root.

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include "pictures.h"
 
 using namespace popuptest;
 
@@ -33,7 +34,7 @@ protected:
         testkit::spin(350); // past the page transition
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + name));
     }
 };
 
@@ -52,7 +53,7 @@ TEST_F(PopupPictures, UpgradeReminderAtBothWindowSizes)
         ASSERT_TRUE(testkit::waitTransitionsDone());
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), size);
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/popup_upgrade_%1x%2.png").arg(size.width()).arg(size.height())));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/popup_upgrade_%1x%2.png").arg(size.width()).arg(size.height())));
         IRouter::pop();
         settle();
     }

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QListView>
+#include "pictures.h"
 
 namespace reportpagetest {
 
@@ -92,7 +93,7 @@ protected:
         testkit::spin(200);
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
     // The same picture with the window and the page at another size, then back at 1366 x 768.
     void pictureAt(QWidget *page, const QString &name, QSize size)

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QTest>
 #include <initializer_list>
+#include "pictures.h"
 
 namespace settingtest {
 
@@ -105,7 +106,7 @@ protected:
         QDir().mkpath(dir);
         const QImage shot = w->grab().toImage();
         EXPECT_EQ(shot.size(), size);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + name));
     }
 };
 

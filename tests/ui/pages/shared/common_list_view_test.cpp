@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include "pictures.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ TEST_F(CommonListViewTest, RowsFitTheirTextsOnlyWhereTheListAsksOnTheListsBackgr
         EXPECT_EQ(shot.pixelColor(blank * shot.devicePixelRatio()), c.colour.value_or(QColor(Qt::white)));
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QString::fromLatin1(c.picture) + QStringLiteral(".png")));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + QString::fromLatin1(c.picture) + QStringLiteral(".png")));
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include "pictures.h"
 
 using namespace signintest;
 
@@ -63,7 +64,7 @@ protected:
             testkit::spin(100);
             const QImage shot = window->grab().toImage();
             EXPECT_EQ(shot.size(), size);
-            EXPECT_TRUE(shot.save(dir + QStringLiteral("/%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+            EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
         }
         window->resize(kWindow);
         main->setGeometry(QRect(QPoint(0, 0), kWindow));

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "ui/component/text/i_common_text_view.h"
+#include "pictures.h"
 
 using namespace signintest;
 
@@ -35,7 +36,7 @@ protected:
         testkit::spin(50);
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + name));
     }
     LoginRegisterLogic *logic() { return DI::find<LoginRegisterLogic>(); }
 };

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QListView>
 #include <QScrollBar>
+#include "pictures.h"
 
 using namespace ucentertest;
 
@@ -43,7 +44,7 @@ protected:
         testkit::spin(350); // past the slides
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/user_centre_") + name));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/user_centre_") + name));
     }
     // At both window sizes, then back at the first.
     void shootBoth(const QString &name)
@@ -56,7 +57,7 @@ protected:
             testkit::spin(350);
             const QImage shot = window->grab().toImage();
             EXPECT_EQ(shot.size(), size);
-            EXPECT_TRUE(shot.save(dir + QStringLiteral("/user_centre_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+            EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/user_centre_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
         }
         window->resize(kWindow);
         main->setGeometry(QRect(QPoint(0, 0), kWindow));

@@ -76,7 +76,7 @@ TEST_F(WebViewRuntimeAlert, TheStandardAlertOffersTheInstaller)
         EXPECT_EQ(v->leftButton()->label().text, QStringLiteral("取消"));
         EXPECT_EQ(v->rightButton()->label().text, QStringLiteral("快速安装"));
         if (!c.tapInstall) // for a person to look at
-            window->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures/webview2_alert.png"));
+            testkit::savePicture(window->grab(), QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures/webview2_alert.png"));
         tap(c.tapInstall ? v->rightButton() : v->leftButton());
         settle();
         EXPECT_EQ(main->routeNames().size(), routes) << "the alert closes";
@@ -94,3 +94,4 @@ TEST_F(WebViewRuntimeAlert, TheStandardAlertOffersTheInstaller)
 } // namespace
 
 #include "web_view_runtime_view_test.moc"
+#include "pictures.h"

@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QTest>
+#include "pictures.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ TEST_F(CommonProductItemsTest, PicturesAtBothWindowSizes)
         ASSERT_NE(view->nameFollower()->bubble(), nullptr);
         testkit::spin(100);
         const QImage shot = window.grab().toImage();
-        EXPECT_TRUE(shot.save(dir + QStringLiteral("/bill_product_items_%1.png").arg(size.width())));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/bill_product_items_%1.png").arg(size.width())));
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
+#include "pictures.h"
 
 namespace cashierpagetest {
 
@@ -247,7 +248,7 @@ protected:
         testkit::spin(300);
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(picturesDir() + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, picturesDir() + QLatin1Char('/') + name));
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QTest>
 #include <memory>
+#include "pictures.h"
 
 namespace cashierviewtest {
 
@@ -147,7 +148,7 @@ protected:
         QDir().mkpath(dir);
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow * window->devicePixelRatio());
-        EXPECT_TRUE(shot.save(dir + "/" + name + ".png"));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + "/" + name + ".png"));
     }
 };
 

@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QBuffer>
 #include <QLabel>
+#include "pictures.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(TabCashierPage, AdjustmentTagsStandInAWrappingRow)
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         testkit::spin(300);
-        EXPECT_TRUE(window->grab().save(picturesDir() + QStringLiteral("/hd_cashier_tags_w%1.png").arg(size.width())));
+        EXPECT_TRUE(testkit::savePicture(window->grab(), picturesDir() + QStringLiteral("/hd_cashier_tags_w%1.png").arg(size.width())));
     }
 
     QWidget *box = view->findChild<QWidget *>(QStringLiteral("cashierTags"));
@@ -436,7 +437,7 @@ TEST_F(TabCashierPage, CartRowsDrawTheirWebPictureAndGrowForATwoLineChip)
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     testkit::spin(300);
-    EXPECT_TRUE(window->grab().toImage().save(picturesDir() + QStringLiteral("/hd_cashier_cart_picture_and_chip_1920.png")));
+    EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), picturesDir() + QStringLiteral("/hd_cashier_cart_picture_and_chip_1920.png")));
 }
 
 // The group under the cart never takes more than its share of a narrow screen.

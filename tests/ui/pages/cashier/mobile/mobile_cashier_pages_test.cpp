@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextDocumentFragment>
+#include "pictures.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
     {
         const QString dir = picturesDir();
         testkit::spin(200);
-        window->grab().save(dir + QLatin1Char('/') + name);
+        testkit::savePicture(window->grab(), dir + QLatin1Char('/') + name);
     }
 };
 
@@ -159,7 +160,7 @@ TEST_F(MobileCashierPages, ChosenSaleLinePriceWrapsWhenNarrow)
         QPainter p(&row);
         cell.paint(p, row.rect());
     }
-    EXPECT_TRUE(row.save(picturesDir() + QStringLiteral("/mobile_chosen_line_marks.png")));
+    EXPECT_TRUE(testkit::savePicture(row, picturesDir() + QStringLiteral("/mobile_chosen_line_marks.png")));
 }
 
 TEST_F(MobileCashierPages, BarSuspendsAndTakesBackSales)

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListView>
+#include "pictures.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ protected:
     {
         const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
         QDir().mkpath(dir);
-        EXPECT_TRUE(window->grab().toImage().save(dir + "/" + name));
+        EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + "/" + name));
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include "pictures.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(WeighSettingViewTest, AsADialogItClosesByItsIconAndStopsItsReading)
     // A picture of the dialog for a person to look at.
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/weigh_setting_dialog.png")));
+    EXPECT_TRUE(testkit::savePicture(window->grab(), dir + QStringLiteral("/weigh_setting_dialog.png")));
 
     tap(dialog->closeButton());
     settle();

@@ -16,6 +16,7 @@
 #include <future>
 #include <QFile>
 #include <QLabel>
+#include "pictures.h"
 
 namespace {
 
@@ -422,7 +423,7 @@ TEST_F(FileTaskTest, PicturesOfBothSheets)
         ASSERT_TRUE(HDExportHomeView::show(ExportType::sale));
         ASSERT_TRUE(waitCount(kListPath, lists + 1));
         testkit::spin(400);
-        EXPECT_TRUE(window->grab().save(pictures + QStringLiteral("/export_sheet") + suffix + QStringLiteral(".png")));
+        EXPECT_TRUE(testkit::savePicture(window->grab(), pictures + QStringLiteral("/export_sheet") + suffix + QStringLiteral(".png")));
         find<HDExportHomeView>()->close();
         settle();
         testkit::spin(300);
@@ -431,7 +432,7 @@ TEST_F(FileTaskTest, PicturesOfBothSheets)
         ASSERT_TRUE(HDImportHomeView::show(ImportType::member));
         ASSERT_TRUE(waitCount(kImportListPath, imports + 1));
         testkit::spin(400);
-        EXPECT_TRUE(window->grab().save(pictures + QStringLiteral("/import_sheet") + suffix + QStringLiteral(".png")));
+        EXPECT_TRUE(testkit::savePicture(window->grab(), pictures + QStringLiteral("/import_sheet") + suffix + QStringLiteral(".png")));
         find<HDImportHomeView>()->close();
         settle();
         testkit::spin(300);

@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include "pictures.h"
 
 namespace printtest {
 
@@ -140,7 +141,7 @@ protected:
         const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
         QDir().mkpath(dir);
         const QString path = dir + "/" + name;
-        w->grab().save(path);
+        w->grab().save(path); // the tests read it back
         return path;
     }
 };

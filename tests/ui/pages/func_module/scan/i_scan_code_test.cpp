@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
+#include "pictures.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST_F(IScanCodePageTest, PictureOfTheScanner)
     testkit::spin(50);
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(pictures);
-    EXPECT_TRUE(window->grab().save(pictures + QStringLiteral("/scanner.png")));
+    EXPECT_TRUE(testkit::savePicture(window->grab(), pictures + QStringLiteral("/scanner.png")));
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include "pictures.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ protected:
             page.show();
             testkit::spin(20);
             const QString file = size.width() == 1366 ? name : stem + QStringLiteral("_1920.png");
-            EXPECT_TRUE(page.grab().save(dir + "/" + file));
+            EXPECT_TRUE(testkit::savePicture(page.grab(), dir + "/" + file));
         }
     }
 };
@@ -250,7 +251,7 @@ TEST_F(SecondScreenPageTest, TheWindowScalesItsTextsByItsWidthAndLaysOutAgain)
         EXPECT_TRUE(page->shownTexts().contains(QStringLiteral("找零：￥ 3.50")));
         if (size.width() != 1024) {
             const QString file = size.width() == 1366 ? "/second_screen_window.png" : "/second_screen_window_1920.png";
-            EXPECT_TRUE(root.grab().save(dir + file));
+            EXPECT_TRUE(testkit::savePicture(root.grab(), dir + file));
         }
     }
     // 22 at the design width, 31 at 1920 and 16 at 1024: the title's line follows.

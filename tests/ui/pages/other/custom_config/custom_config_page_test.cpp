@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "pictures.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_F(CustomConfigPageTest, RowsAndCardsTakeThePaletteColours)
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
         _nav->resize(size);
         testkit::spin(20);
-        EXPECT_TRUE(page->window()->grab().save(dir + QStringLiteral("/custom_config_%1.png").arg(size.width())));
+        EXPECT_TRUE(testkit::savePicture(page->window()->grab(), dir + QStringLiteral("/custom_config_%1.png").arg(size.width())));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QSet>
 #include <QPainter>
+#include "pictures.h"
 
 using namespace bulktest;
 
@@ -228,7 +229,7 @@ TEST(BulkProductCellLayoutTest, LongNamesTakeTwoLinesAndChipsWrap)
     p.end();
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    EXPECT_TRUE(img.save(dir + QStringLiteral("/bulk_row_long_name.png")));
+    EXPECT_TRUE(testkit::savePicture(img, dir + QStringLiteral("/bulk_row_long_name.png")));
 }
 
 // The page that brings the rows up to the total ends the list at once: no pull-up is left to ask

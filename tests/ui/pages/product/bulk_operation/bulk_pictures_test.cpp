@@ -3,6 +3,7 @@
 #include "bulk_fixture.h"
 
 #include <QDir>
+#include "pictures.h"
 
 using namespace bulktest;
 
@@ -12,7 +13,7 @@ void bulkSavePicture(QWidget *w, const QString &name)
 {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    ASSERT_TRUE(w->grab().save(dir + QLatin1Char('/') + name));
+    ASSERT_TRUE(testkit::savePicture(w->grab(), dir + QLatin1Char('/') + name));
 }
 
 } // namespace

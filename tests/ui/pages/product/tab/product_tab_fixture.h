@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QImage>
+#include "pictures.h"
 
 namespace producttabtest {
 
@@ -93,7 +94,7 @@ protected:
         testkit::spin(200);
         const QImage shot = w->grab().toImage();
         EXPECT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(pictures + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, pictures + QLatin1Char('/') + name));
     }
     // The window at both sizes, stem + "_WxH.png" each; it ends at the usual size.
     void shootSizes(const QString &stem)

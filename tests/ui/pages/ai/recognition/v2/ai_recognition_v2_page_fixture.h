@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
+#include "pictures.h"
 
 namespace aibilltest {
 
@@ -72,7 +73,7 @@ protected:
             testkit::spin(30);
             testkit::waitTransitionsDone();
             const QString file = QStringLiteral("%1/%2_%3x%4.png").arg(dir, stem).arg(size.width()).arg(size.height());
-            EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+            EXPECT_TRUE(testkit::savePicture(w->grab(), file)) << file.toStdString();
         }
         v2Window->resize(before);
         w->setGeometry(QRect(QPoint(0, 0), before));

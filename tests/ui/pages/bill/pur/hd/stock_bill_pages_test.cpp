@@ -54,6 +54,7 @@
 #include <QPainter>
 #include <QTabBar>
 #include <QTest>
+#include "pictures.h"
 
 using namespace stockbilltest;
 
@@ -595,7 +596,7 @@ TEST_F(StockBillPages, UnitCellOpensTheChoiceAndTheTappedUnitTakesItsPrice)
         // The choice floats over the window: its picture is its own.
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        EXPECT_TRUE(choice->grab().save(dir + QStringLiteral("/pur_editor_unit_choice_%1x%2.png").arg(size.width()).arg(size.height())));
+        EXPECT_TRUE(testkit::savePicture(choice->grab(), dir + QStringLiteral("/pur_editor_unit_choice_%1x%2.png").arg(size.width()).arg(size.height())));
 
         QTest::mouseClick(options[1], Qt::LeftButton);
         stockSettle();

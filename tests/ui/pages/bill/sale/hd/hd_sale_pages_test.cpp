@@ -31,6 +31,7 @@
 #include <future>
 #include <QLabel>
 #include <QPainter>
+#include "pictures.h"
 
 namespace {
 
@@ -572,7 +573,7 @@ TEST_F(HDSaleDetailTest, CustomerNameAndRemarkShowTheirMarkupAsText)
     EXPECT_GE(maker->width(), maker->sizeHint().width()) << "a short cashier's name stays whole";
     const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(pictures);
-    EXPECT_TRUE(page->grab().save(pictures + QStringLiteral("/sale_detail_markup_as_text.png")));
+    EXPECT_TRUE(testkit::savePicture(page->grab(), pictures + QStringLiteral("/sale_detail_markup_as_text.png")));
 }
 
 TEST_F(HDSaleDetailTest, PartlyRefundedReturnIsRefusedWithAToast)
@@ -726,7 +727,7 @@ TEST(HDSaleDetailCellLook, ThePriceSitsLevelWithTheRestOfItsRow)
         }
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        img.save(dir + QStringLiteral("/sale_detail_line_%1.png").arg(QString::fromLatin1(r.name).replace(QLatin1Char(' '), QLatin1Char('_'))));
+        testkit::savePicture(img, dir + QStringLiteral("/sale_detail_line_%1.png").arg(QString::fromLatin1(r.name).replace(QLatin1Char(' '), QLatin1Char('_'))));
         // The line's columns share the width 35 : 10 : 30 : 16 : 20.
         QList<CommonListItem> cols;
         for (int flex : {35, 10, 30, 16, 20}) {
@@ -838,7 +839,7 @@ TEST_F(HDSaleDetailTest, LineRowsAreAsHighAsTheirGoodsTexts)
         EXPECT_EQ(testkit::textShapings(), shaped) << "painted again, nothing is laid out";
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
-        EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/sale_detail_tall_lines_%1.png").arg(size.width())));
+        EXPECT_TRUE(testkit::savePicture(page->grab(), dir + QStringLiteral("/sale_detail_tall_lines_%1.png").arg(size.width())));
         delete page;
         settle();
     }

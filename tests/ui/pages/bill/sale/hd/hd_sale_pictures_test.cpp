@@ -3,6 +3,7 @@
 #include "hd_sale_pages_fixture.h"
 
 #include <QDir>
+#include "pictures.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         testkit::spin(300);
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), size());
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + named(name)));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + named(name)));
     }
 };
 

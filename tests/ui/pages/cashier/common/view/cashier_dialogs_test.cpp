@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include "pictures.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(CashierDialogs, AmountDialogClearedPictures)
         layout();
         testkit::spin(300);
         EXPECT_EQ(v->editor()->text(), "");
-        EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/bill_input_cleared_%1.png").arg(size.width())));
+        EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + QStringLiteral("/bill_input_cleared_%1.png").arg(size.width())));
         v->close();
         settle();
     }

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include "pictures.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST_F(WaitSaleList, PictureOfTheList)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     testkit::spin(300);
     EXPECT_EQ(list()->cells().size(), 3);
-    EXPECT_TRUE(window->grab().save(picturesDir() + QStringLiteral("/hd_cashier_wait_sale_list_1920x1080.png")));
+    EXPECT_TRUE(testkit::savePicture(window->grab(), picturesDir() + QStringLiteral("/hd_cashier_wait_sale_list_1920x1080.png")));
 }
 
 } // namespace

@@ -45,6 +45,7 @@
 #include <QScrollArea>
 
 #include <cmath>
+#include "pictures.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ protected:
         const QString dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../pictures"));
         QDir().mkpath(dir);
         testkit::spin(200);
-        (w ? w : window.get())->grab().save(dir + QLatin1Char('/') + name);
+        testkit::savePicture((w ? w : window.get())->grab(), dir + QLatin1Char('/') + name);
     }
 };
 

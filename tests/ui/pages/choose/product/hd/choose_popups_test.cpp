@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include "pictures.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ protected:
         testkit::spin(300);
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(pictures + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, pictures + QLatin1Char('/') + name));
     }
     static void tap(QWidget *w)
     {
@@ -150,7 +151,7 @@ TEST_F(ChoosePopups, AttributePopupInTheWideWindow)
     testkit::spin(300);
     const QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.size(), wide);
-    EXPECT_TRUE(shot.save(pictures + QStringLiteral("/choose_spec_popup_1920.png")));
+    EXPECT_TRUE(testkit::savePicture(shot, pictures + QStringLiteral("/choose_spec_popup_1920.png")));
 }
 
 TEST_F(ChoosePopups, AttributePopupPicksACombinationAndRefusesOneWithoutGoods)

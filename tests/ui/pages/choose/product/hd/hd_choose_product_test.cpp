@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
+#include "pictures.h"
 
 namespace {
 
@@ -673,7 +674,7 @@ TEST_F(HDChooseProduct, PictureOfTheChosenListInTheWideWindow)
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     testkit::spin(300);
-    EXPECT_TRUE(window->grab().toImage().save(dir + QStringLiteral("/hd_choose_product_sale_1920.png")));
+    EXPECT_TRUE(testkit::savePicture(window->grab().toImage(), dir + QStringLiteral("/hd_choose_product_sale_1920.png")));
     page->cancel();
     settle();
     testkit::spin(400);
@@ -686,7 +687,7 @@ TEST_F(HDChooseProduct, PictureOfTheChosenListInTheWideWindow)
     testkit::spin(300);
     const QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.size(), wide);
-    EXPECT_TRUE(shot.save(dir + QStringLiteral("/hd_choose_product_marketing_1920.png")));
+    EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/hd_choose_product_marketing_1920.png")));
 }
 
 TEST_F(HDChooseProduct, PicturesOfTheChooserWithACart)
@@ -699,7 +700,7 @@ TEST_F(HDChooseProduct, PicturesOfTheChooserWithACart)
         testkit::spin(300);
         const QImage shot = window->grab().toImage();
         EXPECT_EQ(shot.size(), kWindow);
-        EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + name));
     };
     openPage(false);
     for (const char *name : {"矿泉水", "薯片 番茄味", "牛肉干 五香", "方便面 红烧牛肉", "洗洁精", "混合坚果"}) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
+#include "pictures.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(LoginTextFieldPrefix, TheCountryCodeCarriesTheDropDownIconBesideItsText)
         if (QString::fromLatin1(r.prefix) == QLatin1String("+86")) {
             const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
             QDir().mkpath(dir);
-            EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/login_text_field_ccode.png")));
+            EXPECT_TRUE(testkit::savePicture(window.grab(), dir + QStringLiteral("/login_text_field_ccode.png")));
         }
     }
 }
@@ -74,7 +75,7 @@ TEST(LoginTextFieldObscure, AHiddenPasswordShowsSmallDotsAndTheTextOnceShown)
     EXPECT_EQ(field->edit()->displayText(), QString(6, QChar(0x2022)));
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/login_text_field_password.png")));
+    EXPECT_TRUE(testkit::savePicture(window.grab(), dir + QStringLiteral("/login_text_field_password.png")));
     field->setObscure(false);
     EXPECT_EQ(field->edit()->displayText(), QStringLiteral("abc123"));
 }
