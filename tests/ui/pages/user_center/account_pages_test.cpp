@@ -2,6 +2,8 @@
 // the customer-service account page and the shift-record page, on the real route table.
 #include "sign_in_fixture.h"
 
+#include "rebuilds.h"
+
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
 #include "ui/component/bar/i_search_bar_view.h"
@@ -50,6 +52,15 @@ protected:
             return nullptr;
         settle();
         return qobject_cast<P *>(topWidget());
+    }
+    // The grid built again a turn after its industries came, and its layout gone through: the
+    // cells, the grid's body and the scroll area's bars each take a posted request of their own,
+    // which a busy machine may not have reached within a short spin.
+    static void layoutsSettled()
+    {
+        ASSERT_TRUE(testkit::waitRebuildsDone());
+        for (int hop = 0; hop < 4; ++hop)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
     // The window at both sizes, saved as build/pictures/<name>_<w>x<h>.png; back at the first after.
     void pictures(const QString &name)
@@ -191,7 +202,7 @@ TEST_F(AccountPages, IndustryGridFitsItsCellsAndScrollsItsRows)
     HDChooseIndustryView *view = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDChooseIndustryView *>()) != nullptr; }));
     ASSERT_TRUE(testkit::waitUntil([&] { return view->logic()->industries().size() == 13; }));
-    settle();
+    layoutsSettled();
     const auto cells = view->findChildren<QPushButton *>(QStringLiteral("industryCell"));
     ASSERT_EQ(cells.size(), 13);
     for (QPushButton *c : cells) {
@@ -210,7 +221,7 @@ TEST_F(AccountPages, IndustryGridFitsItsCellsAndScrollsItsRows)
     IndustryGridView narrow(view->logic());
     narrow.resize(360, 600);
     narrow.show();
-    settle();
+    layoutsSettled();
     const auto small = narrow.findChildren<QPushButton *>(QStringLiteral("industryCell"));
     ASSERT_EQ(small.size(), 13);
     EXPECT_LT(small[0]->width(), 80);

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <memory>
 
 namespace {
 
@@ -266,15 +267,33 @@ void HDMemberSettingView::followScroller(ScrollController *scroller, QScrollArea
     auto *anim = new QVariantAnimation(area);
     anim->setEasingCurve(QEasingCurve::OutCubic);
     QObject::connect(anim, &QVariantAnimation::valueChanged, bar, [bar](const QVariant &v) { bar->setValue(v.toInt()); });
-    QObject::connect(scroller, &ScrollController::moveRequested, area, [bar, anim](double offset, int ms) {
+    // A move to the end (the controller's whole extent) is to the end of the list as it stands once
+    // the rows built meanwhile are laid out: the request may come (a timer on a busy machine)
+    // before their layout has reached the scroll bar's range, and the end the controller knew is
+    // then short of the new last row. The end is followed while the move runs, too.
+    auto toEnd = std::make_shared<bool>(false);
+    QObject::connect(anim, &QAbstractAnimation::finished, area, [toEnd] { *toEnd = false; });
+    QObject::connect(bar, &QScrollBar::rangeChanged, anim, [anim, toEnd](int, int max) {
+        if (*toEnd && anim->state() == QAbstractAnimation::Running)
+            anim->setEndValue(max);
+    });
+    QObject::connect(scroller, &ScrollController::moveRequested, area, [guard, bar, anim, toEnd](double offset, int ms) {
         anim->stop();
+        *toEnd = guard && offset > 0 && offset >= guard->maxScrollExtent();
+        if (*toEnd) {
+            // Each hop of a layout's request up to the scroll area is a posted event of its own.
+            for (int hop = 0; hop < 4; ++hop)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        const int target = *toEnd ? bar->maximum() : int(offset);
         if (ms <= 0) {
-            bar->setValue(int(offset));
+            *toEnd = false;
+            bar->setValue(target);
             return;
         }
         anim->setDuration(ms);
         anim->setStartValue(bar->value());
-        anim->setEndValue(int(offset));
+        anim->setEndValue(target);
         anim->start();
     });
     QObject::connect(area, &QObject::destroyed, scroller, [scroller] { scroller->detach(); });
