@@ -6,6 +6,7 @@
 #include "ui/pages/cashier/common/view/cashier_success_view.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
+#include "pictures.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ TEST_F(CollectView, ClosedWhileTheCodeIsPostedTheWaitComesAsAPopUp)
             testkit::spin(30);
             const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
             QDir().mkpath(dir);
-            EXPECT_TRUE(window->grab().save(
+            EXPECT_TRUE(testkit::savePicture(window->grab(),
                 dir + QStringLiteral("/hd_collect_closed_paying_wait_%1x%2.png").arg(size.width()).arg(size.height())));
         }
         EXPECT_EQ(finished, finishedBefore);
