@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <QInputMethodEvent>
 
 namespace {
 
@@ -323,14 +324,20 @@ TEST_F(ChooseAiBalanceTest, TheSearchBarSearchesAfterAPauseAndAtOnceWhenSubmitte
     auto *bar = view->findChild<ISearchBar *>();
     ASSERT_NE(bar, nullptr);
     bar->field()->setFocus();
-    QTest::keyClicks(bar->field(), QStringLiteral("土豆"));
+    // Chinese text reaches a field through the input method, not as key presses.
+    const auto commit = [](QWidget *field, const QString &text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QCoreApplication::sendEvent(field, &e);
+    };
+    commit(bar->field(), QStringLiteral("土豆"));
     EXPECT_EQ(ai->searchText, "土豆");
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) == 1u; }));
     EXPECT_EQ(cloud.lastRequest(kAiGoodsList)->json()["strcmp"], "土豆");
     ASSERT_TRUE(testkit::waitUntil([&] { return aiNames() == QStringList{"土豆"}; }));
     EXPECT_FALSE(ai->isAiRecognize);
 
-    QTest::keyClicks(bar->field(), QStringLiteral("片"));
+    commit(bar->field(), QStringLiteral("片"));
     QTest::keyClick(bar->field(), Qt::Key_Return);
     ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) == 3u; }));
     ASSERT_TRUE(testkit::waitAnswered(5000, kAiGoodsList));
