@@ -323,6 +323,11 @@ TEST_F(ChooseAiBalanceTest, TheSearchBarSearchesAfterAPauseAndAtOnceWhenSubmitte
     host.show();
     auto *bar = view->findChild<ISearchBar *>();
     ASSERT_NE(bar, nullptr);
+    // The panel lists the goods once when it opens; the typing is counted from there.
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) >= 1u; }));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kAiGoodsList));
+    testkit::spin(IDebounce::kValueChangeDelayMs + 100);
+    const size_t opened = cloud.requestCount(kAiGoodsList);
     bar->field()->setFocus();
     // Chinese text reaches a field through the input method, not as key presses.
     const auto commit = [](QWidget *field, const QString &text) {
@@ -332,19 +337,19 @@ TEST_F(ChooseAiBalanceTest, TheSearchBarSearchesAfterAPauseAndAtOnceWhenSubmitte
     };
     commit(bar->field(), QStringLiteral("土豆"));
     EXPECT_EQ(ai->searchText, "土豆");
-    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) == 1u; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) == opened + 1; }));
     EXPECT_EQ(cloud.lastRequest(kAiGoodsList)->json()["strcmp"], "土豆");
     ASSERT_TRUE(testkit::waitUntil([&] { return aiNames() == QStringList{"土豆"}; }));
     EXPECT_FALSE(ai->isAiRecognize);
 
     commit(bar->field(), QStringLiteral("片"));
     QTest::keyClick(bar->field(), Qt::Key_Return);
-    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) == 3u; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) == opened + 3; }));
     ASSERT_TRUE(testkit::waitAnswered(5000, kAiGoodsList));
     testkit::spin(IDebounce::kValueChangeDelayMs + 100);
     const auto sent = cloud.requestsTo(kAiGoodsList);
-    ASSERT_EQ(sent.size(), 3u);
-    for (size_t i = 1; i < sent.size(); ++i)
+    ASSERT_EQ(sent.size(), opened + 3);
+    for (size_t i = opened + 1; i < sent.size(); ++i)
         EXPECT_EQ(sent[i].json()["strcmp"], "土豆片") << i;
     EXPECT_EQ(aiNames(), QStringList{"土豆"});
 
