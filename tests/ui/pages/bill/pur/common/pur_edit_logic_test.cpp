@@ -289,37 +289,36 @@ TEST_F(PurEditor, LinesWithoutBatchAreNamedInOneAlert)
 // asks for the batch or date instead of booking the goods without one.
 TEST_F(PurEditor, BatchGoodsTappedInTheListAskForTheirBatchBeforeSaving)
 {
+    PurEditLogic *e = makePurEditor();
+    e->changeCompany(demoSupplier());
     const struct {
+        int64_t id, sku;
         const char *name;
         bool batch, shelf;
-    } cases[] = {{"batch", true, false}, {"shelf life", false, true}};
-    for (const auto &k : cases) {
+    } rows[] = {{3001, 30010, "矿泉水", true, false}, {3002, 30020, "冰红茶", false, true}};
+    for (const auto &k : rows) {
         SCOPED_TRACE(k.name);
-        stockAlerts.clear();
-        PurEditLogic *e = makePurEditor();
-        e->changeCompany(demoSupplier());
         ProductTransItem row;
-        row.id = 3001;
-        row.name = QStringLiteral("矿泉水");
-        row.product_sku_ids = {30010};
+        row.id = k.id;
+        row.name = QString::fromUtf8(k.name);
+        row.product_sku_ids = {k.sku};
         row.use_batch = k.batch;
         row.use_shelf_life = k.shelf;
         PrcItem price;
-        price.product_sku_id = 30010;
+        price.product_sku_id = k.sku;
         price.pur_prc = 1.2;
         row.prc_list = {price};
         e->chooser()->handleSelectProduct(row.id, row);
-        ASSERT_EQ(e->products().size(), 1);
-        EXPECT_EQ(e->products()[0].use_batch, k.batch);
-        EXPECT_EQ(e->products()[0].use_shelf_life, k.shelf);
-        e->saveBill();
-        ASSERT_EQ(stockAlerts.size(), 1);
-        EXPECT_EQ(stockAlerts[0].title, QStringLiteral("未录入批次/生产日期"));
-        EXPECT_EQ(stockAlerts[0].message, QStringLiteral("【矿泉水】"));
-        DI::remove<PurEditLogic>();
-        ChooseProductHelper::resetForTest();
-        testkit::spin(20);
+        ASSERT_FALSE(e->products().isEmpty());
+        EXPECT_EQ(e->products().last().product_id, k.id);
+        EXPECT_EQ(e->products().last().use_batch, k.batch);
+        EXPECT_EQ(e->products().last().use_shelf_life, k.shelf);
     }
+    ASSERT_EQ(e->products().size(), 2);
+    e->saveBill();
+    ASSERT_EQ(stockAlerts.size(), 1);
+    EXPECT_EQ(stockAlerts[0].title, QStringLiteral("未录入批次/生产日期"));
+    EXPECT_EQ(stockAlerts[0].message, QStringLiteral("【矿泉水】\n【冰红茶】"));
     EXPECT_EQ(cloud.requestCount(kPurCreate), 0u);
 }
 

@@ -517,7 +517,8 @@ TEST_F(MobileChooser, LineSheetFromARowAndForACartLine)
     ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->showsSpecSection());
     EXPECT_EQ(sheet->nameText(), QStringLiteral("矿泉水"));
-    EXPECT_EQ(sheet->barCodeText(), QStringLiteral("条形码：6983016613188"));
+    // The row's goods carry no unit count: the sheet shows the row's own code.
+    EXPECT_EQ(sheet->barCodeText(), QStringLiteral("条形码：6952601815900"));
     EXPECT_NE(sheet->qtyStepper(), nullptr);
     // The quantity is the titled stepper row with its line below.
     auto *qtyRow = sheet->findChild<IAddSubInputCell *>(QStringLiteral("mobileDetailQtyRow"));
