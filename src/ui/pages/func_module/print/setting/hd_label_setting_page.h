@@ -24,6 +24,9 @@ public:
 
     void refresh();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refreshRows();
     QPointer<LabelSettingLogic> _logic;

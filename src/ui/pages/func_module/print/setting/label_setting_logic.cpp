@@ -86,8 +86,16 @@ void LabelSettingLogic::initConstant()
 
 void LabelSettingLogic::viewWillAppear() { MineLogUtil::log("viewWillAppear"); }
 
-// A printer bound elsewhere shows up; paper and switches stay as their rows were made.
-void LabelSettingLogic::viewDidAppear() { printer.set(PrintStorage::getSettingPrinter(PrintType::label)); }
+// What the page shows is read from the store each time it appears.
+void LabelSettingLogic::viewDidAppear()
+{
+    printer.set(PrintStorage::getSettingPrinter(PrintType::label));
+    _showStoredPaper();
+    contentItems.update([](QList<PrintContentItem> &list) {
+        for (PrintContentItem &row : list)
+            row.enabled = PrintStorage::getPrintSetting(row.key);
+    });
+}
 
 bool LabelSettingLogic::checkModifyAuth()
 {
