@@ -352,3 +352,26 @@ TEST_F(SandboxCloudTest, ClosesWithoutOneByteOfAnswer)
         cloud.clearRequests();
     }
 }
+
+// A client keeps its connection open after an answer. Stopping the sandbox ends that connection at
+// once, not when the server's idle wait for a next request (5 s) runs out: every test that talked to
+// the cloud stops one.
+TEST_F(SandboxCloudTest, StopsAtOnceWhileAClientKeepsItsConnectionOpen)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(cloud.port()));
+    ASSERT_TRUE(testkit::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write("POST /v1/sandbox/ping HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                 "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+    QByteArray received;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        received += socket.readAll();
+        return received.contains("\"pong\"");
+    }));
+    ASSERT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+    QElapsedTimer stopping;
+    stopping.start();
+    cloud.stop();
+    EXPECT_LT(stopping.elapsed(), 2500);
+    EXPECT_TRUE(testkit::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+}

@@ -8,6 +8,7 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -434,11 +435,49 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
     return true;
 }
 
+// The library ends a kept-alive connection only when its idle wait (5 s) runs out, and its stop
+// waits for each one: a test's sandbox would stop seconds after the client's last answer. Shutting
+// the server's side of each open connection down ends those waits at once.
+static void shutDownAcceptedConnections(int serverPort)
+{
+#ifdef __linux__
+    DIR *fds = opendir("/proc/self/fd");
+    if (!fds)
+        return;
+    while (dirent *e = readdir(fds)) {
+        char *end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end || fd == dirfd(fds))
+            continue;
+        sockaddr_storage local{}, peer{};
+        socklen_t localLen = sizeof(local), peerLen = sizeof(peer);
+        if (getsockname(int(fd), reinterpret_cast<sockaddr *>(&local), &localLen) != 0
+            || getpeername(int(fd), reinterpret_cast<sockaddr *>(&peer), &peerLen) != 0)
+            continue;
+        int localPort = 0;
+        if (local.ss_family == AF_INET)
+            localPort = ntohs(reinterpret_cast<sockaddr_in *>(&local)->sin_port);
+        else if (local.ss_family == AF_INET6)
+            localPort = ntohs(reinterpret_cast<sockaddr_in6 *>(&local)->sin6_port);
+        // The server's side of a connection has the server's port as its own; a client's socket
+        // in this process has it as its peer's.
+        if (localPort == serverPort)
+            shutdown(int(fd), SHUT_RDWR);
+    }
+    closedir(fds);
+#else
+    (void)serverPort;
+#endif
+}
+
 void SandboxCloud::stop()
 {
     _stopping = true;
-    if (_server)
+    if (_server) {
         _server->stop();
+        if (_port > 0)
+            shutDownAcceptedConnections(_port);
+    }
     if (_thread.joinable())
         _thread.join();
     _server.reset();
