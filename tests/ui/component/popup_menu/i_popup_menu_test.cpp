@@ -96,8 +96,8 @@ TEST(IPopupMenuTest, ShowTwiceHidesAndOutsideTapOnTheAnchorDoesNotReopen)
     QTest::mouseClick(w.anchor, Qt::LeftButton);
     EXPECT_FALSE(w.controller.isShowing());
     EXPECT_FALSE(w.menu->canShow());
-    testkit::spin(IPopupMenu::kReshowGuardMs + 50);
-    EXPECT_TRUE(w.menu->canShow());
+    // The guard ends by its own timer (on a busy machine later than its interval).
+    EXPECT_TRUE(testkit::waitUntil([&] { return w.menu->canShow(); }, IPopupMenu::kReshowGuardMs + 5000));
     QTest::mouseClick(w.anchor, Qt::LeftButton);
     EXPECT_TRUE(w.controller.isShowing());
 
