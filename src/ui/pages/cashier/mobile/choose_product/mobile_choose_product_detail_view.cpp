@@ -264,6 +264,7 @@ void MobileChooseProductDetailView::_refresh()
                                      },
                                      _unitBox);
     _unitBox->layout()->addWidget(_unitSwitch);
+    _unitBox->layout()->setAlignment(_unitSwitch, Qt::AlignLeft | Qt::AlignVCenter);
     const QString spec = _canModifySpec ? QString() : s.spec_detail_names;
     if (!_specText || _specText->plainText() != spec) {
         delete _specText;
