@@ -5,6 +5,7 @@
 #include "animations.h"
 #include "../../../choose/chooser_fixture.h"
 #include "../../../page_window.h"
+#include "../../../choose/product/choose_fake_scale.h"
 
 #include "api_center/model/bill/sale_item.h"
 #include "common/style/i_colors.h"
@@ -34,6 +35,7 @@
 #include "ui/pages/cashier/mobile/choose_product/mobile_did_choose_product_view.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_new_product_page.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_pdd_choose_product_detail_view.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_sheet_kit.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "stalled_scan.h"
 #include "ui/pages/product/product_pages.h"
@@ -561,6 +563,78 @@ TEST_F(MobileChooser, LineSheetFromARowAndForACartLine)
     ASSERT_EQ(c->selectedProducts().size(), 1);
     EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 2);
     EXPECT_DOUBLE_EQ(c->selectedProducts().first().prc, 20.0);
+}
+
+// The sheet starts no reading itself, but a unit switch on weighed goods does; however the sheet
+// goes, the scale's readings stop with it.
+TEST_F(MobileChooser, LineSheetStopsTheScaleHoweverItCloses)
+{
+    choosetest::FakeScale scale;
+    c = ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ProductDetail sugar;
+    sugar.base.id = 3040;
+    sugar.base.name = QStringLiteral("散装白糖");
+    sugar.base.status = 1;
+    sugar.base.unit_num = 2;
+    Unit jin;
+    jin.name = QStringLiteral("斤");
+    jin.is_weighing = 1;
+    Unit bag;
+    bag.name = QStringLiteral("袋");
+    bag.unit_index = 1;
+    bag.ratio_forward = 5;
+    sugar.unit_list = {jin, bag};
+    for (int64_t u = 0; u < 2; ++u) {
+        SpecUnitSkuItem sku;
+        sku.product_sku_id = 30400;
+        sku.unit_index = u;
+        sugar.spec_unit_sku_list << sku;
+        PrcItem p;
+        p.product_sku_id = 30400;
+        p.unit_index = u;
+        p.custom_prc1 = u ? 24 : 5;
+        p.custom_prc2 = 0.0;
+        sugar.prc_list << p;
+    }
+    StockListItem st;
+    st.product_sku_id = 30400;
+    st.cur_stock = 100;
+    sugar.stock_list << st;
+
+    const struct {
+        const char *way;
+        std::function<void(MobileChooseProductDetailView *)> close;
+    } ways[] = {
+        {"取消", [](MobileChooseProductDetailView *v) { v->cancel(); }},
+        {"close icon", [this](MobileChooseProductDetailView *v) { tapButton(v->closeButton()); }},
+        {"确定", [](MobileChooseProductDetailView *v) { v->confirm(); }},
+        {"back", [](MobileChooseProductDetailView *v) { mobileCloseRoute(v); }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        const int starts = scale.starts;
+        MobileChooseProductDetailView::show(BillType::sale, c->company(), [](const SaleItem &, Operation) {}, sugar);
+        settle();
+        auto *v = top<MobileChooseProductDetailView>();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(scale.starts, starts); // opening reads nothing
+        ASSERT_NE(v->unitSwitch(), nullptr);
+        ASSERT_EQ(v->unitSwitch()->buttons().size(), 2);
+        v->unitSwitch()->tap(1);
+        settle();
+        v = top<MobileChooseProductDetailView>();
+        ASSERT_NE(v, nullptr);
+        v->unitSwitch()->tap(0); // back to the weighed unit: the readings start
+        settle();
+        ASSERT_TRUE(scale.reading);
+        v = top<MobileChooseProductDetailView>();
+        ASSERT_NE(v, nullptr);
+        w.close(v);
+        settle();
+        testkit::spin(IBuildPage::kTransitionMs + 30);
+        EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
+        EXPECT_FALSE(scale.reading);
+    }
 }
 
 TEST_F(MobileChooser, FailedLoadForEditingFreesTheChooser)
