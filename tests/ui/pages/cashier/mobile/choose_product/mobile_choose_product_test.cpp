@@ -20,6 +20,7 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
@@ -36,6 +37,7 @@
 #include "ui/pages/cashier/mobile/choose_product/mobile_new_product_page.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_pdd_choose_product_detail_view.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_sheet_kit.h"
+#include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "stalled_scan.h"
 #include "ui/pages/product/product_pages.h"
@@ -839,6 +841,86 @@ TEST_F(MobileChooser, CategoryChipsKeepTheirParentMarked)
     ASSERT_FALSE(body()->subCategoryChips().isEmpty());
     EXPECT_TRUE(body()->subCategoryChips().first()->property("selected").toBool());
     picture(QStringLiteral("mobile_chooser.png"));
+}
+
+// No camera offscreen: the scanner page is swapped for one that hands back a code at once.
+class ChooserScanStub : public QWidget {
+public:
+    static inline int opened = 0;
+    explicit ChooserScanStub(QString code)
+    {
+        ++opened;
+        QTimer::singleShot(30, this, [code] { IRouter::pop(PopArguments::make(std::make_shared<IScanCodePop>(code))); });
+    }
+};
+
+// The scan icon is the search bar's own suffix, inside the oval: a tap takes the keyboard away
+// first, then the camera's code becomes the bar's label and is searched, not added to the cart.
+TEST_F(MobileChooser, ScanSuffixSearchesTheScannedCode)
+{
+    IScanCodeDispatcher::setOpenDelayForTest(0.01);
+    IBuildPage::registerPage(QStringLiteral("/scan_code"), [](const SendArguments &) { return new ChooserScanStub(QStringLiteral("6952601815900")); });
+    openPage(BillType::pur);
+    ISearchBar *bar = body()->searchBar();
+    ASSERT_NE(bar, nullptr);
+    const QRect scan = bar->scanRect();
+    ASSERT_FALSE(scan.isNull());
+    EXPECT_TRUE(bar->fieldRect().contains(scan));
+    // Nothing of the page's own stands beside the bar.
+    const QRect barRect(bar->mapTo(page, QPoint(0, 0)), bar->size());
+    for (QLabel *l : page->findChildren<QLabel *>())
+        if (l->isVisibleTo(page) && !l->pixmap().isNull()) {
+            const QRect r(l->mapTo(page, QPoint(0, 0)), l->size());
+            EXPECT_FALSE(r.top() < barRect.bottom() && r.bottom() > barRect.top() && r.left() >= barRect.right())
+                << l->objectName().toStdString();
+        }
+    picture(QStringLiteral("mobile_chooser_search.png"));
+
+    bar->field()->setFocus(Qt::MouseFocusReason);
+    settle();
+    ASSERT_TRUE(bar->field()->hasFocus());
+    const size_t before = count(kMobileGoodsPath);
+    ChooserScanStub::opened = 0;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, scan.center());
+    EXPECT_FALSE(bar->field()->hasFocus());
+    EXPECT_EQ(ChooserScanStub::opened, 0); // the scanner waits for the keyboard
+    ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 1));
+    settle();
+    EXPECT_EQ(body()->searchBar()->labelText(), QStringLiteral("6952601815900"));
+    EXPECT_EQ(c->searchText, QStringLiteral("6952601815900"));
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    picture(QStringLiteral("mobile_chooser_scanned.png"));
+
+    IScanCodeDispatcher::setOpenDelayForTest(IScanCodeDispatcher::kOpenDelaySeconds);
+    IScanCodePage::registerPage();
+}
+
+// The purchase chooser outlives its page: opened again, the page is on the purchase side, so the
+// switch's "进货" never stands over the return lines chosen last time.
+TEST_F(MobileChooser, PurchasePageOpensOnThePurchaseSideAgain)
+{
+    openPage(BillType::pur);
+    page->chooseFlag(1);
+    clickRow(indexOf("矿泉水"), MobileChooseProductCell::Action::plus);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(c->selectedProducts().first().flag, QStringLiteral("f"));
+    page->goBack();
+    settle();
+    ASSERT_EQ(top<MobileChooseProductPage>(), nullptr);
+
+    openPage(BillType::pur);
+    auto *sw = dynamic_cast<ISlidingSegmentControl<int> *>(page->flagSwitch());
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->value(), 0);
+    EXPECT_EQ(c->flag, QStringLiteral("z"));
+    EXPECT_EQ(body()->bar()->badgeText(), QString());
+    body()->bar()->tapCart();
+    settle();
+    auto *chosen = top<MobileDidChooseProductView>();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->lineCount(), 0);
+    IRouter::pop();
+    settle();
 }
 
 TEST_F(MobileChooser, MarketingSelectAllIsUntickedOnAnEmptyList)
