@@ -40,7 +40,7 @@ struct ISearchBarArgs {
     std::function<void(const QString &)> onChanged;
     std::function<void(const QString &)> onSubmitted;
     std::function<void()> onLabelCleared;
-    std::function<void()> onScan;          // tap on the scan suffix, once the keyboard is away
+    std::function<void()> onScan;          // kept; the desktop shows no scan control
     std::optional<QColor> borderColor;     // absent: the sub-background
     std::optional<QColor> fillColor;       // absent: the background
     SuffixStyle suffixStyle = SuffixStyle::none;

@@ -298,23 +298,6 @@ void ISearchBar::tapLabelClear()
         cleared();
 }
 
-void ISearchBar::tapScan()
-{
-    if (scanRect().isNull())
-        return;
-    _field->clearFocus();
-    IKeyboard::hide();
-    // The keyboard is out of the way before the scanner opens.
-    QPointer<ISearchBar> self(this);
-    Helper::delayed(CallContext::none(), [self] {
-        if (!self)
-            return;
-        const auto onScan = self->_args.onScan;
-        if (onScan)
-            onScan();
-    }, 0.1);
-}
-
 void ISearchBar::tapTail()
 {
     if (_args.tailStyle == TailStyle::none)
@@ -385,15 +368,6 @@ QRect ISearchBar::clearRect() const
     return QRect(f.right() + 1 - 2 - kClearWidth, f.top() + 4, kClearWidth, f.height() - 8);
 }
 
-QRect ISearchBar::scanRect() const
-{
-    // The scan button takes the trailing place while the clear button does not.
-    if (_args.suffixStyle != SuffixStyle::scan || _clearShown || isLabelMode())
-        return QRect();
-    const QRect f = fieldRect();
-    return QRect(f.right() + 1 - 2 - kClearWidth, f.top() + 4, kClearWidth, f.height() - 8);
-}
-
 QRect ISearchBar::chipRect() const
 {
     if (!isLabelMode())
@@ -417,8 +391,7 @@ void ISearchBar::placeField()
 {
     const QRect f = fieldRect();
     const int left = f.left() + 2 + kPrefixWidth;
-    const QRect scan = scanRect();
-    const int right = _clearShown ? clearRect().left() : !scan.isNull() ? scan.left() : f.right() + 1 - kGapWidth;
+    const int right = _clearShown ? clearRect().left() : f.right() + 1 - kGapWidth;
     _field->setGeometry(left, f.top() + 1, std::max(0, right - left), f.height() - 2);
 }
 
@@ -457,11 +430,6 @@ void ISearchBar::paintEvent(QPaintEvent *)
         barpaint::icon(p, QStringLiteral("icon_cancel_circle"), QRectF(c.right() - 10 - 20, c.center().y() - 10, 20, 20),
                        IColors::c_text_gray());
     }
-    if (const QRect scan = scanRect(); !scan.isNull()) {
-        const QRectF c = QRectF(scan);
-        p.fillPath(IBoxDecoration::roundedPath(c, radii), fill);
-        barpaint::icon(p, QStringLiteral("icon_scan"), QRectF(c.right() - 10 - 20, c.center().y() - 10, 20, 20));
-    }
     if (isLabelMode()) {
         const QRectF chip = QRectF(chipRect());
         p.fillPath(IBoxDecoration::roundedPath(chip, IBoxDecoration::borderRadius(ICorner::all, 20)), IColors::c_sub_background());
@@ -482,7 +450,7 @@ void ISearchBar::mousePressEvent(QMouseEvent *e)
     const QPoint pos = e->position().toPoint();
     if (e->button() == Qt::LeftButton && ((_clearShown && clearRect().contains(pos)) ||
                                           (isLabelMode() && chipClearRect().adjusted(-4, -4, 4, 4).contains(pos)) ||
-                                          scanRect().contains(pos) || tailRect().contains(pos))) {
+                                          tailRect().contains(pos))) {
         e->accept();
         return;
     }
@@ -498,8 +466,6 @@ void ISearchBar::mouseReleaseEvent(QMouseEvent *e)
         tapClear();
     else if (isLabelMode() && chipClearRect().adjusted(-4, -4, 4, 4).contains(pos))
         tapLabelClear();
-    else if (scanRect().contains(pos))
-        tapScan();
     else if (tailRect().contains(pos))
         tapTail();
 }

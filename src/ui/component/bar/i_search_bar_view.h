@@ -1,6 +1,6 @@
 #pragma once
-// The one search field: a rounded box with a search icon, a one-line field, a clear button (or, in
-// its place, a scan button) and an optional tail. Reports every change at once (pages debounce behind onChanged), turns scanned web
+// The one search field: a rounded box with a search icon, a one-line field, a clear button and an
+// optional tail. Reports every change at once (pages debounce behind onChanged), turns scanned web
 // links into their codes, selects all on focus, and can show a fixed label chip instead of the field.
 #include "ui/component/bar/i_search_bar.h"
 
@@ -31,7 +31,6 @@ public:
     // Where the parts are drawn (empty when absent).
     QRect fieldRect() const;
     QRect clearRect() const;
-    QRect scanRect() const;
     QRect chipRect() const;
     QRect chipClearRect() const;
     QRect tailRect() const;
@@ -39,7 +38,6 @@ public:
     // The taps a user makes on the painted parts.
     void tapClear();
     void tapLabelClear();
-    void tapScan();
     void tapTail();
 
     QSize sizeHint() const override;

@@ -24,7 +24,7 @@ struct SearchFixture : ::testing::Test {
     ISearchBar *bar = nullptr;
     ISearchBarController controller;
     QStringList changes, submits;
-    int labelCleared = 0, tails = 0, scans = 0;
+    int labelCleared = 0, tails = 0;
 
     std::function<void(const QString &)> pageOnChanged;
     QStringList logs;
@@ -46,7 +46,7 @@ struct SearchFixture : ::testing::Test {
     }
     bool keyboardHidden() const { return logs.join(QLatin1Char('\n')).contains(QStringLiteral("IKeyboard ------ hide")); }
 
-    void build(TailStyle tail = TailStyle::none, QString text = {}, SuffixStyle suffix = SuffixStyle::none)
+    void build(TailStyle tail = TailStyle::none, QString text = {})
     {
         auto *v = new QVBoxLayout(&window);
         bar = new ISearchBar({.controller = &controller,
@@ -59,8 +59,6 @@ struct SearchFixture : ::testing::Test {
                               },
                               .onSubmitted = [this](const QString &t) { submits << t; },
                               .onLabelCleared = [this] { ++labelCleared; },
-                              .onScan = [this] { ++scans; },
-                              .suffixStyle = suffix,
                               .tailStyle = tail,
                               .onTail = [this] { ++tails; }},
                              &window);
@@ -169,52 +167,6 @@ TEST_F(SearchFixture, LabelChipAndItsClear)
     EXPECT_FALSE(bar->isLabelMode());
     EXPECT_TRUE(bar->field()->isVisible());
     EXPECT_EQ(labelCleared, 1);
-}
-
-// The scan suffix stands inside the bar in the clear button's place while that button is not shown;
-// a tap takes the focus away, hides the keyboard and reports the scan 0.1 s later.
-TEST_F(SearchFixture, ScanSuffixTakesTheClearButtonsPlaceAndWaitsForTheKeyboard)
-{
-    build(TailStyle::none, {}, SuffixStyle::scan);
-    const QRect scan = bar->scanRect();
-    ASSERT_FALSE(scan.isNull());
-    EXPECT_TRUE(bar->fieldRect().contains(scan));
-    EXPECT_LE(bar->field()->geometry().right(), scan.left());
-    // The icon is drawn: the scan mark's main colour shows inside its box.
-    const QImage img = bar->grab().toImage();
-    int marked = 0;
-    for (int y = scan.top(); y <= scan.bottom(); ++y)
-        for (int x = scan.left(); x <= scan.right(); ++x) {
-            const QColor px = img.pixelColor(x * img.width() / bar->width(), y * img.height() / bar->height());
-            const QColor main = IColors::c_main_default();
-            if (std::abs(px.red() - main.red()) < 40 && std::abs(px.green() - main.green()) < 40 && std::abs(px.blue() - main.blue()) < 40)
-                ++marked;
-        }
-    EXPECT_GT(marked, 10);
-
-    // Typing brings the clear button in its place; clearing gives the place back.
-    focusField();
-    QTest::keyClicks(bar->field(), "cola");
-    EXPECT_TRUE(bar->isClearShown());
-    EXPECT_TRUE(bar->scanRect().isNull());
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->clearRect().center());
-    EXPECT_EQ(bar->scanRect(), scan);
-    EXPECT_EQ(scans, 0);
-
-    logs.clear();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, scan.center());
-    EXPECT_FALSE(bar->field()->hasFocus());
-    EXPECT_TRUE(keyboardHidden());
-    EXPECT_EQ(scans, 0); // not before the keyboard has gone
-    EXPECT_TRUE(testkit::waitUntil([this] { return scans == 1; }, 2000));
-    testkit::spin(150);
-    EXPECT_EQ(scans, 1);
-
-    // A label stands in the field's place: no scan button beside it.
-    controller.setLabelText(QStringLiteral("6901234567890"));
-    EXPECT_TRUE(bar->scanRect().isNull());
-    controller.setLabelText(QString());
-    EXPECT_EQ(bar->scanRect(), scan);
 }
 
 TEST_F(SearchFixture, CancelTailHidesTheKeyboardAndReports)

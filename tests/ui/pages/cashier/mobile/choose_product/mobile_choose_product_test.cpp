@@ -37,7 +37,6 @@
 #include "ui/pages/cashier/mobile/choose_product/mobile_new_product_page.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_pdd_choose_product_detail_view.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_sheet_kit.h"
-#include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "stalled_scan.h"
 #include "ui/pages/product/product_pages.h"
@@ -843,30 +842,13 @@ TEST_F(MobileChooser, CategoryChipsKeepTheirParentMarked)
     picture(QStringLiteral("mobile_chooser.png"));
 }
 
-// No camera offscreen: the scanner page is swapped for one that hands back a code at once.
-class ChooserScanStub : public QWidget {
-public:
-    static inline int opened = 0;
-    explicit ChooserScanStub(QString code)
-    {
-        ++opened;
-        QTimer::singleShot(30, this, [code] { IRouter::pop(PopArguments::make(std::make_shared<IScanCodePop>(code))); });
-    }
-};
-
-// The scan icon is the search bar's own suffix, inside the oval: a tap takes the keyboard away
-// first, then the camera's code becomes the bar's label and is searched, not added to the cart.
-TEST_F(MobileChooser, ScanSuffixSearchesTheScannedCode)
+// The bar is handed the scan suffix and its callback, which this desktop system keeps without a scan
+// control: nothing inside the bar or beside it offers one.
+TEST_F(MobileChooser, TheSearchBarShowsNoScanControl)
 {
-    IScanCodeDispatcher::setOpenDelayForTest(0.01);
-    IBuildPage::registerPage(QStringLiteral("/scan_code"), [](const SendArguments &) { return new ChooserScanStub(QStringLiteral("6952601815900")); });
     openPage(BillType::pur);
     ISearchBar *bar = body()->searchBar();
     ASSERT_NE(bar, nullptr);
-    const QRect scan = bar->scanRect();
-    ASSERT_FALSE(scan.isNull());
-    EXPECT_TRUE(bar->fieldRect().contains(scan));
-    // Nothing of the page's own stands beside the bar.
     const QRect barRect(bar->mapTo(page, QPoint(0, 0)), bar->size());
     for (QLabel *l : page->findChildren<QLabel *>())
         if (l->isVisibleTo(page) && !l->pixmap().isNull()) {
@@ -875,24 +857,6 @@ TEST_F(MobileChooser, ScanSuffixSearchesTheScannedCode)
                 << l->objectName().toStdString();
         }
     picture(QStringLiteral("mobile_chooser_search.png"));
-
-    bar->field()->setFocus(Qt::MouseFocusReason);
-    settle();
-    ASSERT_TRUE(bar->field()->hasFocus());
-    const size_t before = count(kMobileGoodsPath);
-    ChooserScanStub::opened = 0;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, scan.center());
-    EXPECT_FALSE(bar->field()->hasFocus());
-    EXPECT_EQ(ChooserScanStub::opened, 0); // the scanner waits for the keyboard
-    ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 1));
-    settle();
-    EXPECT_EQ(body()->searchBar()->labelText(), QStringLiteral("6952601815900"));
-    EXPECT_EQ(c->searchText, QStringLiteral("6952601815900"));
-    EXPECT_TRUE(c->selectedProducts().isEmpty());
-    picture(QStringLiteral("mobile_chooser_scanned.png"));
-
-    IScanCodeDispatcher::setOpenDelayForTest(IScanCodeDispatcher::kOpenDelaySeconds);
-    IScanCodePage::registerPage();
 }
 
 // The purchase chooser outlives its page: opened again, the page is on the purchase side, so the
