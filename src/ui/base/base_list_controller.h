@@ -179,6 +179,8 @@ public:
 
     // Requests page pageNum and reports through loadSuc or loadFail with the same ticket.
     virtual void loadData(const ListTicket &ticket) = 0;
+    // Runs when a page load begins, before a refresh tests the connection.
+    virtual void loadStarting() {}
 
     void onRefresh(bool showLoading = false) { onRefreshList(showLoading); }
 
@@ -190,6 +192,7 @@ public:
 
     void _loadData(bool isRefresh = false, bool showLoading = false)
     {
+        loadStarting();
         this->_startLoad(isRefresh, showLoading, [this](const ListTicket &t) { loadData(t); });
     }
 

@@ -52,9 +52,10 @@ void ChooseUnitViewLogic::takeSend(const ChooseUnitSend &send)
 
 void ChooseUnitViewLogic::initConstant() { _loadData(false, true); }
 
+void ChooseUnitViewLogic::loadStarting() { MineLogUtil::log(QStringLiteral("进入了 _loadProducts")); }
+
 void ChooseUnitViewLogic::loadData(const ListTicket &ticket)
 {
-    MineLogUtil::log(QStringLiteral("进入了 _loadProducts"));
     UnitRequest request;
     request.page_num = pageNum;
     request.page_size = kPageSize;

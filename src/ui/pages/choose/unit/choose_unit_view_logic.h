@@ -55,6 +55,7 @@ public:
     void takeSend(const ChooseUnitSend &send);
 
     void initConstant() override;
+    void loadStarting() override;
     void loadData(const ListTicket &ticket) override;
     void receiveData(const QList<Unit> &units);
     // Every edit of the search field; the list reloads 300 ms after typing pauses.

@@ -2,6 +2,7 @@
 #include "ui/pages/choose/unit/choose_unit_view_logic.h"
 
 #include "common/helper_center/global.h"
+#include "common/utils/mine_log_util.h"
 #include "storage/storage.h"
 #include "storage/user_storage.h"
 #include "test_support.h"
@@ -290,6 +291,27 @@ TEST_F(UnitSetRules, MultiSwitchAbsentForClothingAndLockedWhenUsed)
     logic.receiveData({unitRow(3, "个", 0, 1, 1)});
     logic.switchMultiUnit(true);
     EXPECT_FALSE(logic.isMultiUnit()); // locked
+}
+
+} // namespace
+
+namespace {
+
+// A page load is in the log first, before the connection is tested: a refresh that finds no
+// connection is logged too.
+TEST_F(UnitSetRules, PageLoadIsLoggedBeforeTheConnectionTest)
+{
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &l) { logs << l; });
+    std::function<void(bool)> pending;
+    FrameworkHooks::instance().checkNetwork = [&pending](std::function<void(bool)> done) { pending = std::move(done); };
+    logic.onRefresh();
+    EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("进入了 _loadProducts")));
+    ASSERT_TRUE(bool(pending)); // the connection is still being tested
+    pending(false);
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(false);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/pages/choose/product/common/choose_scale.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_view_parts.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
@@ -264,6 +265,7 @@ void MobileChooseProductDetailView::_refresh()
                                      },
                                      _unitBox);
     _unitBox->layout()->addWidget(_unitSwitch);
+    _unitBox->layout()->setAlignment(_unitSwitch, Qt::AlignLeft | Qt::AlignVCenter);
     const QString spec = _canModifySpec ? QString() : s.spec_detail_names;
     if (!_specText || _specText->plainText() != spec) {
         delete _specText;
@@ -417,6 +419,12 @@ Route *MobileChooseProductDetailView::show(BillType billType, const Company &, M
     logic->setBillType(billType);
     logic->receiveProductDetail(productDetail);
     logic->receiveItem(args.saleItem);
+    // A unit switch on weighed goods starts the scale's readings; however the sheet goes, they stop.
+    std::function<void()> closed = [closed = std::move(args.onClosed)] {
+        ChooseScale::instance().stopRead();
+        if (closed)
+            closed();
+    };
     return mobileShowLineSheet(new MobileChooseProductDetailView(logic, args.canModifySpec, showPrice, std::move(callback)),
-                               std::move(args.onClosed));
+                               std::move(closed));
 }

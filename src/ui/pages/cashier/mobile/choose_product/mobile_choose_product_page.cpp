@@ -224,14 +224,6 @@ void MobileChooseProductView::buildMain()
     };
     _search = new ISearchBar(sa, _main);
     searchRow->addWidget(_search, 1);
-    auto *scan = new MobileTapLabel(QString(), [self] {
-        if (self)
-            self->scanIntoSearch();
-    }, _main);
-    scan->setObjectName(QStringLiteral("mobileChooseScanIcon"));
-    scan->label()->setPixmap(IImage::renderedSvg(QStringLiteral("icon_scan_code"), QSize(24, 24)));
-    _scanIcon = scan;
-    searchRow->addWidget(scan);
     if (_billType == BillType::marketing) {
         _selectAll = new QWidget(_main);
         _selectAll->setObjectName(QStringLiteral("mobileChooseSelectAll"));

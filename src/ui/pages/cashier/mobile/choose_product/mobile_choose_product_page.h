@@ -64,7 +64,6 @@ public:
 
     BillType billType() const { return _billType; }
     ISearchBar *searchBar() const { return _search; }
-    QWidget *scanIcon() const { return _scanIcon; }
     MobileChooseCategoryColumn *categoryColumn() const { return _categories; }
     // The chips of the selected top category's children (empty when it has none).
     QList<MobileTapLabel *> subCategoryChips() const;
@@ -109,7 +108,6 @@ private:
     QWidget *_main = nullptr;
     std::unique_ptr<ISearchBarController> _searchController;
     ISearchBar *_search = nullptr;
-    QWidget *_scanIcon = nullptr;
     QWidget *_selectAll = nullptr;
     MobileChooseCategoryColumn *_categories = nullptr;
     QScrollArea *_chipScroll = nullptr;

@@ -112,9 +112,7 @@ protected:
 UnitSwitchCell::UnitSwitchCell(int64_t unitIndex, const QList<Unit> &units, std::function<void(const Unit &)> onTap, QWidget *parent)
     : QWidget(parent), _current(unitIndex), _units(units), _onTap(std::move(onTap))
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     _build();
 }
 
@@ -137,39 +135,63 @@ void UnitSwitchCell::_build()
         b->deleteLater();
     }
     _buttons.clear();
-    auto *row = static_cast<QHBoxLayout *>(layout());
-    while (QLayoutItem *item = row->takeAt(0))
-        delete item;
-    if (_units.isEmpty() || _units.first().name.isEmpty())
-        return;
-    for (int i = 0; i < _units.size(); ++i) {
-        const Unit &u = _units.at(i);
-        ICorner corner = ICorner::none;
-        if (_units.size() == 1)
-            corner = ICorner::all;
-        else if (i == 0)
-            corner = ICorner::onlyLeft;
-        else if ((u.unit_index == 1 && _units.size() < 3) || u.unit_index == 2)
-            corner = ICorner::onlyRight;
-        const bool current = u.unit_index == _current;
-        ICustomButtonArgs a;
-        a.text = labelOf(u, _units);
-        a.textStyleSet = TextSet::normal(QString(), {.color = current ? IColors::c_main_default() : IColors::c_text_black()});
-        a.backgroundColors = {Qt::white};
-        a.borderColor = current ? IColors::c_main_default() : IColors::c_border_color();
-        a.radius = 4;
-        a.corner = corner;
-        a.height = 32;
-        a.padding = QMargins(12, 0, 12, 0);
-        a.onTap = [this, i] { tap(i); };
-        auto *b = new ICustomButton(a, this);
-        // Neighbours share one border line.
-        if (i > 0)
-            b->setContentsMargins(-1, 0, 0, 0);
-        row->addWidget(b);
-        _buttons << b;
+    if (!_units.isEmpty() && !_units.first().name.isEmpty()) {
+        ICustomButton *currentButton = nullptr;
+        for (int i = 0; i < _units.size(); ++i) {
+            const Unit &u = _units.at(i);
+            ICorner corner = ICorner::none;
+            if (_units.size() == 1)
+                corner = ICorner::all;
+            else if (i == 0)
+                corner = ICorner::onlyLeft;
+            else if ((u.unit_index == 1 && _units.size() < 3) || u.unit_index == 2)
+                corner = ICorner::onlyRight;
+            const bool current = u.unit_index == _current;
+            ICustomButtonArgs a;
+            a.text = labelOf(u, _units);
+            a.textStyleSet = TextSet::normal(QString(), {.color = current ? IColors::c_main_default() : IColors::c_text_black()});
+            a.backgroundColors = {Qt::white};
+            a.borderColor = current ? IColors::c_main_default() : IColors::c_border_color();
+            a.radius = 4;
+            a.corner = corner;
+            a.height = 32;
+            a.padding = QMargins(12, 0, 12, 0);
+            a.onTap = [this, i] { tap(i); };
+            auto *b = new ICustomButton(a, this);
+            b->show();
+            if (current)
+                currentButton = b;
+            _buttons << b;
+        }
+        // The current button's border lies over its neighbours'.
+        if (currentButton)
+            currentButton->raise();
     }
-    row->addStretch();
+    _place();
+    updateGeometry();
+}
+
+// Neighbouring buttons overlap by their one-pixel border, so the row reads as one segmented control.
+void UnitSwitchCell::_place()
+{
+    int x = 0;
+    for (ICustomButton *b : std::as_const(_buttons)) {
+        const QSize s = b->sizeHint();
+        b->setGeometry(x, 0, s.width(), s.height());
+        x += s.width() - 1;
+    }
+}
+
+QSize UnitSwitchCell::sizeHint() const
+{
+    int w = 0;
+    int h = 0;
+    for (ICustomButton *b : _buttons) {
+        const QSize s = b->sizeHint();
+        w += s.width() - 1;
+        h = std::max(h, s.height());
+    }
+    return _buttons.isEmpty() ? QSize(0, 0) : QSize(w + 1, h);
 }
 
 void UnitSwitchCell::tap(int position)
@@ -269,7 +291,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
     auto *bcol = new QVBoxLayout(body);
     bcol->setContentsMargins(20, 12, 20, 12);
     bcol->setSpacing(14);
-    if (operation != Operation::modify)
+    if (operation == Operation::add)
         _buildSpecs(bcol);
 
     const int qd = FuncSettingCenter::qtyDigit();
@@ -458,8 +480,6 @@ HDChooseProductDetailView::~HDChooseProductDetailView() = default;
 void HDChooseProductDetailView::_buildSpecs(QVBoxLayout *into)
 {
     const ProductDetail &d = _logic->productDetail;
-    if (d.base.spec_num < 1)
-        return;
     for (int g = 0; g < d.spec_list.size(); ++g) {
         into->addWidget(detailLabel(d.spec_list.at(g).name, 14, IColors::c_text_black(), true));
         auto *rowScroll = new QScrollArea;
@@ -556,6 +576,7 @@ void HDChooseProductDetailView::_refresh()
                                      },
                                      _unitBox);
     _unitBox->layout()->addWidget(_unitSwitch);
+    _unitBox->layout()->setAlignment(_unitSwitch, Qt::AlignLeft | Qt::AlignVCenter);
     _barCode->setText(QStringLiteral("条形码：") + l->barCode());
     const QString spec = l->specName();
     _spec->setVisible(!spec.isEmpty());

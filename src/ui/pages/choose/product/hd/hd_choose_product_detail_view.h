@@ -36,9 +36,12 @@ public:
     const QList<ICustomButton *> &buttons() const { return _buttons; }
     int64_t currentIndex() const { return _current; }
     void tap(int position);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     void _build();
+    void _place();
 
     int64_t _current;
     QList<Unit> _units;

@@ -5,6 +5,7 @@
 #include "animations.h"
 #include "../../../choose/chooser_fixture.h"
 #include "../../../page_window.h"
+#include "../../../choose/product/choose_fake_scale.h"
 
 #include "api_center/model/bill/sale_item.h"
 #include "common/style/i_colors.h"
@@ -19,6 +20,7 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
+#include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
@@ -34,6 +36,7 @@
 #include "ui/pages/cashier/mobile/choose_product/mobile_did_choose_product_view.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_new_product_page.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_pdd_choose_product_detail_view.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_sheet_kit.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "stalled_scan.h"
 #include "ui/pages/product/product_pages.h"
@@ -563,6 +566,78 @@ TEST_F(MobileChooser, LineSheetFromARowAndForACartLine)
     EXPECT_DOUBLE_EQ(c->selectedProducts().first().prc, 20.0);
 }
 
+// The sheet starts no reading itself, but a unit switch on weighed goods does; however the sheet
+// goes, the scale's readings stop with it.
+TEST_F(MobileChooser, LineSheetStopsTheScaleHoweverItCloses)
+{
+    choosetest::FakeScale scale;
+    c = ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ProductDetail sugar;
+    sugar.base.id = 3040;
+    sugar.base.name = QStringLiteral("散装白糖");
+    sugar.base.status = 1;
+    sugar.base.unit_num = 2;
+    Unit jin;
+    jin.name = QStringLiteral("斤");
+    jin.is_weighing = 1;
+    Unit bag;
+    bag.name = QStringLiteral("袋");
+    bag.unit_index = 1;
+    bag.ratio_forward = 5;
+    sugar.unit_list = {jin, bag};
+    for (int64_t u = 0; u < 2; ++u) {
+        SpecUnitSkuItem sku;
+        sku.product_sku_id = 30400;
+        sku.unit_index = u;
+        sugar.spec_unit_sku_list << sku;
+        PrcItem p;
+        p.product_sku_id = 30400;
+        p.unit_index = u;
+        p.custom_prc1 = u ? 24 : 5;
+        p.custom_prc2 = 0.0;
+        sugar.prc_list << p;
+    }
+    StockListItem st;
+    st.product_sku_id = 30400;
+    st.cur_stock = 100;
+    sugar.stock_list << st;
+
+    const struct {
+        const char *way;
+        std::function<void(MobileChooseProductDetailView *)> close;
+    } ways[] = {
+        {"取消", [](MobileChooseProductDetailView *v) { v->cancel(); }},
+        {"close icon", [this](MobileChooseProductDetailView *v) { tapButton(v->closeButton()); }},
+        {"确定", [](MobileChooseProductDetailView *v) { v->confirm(); }},
+        {"back", [](MobileChooseProductDetailView *v) { mobileCloseRoute(v); }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        const int starts = scale.starts;
+        MobileChooseProductDetailView::show(BillType::sale, c->company(), [](const SaleItem &, Operation) {}, sugar);
+        settle();
+        auto *v = top<MobileChooseProductDetailView>();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(scale.starts, starts); // opening reads nothing
+        ASSERT_NE(v->unitSwitch(), nullptr);
+        ASSERT_EQ(v->unitSwitch()->buttons().size(), 2);
+        v->unitSwitch()->tap(1);
+        settle();
+        v = top<MobileChooseProductDetailView>();
+        ASSERT_NE(v, nullptr);
+        v->unitSwitch()->tap(0); // back to the weighed unit: the readings start
+        settle();
+        ASSERT_TRUE(scale.reading);
+        v = top<MobileChooseProductDetailView>();
+        ASSERT_NE(v, nullptr);
+        w.close(v);
+        settle();
+        testkit::spin(IBuildPage::kTransitionMs + 30);
+        EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
+        EXPECT_FALSE(scale.reading);
+    }
+}
+
 TEST_F(MobileChooser, FailedLoadForEditingFreesTheChooser)
 {
     openPage(BillType::pur);
@@ -765,6 +840,51 @@ TEST_F(MobileChooser, CategoryChipsKeepTheirParentMarked)
     ASSERT_FALSE(body()->subCategoryChips().isEmpty());
     EXPECT_TRUE(body()->subCategoryChips().first()->property("selected").toBool());
     picture(QStringLiteral("mobile_chooser.png"));
+}
+
+// The bar is handed the scan suffix and its callback, which this desktop system keeps without a scan
+// control: nothing inside the bar or beside it offers one.
+TEST_F(MobileChooser, TheSearchBarShowsNoScanControl)
+{
+    openPage(BillType::pur);
+    ISearchBar *bar = body()->searchBar();
+    ASSERT_NE(bar, nullptr);
+    const QRect barRect(bar->mapTo(page, QPoint(0, 0)), bar->size());
+    for (QLabel *l : page->findChildren<QLabel *>())
+        if (l->isVisibleTo(page) && !l->pixmap().isNull()) {
+            const QRect r(l->mapTo(page, QPoint(0, 0)), l->size());
+            EXPECT_FALSE(r.top() < barRect.bottom() && r.bottom() > barRect.top() && r.left() >= barRect.right())
+                << l->objectName().toStdString();
+        }
+    picture(QStringLiteral("mobile_chooser_search.png"));
+}
+
+// The purchase chooser outlives its page: opened again, the page is on the purchase side, so the
+// switch's "进货" never stands over the return lines chosen last time.
+TEST_F(MobileChooser, PurchasePageOpensOnThePurchaseSideAgain)
+{
+    openPage(BillType::pur);
+    page->chooseFlag(1);
+    clickRow(indexOf("矿泉水"), MobileChooseProductCell::Action::plus);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_EQ(c->selectedProducts().first().flag, QStringLiteral("f"));
+    page->goBack();
+    settle();
+    ASSERT_EQ(top<MobileChooseProductPage>(), nullptr);
+
+    openPage(BillType::pur);
+    auto *sw = dynamic_cast<ISlidingSegmentControl<int> *>(page->flagSwitch());
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->value(), 0);
+    EXPECT_EQ(c->flag, QStringLiteral("z"));
+    EXPECT_EQ(body()->bar()->badgeText(), QString());
+    body()->bar()->tapCart();
+    settle();
+    auto *chosen = top<MobileDidChooseProductView>();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->lineCount(), 0);
+    IRouter::pop();
+    settle();
 }
 
 TEST_F(MobileChooser, MarketingSelectAllIsUntickedOnAnEmptyList)

@@ -212,6 +212,98 @@ TEST_F(ChoosePopups, AttributePopupPicksACombinationAndRefusesOneWithoutGoods)
     EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 3);
 }
 
+// The stored specification count is not what decides: every group of the product's list is offered
+// when a product is added.
+TEST_F(ChoosePopups, AddOffersEveryGroupWhateverTheStoredSpecCount)
+{
+    ProductDetail shirt = popupShirt();
+    shirt.base.spec_num = 0;
+    c->addSpecProduct(shirt);
+    settle();
+    auto *v = top<HDChooseProductDetailView>();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(chip(v, 0, "红"), nullptr);
+    ASSERT_NE(chip(v, 1, "L"), nullptr);
+    tap(chip(v, 1, "L"));
+    EXPECT_EQ(v->logic()->detailIds()[1], 22);
+}
+
+// The unit switch: one segmented row whose outer corners are rounded by the unit indexes, neighbours
+// sharing one border line; nothing at all without a first unit name.
+TEST_F(ChoosePopups, UnitSwitchCornersLabelsAndTap)
+{
+    auto unit = [](const char *name, int64_t index, double ratio = 0) {
+        Unit u;
+        u.name = QString::fromUtf8(name);
+        u.unit_index = index;
+        u.ratio_forward = ratio;
+        return u;
+    };
+    // Rounded means the very corner pixel shows the white behind the buttons, not a border line.
+    auto rounded = [](const QImage &img, const QRect &r, bool left) {
+        return img.pixelColor(left ? r.topLeft() : r.topRight()).lightness() > 245;
+    };
+    const struct {
+        QList<Unit> units;
+        QStringList labels;
+        QList<std::pair<bool, bool>> corners; // rounded left, rounded right, per button
+    } cases[] = {
+        {{unit("件", 0)}, {QStringLiteral("件")}, {{true, true}}},
+        {{unit("件", 0), unit("箱", 1, 12)}, {QStringLiteral("件"), QStringLiteral("箱（12件）")}, {{true, false}, {false, true}}},
+        {{unit("个", 0), unit("盒", 1, 6), unit("箱", 2, 2.5)},
+         {QStringLiteral("个"), QStringLiteral("盒（6个）"), QStringLiteral("箱（2.5盒）")},
+         {{true, false}, {false, false}, {false, true}}},
+        // No unit one index lower: the name alone.
+        {{unit("个", 0), unit("箱", 2, 24)}, {QStringLiteral("个"), QStringLiteral("箱")}, {{true, false}, {false, true}}},
+        {{unit("", 0), unit("箱", 1, 12)}, {}, {}},
+        {{}, {}, {}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.labels.join(QLatin1Char(',')).toStdString());
+        QWidget host;
+        host.setAutoFillBackground(true);
+        QPalette pal = host.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        host.setPalette(pal);
+        QList<int64_t> tapped;
+        int64_t currentAtTap = -1;
+        UnitSwitchCell *cell = nullptr;
+        cell = new UnitSwitchCell(0, k.units, [&](const Unit &u) {
+            tapped << u.unit_index;
+            currentAtTap = cell->currentIndex();
+        }, &host);
+        cell->move(10, 10);
+        cell->resize(cell->sizeHint());
+        host.resize(cell->sizeHint() + QSize(20, 20));
+        const auto &buttons = cell->buttons();
+        ASSERT_EQ(buttons.size(), k.labels.size());
+        if (buttons.isEmpty()) {
+            EXPECT_EQ(cell->sizeHint().width(), 0);
+            continue;
+        }
+        const QImage img = host.grab().toImage();
+        for (int i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons.at(i)->label().text, k.labels.at(i)) << i;
+            const QRect r = buttons.at(i)->geometry().translated(10, 10);
+            EXPECT_EQ(rounded(img, r, true), k.corners.at(i).first) << i;
+            EXPECT_EQ(rounded(img, r, false), k.corners.at(i).second) << i;
+            if (i > 0) { // one shared border line between neighbours
+                EXPECT_EQ(buttons.at(i)->geometry().left(), buttons.at(i - 1)->geometry().right()) << i;
+            }
+        }
+        EXPECT_EQ(buttons.first()->label().color.value_or(QColor()), IColors::c_main_default());
+        // The tapped unit is current before the handler hears of it.
+        cell->tap(int(buttons.size()) - 1);
+        ASSERT_EQ(tapped.size(), 1);
+        EXPECT_EQ(tapped.first(), k.units.last().unit_index);
+        EXPECT_EQ(currentAtTap, k.units.last().unit_index);
+        EXPECT_EQ(cell->buttons().last()->label().color.value_or(QColor()), IColors::c_main_default());
+        if (cell->buttons().size() > 1) {
+            EXPECT_EQ(cell->buttons().first()->label().color.value_or(QColor()), IColors::c_text_black());
+        }
+    }
+}
+
 TEST_F(ChoosePopups, ModifyingAWeighedLineAndSwitchingToACountedUnit)
 {
     ProductDetail sugar;
