@@ -79,7 +79,7 @@ protected:
         MobileChooseProductView *body = phone->chooser();
         for (int i = 0; i < chooser->products().size(); ++i)
             if (chooser->products().at(i).name == QString::fromUtf8(name)) {
-                // The list lays its steppers out a turn after a change, their buttons show a turn later.
+                // The list lays its steppers out a turn after a change.
                 settle();
                 QCoreApplication::sendPostedEvents();
                 IAddSubTextField *stepper = body->stepperAt(i);

@@ -181,17 +181,23 @@ void MobileChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *rep
                     IColors::c_text_black(), 2);
     int y = o.y() + 52;
     const QString stock = stockText();
+    const QString price = priceText();
+    // The other activity's box takes the bottom line: the price shares the stock line then.
+    const bool priceBesideStock = !stock.isEmpty() && showsCheckBox() && isInOtherActivity();
     if (!stock.isEmpty()) {
         p.setFont(mobileCellFont(12));
         p.setPen(IColors::c_text_gray());
         p.drawText(QRect(o.x() + textLeft, y, textRight - textLeft, 18), Qt::AlignLeft | Qt::AlignVCenter, stock);
-        y += 20;
+        if (!priceBesideStock)
+            y += 20;
     }
-    const QString price = priceText();
     if (!price.isEmpty()) {
         p.setFont(mobileCellFont(15, true));
         p.setPen(IColors::c_assist_orange());
-        p.drawText(QRect(o.x() + textLeft, y, 120, 22), Qt::AlignLeft | Qt::AlignVCenter, price);
+        if (priceBesideStock)
+            p.drawText(QRect(o.x() + textLeft, y - 2, textRight - textLeft, 22), Qt::AlignRight | Qt::AlignVCenter, price);
+        else
+            p.drawText(QRect(o.x() + textLeft, y, 120, 22), Qt::AlignLeft | Qt::AlignVCenter, price);
     }
     if (showsCheckBox()) {
         // The library's circular check box, drawn into the row; its tap is the row's check action.

@@ -458,8 +458,11 @@ IPopUpFollowerView *MobileChooseProductView::activityBubble() const { return _bu
 
 IAddSubTextField *MobileChooseProductView::stepperAt(int index) const
 {
-    const auto it = _steppers.constFind(index);
-    return it == _steppers.constEnd() ? nullptr : it->field.data();
+    ChooseProductLogic *c = logic();
+    if (!c || index < 0 || index >= c->products().size())
+        return nullptr;
+    const auto it = _steppers.constFind(c->products().at(index).id);
+    return it == _steppers.constEnd() || it->index != index ? nullptr : it->field.data();
 }
 
 void MobileChooseProductView::scheduleSteppers()
@@ -492,7 +495,15 @@ void MobileChooseProductView::syncSteppers()
             v->viewport()->installEventFilter(this);
         }
     }
-    QSet<int> shown;
+    const auto indexOf = [c](int64_t productId) {
+        for (int i = 0; c && i < c->products().size(); ++i)
+            if (c->products().at(i).id == productId)
+                return i;
+        return -1;
+    };
+    // Each product keeps its stepper while its row stays on screen, wherever the list moves the
+    // row: a press on it and its release reach the same control.
+    QSet<int64_t> shown;
     if (c && v && v->isVisibleTo(this)) {
         QWidget *viewport = v->viewport();
         const int count = std::min(int(c->products().size()), _list->itemCount());
@@ -508,28 +519,20 @@ void MobileChooseProductView::syncSteppers()
         for (int i = from; i <= to; ++i) {
             const QRect r = rowRect(i);
             const MobileChooseProductCell cell(i, _billType, false, _bar ? _bar->cartKey() : nullptr);
-            if (!r.isValid() || !r.intersects(viewport->rect()) || !cell.showsStepper())
-                continue;
             const int64_t productId = c->products().at(i).id;
-            RowStepper &s = _steppers[i];
-            if (s.field && s.productId != productId) {
-                IAddSubTextField *old = s.field;
-                s.field = nullptr;
-                if (old->focusNode->hasFocus())
-                    old->focusNode->unfocus();
-                old->hide();
-                old->deleteLater();
-            }
+            if (!r.isValid() || !r.intersects(viewport->rect()) || !cell.showsStepper() || shown.contains(productId))
+                continue;
+            RowStepper &s = _steppers[productId];
             if (!s.field) {
                 s.field = new IAddSubTextField(cell.stepperArgs(viewport, focusLost), viewport);
                 s.field->setObjectName(QStringLiteral("mobileChooseStepper"));
-                s.productId = productId;
                 s.field->show();
             } else if (!s.field->focusNode->hasFocus()) {
                 s.field->rebuild(cell.stepperArgs(viewport, focusLost));
             }
+            s.index = i;
             s.field->setGeometry(MobileChooseProductCell::stepperRect(s.field->sizeHint(), r.size()).translated(r.topLeft()));
-            shown.insert(i);
+            shown.insert(productId);
         }
     }
     for (auto it = _steppers.begin(); it != _steppers.end();) {
@@ -540,7 +543,8 @@ void MobileChooseProductView::syncSteppers()
         }
         if (f && f->focusNode->hasFocus()) {
             // Still typed into: it follows its row until its field lets go.
-            const QRect r = rowRect(it.key());
+            it->index = indexOf(it.key());
+            const QRect r = rowRect(it->index);
             if (r.isValid())
                 f->move(MobileChooseProductCell::stepperRect(f->size(), r.size()).translated(r.topLeft()).topLeft());
             ++it;

@@ -126,11 +126,12 @@ private:
     QWidget *_scanBox = nullptr;
     IScanCodeView *_scanView = nullptr;
     MobileDidChooseProductView *_scanChosen = nullptr;
+    // By product id: the stepper and the row it sits on now.
     struct RowStepper {
         QPointer<IAddSubTextField> field;
-        int64_t productId = 0;
+        int index = -1;
     };
-    QHash<int, RowStepper> _steppers;
+    QHash<int64_t, RowStepper> _steppers;
     QPointer<QListView> _stepperList;
     bool _stepperSyncQueued = false;
     QPointer<IPopUpFollowerView> _bubble;

@@ -121,8 +121,7 @@ protected:
     }
     enum class Step { plus, minus, qty, spec };
     // The library stepper laid over a row, found afresh: the list rebuilds it with the cart.
-    // The list lays its steppers out a turn after a change, and a rebuilt stepper shows its new
-    // buttons a turn later still: both have gone through once the posted events have.
+    // The list lays its steppers out a turn after a change: done once the posted events have gone.
     void settleSteppers()
     {
         settle();
