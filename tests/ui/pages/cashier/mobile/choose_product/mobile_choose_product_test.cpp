@@ -467,6 +467,8 @@ TEST_F(MobileChooser, RowRulesForSoldOutWeighedAndAttributeGoods)
     EXPECT_EQ(soldOut.stockText(), QString());
     clickStepper(0, Step::plus);
     EXPECT_EQ(c->selectedProducts().size(), 1);
+    // Rows at each state: minus/figure/plus, the weight box, "选规格", the plus button alone.
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_choose_stepper_states"));
     // Selling below zero allowed: nothing is sold out.
     SettingStorage::saveBillSetting(Json{{"enable_zero_sale", 1}});
     EXPECT_FALSE(soldOut.isSoldOut());
@@ -1071,6 +1073,7 @@ TEST_F(MobileChooser, MarketingDetailOpensTheActivityBubble)
     clickRow(0, MobileChooseProductCell::Action::check);
     EXPECT_TRUE(c->selectedProducts().isEmpty());
     EXPECT_EQ(body()->activityBubble(), nullptr);
+    picture(QStringLiteral("mobile_chooser_other_activity_row.png")); // the box beside no price
     clickRow(0, MobileChooseProductCell::Action::detail);
     ASSERT_NE(body()->activityBubble(), nullptr);
     QWidget *bubble = body()->activityBubble()->bubble();
