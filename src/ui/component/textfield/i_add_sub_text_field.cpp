@@ -17,7 +17,9 @@
 #include "ui/component/toast/i_toast.h"
 #include "common/i18n/i18n_text.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QInputMethod>
 #include <QRegularExpression>
@@ -223,7 +225,15 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
     });
     connect(textController, &QLineEdit::returnPressed, this, [this] {
         focusNode->unfocus();
-        Helper::delayed(QCoreApplication::instance(), [] { IKeyboard::hide(); }, 0.1); // also when the field is gone
+        // The late hide would take the focus from whatever holds it then: a field tapped within that
+        // tenth of a second (a busy loop hands the tap over right after the Enter) keeps it.
+        const QPointer<QWidget> focusAfter = QApplication::focusWidget();
+        Helper::delayed(QCoreApplication::instance(), [focusAfter] {
+            QWidget *now = QApplication::focusWidget();
+            if (now && now != focusAfter && now->testAttribute(Qt::WA_InputMethodEnabled))
+                return;
+            IKeyboard::hide();
+        }, 0.1); // also when the field is gone
     });
 
     _body = new QWidget;
@@ -320,19 +330,6 @@ void IAddSubTextField::_layoutBody()
             _single->update();
         return;
     }
-    _built = true;
-    _builtState = _args.addSubState;
-    _builtLook = _look();
-    // The input survives the change of state; everything else is made again.
-    textController->setParent(this);
-    textController->hide();
-    while (QLayoutItem *item = _row->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    _plus = _minus = _edit = _single = _inputBox = nullptr;
-
     const double h = inputHeight();
     const QSize tapArea(24 + 8, qRound(h + 8));
     auto makeInput = [&] {
@@ -347,6 +344,60 @@ void IAddSubTextField::_layoutBody()
         box->setAttribute(Qt::WA_NoMousePropagation);
         return box;
     };
+    auto makeMinus = [&] {
+        return new StepIconButton(QStringLiteral("icon_minus"), mainColor(), tapArea, [this] { _subOnTap(); });
+    };
+    // A control that goes is hidden at once, so that no press lands on it before it is deleted.
+    auto drop = [this](QWidget *w) {
+        if (!w)
+            return;
+        if (w->isAncestorOf(textController)) {
+            textController->setParent(this);
+            textController->hide();
+        }
+        w->hide();
+        w->deleteLater();
+    };
+    // The controls that come are shown now, not a turn later, with those that stay.
+    auto showAll = [this] {
+        for (int i = 0; i < _row->count(); ++i)
+            if (QWidget *w = _row->itemAt(i)->widget())
+                w->show();
+    };
+    const auto stepping = [](AddSubState s) { return s == AddSubState::onlyAdd || s == AddSubState::addSubChange; };
+    if (_built && _builtLook == _look() && _plus && stepping(_builtState) && stepping(_args.addSubState)) {
+        // Between the plus button alone and minus, figure and plus only those two come or go: the
+        // plus button stays the same control, so a press on it and its release meet one widget.
+        _builtState = _args.addSubState;
+        if (_args.addSubState == AddSubState::addSubChange) {
+            _row->insertSpacing(1, qRound(_args.subLeftPadding.value_or(12)));
+            _minus = makeMinus();
+            _row->insertWidget(2, _minus);
+            _inputBox = makeInput();
+            _row->insertWidget(3, _inputBox);
+        } else {
+            // stretch, gap, minus, input, plus, gap: the gap, minus and input go.
+            for (int i = 0; i < 3; ++i)
+                delete _row->takeAt(1);
+            drop(_minus);
+            drop(_inputBox);
+            _minus = _inputBox = nullptr;
+        }
+        showAll();
+        return;
+    }
+    _built = true;
+    _builtState = _args.addSubState;
+    _builtLook = _look();
+    // The input survives the change of state; everything else is made again.
+    textController->setParent(this);
+    textController->hide();
+    while (QLayoutItem *item = _row->takeAt(0)) {
+        drop(item->widget());
+        delete item;
+    }
+    _plus = _minus = _edit = _single = _inputBox = nullptr;
+
     auto makePlus = [&] {
         auto *b = new StepIconButton(QStringLiteral("icon_plus"), mainColor(), tapArea, [this] { _addOnTap(); });
         b->setObjectName(_args.addButtonKey);
@@ -360,7 +411,7 @@ void IAddSubTextField::_layoutBody()
         break;
     case AddSubState::addSubChange:
         _row->addSpacing(qRound(_args.subLeftPadding.value_or(12)));
-        _minus = new StepIconButton(QStringLiteral("icon_minus"), mainColor(), tapArea, [this] { _subOnTap(); });
+        _minus = makeMinus();
         _row->addWidget(_minus);
         _inputBox = makeInput();
         _row->addWidget(_inputBox);
@@ -391,6 +442,7 @@ void IAddSubTextField::_layoutBody()
         break;
     }
     _row->addSpacing(qRound(_args.addRightPadding.value_or(0)));
+    showAll();
 }
 
 bool IAddSubTextField::eventFilter(QObject *watched, QEvent *event)

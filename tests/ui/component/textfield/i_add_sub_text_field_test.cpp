@@ -3,8 +3,11 @@
 #include "common/utils/i_number.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 
 #include "field_fixture.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -244,6 +247,67 @@ TEST_F(AddSubTest, NoTouchScreenTypesOnTheKeyboard)
     // Plus on an unfocused field steps at once.
     click(field->addButton());
     EXPECT_EQ(adds, QList<double>{1.0});
+}
+
+// Between the plus button alone and minus, figure and plus the plus button stays one control, and
+// what comes shows at once: a press before the owner's rebuild and its release after it make a tap.
+TEST_F(AddSubTest, StepStatesKeepThePlusButtonUnderAPress)
+{
+    make(AddSubState::onlyAdd, "0");
+    const QPointer<QWidget> plus = field->addButton();
+    ASSERT_NE(plus, nullptr);
+    IAddSubTextFieldArgs a;
+    a.addCallback = [this](double s) { adds << s; };
+    a.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.onlyRetainValidBit = true});
+    for (const auto &[state, text] : {std::pair{AddSubState::addSubChange, "1"}, std::pair{AddSubState::onlyAdd, "0"}}) {
+        SCOPED_TRACE(enumName(state).toStdString());
+        adds.clear();
+        QTest::mousePress(plus, Qt::LeftButton, {}, plus->rect().center());
+        // The cart changes under the finger (another road added the goods): the owner rebuilds.
+        a.addSubState = state;
+        a.text = text;
+        const QPointer<QWidget> minus = field->subButton();
+        field->rebuild(a);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(plus.isNull());
+        EXPECT_EQ(field->addButton(), plus.data());
+        EXPECT_TRUE(plus->isVisible());
+        EXPECT_EQ(field->subButton() != nullptr, state == AddSubState::addSubChange);
+        if (field->subButton()) {
+            EXPECT_TRUE(field->subButton()->isVisible());
+            EXPECT_TRUE(field->textController->isVisible());
+        }
+        EXPECT_TRUE(minus.isNull()); // a dropped minus is gone, not left under the finger
+        QTest::mouseRelease(plus, Qt::LeftButton, {}, plus->rect().center());
+        EXPECT_EQ(adds, QList<double>{1.0});
+    }
+}
+
+// Enter ends the editing and a tenth of a second later hides every keyboard, taking the focus; a
+// field tapped within that tenth (a busy loop hands the tap over right after the Enter) keeps it.
+TEST_F(AddSubTest, EnterHidesTheKeyboardsLaterUnlessAnotherFieldTookTheFocus)
+{
+    Global::instance().isTouchScreen = false;
+    IAddSubTextField *first = make(AddSubState::addSubChange, "3");
+    IAddSubTextFieldArgs b;
+    b.addSubState = AddSubState::addSubChange;
+    b.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.onlyRetainValidBit = true});
+    b.text = "5";
+    IAddSubTextField *second = place(new IAddSubTextField(b));
+    for (const bool tapSecond : {true, false}) {
+        SCOPED_TRACE(tapSecond);
+        QTest::mouseClick(first->textController, Qt::LeftButton, {}, first->textController->rect().center());
+        ASSERT_TRUE(first->focusNode->hasFocus());
+        QTest::keyClicks(first->textController, "4");
+        QTest::keyClick(first->textController, Qt::Key_Return);
+        EXPECT_FALSE(first->focusNode->hasFocus());
+        if (tapSecond)
+            QTest::mouseClick(second->textController, Qt::LeftButton, {}, second->textController->rect().center());
+        testkit::spin(200);
+        EXPECT_EQ(second->focusNode->hasFocus(), tapSecond);
+        EXPECT_EQ(QApplication::focusWidget() == nullptr, !tapSecond);
+        second->focusNode->unfocus();
+    }
 }
 
 TEST(ChangeStyleSetTest, JsonKeys)

@@ -79,10 +79,14 @@ protected:
         MobileChooseProductView *body = phone->chooser();
         for (int i = 0; i < chooser->products().size(); ++i)
             if (chooser->products().at(i).name == QString::fromUtf8(name)) {
-                const QRect r = body->rowRect(i);
-                ASSERT_TRUE(r.isValid());
-                const QRect p = MobileChooseProductCell(i, BillType::sale, false, nullptr).rectOf(MobileChooseProductCell::Action::plus, r.size());
-                QTest::mouseClick(body->list()->listView()->viewport(), Qt::LeftButton, {}, r.topLeft() + p.center());
+                // The list lays its steppers out a turn after a change.
+                settle();
+                QCoreApplication::sendPostedEvents();
+                IAddSubTextField *stepper = body->stepperAt(i);
+                ASSERT_NE(stepper, nullptr) << name;
+                QWidget *p = stepper->addButton();
+                ASSERT_NE(p, nullptr) << name;
+                QTest::mouseClick(p, Qt::LeftButton, {}, p->rect().center());
                 settle();
                 return;
             }

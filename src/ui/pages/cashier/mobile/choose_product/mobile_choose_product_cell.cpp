@@ -17,6 +17,7 @@
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/shared/func_setting_center.h"
 
+#include <QHash>
 #include <QPainter>
 #include <cmath>
 #include <QPainterPath>
@@ -31,8 +32,6 @@ QFont mobileCellFont(int px, bool medium = false)
         f.setWeight(QFont::DemiBold);
     return f;
 }
-
-constexpr int kCellButton = 26;
 
 } // namespace
 
@@ -142,27 +141,21 @@ QRect MobileChooseProductCell::rectOf(Action action, const QSize &size) const
     case Action::check: return showsCheckBox() ? QRect(right - 24, (size.height() - 24) / 2, 24, 24) : QRect();
     case Action::detail: return showsCheckBox() && isInOtherActivity() ? QRect(12 + kPicture + 12 + 110, bottom - 22, 40, 22) : QRect();
     case Action::weight: return showsWeightBox() ? QRect(right - 100, bottom - 28, 100, 28) : QRect();
-    case Action::spec: return stepperState() == u"chooseSpec" ? QRect(right - 72, bottom - 28, 72, 28) : QRect();
-    case Action::plus: {
-        const QString s = stepperState();
-        return s == u"onlyAdd" || s == u"addSubChange" ? QRect(right - kCellButton, bottom - kCellButton, kCellButton, kCellButton) : QRect();
-    }
-    case Action::qty:
-        return stepperState() == u"addSubChange" ? QRect(right - kCellButton - 60, bottom - kCellButton, 60, kCellButton) : QRect();
-    case Action::minus:
-        return stepperState() == u"addSubChange"
-                   ? QRect(right - 2 * kCellButton - 60, bottom - kCellButton, kCellButton, kCellButton)
-                   : QRect();
     case Action::row: return QRect(QPoint(0, 0), size);
     case Action::none: break;
     }
     return QRect();
 }
 
+QRect MobileChooseProductCell::stepperRect(const QSize &stepper, const QSize &row)
+{
+    // The plus button's icon lines up with the weight box's right edge; its tap area reaches past it.
+    return QRect(QPoint(row.width() - 8 - stepper.width(), row.height() - 4 - stepper.height()), stepper);
+}
+
 MobileChooseProductCell::Action MobileChooseProductCell::actionAt(QPoint pos, const QSize &size) const
 {
-    for (Action a : {Action::picture, Action::check, Action::detail, Action::weight, Action::spec, Action::plus, Action::qty,
-                     Action::minus})
+    for (Action a : {Action::picture, Action::check, Action::detail, Action::weight})
         if (rectOf(a, size).contains(pos))
             return a;
     return QRect(QPoint(0, 0), size).contains(pos) ? Action::row : Action::none;
@@ -188,17 +181,23 @@ void MobileChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *rep
                     IColors::c_text_black(), 2);
     int y = o.y() + 52;
     const QString stock = stockText();
+    const QString price = priceText();
+    // The other activity's box takes the bottom line: the price shares the stock line then.
+    const bool priceBesideStock = !stock.isEmpty() && showsCheckBox() && isInOtherActivity();
     if (!stock.isEmpty()) {
         p.setFont(mobileCellFont(12));
         p.setPen(IColors::c_text_gray());
         p.drawText(QRect(o.x() + textLeft, y, textRight - textLeft, 18), Qt::AlignLeft | Qt::AlignVCenter, stock);
-        y += 20;
+        if (!priceBesideStock)
+            y += 20;
     }
-    const QString price = priceText();
     if (!price.isEmpty()) {
         p.setFont(mobileCellFont(15, true));
         p.setPen(IColors::c_assist_orange());
-        p.drawText(QRect(o.x() + textLeft, y, 120, 22), Qt::AlignLeft | Qt::AlignVCenter, price);
+        if (priceBesideStock)
+            p.drawText(QRect(o.x() + textLeft, y - 2, textRight - textLeft, 22), Qt::AlignRight | Qt::AlignVCenter, price);
+        else
+            p.drawText(QRect(o.x() + textLeft, y, 120, 22), Qt::AlignLeft | Qt::AlignVCenter, price);
     }
     if (showsCheckBox()) {
         // The library's circular check box, drawn into the row; its tap is the row's check action.
@@ -228,35 +227,6 @@ void MobileChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *rep
         p.setPen(IColors::c_text_black());
         p.drawText(box, Qt::AlignCenter, qtyText() + (r->unit_list.isEmpty() ? QString() : r->unit_list.first().name));
     }
-    const QString state = stepperState();
-    if (state == u"chooseSpec") {
-        const QRect box = rectOf(Action::spec, size).translated(o);
-        p.setPen(Qt::NoPen);
-        p.setBrush(IColors::c_main_default());
-        p.drawRoundedRect(box, 14, 14);
-        p.setPen(Qt::white);
-        p.setFont(mobileCellFont(13));
-        p.drawText(box, Qt::AlignCenter, QStringLiteral("选规格"));
-    } else if (!state.isEmpty()) {
-        const QRect plus = rectOf(Action::plus, size).translated(o);
-        p.setPen(Qt::NoPen);
-        p.setBrush(IColors::c_main_default());
-        p.drawEllipse(plus);
-        p.setPen(QPen(Qt::white, 2));
-        p.drawLine(plus.center() + QPoint(-6, 0), plus.center() + QPoint(6, 0));
-        p.drawLine(plus.center() + QPoint(0, -6), plus.center() + QPoint(0, 6));
-        if (state == u"addSubChange") {
-            const QRect minus = rectOf(Action::minus, size).translated(o);
-            p.setPen(QPen(IColors::c_main_default(), 1.5));
-            p.setBrush(Qt::white);
-            p.drawEllipse(minus.adjusted(1, 1, -1, -1));
-            p.drawLine(minus.center() + QPoint(-6, 0), minus.center() + QPoint(6, 0));
-            const QString t = qtyText();
-            p.setFont(mobileCellFont(t.size() > 5 ? 12 : 15));
-            p.setPen(IColors::c_text_black());
-            p.drawText(rectOf(Action::qty, size).translated(o), Qt::AlignCenter, t);
-        }
-    }
     p.fillRect(QRect(o.x() + 12, rect.bottom(), size.width() - 12, 1), IColors::c_line());
     p.restore();
 }
@@ -282,14 +252,40 @@ void MobileChooseProductCell::openSpec() const
 
 void MobileChooseProductCell::add(QWidget *host, const QRect &startRect) const
 {
+    std::optional<QPointF> start;
+    if (host && startRect.isValid())
+        start = QPointF(host->mapTo(host->window(), startRect.center()));
+    addFrom(host, nullptr, start);
+}
+
+void MobileChooseProductCell::addFromPlus(QWidget *host) const
+{
+    const ProductTransItem *r = row();
+    if (!r)
+        return;
+    // A stepper of a row just scrolled away may still wait for its deletion: the one on screen counts.
+    QWidget *plus = nullptr;
+    if (host)
+        for (QWidget *w : host->findChildren<QWidget *>(plusButtonKey(r->id)))
+            if (w->isVisible()) {
+                plus = w;
+                break;
+            }
+    // Without its button on screen the ball has no start: nothing flies.
+    addFrom(host, plus, std::nullopt);
+}
+
+void MobileChooseProductCell::addFrom(QWidget *host, QPointer<QWidget> startKey, std::optional<QPointF> startOffset) const
+{
     const ProductTransItem *r = row();
     if (!r || !soldOutGuard())
         return;
     const ProductTransItem copy = *r;
     ChooseProductLogic *c = logic();
-    if (_billType != BillType::pdd && host && startRect.isValid() && _cartKey && _cartKey->isVisible()) {
+    if (_billType != BillType::pdd && host && (startKey || startOffset) && _cartKey && _cartKey->isVisible()) {
         CartAnimationOptions o;
-        o.startOffset = QPointF(host->mapTo(host->window(), startRect.center()));
+        o.startKey = startKey;
+        o.startOffset = startOffset;
         o.endKey = _cartKey;
         o.duration = 400;
         o.parabolicWidth = 150;
@@ -321,9 +317,71 @@ std::shared_ptr<const InputNumberFormatter> MobileChooseProductCell::qtyFormatte
     return std::make_shared<InputNumberFormatter>(f);
 }
 
-double MobileChooseProductCell::maxQty()
+QString MobileChooseProductCell::plusButtonKey(int64_t productId)
 {
-    return 99999999.0 + (1.0 - std::pow(10.0, -FuncSettingCenter::qtyDigit()));
+    static QHash<int64_t, QString> keys;
+    auto it = keys.find(productId);
+    if (it == keys.end())
+        it = keys.insert(productId, QStringLiteral("mobileChoosePlus_%1").arg(productId));
+    return it.value();
+}
+
+IAddSubTextFieldArgs MobileChooseProductCell::stepperArgs(QPointer<QWidget> host, std::function<void()> onFocusLost) const
+{
+    IAddSubTextFieldArgs a;
+    const ProductTransItem *r = row();
+    if (!r)
+        return a;
+    const QString state = stepperState();
+    a.addSubState = state == u"chooseSpec" ? AddSubState::chooseSpec
+                    : state == u"addSubChange" ? AddSubState::addSubChange
+                                               : AddSubState::onlyAdd;
+    a.text = qtyText();
+    a.inputFormatter = qtyFormatter();
+    a.changeStyleSet = ChangeStyleSet::changed();
+    a.addButtonKey = plusButtonKey(r->id);
+    // The row is found again by its product at each step: the list may have moved meanwhile.
+    const BillType type = _billType;
+    const int64_t productId = r->id;
+    QPointer<QWidget> cartKey = _cartKey;
+    auto cellNow = [type, productId, cartKey]() -> std::optional<MobileChooseProductCell> {
+        const ChooseProductLogic *c = ChooseProductHelper::findChooseProductLogic(type);
+        if (!c)
+            return std::nullopt;
+        for (int i = 0; i < c->products().size(); ++i)
+            if (c->products().at(i).id == productId)
+                return MobileChooseProductCell(i, type, false, cartKey);
+        return std::nullopt;
+    };
+    a.addCallback = [cellNow, host](double) {
+        if (const auto cell = cellNow())
+            cell->addFromPlus(host);
+    };
+    a.subCallback = [cellNow](double step) {
+        if (const auto cell = cellNow())
+            cell->minus(step);
+    };
+    a.textDidChange = [cellNow](const QString &text) {
+        if (const auto cell = cellNow())
+            cell->commitQty(text);
+    };
+    a.moreCallback = [cellNow] {
+        if (const auto cell = cellNow())
+            cell->openSpec();
+    };
+    a.focusStatusCallback = [onFocusLost](bool hasFocus, const QString &) {
+        if (!hasFocus && onFocusLost)
+            onFocusLost();
+    };
+    // A line there when the row was built gets its quantity once more when the keyboard closes.
+    const bool hadLine = logic()->cartIndexOfProduct(productId) >= 0;
+    a.keyboardHideCallback = [type, productId, hadLine] {
+        ChooseProductLogic *c = ChooseProductHelper::findChooseProductLogic(type);
+        const int i = c ? c->cartIndexOfProduct(productId) : -1;
+        if (hadLine && i >= 0)
+            c->changeQtyFromItem(i, c->selectedProducts().at(i).qty);
+    };
+    return a;
 }
 
 void MobileChooseProductCell::commitQty(const QString &text) const
@@ -398,16 +456,6 @@ void MobileChooseProductCell::tap(Action action, QWidget *host, const QRect &row
     ChooseProductLogic *c = logic();
     const QSize size = rowRect.size();
     switch (action) {
-    case Action::plus:
-        // The stepper refuses to pass its largest quantity before anything flies.
-        if (!hasSpec() && INumber::compare(cartQty() + 1, maxQty()) == Compare::AMoreThanB) {
-            IToast::showToast(QStringLiteral("不能大于") + INumber::formatDoubleNumber(FuncSettingCenter::qtyDigit(), maxQty()));
-            return;
-        }
-        add(host, rectOf(Action::plus, size).translated(rowRect.topLeft()));
-        return;
-    case Action::minus: minus(); return;
-    case Action::spec: openSpec(); return;
     case Action::weight: openWeightAlert(); return;
     case Action::check:
         if (isInOtherActivity())
@@ -418,7 +466,6 @@ void MobileChooseProductCell::tap(Action action, QWidget *host, const QRect &row
             add(host, rectOf(Action::check, size).translated(rowRect.topLeft()));
         return;
     case Action::detail:
-    case Action::qty:
     case Action::none: return; // the view handles these
     case Action::picture:
         // The photo cell takes its tap: the browser, or nothing without a picture.

@@ -45,6 +45,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -283,7 +285,11 @@ void MobileChooseProductView::buildMain()
         if (!lp || !self || i < 0 || i >= lp->products().size())
             return;
         const bool inCart = type == BillType::marketing && lp->isExistProduct(lp->products().at(i));
-        MobileChooseProductCell(i, type, inCart, self->_bar ? self->_bar->cartKey() : nullptr).paint(p, r, paintTargetOf(o));
+        const MobileChooseProductCell cell(i, type, inCart, self->_bar ? self->_bar->cartKey() : nullptr);
+        cell.paint(p, r, paintTargetOf(o));
+        // A row painted without its stepper (just shown, or the list just made) gets one.
+        if (cell.showsStepper() && !self->stepperAt(i))
+            self->scheduleSteppers();
     };
     ra.onItemTapAt = [self](int i, QPoint pos) {
         if (self)
@@ -309,11 +315,16 @@ void MobileChooseProductView::buildMain()
     chooseFollowGoods(this, c, _list, _categories);
     connect(&c->selectedProducts, &RxBase::changed, _list, &ICommonRefresher::reloadItems);
     connect(c, &ChooseProductLogic::cartChanged, _list, &ICommonRefresher::reloadItems);
+    for (RxBase *rx : std::initializer_list<RxBase *>{&c->selectedProducts, &c->products, &c->company})
+        connect(rx, &RxBase::changed, this, &MobileChooseProductView::scheduleSteppers);
+    connect(c, &ChooseProductLogic::cartChanged, this, &MobileChooseProductView::scheduleSteppers);
+    connect(c, &BaseController::rebuild, this, &MobileChooseProductView::scheduleSteppers);
     // The categories and a page of goods come from the cloud, maybe under a finger on a chip.
     new RebuildLater(this, {&c->categories, &c->selectedCategoryId}, [this] { rebuildChips(); });
     if (_billType == BillType::marketing)
         new RebuildLater(this, {&c->selectedProducts, &c->products}, [this] { rebuildSelectAll(); });
     rebuildChips();
+    scheduleSteppers();
 }
 
 QList<MobileTapLabel *> MobileChooseProductView::subCategoryChips() const
@@ -419,15 +430,11 @@ void MobileChooseProductView::tapRow(int index, QPoint pos)
     ChooseProductLogic *c = logic();
     if (!c || index < 0 || index >= c->products().size())
         return;
-    commitQtyEditor();
+    endStepperEditing();
     const QRect r = rowRect(index);
     const bool inCart = _billType == BillType::marketing && c->isExistProduct(c->products().at(index));
     const MobileChooseProductCell cell(index, _billType, inCart, _bar ? _bar->cartKey() : nullptr);
     const auto action = cell.actionAt(pos, r.size());
-    if (action == MobileChooseProductCell::Action::qty) {
-        openQtyEditor(index);
-        return;
-    }
     if (action == MobileChooseProductCell::Action::detail) {
         if (_bubble)
             _bubble->deleteLater();
@@ -441,100 +448,132 @@ void MobileChooseProductView::tapRow(int index, QPoint pos)
 
 IPopUpFollowerView *MobileChooseProductView::activityBubble() const { return _bubble.data(); }
 
-void MobileChooseProductView::openQtyEditor(int index)
+IAddSubTextField *MobileChooseProductView::stepperAt(int index) const
 {
-    QListView *v = _list->listView();
-    const MobileChooseProductCell cell(index, _billType, false, nullptr);
-    const ProductTransItem *row = cell.row();
-    if (!v || !row)
-        return;
-    const QRect r = rowRect(index);
-    const QSize size = r.size();
-    QPointer<MobileChooseProductView> self(this);
-    const BillType type = _billType;
-    const int64_t productId = row->id;
-    // A line there when the stepper was taken up gets its quantity once more when the keyboard closes.
-    const bool hadLine = logic()->cartIndexOfProduct(productId) >= 0;
-    IAddSubTextFieldArgs a;
-    a.addSubState = AddSubState::addSubChange;
-    a.text = cell.qtyText();
-    a.inputFormatter = MobileChooseProductCell::qtyFormatter();
-    a.changeStyleSet = ChangeStyleSet::changed();
-    a.textDidChange = [self, index](const QString &text) {
-        if (!self)
-            return;
-        MobileChooseProductCell(index, self->_billType, false, nullptr).commitQty(text);
-        if (self->_list)
-            self->_list->reloadItems();
-    };
-    a.addCallback = [self, index, r, size](double) {
-        if (!self || !self->_list || !self->_list->listView())
-            return;
-        const MobileChooseProductCell c(index, self->_billType, false, self->_bar ? self->_bar->cartKey() : nullptr);
-        c.add(self->_list->listView()->viewport(), c.rectOf(MobileChooseProductCell::Action::plus, size).translated(r.topLeft()));
-    };
-    a.subCallback = [self, index](double step) {
-        if (self)
-            MobileChooseProductCell(index, self->_billType, false, nullptr).minus(step);
-    };
-    a.focusStatusCallback = [self](bool hasFocus, const QString &) {
-        if (!hasFocus && self)
-            self->commitQtyEditor();
-    };
-    a.keyboardHideCallback = [type, productId, hadLine] {
-        ChooseProductLogic *c = ChooseProductHelper::findChooseProductLogic(type);
-        const int i = c ? c->cartIndexOfProduct(productId) : -1;
-        if (hadLine && i >= 0)
-            c->changeQtyFromItem(i, c->selectedProducts().at(i).qty);
-    };
-    auto *edit = new IAddSubTextField(std::move(a), v->viewport());
-    edit->setObjectName(QStringLiteral("mobileChooseQtyEditor"));
-    edit->setAutoFillBackground(true);
-    _qtyEditor = edit;
-    _qtyEditorIndex = index;
-    placeQtyEditor();
-    edit->show();
-    edit->focusNode->requestFocus();
+    ChooseProductLogic *c = logic();
+    if (!c || index < 0 || index >= c->products().size())
+        return nullptr;
+    const auto it = _steppers.constFind(c->products().at(index).id);
+    return it == _steppers.constEnd() || it->index != index ? nullptr : it->field.data();
 }
 
-void MobileChooseProductView::placeQtyEditor()
+void MobileChooseProductView::scheduleSteppers()
 {
-    if (!_qtyEditor)
+    if (_stepperSyncQueued)
         return;
-    const QRect r = rowRect(_qtyEditorIndex);
-    const MobileChooseProductCell cell(_qtyEditorIndex, _billType, false, nullptr);
-    QRect area = cell.rectOf(MobileChooseProductCell::Action::minus, r.size())
-                     .united(cell.rectOf(MobileChooseProductCell::Action::plus, r.size()))
-                     .translated(r.topLeft());
-    // The stepper at its own width, its plus where the painted one is.
-    area.setLeft(std::min(area.left(), area.right() + 1 - _qtyEditor->sizeHint().width()));
-    _qtyEditor->setGeometry(area);
+    _stepperSyncQueued = true;
+    QPointer<MobileChooseProductView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->_stepperSyncQueued = false;
+            self->syncSteppers();
+        },
+        Qt::QueuedConnection);
+}
+
+void MobileChooseProductView::syncSteppers()
+{
+    ChooseProductLogic *c = logic();
+    QListView *v = _list ? _list->listView() : nullptr;
+    if (v != _stepperList) {
+        // A list made anew: the steppers went with the old one's viewport.
+        _steppers.clear();
+        _stepperList = v;
+        if (v) {
+            connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, &MobileChooseProductView::syncSteppers);
+            v->viewport()->installEventFilter(this);
+        }
+    }
+    const auto indexOf = [c](int64_t productId) {
+        for (int i = 0; c && i < c->products().size(); ++i)
+            if (c->products().at(i).id == productId)
+                return i;
+        return -1;
+    };
+    // Each product keeps its stepper while its row stays on screen, wherever the list moves the
+    // row: a press on it and its release reach the same control.
+    QSet<int64_t> shown;
+    if (c && v && v->isVisibleTo(this)) {
+        QWidget *viewport = v->viewport();
+        const int count = std::min(int(c->products().size()), _list->itemCount());
+        const QModelIndex first = v->indexAt(QPoint(1, 0));
+        const QModelIndex last = v->indexAt(QPoint(1, viewport->height() - 1));
+        const int from = first.isValid() ? first.row() : 0;
+        const int to = last.isValid() ? std::min(last.row(), count - 1) : count - 1;
+        QPointer<MobileChooseProductView> self(this);
+        const auto focusLost = [self] {
+            if (self)
+                self->scheduleSteppers();
+        };
+        for (int i = from; i <= to; ++i) {
+            const QRect r = rowRect(i);
+            const MobileChooseProductCell cell(i, _billType, false, _bar ? _bar->cartKey() : nullptr);
+            const int64_t productId = c->products().at(i).id;
+            if (!r.isValid() || !r.intersects(viewport->rect()) || !cell.showsStepper() || shown.contains(productId))
+                continue;
+            RowStepper &s = _steppers[productId];
+            if (!s.field) {
+                s.field = new IAddSubTextField(cell.stepperArgs(viewport, focusLost), viewport);
+                s.field->setObjectName(QStringLiteral("mobileChooseStepper"));
+                s.field->show();
+            } else if (!s.field->focusNode->hasFocus()) {
+                s.field->rebuild(cell.stepperArgs(viewport, focusLost));
+            }
+            s.index = i;
+            s.field->setGeometry(MobileChooseProductCell::stepperRect(s.field->sizeHint(), r.size()).translated(r.topLeft()));
+            shown.insert(productId);
+        }
+    }
+    for (auto it = _steppers.begin(); it != _steppers.end();) {
+        IAddSubTextField *f = it->field;
+        if (f && shown.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (f && f->focusNode->hasFocus()) {
+            // Still typed into: it follows its row until its field lets go.
+            it->index = indexOf(it.key());
+            const QRect r = rowRect(it->index);
+            if (r.isValid())
+                f->move(MobileChooseProductCell::stepperRect(f->size(), r.size()).translated(r.topLeft()).topLeft());
+            ++it;
+            continue;
+        }
+        if (f) {
+            f->hide();
+            f->deleteLater();
+        }
+        it = _steppers.erase(it);
+    }
+}
+
+void MobileChooseProductView::endStepperEditing()
+{
+    for (const RowStepper &s : std::as_const(_steppers))
+        if (s.field && s.field->focusNode->hasFocus())
+            s.field->focusNode->unfocus();
 }
 
 void MobileChooseProductView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A new width moves the row's painted stepper: the editing ends, its figure applied. (The
-    // keyboard changes only the height.)
-    if (event->size().width() != event->oldSize().width())
-        commitQtyEditor();
+    scheduleSteppers();
 }
 
-// The taken-up stepper goes when its field loses the focus (which applied its last text) or
-// before another tap on the list.
-void MobileChooseProductView::commitQtyEditor()
+void MobileChooseProductView::showEvent(QShowEvent *event)
 {
-    if (!_qtyEditor)
-        return;
-    IAddSubTextField *edit = _qtyEditor;
-    _qtyEditor = nullptr;
-    _qtyEditorIndex = -1;
-    if (edit->focusNode->hasFocus())
-        edit->focusNode->unfocus();
-    edit->hide();
-    edit->deleteLater();
-    if (_list)
-        _list->reloadItems();
+    QWidget::showEvent(event);
+    scheduleSteppers();
+}
+
+bool MobileChooseProductView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (_stepperList && watched == _stepperList->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        scheduleSteppers();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MobileChooseProductView::scanIntoSearch()

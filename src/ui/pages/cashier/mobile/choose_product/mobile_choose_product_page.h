@@ -10,6 +10,7 @@
 
 #include "ui/component/textfield/i_add_sub_text_field.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +25,7 @@ class ISearchBarController;
 class MobileCommonBottomActionBar;
 class MobileDidChooseProductView;
 class QHBoxLayout;
+class QListView;
 class QScrollArea;
 
 // {billType, isOpenScan}: whose chooser the page works on, and whether the camera opens at once.
@@ -78,8 +80,8 @@ public:
     // The row's box in the list's viewport (empty when not laid out) and a tap at pos inside it.
     QRect rowRect(int index) const;
     void tapRow(int index, QPoint posInRow);
-    // The stepper taken up for typing over a row's painted one (null when none is open).
-    IAddSubTextField *qtyEditor() const { return _qtyEditor; }
+    // The stepper laid over a row on screen (null for a row without one or off screen).
+    IAddSubTextField *stepperAt(int index) const;
     // The bubble of a row's "详情" (null when none is open).
     IPopUpFollowerView *activityBubble() const;
     // Flights started by the cart animation of scanned goods.
@@ -91,6 +93,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ChooseProductLogic *logic() const;
@@ -98,9 +102,11 @@ private:
     void rebuildChips();
     void rebuildSelectAll();
     void showScanViewIfOn();
-    void openQtyEditor(int index);
-    void placeQtyEditor();
-    void commitQtyEditor();
+    // The steppers follow the rows on screen: made for rows that came into view, rebuilt from the
+    // chooser, dropped for rows gone (a field still typed into stays until it lets go).
+    void scheduleSteppers();
+    void syncSteppers();
+    void endStepperEditing();
     void flyScanned(const QString &picture);
     QWidget *emptyView();
 
@@ -118,9 +124,15 @@ private:
     QWidget *_scanBox = nullptr;
     IScanCodeView *_scanView = nullptr;
     MobileDidChooseProductView *_scanChosen = nullptr;
-    QPointer<IAddSubTextField> _qtyEditor;
+    // By product id: the stepper and the row it sits on now.
+    struct RowStepper {
+        QPointer<IAddSubTextField> field;
+        int index = -1;
+    };
+    QHash<int64_t, RowStepper> _steppers;
+    QPointer<QListView> _stepperList;
+    bool _stepperSyncQueued = false;
     QPointer<IPopUpFollowerView> _bubble;
-    int _qtyEditorIndex = -1;
     int _scanFlights = 0;
     QPointF _lastScanFlightEnd;
 };

@@ -3,6 +3,7 @@
 // weight box), the bottom bar, the chosen-lines sheet, the line and stocktake sheets, scanning,
 // the quick new-product page; and pictures under <build>/pictures/.
 #include "animations.h"
+#include "rebuilds.h"
 #include "../../../choose/chooser_fixture.h"
 #include "../../../page_window.h"
 #include "../../../choose/product/choose_fake_scale.h"
@@ -25,6 +26,7 @@
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
+#include "ui/pages/choose/product/common/cart_animation_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
 #include "ui/pages/choose/product/common/choose_view_parts.h"
@@ -46,6 +48,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 #include "pictures.h"
@@ -117,6 +120,39 @@ protected:
                                                                            : cell.rectOf(action, r.size());
         ASSERT_TRUE(part.isValid());
         QTest::mouseClick(body()->list()->listView()->viewport(), Qt::LeftButton, {}, r.topLeft() + part.center());
+        settle();
+    }
+    enum class Step { plus, minus, qty, spec };
+    // The library stepper laid over a row, found afresh: the list rebuilds it with the cart.
+    // The list lays its steppers out a turn after a change: done once the posted events have gone.
+    void settleSteppers()
+    {
+        settle();
+        testkit::waitRebuildsDone();
+        QCoreApplication::sendPostedEvents();
+    }
+    IAddSubTextField *stepperOf(int index)
+    {
+        settleSteppers();
+        QListView *v = body()->list()->listView();
+        if (!body()->stepperAt(index) && v && index >= 0 && index < v->model()->rowCount()) {
+            v->scrollTo(v->model()->index(index, 0)); // only the rows on screen have one
+            settleSteppers();
+        }
+        return body()->stepperAt(index);
+    }
+    // A real click on one part of a row's stepper; the quantity field takes the focus.
+    void clickStepper(int index, Step part)
+    {
+        IAddSubTextField *s = stepperOf(index);
+        ASSERT_NE(s, nullptr) << index;
+        QWidget *w = part == Step::plus    ? s->addButton()
+                     : part == Step::minus ? s->subButton()
+                     : part == Step::spec  ? s->onlyOneButton()
+                                           : static_cast<QWidget *>(s->textController);
+        ASSERT_NE(w, nullptr) << index;
+        ASSERT_TRUE(w->isVisible()) << index;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         settle();
     }
     double qtyOf(const char *name) const
@@ -211,9 +247,22 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     EXPECT_EQ(cell.priceText(), QStringLiteral("¥2.00"));
     EXPECT_EQ(cell.stockText(), QStringLiteral("库存：480瓶"));
 
-    clickRow(tea, MobileChooseProductCell::Action::plus);
-    clickRow(water, MobileChooseProductCell::Action::plus);
-    clickRow(water, MobileChooseProductCell::Action::plus);
+    // The ball flies from the plus button the product's key names, to the cart.
+    IAddSubTextField *teaStepper = stepperOf(tea);
+    ASSERT_NE(teaStepper, nullptr);
+    QWidget *teaPlus = teaStepper->addButton();
+    ASSERT_NE(teaPlus, nullptr);
+    EXPECT_EQ(teaPlus->objectName(), MobileChooseProductCell::plusButtonKey(c->products().at(tea).id));
+    EXPECT_EQ(teaStepper->subButton(), nullptr); // the plus button alone
+    const std::optional<QPointF> from = CartAnimationHelper::centreOf(teaPlus);
+    ASSERT_TRUE(from.has_value());
+    QTest::mouseClick(teaPlus, Qt::LeftButton, {}, teaPlus->rect().center());
+    auto *ball = window->findChild<CartParabolicCurve *>();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->tween().begin, *from);
+    settle();
+    clickStepper(water, Step::plus);
+    clickStepper(water, Step::plus);
     ASSERT_EQ(c->selectedProducts().size(), 2);
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 2);
     EXPECT_EQ(handed.size(), 2);
@@ -223,11 +272,15 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     const QString key = ChooseProductLogic::installKey(c->selectedProducts().at(1).id, c->selectedProducts().at(1).product_sku_id,
                                                        QStringLiteral("z"), 0, 1.5);
 
-    // Tapping the quantity takes up the library's stepper over the row: its field empties on focus
-    // with the quantity as the hint, and each keystroke goes to the cart at once.
-    clickRow(water, MobileChooseProductCell::Action::qty);
-    QPointer<IAddSubTextField> stepper = body()->qtyEditor();
+    // The row's stepper is the library's: the plus key of its product, the quantity with its
+    // decimals. Its field empties on focus with the quantity as the hint, and each keystroke goes
+    // to the cart at once.
+    QPointer<IAddSubTextField> stepper = stepperOf(water);
     ASSERT_NE(stepper, nullptr);
+    EXPECT_EQ(stepper->addButton()->objectName(), MobileChooseProductCell::plusButtonKey(c->products().at(water).id));
+    EXPECT_EQ(stepper->textController->text(), QStringLiteral("2.00"));
+    ASSERT_NE(stepper->subButton(), nullptr);
+    clickStepper(water, Step::qty);
     QLineEdit *edit = stepper->textController;
     EXPECT_TRUE(stepper->focusNode->hasFocus());
     EXPECT_EQ(edit->text(), QString());
@@ -249,9 +302,12 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClick(edit, Qt::Key_Return); // ends the editing: the stepper goes
+    QTest::keyClick(edit, Qt::Key_Return); // ends the editing: the stepper shows the line again
     settle();
-    EXPECT_TRUE(stepper.isNull() || !stepper->isVisible());
+    stepper = stepperOf(water);
+    ASSERT_NE(stepper, nullptr);
+    EXPECT_FALSE(stepper->focusNode->hasFocus());
+    EXPECT_EQ(stepper->textController->text(), QStringLiteral("7.00"));
     ASSERT_EQ(c->selectedProducts().size(), 2);
     const SaleItem &line = c->selectedProducts().at(1);
     EXPECT_EQ(line.product_name, QStringLiteral("矿泉水"));
@@ -262,9 +318,10 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
 
     // An empty text counts as 0 and removes the line; a typed quantity adds one again; leaving the
     // field empty brings its last figure back and applies it once more.
-    clickRow(water, MobileChooseProductCell::Action::qty);
-    stepper = body()->qtyEditor();
+    clickStepper(water, Step::qty);
+    stepper = stepperOf(water);
     ASSERT_NE(stepper, nullptr);
+    ASSERT_TRUE(stepper->focusNode->hasFocus());
     edit = stepper->textController;
     const struct {
         QString typed;
@@ -279,24 +336,26 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
         EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), k.qty);
         EXPECT_EQ(c->selectedProducts().size(), k.lines);
     }
+    EXPECT_TRUE(stepper->focusNode->hasFocus()); // the typed-into field stays while the line comes and goes
     stepper->focusNode->unfocus();
     settle();
-    EXPECT_EQ(body()->qtyEditor(), nullptr);
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 7); // the last figure the field held
+    ASSERT_NE(stepperOf(water), nullptr);
+    EXPECT_EQ(stepperOf(water)->textController->text(), QStringLiteral("7.00"));
     pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_choose_rows"));
     c->changeQtyFromItem(c->cartIndexOfProduct(c->products().at(water).id), 0);
     ASSERT_EQ(c->selectedProducts().size(), 1);
     // Plus at the largest quantity, 99999999 with both decimals 9: the stepper refuses the step.
     ASSERT_EQ(FuncSettingCenter::qtyDigit(), 2);
-    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickStepper(water, Step::plus);
     ASSERT_EQ(c->selectedProducts().size(), 2);
     c->changeQtyFromItem(1, 99999999.99);
-    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickStepper(water, Step::plus);
     EXPECT_TRUE(waitToast(QStringLiteral("不能大于99999999.99")));
     EXPECT_DOUBLE_EQ(qtyOf("矿泉水"), 99999999.99);
     c->changeQtyFromItem(1, 0);
     // Minus on 1 removes the line and the stepper is the plus button alone again.
-    clickRow(tea, MobileChooseProductCell::Action::minus);
+    clickStepper(tea, Step::minus);
     EXPECT_TRUE(c->selectedProducts().isEmpty());
     EXPECT_TRUE(handed.isEmpty());
     EXPECT_EQ(MobileChooseProductCell(tea, BillType::sale, false, nullptr).stepperState(), QStringLiteral("onlyAdd"));
@@ -304,26 +363,72 @@ TEST_F(MobileChooser, StepperAndTypedQuantityKeepTheLine)
 
 // Two lines of one goods (at two prices): the row shows and steps the last one, the line the
 // chooser's map keeps for the goods.
+// Only the rows on screen carry a stepper: scrolling moves, makes and drops them so that each
+// row in view has its own, in its row, with its product's plus key and quantity.
+TEST_F(MobileChooser, SteppersFollowTheRowsOnScreenWhileScrolling)
+{
+    openPage(BillType::sale);
+    const int water = indexOf("矿泉水");
+    ASSERT_GE(water, 0);
+    clickStepper(water, Step::plus);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    QListView *v = body()->list()->listView();
+    QScrollBar *bar = v->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page of goods fits the screen";
+    for (int y = 0;; y = std::min(bar->maximum(), y + 37)) {
+        SCOPED_TRACE(y);
+        bar->setValue(y);
+        settleSteppers();
+        int inView = 0;
+        for (int i = 0; i < c->products().size(); ++i) {
+            const QRect r = body()->rowRect(i);
+            const MobileChooseProductCell cell(i, BillType::sale, false, nullptr);
+            IAddSubTextField *s = body()->stepperAt(i);
+            if (!r.isValid() || !r.intersects(v->viewport()->rect()) || !cell.showsStepper()) {
+                EXPECT_EQ(s, nullptr) << i;
+                continue;
+            }
+            ++inView;
+            ASSERT_NE(s, nullptr) << i;
+            EXPECT_TRUE(s->isVisible()) << i;
+            EXPECT_TRUE(r.contains(s->geometry())) << i;
+            ASSERT_NE(s->addButton(), nullptr) << i;
+            EXPECT_EQ(s->addButton()->objectName(), MobileChooseProductCell::plusButtonKey(c->products().at(i).id)) << i;
+            EXPECT_EQ(s->subButton() != nullptr, i == water) << i;
+        }
+        int shown = 0;
+        for (const IAddSubTextField *f : v->viewport()->findChildren<IAddSubTextField *>())
+            shown += f->isVisible() ? 1 : 0;
+        EXPECT_EQ(shown, inView);
+        if (y == bar->maximum())
+            break;
+    }
+    // Back at the top the chosen row's stepper shows its quantity again.
+    bar->setValue(0);
+    ASSERT_NE(stepperOf(water), nullptr);
+    EXPECT_EQ(stepperOf(water)->textController->text(), QStringLiteral("1.00"));
+}
+
 TEST_F(MobileChooser, RowFollowsTheLastLineOfItsGoods)
 {
     openPage(BillType::sale);
     const int water = indexOf("矿泉水");
     ASSERT_GE(water, 0);
-    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickStepper(water, Step::plus);
     ASSERT_EQ(c->selectedProducts().size(), 1);
     c->changePrcFromItem(0, 1.5);
-    clickRow(water, MobileChooseProductCell::Action::plus);
-    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickStepper(water, Step::plus);
+    clickStepper(water, Step::plus);
     ASSERT_EQ(c->selectedProducts().size(), 2);
     EXPECT_DOUBLE_EQ(c->selectedProducts().at(0).qty, 1);
     EXPECT_DOUBLE_EQ(c->selectedProducts().at(1).qty, 2);
     const MobileChooseProductCell cell(water, BillType::sale, false, nullptr);
     EXPECT_DOUBLE_EQ(cell.cartQty(), c->selectedProductsMap().value(c->products().at(water).id).qty);
     EXPECT_EQ(cell.qtyText(), QStringLiteral("2.00"));
-    clickRow(water, MobileChooseProductCell::Action::minus);
+    clickStepper(water, Step::minus);
     EXPECT_DOUBLE_EQ(c->selectedProducts().at(0).qty, 1);
     EXPECT_DOUBLE_EQ(c->selectedProducts().at(1).qty, 1);
-    clickRow(water, MobileChooseProductCell::Action::minus);
+    clickStepper(water, Step::minus);
     ASSERT_EQ(c->selectedProducts().size(), 1);
     EXPECT_DOUBLE_EQ(c->selectedProducts().at(0).prc, 1.5);
     EXPECT_EQ(cell.qtyText(), QStringLiteral("1.00"));
@@ -349,15 +454,24 @@ TEST_F(MobileChooser, RowRulesForSoldOutWeighedAndAttributeGoods)
     EXPECT_EQ(weighed.stepperState(), QString());
     EXPECT_FALSE(spec.showsWeightBox());
     EXPECT_EQ(spec.stepperState(), QStringLiteral("chooseSpec"));
+    // The library's stepper in each row's state: none beside the weight box, "选规格" alone.
+    EXPECT_EQ(stepperOf(1), nullptr);
+    ASSERT_NE(stepperOf(2), nullptr);
+    EXPECT_NE(stepperOf(2)->onlyOneButton(), nullptr);
+    EXPECT_EQ(stepperOf(2)->addButton(), nullptr);
+    ASSERT_NE(stepperOf(0), nullptr);
+    EXPECT_NE(stepperOf(0)->addButton(), nullptr);
 
-    clickRow(0, MobileChooseProductCell::Action::plus);
+    clickStepper(0, Step::plus);
     EXPECT_TRUE(waitToast(QStringLiteral("商品已售罄")));
     EXPECT_TRUE(c->selectedProducts().isEmpty());
     // The stock setting off: no stock line, and the product can be added.
     SettingStorage::saveProductSetting(Json{{"enable_product_stock", 0}});
     EXPECT_EQ(soldOut.stockText(), QString());
-    clickRow(0, MobileChooseProductCell::Action::plus);
+    clickStepper(0, Step::plus);
     EXPECT_EQ(c->selectedProducts().size(), 1);
+    // Rows at each state: minus/figure/plus, the weight box, "选规格", the plus button alone.
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_choose_stepper_states"));
     // Selling below zero allowed: nothing is sold out.
     SettingStorage::saveBillSetting(Json{{"enable_zero_sale", 1}});
     EXPECT_FALSE(soldOut.isSoldOut());
@@ -411,7 +525,7 @@ TEST_F(MobileChooser, BottomBarBadgeAmountsAndDifference)
     EXPECT_EQ(bar->cartImage(), QStringLiteral("icon_empty_car"));
     EXPECT_EQ(bar->amountText(), QStringLiteral("￥0.00"));
     const int water = indexOf("矿泉水");
-    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickStepper(water, Step::plus);
     EXPECT_EQ(bar->cartImage(), QStringLiteral("icon_shop_car"));
     EXPECT_EQ(bar->badgeText(), QStringLiteral("1"));
     EXPECT_EQ(bar->amountText(), QStringLiteral("￥20.00")); // the largest unit's purchase price
@@ -443,8 +557,8 @@ TEST_F(MobileChooser, BottomBarBadgeAmountsAndDifference)
     settle();
     EXPECT_EQ(bar->badgeText(), QString());
     EXPECT_EQ(MobileChooseProductCell(water, BillType::pur, false, nullptr).stepperState(), QStringLiteral("onlyAdd"));
-    clickRow(water, MobileChooseProductCell::Action::plus);
-    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickStepper(water, Step::plus);
+    clickStepper(water, Step::plus);
     EXPECT_EQ(bar->amountText(), QStringLiteral("-￥40.00"));
     c->maySeePurchasePrice = [] { return false; };
     bar->refresh();
@@ -474,10 +588,10 @@ TEST_F(MobileChooser, ChosenLinesSheetClearsAndDeletesThroughTheCallback)
     settle();
 
     const int water = indexOf("矿泉水"), tea = indexOf("冰红茶"), cola = indexOf("可乐");
-    clickRow(water, MobileChooseProductCell::Action::plus);
-    clickRow(tea, MobileChooseProductCell::Action::plus);
+    clickStepper(water, Step::plus);
+    clickStepper(tea, Step::plus);
     page->chooseFlag(1);
-    clickRow(cola, MobileChooseProductCell::Action::plus);
+    clickStepper(cola, Step::plus);
     body()->bar()->tapCart();
     settle();
     sheet = top<MobileDidChooseProductView>();
@@ -641,7 +755,7 @@ TEST_F(MobileChooser, LineSheetStopsTheScaleHoweverItCloses)
 TEST_F(MobileChooser, FailedLoadForEditingFreesTheChooser)
 {
     openPage(BillType::pur);
-    clickRow(indexOf("矿泉水"), MobileChooseProductCell::Action::plus);
+    clickStepper(indexOf("矿泉水"), Step::plus);
     cloud.setEnvelope(kMobileDetailPath, sandbox::Json{{"code", "A0500"}, {"msg", "服务繁忙"}});
     SaleItem line = c->selectedProducts().first();
     c->modifyProductDetail(0, std::nullopt, line, line);
@@ -1026,7 +1140,7 @@ TEST_F(MobileChooser, PicturesOpenThePhotoBrowser)
     settle();
 
     // A chosen purchase line's picture is part of the row: its tap loads the goods for editing.
-    clickRow(water, MobileChooseProductCell::Action::plus);
+    clickStepper(water, Step::plus);
     ASSERT_EQ(c->selectedProducts().size(), 1);
     c->selectedProducts.update([](QList<SaleItem> &lines) { lines[0].picture1 = kMobilePhoto; });
     body()->bar()->tapCart();
@@ -1079,6 +1193,7 @@ TEST_F(MobileChooser, MarketingDetailOpensTheActivityBubble)
     clickRow(0, MobileChooseProductCell::Action::check);
     EXPECT_TRUE(c->selectedProducts().isEmpty());
     EXPECT_EQ(body()->activityBubble(), nullptr);
+    picture(QStringLiteral("mobile_chooser_other_activity_row.png")); // the box beside no price
     clickRow(0, MobileChooseProductCell::Action::detail);
     ASSERT_NE(body()->activityBubble(), nullptr);
     QWidget *bubble = body()->activityBubble()->bubble();
@@ -1105,7 +1220,7 @@ TEST_F(MobileChooser, MarketingDetailOpensTheActivityBubble)
 TEST_F(MobileChooser, SheetsMoveUpWithTheKeyboard)
 {
     openPage(BillType::pur);
-    clickRow(indexOf("矿泉水"), MobileChooseProductCell::Action::plus);
+    clickStepper(indexOf("矿泉水"), Step::plus);
     const int tall = int(kPhone.height() * 0.8);
     const struct {
         const char *what;
