@@ -1,4 +1,5 @@
 #include "ui/base/di.h"
+#include "ui/base/di_internal.h"
 #include "ui/base/route_hooks_setup.h"
 #include "common/helper_center/process_state.h"
 #include "router/route_hooks.h"
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -28,6 +31,19 @@ std::map<QString, Entry> &entries()
     static const bool registered = (ProcessState::addReset("DI", [] { DI::reset(); }), true);
     Q_UNUSED(registered)
     return map;
+}
+
+// Instances taken out of the registry that are still alive with their holders.
+std::vector<Entry> &setAsideEntries()
+{
+    static std::vector<Entry> list;
+    return list;
+}
+
+void forgetGoneAside()
+{
+    auto &list = setAsideEntries();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Entry &e) { return e.instance.isNull(); }), list.end());
 }
 
 std::vector<quint64> &scopes()
@@ -120,6 +136,52 @@ QObject *DI::_put(const QString &key, QObject *instance, bool permanent)
     return instance;
 }
 
+void di_internal::clearKey(const QString &key, QObject *instance)
+{
+    auto &map = entries();
+    auto it = map.find(key);
+    if (it == map.end() || it->second.instance == instance)
+        return;
+    if (it->second.instance) {
+        forgetGoneAside();
+        Entry aside = it->second;
+        aside.factory = nullptr;
+        setAsideEntries().push_back(aside);
+    }
+    map.erase(it);
+}
+
+bool di_internal::setAside(QObject *instance)
+{
+    if (!instance)
+        return false;
+    auto &map = entries();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it->second.instance != instance)
+            continue;
+        forgetGoneAside();
+        Entry aside = it->second;
+        aside.factory = nullptr;
+        setAsideEntries().push_back(aside);
+        map.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void di_internal::end(QObject *instance)
+{
+    if (!instance)
+        return;
+    auto &map = entries();
+    for (auto it = map.begin(); it != map.end();)
+        it = it->second.instance == instance ? map.erase(it) : std::next(it);
+    auto &list = setAsideEntries();
+    list.erase(std::remove_if(list.begin(), list.end(), [instance](const Entry &e) { return e.instance.isNull() || e.instance == instance; }),
+               list.end());
+    dispose(instance);
+}
+
 void DI::_lazyPut(const QString &key, Factory factory, bool permanent)
 {
     auto &map = entries();
@@ -188,6 +250,15 @@ void DI::removeRoute(quint64 routeId)
             ++it;
         }
     }
+    auto &list = setAsideEntries();
+    for (auto it = list.begin(); it != list.end();) {
+        if (it->route == routeId && !it->permanent) {
+            gone.emplace_back(it->order, it->instance);
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Newest first, the reverse of creation.
     std::sort(gone.begin(), gone.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (auto &g : gone)
@@ -200,6 +271,9 @@ int DI::routeEntryCount(quint64 routeId)
     for (const auto &[k, e] : entries())
         if (e.route == routeId)
             ++n;
+    for (const Entry &e : setAsideEntries())
+        if (e.route == routeId && e.instance)
+            ++n;
     return n;
 }
 
@@ -209,7 +283,11 @@ void DI::reset()
 {
     auto all = std::move(entries());
     entries().clear();
+    auto aside = std::move(setAsideEntries());
+    setAsideEntries().clear();
     for (auto &[k, e] : all)
+        dispose(e.instance);
+    for (auto &e : aside)
         dispose(e.instance);
 }
 
@@ -221,6 +299,10 @@ QList<QObject *> DI::instancesOfClass(const QString &className)
     QList<QObject *> found;
     const QByteArray name = className.toLatin1();
     for (const auto &[key, entry] : entries())
+        if (entry.instance && name == entry.instance->metaObject()->className())
+            found.append(entry.instance.data());
+    // Still alive with their holders: a refresh mark reaches them too.
+    for (const Entry &entry : setAsideEntries())
         if (entry.instance && name == entry.instance->metaObject()->className())
             found.append(entry.instance.data());
     return found;

@@ -4,6 +4,42 @@
 #include "storage/storage.h"
 
 #include <QDateTime>
+#include <QHash>
+
+namespace {
+
+// The stored keys whose post is under way in this run, with how many guards sent them.
+QHash<QString, int> &keysUnderWay()
+{
+    static QHash<QString, int> keys;
+    return keys;
+}
+
+} // namespace
+
+MaybeSavedGuard::~MaybeSavedGuard() { setSending(false); }
+
+void MaybeSavedGuard::setSending(bool sending)
+{
+    if (!_sendingKey.isEmpty()) {
+        auto it = keysUnderWay().find(_sendingKey);
+        if (it != keysUnderWay().end() && --it.value() <= 0)
+            keysUnderWay().erase(it);
+        _sendingKey.clear();
+    }
+    _sending = sending;
+    if (sending && !_storeName.isEmpty() && Storage::isReady()) {
+        _sendingKey = storeKey(_storeName, _subject);
+        ++keysUnderWay()[_sendingKey];
+    }
+}
+
+bool MaybeSavedGuard::sentByThisRun() const
+{
+    if (_storeName.isEmpty() || !Storage::isReady())
+        return false;
+    return keysUnderWay().contains(storeKey(_storeName, _subject));
+}
 
 QString MaybeSavedGuard::storeKey(const QString &storeName, const QString &subject)
 {
@@ -43,20 +79,20 @@ void MaybeSavedGuard::useSubject(const QString &subject)
         return;
     _subject = subject;
     _open = false;
-    _sending = false;
+    setSending(false);
 }
 
 void MaybeSavedGuard::sending()
 {
     // A new post of it: its own answer decides now.
-    _sending = true;
     _open = false;
+    setSending(true);
     store(true);
 }
 
 bool MaybeSavedGuard::failed(BackCode code)
 {
-    _sending = false;
+    setSending(false);
     if (!mayHaveBeenDone(code)) {
         // Refused: nothing was saved by this post.
         unstore();
@@ -69,7 +105,7 @@ bool MaybeSavedGuard::failed(BackCode code)
 
 void MaybeSavedGuard::markOpen()
 {
-    _sending = false;
+    setSending(false);
     _open = true;
     store(false);
 }
@@ -77,11 +113,11 @@ void MaybeSavedGuard::markOpen()
 void MaybeSavedGuard::clear()
 {
     _open = false;
-    _sending = false;
+    setSending(false);
     unstore();
 }
 
-bool MaybeSavedGuard::isOpen() const { return _open || (!_sending && stored()); }
+bool MaybeSavedGuard::isOpen() const { return _open || (!_sending && !sentByThisRun() && stored()); }
 
 void MaybeSavedGuard::post(const Ask &ask, const std::function<void()> &send) const
 {

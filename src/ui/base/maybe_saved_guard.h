@@ -23,6 +23,9 @@ public:
         : _kind(std::move(kind)), _where(std::move(where)), _storeName(std::move(storeName))
     {
     }
+    ~MaybeSavedGuard();
+    MaybeSavedGuard(const MaybeSavedGuard &) = delete;
+    MaybeSavedGuard &operator=(const MaybeSavedGuard &) = delete;
 
     // A failure without a decisive answer (a time-out; a connection dropped after sending or a
     // gateway's 502/504 come as one): what was asked for may have been done.
@@ -43,7 +46,7 @@ public:
     // An open outcome, this run's or one an earlier run left (a post still under way is not open).
     bool isOpen() const;
     // Open from an earlier run of the program, not yet decided in this one.
-    bool isLeftFromEarlierRun() const { return !_open && !_sending && isOpen(); }
+    bool isLeftFromEarlierRun() const { return !_open && !_sending && !sentByThisRun() && isOpen(); }
 
     // Posts at once when nothing is open; else asks, and posts only on yes. Without a way to ask
     // nothing is posted.
@@ -58,6 +61,9 @@ public:
 
 private:
     bool stored() const;
+    // Another guard of this run (a closed sheet's controller still waiting) posted it: under way.
+    bool sentByThisRun() const;
+    void setSending(bool sending);
     void store(bool sending);
     void unstore();
 
@@ -67,4 +73,5 @@ private:
     QString _subject;
     bool _open = false;
     bool _sending = false; // posted by this run, no answer yet
+    QString _sendingKey;   // the stored key while _sending
 };

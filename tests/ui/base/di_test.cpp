@@ -1,4 +1,5 @@
 #include "ui/base/di.h"
+#include "ui/base/di_aside.h"
 
 #include "common/utils/mine_log_util.h"
 #include "test_support.h"
@@ -140,6 +141,78 @@ TEST_F(DITest, TagsTypesAndRouteOwnership)
     EXPECT_FALSE(DI::remove<CounterLogic>(QStringLiteral("keep")));
     EXPECT_TRUE(DI::remove<CounterLogic>(QStringLiteral("keep"), true));
     EXPECT_TRUE(DI::isRegistered<CounterLogic>(QStringLiteral("a")));
+}
+
+// A replacement takes the key; the instance it replaced stays usable by whoever holds it, is
+// neither found nor closed, and goes with its own route, not with the replacement.
+TEST_F(DITest, AReplacedInstanceLivesOnUntilItsRouteGoes)
+{
+    QPointer<CounterLogic> first, second, third;
+    {
+        DI::RouteScope scope(41);
+        first = DI::put<CounterLogic>();
+    }
+    second = DIAside::replace<CounterLogic>(new CounterLogic);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(DI::find<CounterLogic>(), second.data());
+    flush();
+    ASSERT_FALSE(first.isNull());
+    first->increment();
+    EXPECT_EQ(first->count(), 1);
+    EXPECT_FALSE(first->isClosed());
+    EXPECT_EQ(DI::instancesOfClass(QStringLiteral("CounterLogic")).size(), 2); // a refresh mark reaches both
+    EXPECT_EQ(DIAside::replace<CounterLogic>(second.data()), second.data()); // by itself: nothing changes
+
+    // An ended replacement leaves the key empty: nobody finds a deleted one.
+    DIAside::end(second);
+    flush();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(DI::find<CounterLogic>(), nullptr);
+    {
+        DI::RouteScope scope(42);
+        third = DIAside::replace<CounterLogic>(new CounterLogic);
+    }
+    EXPECT_EQ(DI::find<CounterLogic>(), third.data());
+    EXPECT_EQ(DI::routeEntryCount(41), 1);
+    DI::removeRoute(41);
+    flush();
+    EXPECT_TRUE(first.isNull()); // went with its route
+    EXPECT_EQ(DI::find<CounterLogic>(), third.data());
+    DI::removeRoute(42);
+    flush();
+    EXPECT_TRUE(third.isNull());
+    EXPECT_EQ(DIAside::replace<CounterLogic>(nullptr), nullptr);
+}
+
+// Set aside: out of the registry at once (a new one registers under the key) but alive and not
+// closed until its holder ends it; a reset ends what is still set aside.
+TEST_F(DITest, ASetAsideInstanceIsEndedByItsHolder)
+{
+    QStringList events;
+    QPointer<CounterLogic> pending = DI::put<CounterLogic>();
+    pending->events = &events;
+    EXPECT_TRUE(DIAside::setAside(pending));
+    EXPECT_FALSE(DIAside::setAside(pending)); // not registered any more
+    EXPECT_FALSE(DI::isRegistered<CounterLogic>());
+    QPointer<CounterLogic> next = DI::put<CounterLogic>();
+    EXPECT_NE(next, pending);
+    flush();
+    ASSERT_FALSE(pending.isNull());
+    EXPECT_FALSE(pending->isClosed());
+    EXPECT_FALSE(events.contains(QStringLiteral("viewWillDisappear")));
+    DIAside::end(pending);
+    EXPECT_TRUE(events.contains(QStringLiteral("viewWillDisappear")));
+    flush();
+    EXPECT_TRUE(pending.isNull());
+    EXPECT_EQ(DI::find<CounterLogic>(), next.data()); // ending the set-aside one leaves the new one
+
+    QPointer<CounterLogic> left = DI::put<CounterLogic>(QStringLiteral("left"));
+    DIAside::setAside(left);
+    DI::reset();
+    flush();
+    EXPECT_TRUE(left.isNull());
+    EXPECT_TRUE(next.isNull());
 }
 
 TEST_F(DITest, NeedRefreshMark)

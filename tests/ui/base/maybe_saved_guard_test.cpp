@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 TEST(MaybeSavedGuardTest, OpenOnlyWithoutADecisiveAnswer)
 {
@@ -177,6 +178,33 @@ TEST_F(MaybeSavedStoreTest, KeyedByShopKindAndSubject)
     g.clear();
     restart();
     EXPECT_FALSE(sales().isOpen());
+}
+
+// A post that another guard of this run still waits for (a closed sheet's controller living on
+// with its request) is under way, not an earlier run's: a second guard is neither told nor asked.
+// Once that guard goes without an answer, or its post got none, the outcome is open as usual.
+TEST_F(MaybeSavedStoreTest, APostAnotherGuardOfThisRunWaitsForIsUnderWay)
+{
+    auto recharge = [] { return std::make_unique<MaybeSavedGuard>(QStringLiteral("充值"), QStringLiteral("储值记录"), QStringLiteral("recharge")); };
+    for (const bool timesOut : {false, true}) {
+        SCOPED_TRACE(timesOut ? "no answer" : "the holder went");
+        auto first = recharge();
+        first->useSubject(QStringLiteral("101"));
+        first->sending();
+        auto second = recharge();
+        second->useSubject(QStringLiteral("101"));
+        EXPECT_FALSE(second->isOpen());
+        EXPECT_FALSE(second->isLeftFromEarlierRun());
+        auto other = recharge();
+        other->useSubject(QStringLiteral("102"));
+        EXPECT_FALSE(other->isOpen()) << "another member";
+        if (timesOut)
+            EXPECT_TRUE(first->failed(BackCode::timeout));
+        else
+            first.reset(); // gone while its post was under way: nobody hears its answer
+        EXPECT_TRUE(second->isOpen());
+        second->clear();
+    }
 }
 
 // A guard without a store name lives in memory only, as before: nothing is written.

@@ -24,13 +24,13 @@ AIFreshCameraViewState::~AIFreshCameraViewState()
 
 void AIFreshCameraViewState::start()
 {
-    AiFreshLogic *logic = dispatcher->aiFreshLogic;
-    connect(&logic->isOpenAiFresh, &RxBase::changed, this, [this, logic] {
-        const bool open = logic->isOpenAiFresh();
-        MineLogUtil::log(QStringLiteral("AI电子秤的开关改变了，isOpen =") + (open ? QStringLiteral("true") : QStringLiteral("false")));
-        if (open)
-            initAiFreshView();
-    });
+    if (AiFreshLogic *logic = dispatcher->aiFreshLogic)
+        connect(&logic->isOpenAiFresh, &RxBase::changed, this, [this, logic] {
+            const bool open = logic->isOpenAiFresh();
+            MineLogUtil::log(QStringLiteral("AI电子秤的开关改变了，isOpen =") + (open ? QStringLiteral("true") : QStringLiteral("false")));
+            if (open)
+                initAiFreshView();
+        });
     IToast::showLoading();
     dispatcher->cameraView = this;
     initAiFreshView();
@@ -38,10 +38,12 @@ void AIFreshCameraViewState::start()
 
 void AIFreshCameraViewState::initAiFreshView()
 {
-    AiFreshLogic *logic = dispatcher->aiFreshLogic;
+    QPointer<AiFreshLogic> logic = dispatcher->aiFreshLogic;
+    if (!logic)
+        return;
     QPointer<AIFreshCameraViewState> self(this);
     logic->checkPermission([self, logic](bool granted) {
-        if (!self || !granted)
+        if (!self || !logic || !granted)
             return;
         const bool open = logic->isOpenAiFresh();
         MineLogUtil::log(QStringLiteral("初始化AI一体称，isOpen =") + (open ? QStringLiteral("true") : QStringLiteral("false")));

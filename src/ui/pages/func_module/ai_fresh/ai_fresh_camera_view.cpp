@@ -12,7 +12,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -43,14 +45,12 @@ private:
 AIFreshCameraView::AIFreshCameraView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AIFreshCameraView"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new QWidget(this);
+    _card = card;
     card->setObjectName(QStringLiteral("AIFreshCameraCard"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#AIFreshCameraCard { background: white; border-radius: 10px; }"));
-    card->setFixedSize(480, 400);
-    outer->addWidget(card, 0, Qt::AlignCenter);
+    card->setMaximumSize(kMaxWidth, kMaxHeight);
 
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(0, 0, 0, 20);
@@ -97,6 +97,14 @@ AIFreshCameraView::AIFreshCameraView(QWidget *parent) : QWidget(parent)
         });
         _camera->start();
     }
+}
+
+// Centred, as large as the window allows up to its most.
+void AIFreshCameraView::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    const QSize card(std::min(kMaxWidth, width()), std::min(kMaxHeight, height()));
+    _card->setGeometry(QRect(QPoint((width() - card.width()) / 2, (height() - card.height()) / 2), card));
 }
 
 AIFreshCameraView::~AIFreshCameraView()

@@ -2,7 +2,7 @@
 
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
-#include "ui/base/di.h"
+#include "ui/base/di_aside.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 
 #include <QElapsedTimer>
@@ -25,11 +25,16 @@ Json AIFreshFeedbackProduct::toJson() const
 
 AiFreshDispatcher::AiFreshDispatcher(QObject *parent) : QObject(parent)
 {
-    // The settings page and the chooser look the switch up by type: one instance for all views.
-    aiFreshLogic = DI::find<AiFreshLogic>();
-    if (!aiFreshLogic)
-        aiFreshLogic = DI::put<AiFreshLogic>(new AiFreshLogic());
+    // A switch of its own, the registered one from now on; one registered before stays alive with
+    // whoever holds it (the settings page) and goes with its own route.
+    auto *own = new AiFreshLogic();
+    aiFreshLogic = DIAside::replace<AiFreshLogic>(own);
+    if (aiFreshLogic != own)
+        delete own;
 }
+
+// Its switch goes with it; the container forgets it, so nobody finds a deleted one.
+AiFreshDispatcher::~AiFreshDispatcher() { DIAside::end(aiFreshLogic); }
 
 void AiFreshDispatcher::recognize(std::function<void(const Results &)> done, std::function<void(const QString &)> failed)
 {

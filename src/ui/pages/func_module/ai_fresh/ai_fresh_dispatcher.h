@@ -40,11 +40,13 @@ class AiFreshDispatcher : public QObject {
 public:
     static inline const QString channelPrefix = QStringLiteral("sf_ai_fresh_camera_");
 
+    // Makes its own AiFreshLogic and registers it in place of any earlier one.
     explicit AiFreshDispatcher(QObject *parent = nullptr);
+    ~AiFreshDispatcher() override;
 
     std::optional<MethodChannel> channel;
     QPointer<AIFreshCameraViewState> cameraView;
-    AiFreshLogic *aiFreshLogic = nullptr;
+    QPointer<AiFreshLogic> aiFreshLogic;
     Rx<bool> isCameraReady{false};
 
     using Results = QList<AIRecognizeResult>;

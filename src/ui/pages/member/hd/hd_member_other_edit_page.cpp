@@ -7,6 +7,7 @@
 #include "router/i_router.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
+#include "ui/base/di_aside.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
@@ -92,28 +93,31 @@ QWidget *sheetButton(const QString &text, bool main, QWidget *parent, std::funct
 Route *HDMemberOtherEditPage::show(const MemberPorts &ports, const Company &member, std::function<void(const Company &)> doneCallback,
                                    MemberOperation operation)
 {
-    if (DI::isRegistered<MemberOtherEditLogic>())
-        return nullptr; // one sheet at a time
     auto *logic = new MemberOtherEditLogic(ports);
     // Set before registering: initConstant runs inside put and reads the member and the operation.
     logic->member = member;
     logic->operation = operation;
     logic->doneCallback = std::move(doneCallback);
-    if (DI::put<MemberOtherEditLogic>(logic) != logic) {
+    // In place of one whose sheet is still on its way out (its close comes a turn later): that
+    // one is set aside, not closed, and ends with its own sheet's road.
+    if (DIAside::replace<MemberOtherEditLogic>(logic) != logic) {
         delete logic;
         return nullptr;
     }
     HalfScreenAlertArgs args;
     args.barrierDismissible = true;
-    // A payment still waiting goes on without the sheet; its controller stays until it is over.
+    // The closed sheet's controller leaves the container at once, so the next sheet registers its
+    // own; a payment still waiting keeps it alive until that road is over.
     QPointer<MemberOtherEditLogic> lp(logic);
     args.onClosed = [lp] {
-        if (lp)
-            lp->sheetClosed([] { DI::remove<MemberOtherEditLogic>(); });
+        if (!lp)
+            return;
+        DIAside::setAside(lp);
+        lp->sheetClosed([lp] { DIAside::end(lp); });
     };
     Route *route = iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/hd_member_other_edit")), args);
     if (!route) {
-        DI::remove<MemberOtherEditLogic>();
+        DIAside::end(logic);
         return nullptr;
     }
     return route;

@@ -2,10 +2,14 @@
 #include "../../../../bridge/work/native_stub.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_state.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_camera_view.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_dispatcher.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_native_camera.h"
 
+#include <QDir>
+#include <QPointer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -26,6 +30,11 @@ protected:
         freshConsoleWas = MineLogUtil::consoleEnabled();
         MineLogUtil::setConsoleEnabled(true);
         MineLogUtil::setConsoleSink([this](const QString &line) { logs << line; });
+        newState();
+    }
+    // A camera view's state with its own dispatcher and switch; the permission answers are the case's.
+    void newState()
+    {
         state = std::make_unique<AIFreshCameraViewState>();
         dispatcher = state->dispatcher;
         logic = dispatcher->aiFreshLogic;
@@ -86,9 +95,7 @@ TEST_F(AiFreshTest, RecognizeRunsOnlyWhenEveryConditionHolds)
     };
     int viewId = 500;
     for (const auto &r : rows) {
-        state = std::make_unique<AIFreshCameraViewState>();
-        dispatcher = state->dispatcher;
-        dispatcher->aiFreshLogic = logic;
+        newState();
         logic->isOpenAiFresh = r.open;
         permission = r.permitted;
         NativeStub native(AiFreshDispatcher::channelPrefix + QString::number(++viewId));
@@ -196,6 +203,83 @@ TEST_F(AiFreshTest, SwitchingOnRestartsTheCameraUntilItIsReadyAgain)
     EXPECT_TRUE(freshLogged(QStringLiteral("AI电子秤的开关改变了，isOpen =true")));
     viewChanged();
     EXPECT_TRUE(testkit::waitUntil([&] { return dispatcher->isCameraReady(); }));
+}
+
+// Every dispatcher makes its own switch controller and registers it. One registered before stays
+// alive with whoever holds it (the settings page) and goes with its route; each dispatcher reads
+// only its own, and its own goes with it, so the registry never names a deleted one.
+TEST_F(AiFreshTest, EachDispatcherRegistersASwitchOfItsOwn)
+{
+    EXPECT_EQ(DI::find<AiFreshLogic>(), logic);
+    state.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(DI::find<AiFreshLogic>(), nullptr);
+    QPointer<AiFreshLogic> settings;
+    {
+        DI::RouteScope scope(9101); // the settings page's route: it registers one when none is
+        settings = DI::put<AiFreshLogic>(new AiFreshLogic());
+    }
+    ASSERT_FALSE(settings.isNull());
+
+    newState();
+    QPointer<AiFreshLogic> first = logic;
+    EXPECT_NE(first.data(), settings.data());
+    EXPECT_EQ(DI::find<AiFreshLogic>(), first.data());
+    auto second = std::make_unique<AIFreshCameraViewState>();
+    QPointer<AiFreshLogic> other = second->dispatcher->aiFreshLogic.data();
+    ASSERT_FALSE(other.isNull());
+    EXPECT_NE(other.data(), first.data());
+    EXPECT_EQ(DI::find<AiFreshLogic>(), other.data()); // the newest
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(dispatcher->aiFreshLogic.data(), first.data()); // the first view's switch lives on
+    ASSERT_FALSE(settings.isNull());
+    EXPECT_FALSE(settings->isClosed());
+
+    other->isOpenAiFresh = true;
+    first->isOpenAiFresh = false;
+    const FreshOutcome off = freshRecognize();
+    ASSERT_TRUE(off.results.has_value());
+    EXPECT_TRUE(off.results->isEmpty());
+    EXPECT_TRUE(freshLogged(QStringLiteral("开关未开启")));
+    logs.clear();
+    first->isOpenAiFresh = true; // its own switch on: the next condition (no channel yet) is the one told
+    EXPECT_TRUE(freshRecognize().results.has_value());
+    EXPECT_FALSE(freshLogged(QStringLiteral("开关未开启")));
+    EXPECT_TRUE(freshLogged(QStringLiteral("没有channel")));
+
+    second.reset(); // its switch goes with it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(other.isNull());
+    EXPECT_EQ(DI::find<AiFreshLogic>(), nullptr);
+    EXPECT_EQ(dispatcher->aiFreshLogic.data(), first.data());
+    DI::removeRoute(9101);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(settings.isNull()); // went with its page
+    EXPECT_FALSE(first.isNull());
+}
+
+// The dialog is at most 480 x 400, centred; a window smaller than that gets a smaller one.
+TEST_F(AiFreshTest, TheCameraDialogFitsItsWindowUpToItsMost)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080), QSize(440, 360)}) {
+        QWidget window;
+        window.resize(size);
+        auto *dialog = new AIFreshCameraView(&window);
+        dialog->setGeometry(QRect(QPoint(0, 0), size));
+        window.show();
+        testkit::spin(20);
+        const QSize card(std::min(480, size.width()), std::min(400, size.height()));
+        EXPECT_EQ(dialog->card()->size(), card) << size.width();
+        EXPECT_EQ(dialog->card()->geometry().center(), dialog->rect().center()) << size.width();
+        EXPECT_EQ(dialog->cameraArea()->size(), AIFreshCameraViewState::cameraSize());
+        if (size.width() >= 1366) {
+            const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+            QDir().mkpath(dir);
+            EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/ai_fresh_camera_%1.png").arg(size.width())));
+        }
+        delete dialog;
+        LoadingManager::dismiss();
+    }
 }
 
 TEST_F(AiFreshTest, TheStandInCameraAnswersFromItsList)

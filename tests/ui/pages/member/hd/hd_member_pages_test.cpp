@@ -32,6 +32,8 @@
 #include "text_shaping_probe.h"
 
 #include <QLineEdit>
+#include <cmath>
+#include <deque>
 #include <QListView>
 #include <QStackedWidget>
 
@@ -330,55 +332,107 @@ TEST_F(HDMemberPages, PointsRefundAndScanPages)
     EXPECT_EQ(bodyOf(kRecharge)["online_pay"], 1);
 }
 
-// Esc closes the sheet while a scan payment is still pending; the payment goes on without it and,
-// once the cloud says paid, the member is credited once and nothing else is closed.
-TEST_F(HDMemberPages, EscClosesTheSheetWhileAPaymentWaits)
+// Esc closes the sheet while a scan payment is still pending. The closed sheet's controller leaves
+// the container at once and lives on with its payment, so the list's "充值" opens a new sheet for
+// the member it names; the first payment's late answer credits its own member's row, toasts, and
+// leaves the new sheet as it stands.
+TEST_F(HDMemberPages, AnotherSheetOpensWhileAClosedSheetsPaymentWaits)
 {
     payer.setScript(sandbox::ScanPayer::paidOnQuery(3));
     realHooks();
     openWindow(QStringLiteral("/hd_tab_member"));
-    QList<Company> done;
-    HDMemberOtherEditPage::show(screens, demoMember(101, 356.5, 50), [&done](const Company &c) { done.append(c); },
-                                MemberOperation::recharge);
+    auto *list = find<HDMemberListPage>();
+    ASSERT_NE(list, nullptr);
+    MemberHomeLogic *home = list->logic();
+    ASSERT_TRUE(testkit::waitUntil([home] { return home->items().size() == 5; }));
+    auto prepaidOf = [home](int64_t id) { return home->items()[home->indexOfId(id)].prepaid_amt; };
+    const double before101 = prepaidOf(101), before102 = prepaidOf(102);
+    QStringList toasts;
+    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, window.get(), [&toasts](const QString &t) { toasts << t; });
+
+    home->jumperRechargePage(home->indexOfId(101));
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
-    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
-    ASSERT_TRUE(testkit::waitUntil([logic] { return !logic->payeeAccts().isEmpty(); }));
-    logic->pollSeconds = 0.05; // the cloud's answers, not the wait, are under test
-    logic->setRechargeText(QStringLiteral("60"));
-    logic->selectWay(RechargeWay::scan);
-    logic->save();
+    QPointer<MemberOtherEditLogic> first = DI::find<MemberOtherEditLogic>();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->member.id, 101);
+    ASSERT_TRUE(testkit::waitUntil([first] { return !first->payeeAccts().isEmpty(); }));
+    // The poll's delays run when the test says: the payment waits as long as the case needs.
+    std::deque<std::function<void()>> polls;
+    first->setScheduler([&polls](double, std::function<void()> step) { polls.push_back(std::move(step)); });
+    first->setRechargeText(QStringLiteral("60"));
+    first->selectWay(RechargeWay::scan);
+    first->save();
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberStoreScanCodeView>() != nullptr; }));
     find<HDMemberStoreScanCodeView>()->scanCodeCallBack(kMemberPayCode);
-    ASSERT_TRUE(waitCount(kTradeQuery, 1));
-    ASSERT_TRUE(logic->isPaymentWaiting());
+    ASSERT_TRUE(testkit::waitUntil([&polls] { return !polls.empty(); }));
+    ASSERT_TRUE(first->isPaymentWaiting());
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
     find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);
     ASSERT_TRUE(testkit::waitUntil([this] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the page goes on a later turn
         return find<HDMemberOtherEditPage>() == nullptr;
     }));
-    EXPECT_TRUE(DI::isRegistered<MemberOtherEditLogic>());
-    // Another sheet meanwhile is refused: the container keeps the paying controller, so a sheet
-    // built on it would show this member to the next one's clerk, and its close would drop the
-    // payment still being polled.
-    QList<Company> otherDone;
-    EXPECT_EQ(HDMemberOtherEditPage::show(screens, demoMember(102, 0, 0), [&otherDone](const Company &c) { otherDone.append(c); },
-                                          MemberOperation::points),
-              nullptr);
-    EXPECT_EQ(DI::find<MemberOtherEditLogic>(), logic);
-    EXPECT_EQ(logic->member.id, 101);
-    ASSERT_TRUE(testkit::waitUntil([&done] { return done.size() == 1; }, 8000));
-    EXPECT_NEAR(done[0].prepaid_amt, 356.5 + 60, 1e-9);
-    EXPECT_EQ(countOf(kRecharge), 1u);
-    EXPECT_EQ(countOf(kTradeQuery), 3u);
-    EXPECT_TRUE(otherDone.isEmpty());
-    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
-    settlePages();
-    EXPECT_NE(find<HDMemberListPage>(), nullptr); // the page under the sheet is still there
-    // Once the payment is over the next sheet opens.
-    ASSERT_NE(HDMemberOtherEditPage::show(screens, demoMember(102, 0, 0), {}, MemberOperation::points), nullptr);
+    // At once, before the closed sheet's own end has come round (a turn later).
+    home->jumperRechargePage(home->indexOfId(102));
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
-    EXPECT_EQ(DI::find<MemberOtherEditLogic>()->member.id, 102);
+    QPointer<MemberOtherEditLogic> second = DI::find<MemberOtherEditLogic>();
+    ASSERT_FALSE(second.isNull());
+    ASSERT_NE(second.data(), first.data());
+    EXPECT_EQ(second->member.id, 102);
+    EXPECT_EQ(second->operation, MemberOperation::recharge);
+    ASSERT_TRUE(testkit::waitUntil([second] { return !second->payeeAccts().isEmpty(); }));
+    settlePages();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isClosed()) << "its payment still needs it";
+    EXPECT_EQ(DI::find<MemberOtherEditLogic>(), second.data());
+    auto *sheet = find<HDMemberOtherEditPage>();
+    {
+        QStringList texts;
+        for (const QLabel *l : sheet->findChildren<QLabel *>())
+            texts << l->text();
+        EXPECT_TRUE(texts.contains(home->items()[home->indexOfId(102)].name)) << texts.join(QLatin1Char('|')).toStdString();
+    }
+    sheet->rechargeField()->field()->setText(QString());
+    typeInto(sheet->rechargeField(), QStringLiteral("30"));
+    QTest::mouseClick(sheet->wayButton(int(RechargeWay::cash)), Qt::LeftButton);
+
+    // The first payment's poll goes on to the cloud's "paid".
+    toasts.clear();
+    ASSERT_TRUE(testkit::waitUntil([&polls, first] {
+        if (!polls.empty() && first && !first->isClosed()) {
+            std::function<void()> step = std::move(polls.front());
+            polls.pop_front();
+            step();
+        }
+        return first.isNull() || first->isClosed();
+    }, 8000));
+    EXPECT_TRUE(toasts.contains(QStringLiteral("支付成功"))) << toasts.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(prepaidOf(101) - (before101 + 60)) < 1e-9; }));
+    EXPECT_NEAR(prepaidOf(102), before102, 1e-9);
+    EXPECT_EQ(countOf(kRecharge), 1u);
+    EXPECT_EQ(countOf(kBarcodePay), 1u);
+    EXPECT_EQ(countOf(kTradeQuery), 3u);
+    ASSERT_TRUE(testkit::waitUntil([first] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return first.isNull();
+    }));
+    // The new sheet stands as it was, its own controller registered.
+    settlePages();
+    ASSERT_EQ(find<HDMemberOtherEditPage>(), sheet);
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(DI::find<MemberOtherEditLogic>(), second.data());
+    EXPECT_NEAR(second->rechargeAmt(), 30, 1e-9);
+    EXPECT_EQ(second->rechargeWay(), RechargeWay::cash);
+    EXPECT_EQ(sheet->rechargeField()->field()->text(), QStringLiteral("30"));
+
+    sheet->hotkeyCallBack(Hotkey::enter);
+    ASSERT_TRUE(waitCount(kRecharge, 2));
+    EXPECT_EQ(bodyOf(kRecharge)["company_id"], 102);
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(prepaidOf(102) - (before102 + 30)) < 1e-9; }));
+    testkit::spin(50);
+    EXPECT_EQ(countOf(kRecharge), 2u);
+    EXPECT_NE(find<HDMemberListPage>(), nullptr); // the page under the sheets is still there
 }
 
 // Without a merchant account the scan way opens the application pop-up over the sheet; its QR is
@@ -675,8 +729,12 @@ TEST_F(HDMemberPages, RechargeSheetTellsAnEarlierRunsUnansweredRecharge)
     realHooks();
     openWindow(QStringLiteral("/hd_tab_member"));
     MaybeSavedGuard earlier(QStringLiteral("充值"), QStringLiteral("储值记录"), QStringLiteral("recharge"));
+    {
+        MaybeSavedGuard sent(QStringLiteral("充值"), QStringLiteral("储值记录"), QStringLiteral("recharge"));
+        sent.useSubject(QStringLiteral("101"));
+        sent.sending(); // the run ends here: stored, no answer
+    }
     earlier.useSubject(QStringLiteral("101"));
-    earlier.sending(); // the run ends here: stored, no answer
     const struct {
         int member;
         MemberOperation operation;

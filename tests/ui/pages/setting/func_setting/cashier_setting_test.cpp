@@ -13,7 +13,9 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_camera_state.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_camera_view.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_dispatcher.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
@@ -398,13 +400,51 @@ TEST_F(CashierAiFresh, LookOpensTheCameraDialogOnlyWhenBothPermissionsAreGranted
     ASSERT_NE(look, nullptr);
     click(look);
     settle(100);
-    ASSERT_GE(asked.size(), 2); // the tap's two requests (the dialog asks again for its camera)
-    EXPECT_EQ(asked.mid(0, 2), (QList<bool>{true, true}));
+    // The tap's two requests; the dialog asks for its camera through a switch of its own.
+    EXPECT_EQ(asked, (QList<bool>{true, true}));
     auto *camera = window->findChild<AIFreshCameraView *>();
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->isVisible());
+    EXPECT_EQ(camera->card()->size(), QSize(480, 400));
+    // The settings page was put in the window over its navigator: the dialog's layer goes on top
+    // for the pictures, as it stands over the hub in the program.
+    QWidget *layer = camera;
+    while (layer->parentWidget() && layer->parentWidget() != window.get())
+        layer = layer->parentWidget();
+    layer->raise();
+    shoot(window.get(), QStringLiteral("hub_cashier_ai_fresh_camera_1920.png"), QSize(1920, 1080));
+    EXPECT_EQ(camera->card()->size(), QSize(480, 400));
+    shoot(window.get(), QStringLiteral("hub_cashier_ai_fresh_camera.png"));
+    EXPECT_EQ(camera->card()->size(), QSize(480, 400));
+    AiFreshDispatcher *dispatcher = camera->state()->dispatcher;
+    QPointer<AiFreshLogic> dialogs = dispatcher->aiFreshLogic.data();
+    ASSERT_FALSE(dialogs.isNull());
+    EXPECT_NE(dialogs.data(), view.logic()->aiFreshLogic.data());
+    EXPECT_EQ(DI::find<AiFreshLogic>(), dialogs.data()); // registered when its dispatcher was made
+    ASSERT_TRUE(testkit::waitUntil([dispatcher] { return dispatcher->isCameraReady(); }));
+
+    // The switch as the container names it is the open dialog's: turned on, the camera starts again.
+    QList<bool> ready;
+    QObject::connect(&dispatcher->isCameraReady, &RxBase::changed, camera, [&ready, dispatcher] { ready << dispatcher->isCameraReady(); });
+    DI::find<AiFreshLogic>()->isOpenAiFresh = false; // off first, whatever this machine stored
+    DI::find<AiFreshLogic>()->isOpenAiFresh = true;
+    ASSERT_TRUE(testkit::waitUntil([&ready] { return ready.size() >= 2; }));
+    EXPECT_EQ(ready.mid(0, 2), (QList<bool>{false, true}));
     IRouter::pop();
     settle(100);
+    EXPECT_EQ(DI::find<AiFreshLogic>(), nullptr); // forgotten with its dispatcher, not left to be found
+    EXPECT_TRUE(testkit::waitUntil([dialogs] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialogs.isNull();
+    })); // gone with its dialog
+
+    // The page's own switch still works: the unit it stores reaches the cashier's scale.
+    auto *scale = DI::put<ChooseAiBalanceProductLogic>(new ChooseAiBalanceProductLogic(BillType::sale), QStringLiteral("sale"));
+    ASSERT_NE(view.logic()->aiFreshLogic, nullptr);
+    click(view.checkRow(QStringLiteral("kg"))->checkBox());
+    settle(60);
+    EXPECT_TRUE(view.logic()->aiFreshLogic->isAiFreshUnitIsKg());
+    EXPECT_EQ(scale->unitLabel(), QStringLiteral("kg"));
 }
 
 } // namespace
