@@ -979,7 +979,10 @@ TEST_F(MobileChooser, PurchasePageOpensOnThePurchaseSideAgain)
 {
     openPage(BillType::pur);
     page->chooseFlag(1);
-    clickRow(indexOf("矿泉水"), MobileChooseProductCell::Action::plus);
+    IAddSubTextField *stepper = stepperOf(indexOf("矿泉水"));
+    ASSERT_NE(stepper, nullptr);
+    QTest::mouseClick(stepper->addButton(), Qt::LeftButton, {}, stepper->addButton()->rect().center());
+    settle();
     ASSERT_EQ(c->selectedProducts().size(), 1);
     EXPECT_EQ(c->selectedProducts().first().flag, QStringLiteral("f"));
     page->goBack();
