@@ -160,6 +160,13 @@ void LabelSetContent::savePrintStorage() const
     PrintStorage::savePrintSetting(PrintContentKey::labelCode, labelCode);
     PrintStorage::savePrintSetting(PrintContentKey::labelSize, labelSize);
     PrintStorage::savePrintSetting(PrintContentKey::labelColor, labelColor);
+    emit PrintContentNotifier::instance().labelContentStored();
+}
+
+PrintContentNotifier &PrintContentNotifier::instance()
+{
+    static PrintContentNotifier notifier;
+    return notifier;
 }
 
 PrintContentItem::PrintContentItem(PrintContentKey k, const QString &t)

@@ -5,6 +5,7 @@
 #include "common/utils/json_types.h"
 #include "storage/storage.h"
 
+#include <QObject>
 #include <QSizeF>
 #include <QString>
 
@@ -80,7 +81,18 @@ struct LabelSetContent {
 
     static LabelSetContent fromJson(const Json &map);
     Json toJson() const;
+    // Replaces the stored switches, then tells labelContentStored.
     void savePrintStorage() const;
+};
+
+// Says when the merchant's label contents replaced the stored switches, so that a settings page
+// made before they came shows them and a tap there does not save the switches it showed before.
+class PrintContentNotifier : public QObject {
+    Q_OBJECT
+public:
+    static PrintContentNotifier &instance();
+signals:
+    void labelContentStored();
 };
 
 // One row of a content setting page; enabled is read from the store when the row is made.

@@ -7,6 +7,10 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_ai_balance_product_view.h"
+#include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
+#include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
+#include "storage/setting_storage.h"
+#include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -568,6 +572,58 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
     ai->products.set({});
     EXPECT_TRUE(testkit::waitUntil([view] { return view->emptyTexts().size() == 3; }));
     EXPECT_EQ(view->emptyTexts(), (QStringList{"搜索不到商品", "", "可先通过【商品】添加称重商品，再回来搜索试试！"}));
+}
+
+// A switch of the scale's unit between 斤 and kg in the settings, with the panel open and the
+// weight unchanged: the tiles' amounts are drawn again for the new unit with the weight line.
+TEST_F(HomeAiPagesTest, AiScaleTilesFollowAUnitSwitchWithThePanelOpen)
+{
+    SettingStorage::saveAiFreshUnitKG(false);
+    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(BillType::sale);
+    ai->initSet();
+    ai->weight = 2;
+    ProductTransItem row;
+    row.id = 3001;
+    row.name = QStringLiteral("苹果");
+    row.unit_name = QStringLiteral("kg");
+    row.max_custom_prc1 = row.min_custom_prc1 = 10;
+    PrcItem price;
+    price.custom_prc1 = 10;
+    row.prc_list = {price};
+    row.product_sku_ids = {30010};
+    ai->products.set({row});
+    auto *view = pagesShow(new HDAiBalanceProductView(BillType::sale), QSize(int(1366 * 0.618), 700));
+    ASSERT_EQ(view->grid()->itemCount(), 1);
+    QWidget *tiles = view->grid()->listView()->viewport();
+    const auto tileAmount = [&] {
+        return HDChooseProductCell(view->gridDelegate().mainAxisExtent, BillType::sale, false, true, ai->products().at(0)).amountText();
+    };
+    EXPECT_EQ(view->unitText(), "斤");
+    EXPECT_EQ(tileAmount(), QStringLiteral("¥10.00")) << "2 斤 is 1 kg";
+    pagesSavePicture(view, QStringLiteral("ai_scale_panel_jin.png"));
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    tiles->installEventFilter(&counter);
+    for (const bool kg : {true, false}) {
+        SCOPED_TRACE(kg);
+        counter.paints = 0;
+        SettingStorage::saveAiFreshUnitKG(kg);
+        AiFreshLogic().resetCashierAiBalance(); // as the cashier settings do after storing the unit
+        EXPECT_EQ(view->unitText(), kg ? "kg" : "斤");
+        EXPECT_TRUE(testkit::waitUntil([&] { return counter.paints > 0; }, 1000)) << "the tiles were not drawn again";
+        EXPECT_EQ(tileAmount(), kg ? QStringLiteral("¥20.00") : QStringLiteral("¥10.00"));
+        if (kg)
+            pagesSavePicture(view, QStringLiteral("ai_scale_panel_kg.png"));
+    }
+    tiles->removeEventFilter(&counter);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // stock flow and the cost panel, the fund rings' hover, and the pictures of every page.
 #include "report_pages_fixture.h"
 
+#include "common/helper_center/global.h"
 #include "common/utils/i_number.h"
 #include "storage/setting_storage.h"
 
@@ -390,6 +391,14 @@ TEST_F(ReportPages, CostPanelCutsALongNameOnOneLine)
         EXPECT_LE(name->geometry().right(), panel->width());
         EXPECT_LT(name->height(), 2 * 16); // one line where the whole name needs several
         EXPECT_EQ(panel->currentCostLabel()->text(), QStringLiteral("当前成本单价 12.50"));
+        // The note in the disabled text style.
+        ASSERT_NE(panel->note(), nullptr);
+        ASSERT_FALSE(panel->note()->spans().isEmpty());
+        const TextStyle note = panel->note()->spans().first().style;
+        const TextStyle disabled = TextSet::toTextStyleFromTextSet(TextSet::disable(QStringLiteral("x")));
+        EXPECT_EQ(panel->note()->plainText(), QStringLiteral("成本调整需要一段时间才能生效，请稍后查看"));
+        EXPECT_EQ(note.color, disabled.color);
+        EXPECT_EQ(note.fontSize, disabled.fontSize);
         auto *title = panel->findChild<ICommonText *>(QStringLiteral("navTitle"));
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->plainText(), QStringLiteral("成本调整"));
@@ -483,6 +492,28 @@ TEST_F(ReportPages, CostPanelSavesWhatTheFieldReports)
         letLand();
         EXPECT_EQ(count(kPageCostAdjust), sent) << name.toStdString();
     }
+}
+
+// On a touch-only till the cost field brings up its own number keyboard, as every number field.
+TEST_F(ReportPages, CostFieldOnATouchTillUsesTheNumberKeyboard)
+{
+    StockStatistic row;
+    row.id = 3001;
+    row.product_sku_id = 30010;
+    row.name = QStringLiteral("矿泉水");
+    row.cost_prc = 12.5;
+    const bool was = Global::instance().isTouchScreen;
+    for (const bool touch : {true, false}) {
+        Global::instance().isTouchScreen = touch;
+        HdCostAdjustView::show(row, {});
+        letLand();
+        auto *panel = top<HdCostAdjustView>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->field()->usesCustomKeyboard(), touch);
+        IRouter::pop();
+        letLand();
+    }
+    Global::instance().isTouchScreen = was;
 }
 
 TEST_F(ReportPages, StockPageWithoutCostRights)

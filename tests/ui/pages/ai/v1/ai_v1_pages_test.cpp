@@ -219,14 +219,16 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     EXPECT_EQ(v1Text(page, QStringLiteral("aiResultName0")), QStringLiteral("矿泉水"));
     v1Shoot(QStringLiteral("ai_v1_result.png"));
 
-    // The quantity cell opens the editor with the quantity focused; cancel changes nothing.
+    // The quantity cell opens the editor with the quantity focused, emptied by the number field's
+    // own focus rule; cancel changes nothing.
     v1Tap(v1Find<QWidget>(page, QStringLiteral("aiResultQty1")));
     v1Settle();
     auto *alert = window->findChild<AIModifyInfoAlertView *>();
     ASSERT_NE(alert, nullptr);
     ASSERT_NE(alert->qtyEditor(), nullptr);
     EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->hasFocus(); }));
-    EXPECT_EQ(alert->qtyEditor()->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(alert->qtyEditor()->text(), QString());
+    EXPECT_EQ(alert->state().copy.qty, 2.5);
     v1Shoot(QStringLiteral("ai_v1_modify_row.png"));
     // The box stands 25 from the window's left and right edges.
     auto *box = v1Find<QWidget>(alert, QStringLiteral("aiModifyBox"));
@@ -235,13 +237,33 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     EXPECT_EQ(box->width(), kV1Window.width() - 2 * AIModifyInfoAlertView::kSideMargin);
     ASSERT_NE(alert->card(), nullptr);
     EXPECT_FALSE(alert->card()->isVisible()); // the alert draws its own box
-    QTest::keyClick(alert->qtyEditor(), Qt::Key_End);
-    QTest::keyClicks(alert->qtyEditor(), QStringLiteral("55"));
+    QTest::keyClicks(alert->qtyEditor(), QStringLiteral("2.555"));
     EXPECT_EQ(alert->qtyEditor()->text(), QStringLiteral("2.55")); // the third decimal is refused
     v1Tap(v1Find<QWidget>(alert, QStringLiteral("aiModifyCancel")));
     v1Settle();
     EXPECT_EQ(window->findChild<AIModifyInfoAlertView *>(), nullptr);
     EXPECT_EQ(page->dispatcher()->rows[1].qty, 2.5);
+
+    // A look at the quantity stores no 0: left untyped, the field takes its last text back written
+    // with the quantity decimals (2.50), and a confirm while it is still focused and empty hands
+    // back the quantity as it was.
+    v1Tap(v1Find<QWidget>(page, QStringLiteral("aiResultQty1")));
+    v1Settle();
+    alert = window->findChild<AIModifyInfoAlertView *>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->hasFocus(); }));
+    EXPECT_EQ(alert->qtyEditor()->text(), QString());
+    alert->nameField()->editor()->setFocus();
+    EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->text() == QStringLiteral("2.50"); }))
+        << alert->qtyEditor()->text().toStdString();
+    EXPECT_EQ(alert->state().copy.qty, 2.5);
+    alert->qtyEditor()->setFocus();
+    EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->hasFocus() && alert->qtyEditor()->text().isEmpty(); }));
+    v1Tap(v1Find<QWidget>(alert, QStringLiteral("aiModifyConfirm")));
+    v1Settle();
+    EXPECT_EQ(window->findChild<AIModifyInfoAlertView *>(), nullptr);
+    EXPECT_EQ(page->dispatcher()->rows[1].qty, 2.5);
+    EXPECT_EQ(v1Text(page, QStringLiteral("aiResultQty1")), QStringLiteral("2.5"));
 
     // The unit cell focuses the unit field; a confirmed edit shows at once in the same row.
     v1Tap(v1Find<QWidget>(page, QStringLiteral("aiResultUnit1")));

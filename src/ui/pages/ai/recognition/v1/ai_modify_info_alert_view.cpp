@@ -70,9 +70,6 @@ AIModifyInfoAlertView::AIModifyInfoAlertView(const AIPictureModel &row, TouchRow
     q.text = _state.qtyText();
     q.hintText = QStringLiteral("请输入");
     q.inputFormatter = AIModifyInfoState::qtyFormatter();
-    // The number field's own focus rule empties it, and the emptied text would be stored as a
-    // quantity of 0 on a mere look: the cursor goes to the end instead.
-    q.focusResponderOfText = FocusResponderOfText::suffixAppend;
     q.autofocus = touched == TouchRowWhere::qty;
     q.cursorColor = AIHelper::mainColor();
     q.textDidChange = [this](const QString &t) { _state.setQty(t); };

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <QListView>
 #include <QPainter>
-#include <QTextLayout>
 #include "ui/view/base/svg_picture.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include <QVBoxLayout>
@@ -158,17 +157,7 @@ QRectF AIProductListV2Page::stateTextRect(const QRect &cell, const QString &tip,
     const int x = cell.left() + std::max(0, (cell.width() - lead - textW) / 2) + lead;
     const double width = cell.right() + 1 - x;
     // The lines the tip breaks into there, at most two (the second cut with an ellipsis).
-    int lines = 0;
-    QTextLayout layout(tip, font);
-    layout.beginLayout();
-    while (lines < 2) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
+    const int lines = markedTextLines(tip, font, width, 2);
     const double height = fm.height() + std::max(0, lines - 1) * fm.lineSpacing();
     return QRectF(x, cell.top() + (cell.height() - height) / 2, width, height);
 }

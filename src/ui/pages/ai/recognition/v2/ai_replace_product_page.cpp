@@ -23,7 +23,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QListView>
 #include <QPainter>
-#include <QTextLayout>
 #include <cmath>
 #include "ui/view/base/svg_picture.h"
 #include <QVBoxLayout>
@@ -40,24 +39,6 @@ QFont replaceCellFont(int pixelSize, bool bold = false)
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
-}
-
-// The lines paintMarkedText lays text out in at that width: the box around a text is sized by
-// the same layout that draws it, so a spec that just fits by whole-pixel metrics cannot wrap out.
-int laidLines(const QString &text, const QFont &font, double width, int maxLines)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    int lines = 0;
-    while (lines < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
-    return std::max(1, lines);
 }
 
 } // namespace
@@ -119,7 +100,7 @@ void AIReplaceProductCell::paint(QPainter &p, const QRect &rect, QWidget *repain
     int y = box.top() + kReplaceCellPadding;
     const QFont nameFont = replaceCellFont(15, true);
     const QFontMetrics nameFm(nameFont);
-    const int nameLines = laidLines(_goods.name, nameFont, textW, 2);
+    const int nameLines = markedTextLines(_goods.name, nameFont, textW, 2);
     paintMarkedText(p, QRectF(textLeft, y, textW, nameFm.lineSpacing() * nameLines), _goods.name, _searchText, nameFont,
                     IColors::c_text_title(), IColors::c_main_default(), 2);
     y += nameFm.lineSpacing() * nameLines + 4;
@@ -127,7 +108,7 @@ void AIReplaceProductCell::paint(QPainter &p, const QRect &rect, QWidget *repain
         const QFont tagFont = replaceCellFont(12);
         const QFontMetricsF tagFm(tagFont);
         const int tagW = std::min(textW, int(std::ceil(tagFm.horizontalAdvance(_goods.product_spec))) + 8);
-        const int tagLines = laidLines(_goods.product_spec, tagFont, tagW - 8, 2);
+        const int tagLines = markedTextLines(_goods.product_spec, tagFont, tagW - 8, 2);
         const QRect tag(textLeft, y, tagW, int(std::ceil(tagFm.lineSpacing() * tagLines)) + 4);
         p.setPen(QPen(IColors::c_border_color(), 1));
         p.setBrush(Qt::NoBrush);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace {
 
@@ -194,12 +195,13 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, QWidget *paren
     col->addWidget(_tip);
 
     if (lp) {
-        connect(&lp->weight, &RxBase::changed, this, [this] {
-            rebuildWeight();
-            _grid->reloadItems();
-        });
-        // At once: only texts and the tip's visibility change.
-        connect(&lp->unitLabel, &RxBase::changed, this, &HDAiBalanceProductView::rebuildWeight);
+        // The tiles' amounts are price times the weight read in the scale's unit: the weight and
+        // its unit redraw them with the weight line.
+        for (RxBase *shown : std::initializer_list<RxBase *>{&lp->weight, &lp->isUnitKg, &lp->unitLabel})
+            connect(shown, &RxBase::changed, this, [this] {
+                rebuildWeight();
+                _grid->reloadItems();
+            });
         connect(&lp->isShowTip, &RxBase::changed, this, &HDAiBalanceProductView::rebuildTip);
         connect(&lp->products, &RxBase::changed, this, &HDAiBalanceProductView::reloadGrid);
         connect(lp, &BaseController::rebuild, this, &HDAiBalanceProductView::reloadGrid);

@@ -34,6 +34,22 @@ constexpr int kCellPad = 10;
 
 } // namespace
 
+int markedTextLines(const QString &text, const QFont &font, double width, int maxLines)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int lines = 0;
+    while (lines < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines);
+}
+
 void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const QString &mark, const QFont &font,
                      const QColor &color, const QColor &markColor, int maxLines)
 {

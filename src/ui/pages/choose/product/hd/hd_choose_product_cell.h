@@ -59,6 +59,9 @@ private:
 // match of mark (case-insensitive) in markColor.
 void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const QString &mark, const QFont &font,
                      const QColor &color, const QColor &markColor, int maxLines);
+// The lines paintMarkedText lays text out in at that width, at least 1 and at most maxLines: a
+// box sized by it fits what is drawn, also a text that just fits by whole-pixel metrics.
+int markedTextLines(const QString &text, const QFont &font, double width, int maxLines);
 
 // Paints the web picture at url, cut to cover pic inside clip; false (nothing painted) until it
 // has loaded, when target is repainted.

@@ -81,11 +81,3 @@ void HDLabelSettingPage::refreshRows()
 
 LabelSettingLogic *HDLabelSettingPage::logic() const { return _logic; }
 
-// The settings hub makes this tab when it opens, before the frame has the cloud's label content:
-// it reads what is stored each time it shows, so a tap never saves the opposite of what it shows.
-void HDLabelSettingPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (_logic)
-        _logic->viewDidAppear();
-}

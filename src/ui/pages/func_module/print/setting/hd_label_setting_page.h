@@ -24,9 +24,6 @@ public:
 
     void refresh();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void refreshRows();
     QPointer<LabelSettingLogic> _logic;

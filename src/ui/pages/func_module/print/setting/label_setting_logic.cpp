@@ -43,6 +43,14 @@ LabelSettingLogic::LabelSettingLogic(QObject *parent) : BaseController(parent)
         sampleLabel.insert(QStringLiteral("color"), QStringLiteral("红色"));
         sampleLabel.insert(QStringLiteral("size"), QStringLiteral("S"));
     }
+    // The settings hub may make the rows before the frame's load brings the merchant's contents:
+    // they take them when they come, or a tap would save the switches shown before over them.
+    connect(&PrintContentNotifier::instance(), &PrintContentNotifier::labelContentStored, this, [this] {
+        contentItems.update([](QList<PrintContentItem> &list) {
+            for (PrintContentItem &row : list)
+                row.enabled = PrintStorage::getPrintSetting(row.key);
+        });
+    });
 }
 
 LabelSettingLogic::PrinterBindOpener &LabelSettingLogic::printerBindOpener()
@@ -86,16 +94,8 @@ void LabelSettingLogic::initConstant()
 
 void LabelSettingLogic::viewWillAppear() { MineLogUtil::log("viewWillAppear"); }
 
-// What the page shows is read from the store each time it appears.
-void LabelSettingLogic::viewDidAppear()
-{
-    printer.set(PrintStorage::getSettingPrinter(PrintType::label));
-    _showStoredPaper();
-    contentItems.update([](QList<PrintContentItem> &list) {
-        for (PrintContentItem &row : list)
-            row.enabled = PrintStorage::getPrintSetting(row.key);
-    });
-}
+// A printer bound elsewhere shows up; paper and switches stay as their rows were made.
+void LabelSettingLogic::viewDidAppear() { printer.set(PrintStorage::getSettingPrinter(PrintType::label)); }
 
 bool LabelSettingLogic::checkModifyAuth()
 {

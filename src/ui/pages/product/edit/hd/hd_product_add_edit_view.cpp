@@ -772,12 +772,14 @@ void matchColumns(QHBoxLayout *row, const QList<QWidget *> &cells)
         row->addWidget(cells[c], kMatchStretch[c]);
 }
 
-ICommonText *matchText(const QString &text, const QString &keyword, const QColor &color, int maxLines, QWidget *parent)
+ICommonText *matchText(const QString &text, const QString &keyword, const QColor &color, int maxLines, QWidget *parent,
+                       Qt::Alignment align = Qt::AlignLeft)
 {
     TextSetArgs ta;
     ta.color = color;
     ta.fontSize = IFontSize::s14;
     ICommonTextArgs a;
+    a.textAlign = align;
     a.overflow = TextOverflow::ellipsis;
     a.maxLines = maxLines;
     if (!keyword.isEmpty() && text.contains(keyword)) {
@@ -842,15 +844,13 @@ HDIntelligentSearchProductCell::HDIntelligentSearchProductCell(ProductSearch hit
     texts->addStretch(1);
     goodsRow->addLayout(texts, 1);
 
-    auto *unit = editLabel(QString(), this);
-    unit->setAlignment(Qt::AlignCenter);
-    unit->setText(unit->fontMetrics().elidedText(_hit.unit, Qt::ElideRight, 90));
-    unit->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Cut at the column's own width, which follows the drop-down's.
+    _unit = matchText(_hit.unit, QString(), QColor(0x333333), 1, this, Qt::AlignCenter);
     _price = editLabel(INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), Check::checkDoubleValue(Json(_hit.price.toStdString()))),
                        this);
     _price->setAlignment(Qt::AlignCenter);
     _price->setAttribute(Qt::WA_TransparentForMouseEvents);
-    matchColumns(row, {no, goods, unit, _price});
+    matchColumns(row, {no, goods, _unit, _price});
 }
 
 void HDIntelligentSearchProductCell::tap()

@@ -119,6 +119,7 @@ public:
     const ProductSearch &hit() const { return _hit; }
     ICommonText *nameText() const { return _name; }
     ICommonText *codeText() const { return _code; } // nullptr without a code
+    ICommonText *unitText() const { return _unit; }
     QWidget *thumbnail() const { return _thumb; }
     QLabel *priceLabel() const { return _price; }
     void tap();
@@ -131,6 +132,7 @@ private:
     std::function<void(const ProductSearch &)> _onSelect;
     ICommonText *_name = nullptr;
     ICommonText *_code = nullptr;
+    ICommonText *_unit = nullptr;
     QWidget *_thumb = nullptr;
     QLabel *_price = nullptr;
 };

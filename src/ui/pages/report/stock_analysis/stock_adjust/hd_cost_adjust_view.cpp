@@ -79,7 +79,6 @@ HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<vo
     INumberTextFieldArgs fa;
     fa.text = INumber::formatDoubleNumber(digits, logic->actualCostPrc());
     fa.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = digits, .integerLimit = 9, .minValue = 0});
-    fa.isShowCustomNumberKeyboard = false;
     QPointer<StockCostAdjustLogic> guard(logic);
     fa.textDidChange = [guard](const QString &t) {
         if (guard)
@@ -97,7 +96,9 @@ HdCostAdjustView::HdCostAdjustView(const StockStatistic &stock, std::function<vo
     fieldRow->addWidget(_field);
     fieldRow->addStretch(1);
     form->addLayout(fieldRow);
-    form->addWidget(reportLabel(iTr(QStringLiteral("成本调整需要一段时间才能生效，请稍后查看")), 13, IColors::c_text_hint(), false, this));
+    _note = new ICommonText(TextSet::disable(iTr(QStringLiteral("成本调整需要一段时间才能生效，请稍后查看"))), {}, this);
+    _note->setObjectName(QStringLiteral("CostAdjustNote"));
+    form->addWidget(_note);
     col->addLayout(form);
     col->addStretch(1);
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ICommonText;
 class INumberTextField;
 class ICustomButton;
 class QLabel;
@@ -23,6 +24,7 @@ public:
     StockCostAdjustLogic *logic() const { return _logic; }
     INumberTextField *field() const { return _field; }
     QLabel *currentCostLabel() const { return _current; }
+    ICommonText *note() const { return _note; }
     ICustomButton *saveButton() const { return _save; }
     ICustomButton *cancelButton() const { return _cancel; }
     // "保存": the field gives up its focus (its text is then normalised and reported), 0.1 s later
@@ -38,6 +40,7 @@ private:
     QPointer<StockCostAdjustLogic> _logic;
     INumberTextField *_field = nullptr;
     QLabel *_current = nullptr;
+    ICommonText *_note = nullptr;
     ICustomButton *_save = nullptr;
     ICustomButton *_cancel = nullptr;
     bool _ownsLogic = false;

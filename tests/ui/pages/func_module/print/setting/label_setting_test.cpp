@@ -2,11 +2,14 @@
 
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/i_widgets/i_check_box.h"
 #include "ui/pages/func_module/print/common/view/barcode_info_view.h"
+#include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/func_module/print/common/tspl.h"
 #include "ui/pages/func_module/print/common/label_print_worker.h"
+#include "rebuilds.h"
 #include "unwritable_folder.h"
 
 namespace {
@@ -99,6 +102,50 @@ TEST_F(LabelSettingTest, EverySwitchIsSentEvenWhileOneIsOut)
     EXPECT_TRUE(testkit::waitUntil([] { return !PrintStorage::getPrintSetting(PrintContentKey::labelCode); }));
     EXPECT_TRUE(testkit::waitUntil([] { return PrintStorage::getPrintSetting(PrintContentKey::labelHyj); }));
     EXPECT_EQ(count(printtest::kCorpCfgInsert), 2u);
+}
+
+// The frame's load brings the merchant's label contents after the tab was made (only the barcode
+// on): the rows show them when they land, and two taps save over them, not over the defaults the
+// rows were made with (which sent every switch off).
+TEST_F(LabelSettingTest, ContentsLandingAfterTheRowsWereMadeAreWhatTheTapsChange)
+{
+    const std::string query = "/v1/system/config/corp/query/detail";
+    cloud.setHandler(query, [](const sandbox::RecordedRequest &r) {
+        if (r.json().value("key", "") == "retail_label_print_setting")
+            return sandbox::SandboxCloud::ok(Json{{"value", R"({"labelCode":true})"}});
+        return sandbox::SandboxCloud::ok(Json{{"value", ""}});
+    });
+    cloud.setAnswerHold(300);
+    CommonTabHelper::install();
+    ICommonTabHelper()->loadPrintSettingInfo(ApiContext::none(), true);
+    open();
+    ASSERT_EQ(rowTitles(), (QStringList{"商品名称+", "零售价+", "会员价-", "条形码+"})) << "made before the answer";
+    ASSERT_TRUE(testkit::waitUntil([] { return !PrintStorage::getPrintSetting(PrintContentKey::labelGoodsName); }));
+    cloud.setAnswerHold(0);
+    testkit::waitRebuildsDone();
+    EXPECT_EQ(rowTitles(), (QStringList{"商品名称-", "零售价-", "会员价-", "条形码+"}));
+    ASSERT_NE(cellTitled(QStringLiteral("商品名称")), nullptr);
+    EXPECT_FALSE(cellTitled(QStringLiteral("商品名称"))->checkBox()->isSelected()) << "the box shows it too";
+
+    tap(QStringLiteral("商品名称"));
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
+    EXPECT_EQ(lastSavedConfig("retail_label_print_setting").dump(),
+              R"({"labelGoodsName":true,"labelLsj":false,"labelHyj":false,"labelCode":true,"labelColor":false,"labelSize":false})");
+    ASSERT_TRUE(testkit::waitUntil([] { return PrintStorage::getPrintSetting(PrintContentKey::labelGoodsName); }));
+    testkit::waitRebuildsDone();
+    tap(QStringLiteral("条形码"));
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 2));
+    EXPECT_EQ(lastSavedConfig("retail_label_print_setting").dump(),
+              R"({"labelGoodsName":true,"labelLsj":false,"labelHyj":false,"labelCode":false,"labelColor":false,"labelSize":false})");
+    EXPECT_TRUE(testkit::waitUntil([] { return !PrintStorage::getPrintSetting(PrintContentKey::labelCode); }));
+    EXPECT_EQ(count(printtest::kCorpCfgInsert), 2u);
+    testkit::waitRebuildsDone();
+    EXPECT_EQ(rowTitles(), (QStringList{"商品名称+", "零售价-", "会员价-", "条形码-"}));
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        page->resize(size);
+        settle();
+        savePicture(page, QStringLiteral("label_tab_merchant_contents_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 }
 
 TEST_F(LabelSettingTest, LastFactStaysOnAndNothingIsSent)

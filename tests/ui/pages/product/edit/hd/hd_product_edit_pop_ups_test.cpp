@@ -17,10 +17,12 @@
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using namespace productedittest;
 
@@ -113,6 +115,44 @@ TEST_F(HDProductEditPopUps, MatchRowsHighlightTheKeywordAndShowTheirThumbnail)
         QTest::mouseClick(&cell, Qt::LeftButton, {}, QPoint(cell.width() - 20, 40));
         EXPECT_EQ(chosen, QList<QString>{c.hit.name});
     }
+}
+
+// The unit keeps one line and is cut only where its own column ends: a unit wider than a fixed
+// 90 px but narrower than the column shows whole, a longer one is cut with an ellipsis.
+TEST_F(HDProductEditPopUps, TheUnitTakesOneLineAsWideAsItsColumn)
+{
+    struct Case {
+        const char *unit;
+        bool whole;
+    };
+    const QList<Case> cases = {{"瓶", true}, {"箱(二十四瓶)", true}, {"大号礼盒装(二十四瓶每箱,含手提袋)", false}};
+    QWidget strip;
+    auto *col = new QVBoxLayout(&strip);
+    col->setContentsMargins(0, 0, 0, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        ProductSearch hit = popUpsHit("矿泉水", "6921168509256", "2");
+        hit.unit = QString::fromUtf8(c.unit);
+        auto *cell = new HDIntelligentSearchProductCell(hit, QString(), nullptr, 0, &strip);
+        col->addWidget(cell);
+    }
+    strip.resize(HDIntelligentSearchProductView::kWidth, 240);
+    strip.show();
+    settle();
+    const QList<HDIntelligentSearchProductCell *> cells = strip.findChildren<HDIntelligentSearchProductCell *>();
+    ASSERT_EQ(cells.size(), cases.size());
+    for (int i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(cases[i].unit);
+        ICommonText *unit = cells[i]->unitText();
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->plainText(), QString::fromUtf8(cases[i].unit));
+        EXPECT_GT(unit->width(), 110) << "the 20 of 86 parts of the row";
+        EXPECT_EQ(unit->heightForWidth(unit->width()), unit->heightForWidth(10000)) << "one line";
+        ASSERT_FALSE(unit->spans().isEmpty());
+        const int needed = QFontMetrics(unit->spans().first().style.font()).horizontalAdvance(unit->plainText());
+        EXPECT_EQ(needed <= unit->width(), cases[i].whole) << needed << " of " << unit->width();
+    }
+    strip.grab().save(pictures + QStringLiteral("/product_edit_matching_units.png"));
 }
 
 TEST_F(HDProductEditPopUps, TheAttributeListTicksValuesAndRebuildsWhenItCloses)

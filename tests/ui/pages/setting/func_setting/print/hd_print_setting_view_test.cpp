@@ -75,30 +75,39 @@ TEST_F(PrintSettingHubTest, TabsFollowThePrinterRole)
     EXPECT_EQ(embedded.pager()->currentIndex(), 1);
 }
 
+// Opening the hub reads the bound label printer again; the label's paper and switches stay as
+// their rows read them when they were made, also when the tab is shown again.
 TEST_F(PrintSettingHubTest, OpeningTheHubRefreshesRegisteredSettings)
 {
     auto *ticket = DI::put<SmallTicketSettingLogic>(QString(), true);
     auto *label = DI::put<LabelSettingLogic>(QString(), true);
     settle();
     ticket->previewRows.set({}); // as before its first appearance
+    const QList<PrintContentItem> made = label->contentItems.value();
+    const QString paper = label->selectedPaper.value().text;
+    ASSERT_FALSE(made.isEmpty());
     PrintStorage::saveSettingPrinter(Json{{"name", "标签机"}, {"address", ""}}, PrintType::label);
-    // The frame stores the cloud's label content after the page was made.
-    PrintStorage::savePrintSetting(PrintContentKey::labelGoodsName, false);
-    PrintStorage::savePrintSetting(PrintContentKey::labelCode, true);
+    PrintStorage::savePrintSetting(made[0].key, !made[0].enabled);
+    PrintStorage::saveLabelPaperSize(LabelPaperSize::size6040);
     ASSERT_NE(openHub(std::make_shared<PrintSettingSend>(PrintType::label)), nullptr);
     EXPECT_FALSE(ticket->previewRows.value().isEmpty());
     EXPECT_EQ(label->printer.value().name, QStringLiteral("标签机"));
-    for (const PrintContentItem &row : label->contentItems.value())
-        EXPECT_EQ(row.enabled, PrintStorage::getPrintSetting(row.key)) << int(row.key);
-    // The label tab is made with the hub: it reads the store again each time it shows.
+    const auto unchanged = [&] {
+        const QList<PrintContentItem> rows = label->contentItems.value();
+        EXPECT_EQ(rows.size(), made.size());
+        for (int i = 0; i < rows.size() && i < made.size(); ++i)
+            EXPECT_EQ(rows[i].enabled, made[i].enabled) << int(rows[i].key);
+        EXPECT_EQ(label->selectedPaper.value().text, paper);
+    };
+    unchanged();
     auto *tab = main->topRoute()->widget()->findChild<HDLabelSettingPage *>();
     ASSERT_NE(tab, nullptr);
     tab->hide();
-    PrintStorage::savePrintSetting(PrintContentKey::labelGoodsName, true);
-    PrintStorage::savePrintSetting(PrintContentKey::labelLsj, false);
+    PrintStorage::saveSettingPrinter(Json{{"name", "另一台"}, {"address", ""}}, PrintType::label);
     tab->show();
-    for (const PrintContentItem &row : label->contentItems.value())
-        EXPECT_EQ(row.enabled, PrintStorage::getPrintSetting(row.key)) << int(row.key);
+    settle();
+    unchanged();
+    EXPECT_EQ(label->printer.value().name, QStringLiteral("标签机")) << "showing the tab reads nothing";
 }
 
 // The receipt tab at both window sizes, on 58 mm paper and on 110 mm (the strip the whole panel).
