@@ -513,6 +513,8 @@ void _setWindowsSizeAndStyle(QWidget *window, const std::function<void()> &shown
         window->move(frame.topLeft());
     }
     window->setMinimumSize(size);
+    // A see-through window: what shows is what the root view paints (its white, the pages on it).
+    window->setAttribute(Qt::WA_TranslucentBackground, true);
     QPointer<QWidget> w(window);
     QTimer::singleShot(0, window, [w, shown] {
         if (!w)

@@ -15,6 +15,8 @@
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "storage/storage.h"
 #include "sandbox_cloud.h"
+#include "pictures.h"
+#include "rebuilds.h"
 #include "test_support.h"
 #include "unwritable_folder.h"
 #include "ui/base/di.h"
@@ -23,6 +25,7 @@
 #include "ui/pages/other/share/i_share.h"
 #include "ui/pages/other/system_init/system_init_page.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -110,6 +113,7 @@ TEST(WindowOptions, DisplayWidths)
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.minimumSize(), r.size);
         EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
         ASSERT_TRUE(testkit::waitUntil([&] { return shown; }));
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(WindowHelper::isMaximized, r.maximised);
@@ -216,6 +220,48 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
         EXPECT_NE(DI::find<GlobalController>(), nullptr);
         DI::reset();
     }
+}
+
+// The window itself is see-through: every pixel it shows is the root view's or its pages', none
+// lets the desktop through (the white page under the first route, the sign-in page on it).
+TEST_F(StoreFixture, TranslucentWindowShowsOnlyWhatTheRootPaints)
+{
+    OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
+    WinScreenHelper::Display d;
+    d.size = QSize(1920, 1080);
+    d.visiblePosition = QPoint(0, 0);
+    WinScreenHelper::getAllScreenInfo({d}, false);
+    WinScreenHelper::setWindowSize();
+    bool shown = false;
+    std::unique_ptr<MyApp> app(_openRootView([&] { shown = true; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+    EXPECT_TRUE(app->testAttribute(Qt::WA_TranslucentBackground));
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    // The first page slides in over the white page.
+    ASSERT_TRUE(testkit::waitUntil([&] { return app->navigator()->topRoute()->widget()->pos() == QPoint(0, 0); }));
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        app->resize(size);
+        testkit::waitRebuildsDone();
+        testkit::spin(50);
+        const QImage shot = app->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shot.size(), size);
+        int seeThrough = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+            for (int x = 0; x < shot.width(); ++x)
+                seeThrough += qAlpha(line[x]) != 255;
+        }
+        EXPECT_EQ(seeThrough, 0);
+        EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/root_window_%1x%2.png").arg(size.width()).arg(size.height())));
+    }
+    WindowHelper::setMainWindow(nullptr);
+    app.reset();
+    DI::reset();
+    WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), false);
+    WinScreenHelper::setWindowSize();
 }
 
 // The device information is read only in the run whose user accepts the terms, never by a start.

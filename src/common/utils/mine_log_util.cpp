@@ -24,6 +24,8 @@ struct LogUtilState {
 #ifdef ORVANE_CONSOLE_LOG
     bool console = true;
 #else
+    // Off in the shipped build; the scripts that drive it (test-windows, bench-memory) wait for its
+    // lines and set this for their run.
     bool console = !qEnvironmentVariableIsEmpty("ORVANE_CONSOLE_LOG");
 #endif
 };
@@ -93,48 +95,18 @@ void keepKeyMaskValue(QString &text, const QRegularExpression &re, const QString
     text = out;
 }
 
-// Phone numbers keep their first three and last four characters.
-QString maskedPhone(const QString &v)
-{
-    if (v.size() >= 8)
-        return v.left(3) + QStringLiteral("****") + v.right(4);
-    return v.isEmpty() ? v : QStringLiteral("****");
-}
-
-QString replaceEach(const QString &text, const QRegularExpression &re, int group,
-                    const std::function<QString(const QString &)> &edit)
-{
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
-    if (!it.hasNext())
-        return text;
-    QString out;
-    qsizetype last = 0;
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart(group) - last);
-        out += edit(m.captured(group));
-        last = m.capturedEnd(group);
-    }
-    out += QStringView(text).mid(last);
-    return out;
-}
-
 // The masks' patterns, made once and never destroyed (see LogUtilState).
 struct MaskPatterns {
-    QRegularExpression phoneQuoted, phonePlain, mobile;
     QRegularExpression bearer, quoted, escaped, keyQuoted, plain, payCode, trigger;
 
     MaskPatterns()
     {
-        const QString phoneKeys = QStringLiteral("phone|acct|bind_key|bindKey|mobile");
         const auto ci = QRegularExpression::CaseInsensitiveOption;
-        phoneQuoted = QRegularExpression(QStringLiteral("\"(?:%1)\"\\s*:\\s*\"([^\"]*)\"").arg(phoneKeys), ci);
-        phonePlain = QRegularExpression(QStringLiteral("\\b(?:%1)\\s*[:=]\\s*([^,&}\\]\\s\"]+)").arg(phoneKeys), ci);
-        mobile = QRegularExpression(QStringLiteral("(?<![0-9])(1[3-9][0-9]{9})(?![0-9])"));
-        // Every key that ends in "token" (access_token, qm_token, idToken, X-Auth-Token ...) is a secret.
+        // Every key that ends in "token" (access_token, qm_token, idToken, X-Auth-Token ...) is a secret,
+        // and so is the captcha's bind key.
         const QString secretKeys = QStringLiteral(
             "password|old_password|new_password|pwd|vcode|sms_code|verify_code|[\\w-]*token|"
-            "authorize_code|auth_code|secret|app_secret|app_key|ticket");
+            "authorize_code|auth_code|secret|app_secret|app_key|ticket|bind_key|bindKey");
         bearer = QRegularExpression(QStringLiteral("(Bearer\\s+)[^\\s\",;}]+"), ci);
         quoted = QRegularExpression(
             QStringLiteral("(\"(?:%1)\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\]\\s]+)").arg(secretKeys), ci);
@@ -153,8 +125,7 @@ struct MaskPatterns {
         payCode = QRegularExpression(QStringLiteral(
             "(?<![0-9])((?:2[5-9]|30)[0-9]{14,22}|1[0-5][0-9]{16}|62[0-9]{17}|01[0-9]{17})(?![0-9])"));
         // Fast path: most records hold none of the trigger words or long digit runs.
-        trigger = QRegularExpression(
-            QStringLiteral("bearer|%1|[0-9]{16}|phone|acct|bind_?key|mobile|1[3-9][0-9]{9}").arg(secretKeys), ci);
+        trigger = QRegularExpression(QStringLiteral("bearer|%1|[0-9]{16}").arg(secretKeys), ci);
     }
 };
 
@@ -164,7 +135,7 @@ const MaskPatterns &maskPatterns()
     return *p;
 }
 
-// A text the trigger pattern cannot match: none of its words (in any case) and no run of eleven
+// A text the trigger pattern cannot match: none of its words (in any case) and no run of sixteen
 // digits. Checked before the pattern, whose first use compiles it, on every record written before
 // the first frame. The Kelvin sign and the long s match k and s in the pattern's case-blind match.
 bool plainlyNothingToMask(QStringView text)
@@ -172,27 +143,19 @@ bool plainlyNothingToMask(QStringView text)
     static constexpr QLatin1StringView words[] = {
         QLatin1StringView("bearer"), QLatin1StringView("password"), QLatin1StringView("pwd"), QLatin1StringView("code"),
         QLatin1StringView("token"), QLatin1StringView("secret"), QLatin1StringView("app_key"), QLatin1StringView("ticket"),
-        QLatin1StringView("phone"), QLatin1StringView("acct"), QLatin1StringView("bind"), QLatin1StringView("mobile")};
+        QLatin1StringView("bind")};
     int digits = 0;
     for (const QChar c : text) {
         if (c == QChar(0x212A) || c == QChar(0x017F))
             return false;
         digits = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? digits + 1 : 0;
-        if (digits >= 11)
+        if (digits >= 16)
             return false;
     }
     for (const QLatin1StringView w : words)
         if (text.contains(w, Qt::CaseInsensitive))
             return false;
     return true;
-}
-
-QString maskPhones(const QString &text)
-{
-    const MaskPatterns &p = maskPatterns();
-    QString out = replaceEach(text, p.phoneQuoted, 1, maskedPhone);
-    out = replaceEach(out, p.phonePlain, 1, [](const QString &v) { return v.contains(QLatin1String("****")) ? v : maskedPhone(v); });
-    return replaceEach(out, p.mobile, 1, maskedPhone);
 }
 
 } // namespace
@@ -204,7 +167,7 @@ QString MineLogUtil::mask(const QString &text)
     const MaskPatterns &p = maskPatterns();
     if (!p.trigger.match(text).hasMatch())
         return text;
-    QString out = maskPhones(text);
+    QString out = text;
     out.replace(p.bearer, QStringLiteral("\\1***"));
     keepKeyMaskValue(out, p.escaped, QStringLiteral("\\\"***\\\""));
     out.replace(p.quoted, QStringLiteral("\\1\"***\""));

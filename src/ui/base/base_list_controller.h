@@ -13,6 +13,7 @@
 #include "ui/base/list_view_helper.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/base/rx.h"
+#include "ui/base/search_bar_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -75,8 +76,7 @@ public:
     {
         if (!_tickets.accept(ticket, this))
             return;
-        FrameworkHooks::callDismissLoadingOnly(); // a failed load must not leave the overlay up
-        FrameworkHooks::callShowToast(message);
+        FrameworkHooks::callShowToast(message); // the toast takes the loading box's place
         refreshComplete(ticket.isRefresh);
     }
 
@@ -209,7 +209,7 @@ public:
         if (!this->_accept(ticket))
             return;
         const bool isRefresh = ticket.isRefresh;
-        FrameworkHooks::callDismissLoadingOnly();
+        FrameworkHooks::callDismissLoading(); // the loading box, or a toast still on screen
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
         // Counted before this page is added: the last page is appended, the next load-more ends it.
@@ -232,7 +232,7 @@ public:
         if (!this->_accept(ticket))
             return false;
         const bool isRefresh = ticket.isRefresh;
-        FrameworkHooks::callDismissLoadingOnly();
+        FrameworkHooks::callDismissLoading(); // the loading box, or a toast still on screen
         items.update([&](QList<Item> &l) {
             if (isRefresh)
                 l.clear();
@@ -325,6 +325,7 @@ public:
     std::shared_ptr<IRefreshController> splitRefreshController = RefreshController::make();
     ScrollController fullScrollController;
     ScrollController splitScrollController;
+    ISearchBarController searchBarController;
     // Lets a subclass cancel its pending request (a newer one supersedes it).
     CancelTokenPtr cancelToken = std::make_shared<CancelToken>();
     bool isPhone = false;
@@ -383,7 +384,7 @@ public:
         if (!this->_accept(ticket))
             return;
         const bool isRefresh = ticket.isRefresh;
-        FrameworkHooks::callDismissLoadingOnly();
+        FrameworkHooks::callDismissLoading(); // the loading box, or a toast still on screen
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
         total = totalCount;

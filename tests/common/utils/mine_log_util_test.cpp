@@ -12,14 +12,17 @@ TEST(MineLogMask, HidesSecrets)
         const char *out;
     } cases[] = {
         {"Authorization: Bearer eyJhbGciOi.abc-def", "Authorization: Bearer ***"},
+        // Phone numbers and account names are the message's own: only the secrets beside them go.
         {R"({"phone":"13800000000","password":"s3cret!","vcode":"123456"})",
-         R"({"phone":"138****0000","password":"***","vcode":"***"})"},
-        // Phones: by key (any calling code), in the captcha's bind key and as bare mainland numbers.
-        {R"({"ccode":"852","phone":"61234567"})", R"({"ccode":"852","phone":"612****4567"})"},
-        {"bindKey bindKey: 86-13912345678", "bindKey bindKey: 86-****5678"},
-        {"captcha.html?locale=zh-CN&bindKey=86-13912345678", "captcha.html?locale=zh-CN&bindKey=86-****5678"},
-        {R"({"way":"loginOfPhonePassword","acct":"13912345678"})", R"({"way":"loginOfPhonePassword","acct":"139****5678"})"},
-        {"手机 13912345678 登录", "手机 139****5678 登录"},
+         R"({"phone":"13800000000","password":"***","vcode":"***"})"},
+        {R"({"ccode":"852","phone":"61234567"})", R"({"ccode":"852","phone":"61234567"})"},
+        {R"({"way":"loginOfPhonePassword","acct":"13912345678","mobile":"13912345678"})",
+         R"({"way":"loginOfPhonePassword","acct":"13912345678","mobile":"13912345678"})"},
+        {"手机 13912345678 登录", "手机 13912345678 登录"},
+        // The captcha's bind key is a credential.
+        {"bindKey bindKey: 86-13912345678", "bindKey bindKey: ***"},
+        {"captcha.html?locale=zh-CN&bindKey=86-13912345678", "captcha.html?locale=zh-CN&bindKey=***"},
+        {R"({"bind_key":"86-13912345678","uid":7})", R"({"bind_key":"***","uid":7})"},
         {"order 2026121513912345678", "order 2026121513912345678"},
         {R"({"access_token": "tok-1", "uid": 7})", R"({"access_token": "***", "uid": 7})"},
         {"{access_token: tok-2, uid: 7}", "{access_token: ***, uid: 7}"},

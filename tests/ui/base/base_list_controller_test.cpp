@@ -10,6 +10,8 @@
 #include "ui/base/base_helper.h"
 #include "ui/base/di.h"
 #include "ui/base/time_interval_cfg.h"
+#include "ui/component/toast/i_toast.h"
+#include "ui/component/toast/loading/loading_manager.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -221,6 +223,54 @@ TEST_F(ListBaseTest, FailureKeepsItemsAndPage)
     EXPECT_EQ(list.items().size(), 20);
     EXPECT_EQ(list.pageNum, 2);
     EXPECT_EQ(refresh(list)->loadCompletedCount(), 1);
+}
+
+// On the program's own overlay: a page that arrives takes away whatever box is up, a toast left
+// by an earlier action included; a failed page's message takes the loading box's place, and the
+// pull still ends.
+TEST_F(ListBaseTest, ArrivalDismissesTheOverlayFailureToastsInItsPlace)
+{
+    FrameworkHooks &h = FrameworkHooks::instance();
+    const FrameworkHooks saved = h;
+    h.showLoading = [] { IToast::showLoading(); };
+    h.dismissLoading = [] { LoadingManager::dismiss(); };
+    h.dismissLoadingOnly = [] { LoadingManager::dismissLoading(); };
+    h.showToast = [](const QString &m) { IToast::showToast(m); };
+    BillListLogic bills(url());
+    struct Case {
+        const char *name;
+        std::function<void()> refresh;
+        std::function<int()> held;
+    } cases[] = {
+        {"plain list", nullptr, nullptr},
+        {"list and detail", [&] { bills.onRefresh(); }, [&] { return int(bills.items().size()); }},
+    };
+    GoodsListLogic goods(url());
+    cases[0].refresh = [&] { goods.onRefresh(); };
+    cases[0].held = [&] { return int(goods.items().size()); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(25);
+        LoadingManager::dismiss();
+        IToast::showToast(QStringLiteral("已保存"));
+        ASSERT_TRUE(LoadingManager::currentBox());
+        c.refresh();
+        ASSERT_TRUE(testkit::waitUntil([&] { return c.held() == 20; }));
+        EXPECT_FALSE(LoadingManager::currentBox()); // the toast went with the page's arrival
+
+        cloud.setEnvelope("/v1/test/goods/list", Json{{"code", "A0400"}, {"msg", "服务繁忙"}, {"data", nullptr}});
+        IToast::showLoading();
+        c.refresh();
+        ASSERT_TRUE(testkit::waitUntil([&] {
+            const auto &box = LoadingManager::currentBox();
+            return box && box->text == QStringLiteral("服务繁忙");
+        }));
+        EXPECT_FALSE(LoadingManager::currentBox()->indicator); // a toast, not the spinner
+        EXPECT_EQ(c.held(), 20);
+    }
+    EXPECT_EQ(static_cast<RefreshController *>(bills.fullRefreshController.get())->refreshCompletedCount(), 2);
+    LoadingManager::dismiss();
+    h = saved;
 }
 
 TEST_F(ListBaseTest, NeedRefreshReloadsOnViewDidAppear)

@@ -66,7 +66,12 @@ protected:
         c.isLogin = [] { return true; };
         Global::instance().setNetworkProbe(std::make_shared<CtxProbe>());
         auto &h = FrameworkHooks::instance();
-        h.showToast = [this](const QString &m) { toasts << m; };
+        // As the program's overlay does: a toast with a text takes the loading box's place.
+        h.showToast = [this](const QString &m) {
+            toasts << m;
+            if (!m.isEmpty())
+                loading = false;
+        };
         h.showLoading = [this] { loading = true; };
         h.dismissLoading = [this] { loading = false; };
         cloud.setData("/v1/ctx/ok", Json{{"id", 7}});

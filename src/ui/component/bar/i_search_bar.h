@@ -3,6 +3,7 @@
 // its texts and callbacks, and the slots it fills so the controller can set its text.
 #include "common/enum/enum_names.h"
 #include "common/enum/shared_enums.h"
+#include "ui/base/search_bar_controller.h"
 
 #include <QColor>
 #include <QMargins>
@@ -19,14 +20,6 @@ ORVANE_ENUM_NAMES(TailStyle, "none", "cancel", "filter", "custom");
 enum class SuffixStyle { none, scan };
 ORVANE_ENUM_NAMES(SuffixStyle, "none", "scan");
 
-// Slots the bar fills when it is created; the page's controller calls them. A call after the
-// bar has gone does nothing.
-class ISearchBarController {
-public:
-    std::function<void(const QString &)> setLabelText;
-    std::function<void(const QString &)> setText;
-    std::function<void(bool)> setFirstResponder;
-};
 
 struct ISearchBarArgs {
     ISearchBarController *controller = nullptr;

@@ -8,6 +8,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
+#include "router/navigator.h"
 #include "ui/component/bar/bar_paint.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
@@ -445,19 +446,31 @@ void CommonFilterView::tapSure()
 
 // ---- MobileCommonFilterPage ------------------------------------------------------------------------
 
-MobileCommonFilterPage::MobileCommonFilterPage(const SendArguments &arguments, QWidget *parent) : QWidget(parent)
+MobileCommonFilterPage::MobileCommonFilterPage(const QList<FilterType> &types, QWidget *parent)
+    : QWidget(parent), _types(types)
 {
     setObjectName(QStringLiteral("MobileCommonFilterPage"));
-    const auto *send = arguments.paramsAs<CommonFilterSendPop>();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    _view = new CommonFilterView(send ? send->filterLogic : nullptr, send ? send->onSure : CommonFilterView::OnSure(),
-                                 send ? send->types : QList<FilterType>(), this);
-    col->addWidget(_view);
+}
+
+void MobileCommonFilterPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_view)
+        return;
+    const CommonFilterSendPop *send = nullptr;
+    if (const Route *route = Route::of(this))
+        if (const auto *args = std::any_cast<SendArguments>(&route->settings().arguments))
+            send = args->paramsAs<CommonFilterSendPop>();
+    if (send && !send->types.isEmpty())
+        _types = send->types;
+    _view = new CommonFilterView(send ? send->filterLogic : nullptr, send ? send->onSure : CommonFilterView::OnSure(), _types, this);
+    layout()->addWidget(_view);
 }
 
 void MobileCommonFilterPage::registerPage()
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_common_filter"),
-                             [](const SendArguments &a) { return new MobileCommonFilterPage(a); });
+                             [](const SendArguments &) { return new MobileCommonFilterPage(QList<FilterType>()); });
 }

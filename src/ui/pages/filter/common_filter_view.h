@@ -120,10 +120,17 @@ private:
 class MobileCommonFilterPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileCommonFilterPage(const SendArguments &arguments, QWidget *parent = nullptr);
+    // The route makes it with no sections; the filter, its sections and the callback come from
+    // the CommonFilterSendPop of its own route, read when it first shows.
+    explicit MobileCommonFilterPage(const QList<FilterType> &types, QWidget *parent = nullptr);
     CommonFilterView *view() const { return _view; }
+    const QList<FilterType> &types() const { return _types; }
     static void registerPage();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    QList<FilterType> _types;
     CommonFilterView *_view = nullptr;
 };

@@ -307,6 +307,22 @@ TEST_F(FilterSheet, PhonePageWorksOnTheGivenFilter)
     EXPECT_EQ(qobject_cast<MobileCommonFilterPage *>(topWidget()), nullptr);
 }
 
+// The route makes the page with no sections: pushed without a filter it shows none.
+TEST_F(FilterSheet, PhonePageFromTheRouteAloneHasNoSections)
+{
+    MobileCommonFilterPage::registerPage();
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_common_filter"), ITransition::push)));
+    settle();
+    auto *page = qobject_cast<MobileCommonFilterPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->view(), nullptr);
+    EXPECT_TRUE(page->types().isEmpty());
+    for (const FilterType type : {FilterType::product, FilterType::supplier, FilterType::member})
+        EXPECT_EQ(page->view()->sectionWidget(type), nullptr);
+    IRouter::pop();
+    settle();
+}
+
 } // namespace
 
 namespace {

@@ -5,19 +5,6 @@
 
 #include <QTimer>
 
-BillSearchField::BillSearchField(BillListSearch *search, QObject *owner)
-    : _search(search), _owner(owner), _controller(std::make_unique<ISearchBarController>())
-{
-}
-
-BillSearchField::~BillSearchField()
-{
-    if (_owner) {
-        _search->searchBarController.setText = nullptr;
-        _search->searchBarController.setLabelText = nullptr;
-    }
-}
-
 void BillListSearch::_schedule(int ms, std::function<void()> step)
 {
     if (_scheduler) {
@@ -30,12 +17,12 @@ void BillListSearch::_schedule(int ms, std::function<void()> step)
 
 void BillListSearch::scanCodeCallBack(const QString &code)
 {
-    if (searchBarController.setText)
-        searchBarController.setText(QString());
+    if (const ISearchBarController &bar = _searchBar(); bar.setText)
+        bar.setText(QString());
     _searchTextRef() = QString();
     _productCodeRef() = code;
-    if (searchBarController.setLabelText)
-        searchBarController.setLabelText(code);
+    if (const ISearchBarController &bar = _searchBar(); bar.setLabelText)
+        bar.setLabelText(code);
     _searchRefresh(true);
 }
 
@@ -59,7 +46,7 @@ void BillListSearch::productCodeCleared()
 {
     MineLogUtil::log(QStringLiteral("labelClearOnPress labelClearOnPress"));
     _productCodeRef() = QString();
-    if (searchBarController.setLabelText)
-        searchBarController.setLabelText(QString());
+    if (const ISearchBarController &bar = _searchBar(); bar.setLabelText)
+        bar.setLabelText(QString());
     _searchRefresh(false);
 }

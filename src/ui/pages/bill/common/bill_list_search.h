@@ -13,18 +13,11 @@
 #include <optional>
 
 class ISearchBar;
-class ISearchBarController;
 class QWidget;
 
 class BillListSearch {
 public:
     static constexpr int kSearchDebounceMs = 300;
-
-    // The search field installs these so the controller can clear it and show the scanned code.
-    struct SearchBarHook {
-        std::function<void(const QString &)> setText;
-        std::function<void(const QString &)> setLabelText;
-    } searchBarController;
 
     void scanCodeCallBack(const QString &code);
     void searchChanged(const QString &text);
@@ -35,10 +28,10 @@ public:
     using Scheduler = std::function<void(int ms, std::function<void()> step)>;
     void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
 
-    // The field bound to a list: its texts, its callbacks (guarded by owner) and the hooks above.
+    // The field bound to a list: its texts, its callbacks (guarded by owner), and the list's own
+    // search-bar controller, whose slots it fills so a scan can clear it and show the code.
     // Built with the pages (bill_list_search_view.cpp): the controller side never makes the widget.
     struct BarArgs {
-        ISearchBarController *controller = nullptr;
         QString hint;
         std::optional<QColor> fillColor;
         QString objectName;
@@ -49,6 +42,7 @@ public:
 
 protected:
     virtual ~BillListSearch() = default;
+    virtual ISearchBarController &_searchBar() = 0;
     virtual QString &_searchTextRef() = 0;
     virtual QString &_productCodeRef() = 0;
     virtual void _searchRefresh(bool showLoading) = 0;
@@ -62,26 +56,6 @@ private:
     Scheduler _scheduler;
 };
 
-// A list page's search field controller. The field hooks itself into the list's controller; the
-// hooks go with the page, unless the controller went first (log-out removes it).
-class BillSearchField {
-public:
-    BillSearchField(BillListSearch *search, QObject *owner);
-    template <typename Logic>
-    explicit BillSearchField(Logic *logic) : BillSearchField(logic, logic)
-    {
-    }
-    ~BillSearchField();
-    BillSearchField(const BillSearchField &) = delete;
-    BillSearchField &operator=(const BillSearchField &) = delete;
-    ISearchBarController *controller() const { return _controller.get(); }
-
-private:
-    BillListSearch *_search;
-    QPointer<QObject> _owner;
-    std::unique_ptr<ISearchBarController> _controller;
-};
-
 // A list-and-detail controller of bills with the search field.
 template <typename Item>
 class BillListDetailController : public BaseListDetailController<Item>, public BillListSearch {
@@ -90,6 +64,7 @@ public:
     using BillListSearch::kSearchDebounceMs;
 
 protected:
+    ISearchBarController &_searchBar() override { return this->searchBarController; }
     QString &_searchTextRef() override { return this->searchText; }
     QString &_productCodeRef() override { return this->productCode; }
     void _searchRefresh(bool showLoading) override { this->onRefresh(std::nullopt, showLoading); }

@@ -9,7 +9,7 @@ ISearchBar *BillListSearch::buildBar(BillListSearch *search, QObject *owner, con
 {
     QPointer<QObject> guard(owner);
     ISearchBarArgs sa;
-    sa.controller = args.controller;
+    sa.controller = &search->_searchBar(); // the bar fills its slots
     sa.fillColor = args.fillColor;
     sa.hintText = args.hint;
     sa.text = search->_searchTextRef();
@@ -31,14 +31,5 @@ ISearchBar *BillListSearch::buildBar(BillListSearch *search, QObject *owner, con
     auto *bar = new ISearchBar(sa, parent);
     if (!args.objectName.isEmpty())
         bar->setObjectName(args.objectName);
-    ISearchBarController *controller = args.controller;
-    search->searchBarController.setText = [controller](const QString &t) {
-        if (controller && controller->setText)
-            controller->setText(t);
-    };
-    search->searchBarController.setLabelText = [controller](const QString &t) {
-        if (controller && controller->setLabelText)
-            controller->setLabelText(t);
-    };
     return bar;
 }

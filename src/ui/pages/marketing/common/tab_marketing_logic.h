@@ -54,9 +54,8 @@ public:
     const int priceDigit;
     // The search bar's text, sent as the fuzzy name.
     QString keyword;
-    // The label of the phone page's search bar, and the slots that bar fills.
+    // The label of the phone page's search bar (its slots are the base's searchBarController).
     QString searchLabelText;
-    ISearchBarController searchBarController;
 
     void initConstant() override;
     void viewWillAppear() override;

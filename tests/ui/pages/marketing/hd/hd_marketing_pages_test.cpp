@@ -362,8 +362,9 @@ TEST_F(HDMarketingPages, CopyThroughTheDesktopForm)
     }
 }
 
-// A created activity's "创建活动成功" stays up while the list it refreshes answers.
-TEST_F(HDMarketingPages, CreateToastOutlivesTheListReload)
+// The list a created activity refreshes takes the overlay away when its page arrives, the
+// "创建活动成功" toast included.
+TEST_F(HDMarketingPages, CreateToastGoesWithTheListsArrival)
 {
     TabMarketingLogic *logic = openTab();
     auto *edit = DI::put(new MarketingEditLogic(ports));
@@ -382,7 +383,7 @@ TEST_F(HDMarketingPages, CreateToastOutlivesTheListReload)
     ASSERT_TRUE(waitCount(kActCreate, 1));
     ASSERT_TRUE(waitCount(kActList, lists + 1));
     ASSERT_TRUE(testkit::waitUntil([logic] { return logic->items().size() == 3; }));
-    EXPECT_EQ(toast(), QStringLiteral("创建活动成功"));
+    EXPECT_EQ(toast(), QString());
 }
 
 // The type dialog: a picture answers its side after the dialog closed; the close icon answers nothing.

@@ -67,10 +67,9 @@ HDCommonListCell PddListCell::row() const
 
 // ---- search bar ----
 
-ISearchBar *PddSearchBar::build(PddLogic *logic, ISearchBarController *controller, const QString &hint, QWidget *parent)
+ISearchBar *PddSearchBar::build(PddLogic *logic, const QString &hint, QWidget *parent)
 {
     BillListSearch::BarArgs a;
-    a.controller = controller;
     a.hint = hint.isEmpty() ? QStringLiteral("单据编号/商品名称/备注") : hint;
     a.objectName = QStringLiteral("pddSearchBar");
     return BillListSearch::buildBar(logic, logic, a, parent);

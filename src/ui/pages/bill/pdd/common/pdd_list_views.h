@@ -8,7 +8,6 @@
 #include <functional>
 
 class ISearchBar;
-class ISearchBarController;
 class PddLogic;
 class QLabel;
 class QWidget;
@@ -34,7 +33,7 @@ public:
 
 class PddSearchBar {
 public:
-    static ISearchBar *build(PddLogic *logic, ISearchBarController *controller, const QString &hint, QWidget *parent);
+    static ISearchBar *build(PddLogic *logic, const QString &hint, QWidget *parent);
 };
 
 class PddListView : public StockBillListView {

@@ -48,12 +48,12 @@ void HDPddDetailView::showView(const StockBillPorts &ports, int64_t id, std::fun
 
 // ---- full list ----
 
-HDPddListPage::HDPddListPage(PddLogic *logic, QWidget *parent) : QWidget(parent), _searchField(logic)
+HDPddListPage::HDPddListPage(PddLogic *logic, QWidget *parent) : QWidget(parent)
 {
     QPointer<PddLogic> lp(logic);
     const StockBillFullFrame f = stockBillFullFrame(
         this, QStringLiteral("HDPddListPage"),
-        [this, logic](QWidget *top) { return _search = PddSearchBar::build(logic, _searchField.controller(), QString(), top); },
+        [this, logic](QWidget *top) { return _search = PddSearchBar::build(logic, QString(), top); },
         logic->filter ? &logic->filter->timeRange : nullptr,
         [lp](const TimeItem &t) {
             if (lp)
@@ -83,12 +83,12 @@ HDPddListPage::HDPddListPage(PddLogic *logic, QWidget *parent) : QWidget(parent)
 
 // ---- split ----
 
-HDPddLisAndDetailPage::HDPddLisAndDetailPage(PddLogic *logic, QWidget *parent) : StockBillSplitPage(parent), _searchField(logic)
+HDPddLisAndDetailPage::HDPddLisAndDetailPage(PddLogic *logic, QWidget *parent) : StockBillSplitPage(parent)
 {
     QPointer<PddLogic> lp(logic);
     build(QStringLiteral("HDPddLisAndDetailPage"),
           {.prefix = QStringLiteral("pdd"),
-           .search = [this, logic](QWidget *left) { return PddSearchBar::build(logic, _searchField.controller(), QStringLiteral("搜索"), left); },
+           .search = [this, logic](QWidget *left) { return PddSearchBar::build(logic, QStringLiteral("搜索"), left); },
            .onFilter =
                [lp] {
                    if (lp)

@@ -34,7 +34,6 @@ public:
     ISearchBar *searchBar() const { return _search; }
 
 private:
-    BillSearchField _searchField;
     ISearchBar *_search = nullptr;
     PddListView *_list = nullptr;
 };
@@ -47,7 +46,6 @@ public:
     HDPddDetailView *detail() const { return _detail; }
 
 private:
-    BillSearchField _searchField;
     PddListView *_list = nullptr;
     HDPddDetailView *_detail = nullptr;
 };

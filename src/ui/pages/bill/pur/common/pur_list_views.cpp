@@ -91,10 +91,9 @@ HDCommonListCell PurListCell::row() const
 
 // ---- search bar ----
 
-ISearchBar *PurSearchBar::build(PurLogic *logic, ISearchBarController *controller, const QString &hint, QWidget *parent)
+ISearchBar *PurSearchBar::build(PurLogic *logic, const QString &hint, QWidget *parent)
 {
     BillListSearch::BarArgs a;
-    a.controller = controller;
     a.fillColor = IColors::c_background();
     a.hint = hint.isEmpty() ? QStringLiteral("单据编号/供应商/商品名称/备注") : hint;
     a.objectName = QStringLiteral("purSearchBar");

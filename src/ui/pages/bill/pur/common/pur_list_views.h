@@ -8,7 +8,6 @@
 #include <functional>
 
 class ISearchBar;
-class ISearchBarController;
 class PurLogic;
 class QLabel;
 class QWidget;
@@ -39,7 +38,7 @@ public:
 // The search field of the purchase list pages.
 class PurSearchBar {
 public:
-    static ISearchBar *build(PurLogic *logic, ISearchBarController *controller, const QString &hint, QWidget *parent);
+    static ISearchBar *build(PurLogic *logic, const QString &hint, QWidget *parent);
 };
 
 class PurListView : public StockBillListView {

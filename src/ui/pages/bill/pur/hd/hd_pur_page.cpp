@@ -69,13 +69,13 @@ void HDPurDetailView::showView(const StockBillPorts &ports, int64_t id, std::fun
 
 // ---- full list ----
 
-HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic), _searchField(logic)
+HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
 {
     QPointer<PurLogic> lp(logic);
     CommonFilterLogic *filter = logic->filter;
     const StockBillFullFrame f = stockBillFullFrame(
         this, QStringLiteral("HDPurListPage"),
-        [this, logic](QWidget *top) { return _search = PurSearchBar::build(logic, _searchField.controller(), QString(), top); },
+        [this, logic](QWidget *top) { return _search = PurSearchBar::build(logic, QString(), top); },
         filter ? &filter->timeRange : nullptr,
         [lp](const TimeItem &t) {
             if (!lp || !lp->filter)
@@ -197,14 +197,14 @@ void HDPurListPage::refreshFilters()
 
 // ---- split view ----
 
-HDPurLisAndDetailPage::HDPurLisAndDetailPage(PurLogic *logic, QWidget *parent) : StockBillSplitPage(parent), _searchField(logic)
+HDPurLisAndDetailPage::HDPurLisAndDetailPage(PurLogic *logic, QWidget *parent) : StockBillSplitPage(parent)
 {
     QPointer<PurLogic> lp(logic);
     build(QStringLiteral("HDPurLisAndDetailPage"),
           {.prefix = QStringLiteral("pur"),
            .search =
                [this, logic](QWidget *left) {
-                   return _search = PurSearchBar::build(logic, _searchField.controller(), QStringLiteral("搜索"), left);
+                   return _search = PurSearchBar::build(logic, QStringLiteral("搜索"), left);
                },
            .onFilter =
                [lp] {

@@ -44,7 +44,6 @@ public:
 private:
     // The controller may go first (log-out removes it).
     QPointer<PurLogic> _logic;
-    BillSearchField _searchField;
     ISearchBar *_search = nullptr;
     PurListView *_list = nullptr;
     QWidget *_supplierBox = nullptr;
@@ -61,7 +60,6 @@ public:
     HDPurDetailView *detail() const { return _detail; }
 
 private:
-    BillSearchField _searchField;
     ISearchBar *_search = nullptr;
     PurListView *_list = nullptr;
     HDPurDetailView *_detail = nullptr;

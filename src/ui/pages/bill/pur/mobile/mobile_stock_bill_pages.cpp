@@ -149,7 +149,7 @@ void MobileStockBillDetailPage::rebuild()
 
 // ---- purchase ----
 
-MobilePurListPage::MobilePurListPage(PurLogic *logic, QWidget *parent) : MobileStockBillListPage(parent), _searchField(logic)
+MobilePurListPage::MobilePurListPage(PurLogic *logic, QWidget *parent) : MobileStockBillListPage(parent)
 {
     setObjectName(QStringLiteral("MobilePurListPage"));
     QPointer<PurLogic> lp(logic);
@@ -162,7 +162,7 @@ MobilePurListPage::MobilePurListPage(PurLogic *logic, QWidget *parent) : MobileS
                },
            .search =
                [this, logic](QWidget *parent) {
-                   return PurSearchBar::build(logic, _searchField.controller(), QStringLiteral("单号/供应商/商品/备注"), parent);
+                   return PurSearchBar::build(logic, QStringLiteral("单号/供应商/商品/备注"), parent);
                },
            .time = logic->filter ? logic->filter->timeRange() : TimeItem(),
            .onTime =
@@ -211,7 +211,7 @@ MobileStockBillDetail MobilePurDetailPage::detail() const
 
 // ---- stocktake ----
 
-MobilePddListPage::MobilePddListPage(PddLogic *logic, QWidget *parent) : MobileStockBillListPage(parent), _searchField(logic)
+MobilePddListPage::MobilePddListPage(PddLogic *logic, QWidget *parent) : MobileStockBillListPage(parent)
 {
     setObjectName(QStringLiteral("MobilePddListPage"));
     QPointer<PddLogic> lp(logic);
@@ -222,7 +222,7 @@ MobilePddListPage::MobilePddListPage(PddLogic *logic, QWidget *parent) : MobileS
                    if (lp)
                        lp->goToAddPdd();
                },
-           .search = [this, logic](QWidget *parent) { return PddSearchBar::build(logic, _searchField.controller(), QString(), parent); },
+           .search = [this, logic](QWidget *parent) { return PddSearchBar::build(logic, QString(), parent); },
            .time = logic->filter ? logic->filter->timeRange() : TimeItem(),
            .onTime =
                [lp](const TimeItem &t) {

@@ -86,7 +86,6 @@ public:
     PurListView *listView() const { return _list; }
 
 private:
-    BillSearchField _searchField;
     PurListView *_list = nullptr;
 };
 
@@ -110,7 +109,6 @@ public:
     PddListView *listView() const { return _list; }
 
 private:
-    BillSearchField _searchField;
     PddListView *_list = nullptr;
 };
 

@@ -295,7 +295,7 @@ QList<CommonListItem> HDSaleListHeader::columns(bool isExpand)
 // ---- list page ----
 
 HDSaleListPage::HDSaleListPage(SaleListDetailLogic *controller, QWidget *parent)
-    : BaseStateful(parent), _logic(controller), _searchController(std::make_unique<ISearchBarController>())
+    : BaseStateful(parent), _logic(controller)
 {
     setObjectName(QStringLiteral("HDSaleListPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -396,18 +396,11 @@ HDSaleListPage::HDSaleListPage(SaleListDetailLogic *controller, QWidget *parent)
     connect(logic, &BaseController::rebuild, this, [this] { _table->reloadItems(); });
 }
 
-HDSaleListPage::~HDSaleListPage()
-{
-    if (_logic) {
-        _logic->searchBarController.setText = nullptr;
-        _logic->searchBarController.setLabelText = nullptr;
-    }
-}
+HDSaleListPage::~HDSaleListPage() = default;
 
 QWidget *HDSaleListPage::_layoutSearchBar()
 {
     BillListSearch::BarArgs a;
-    a.controller = _searchController.get();
     a.hint = QStringLiteral("单号/会员名称/手机号/商品");
     ISearchBar *bar = BillListSearch::buildBar(_logic, _logic, a, _top);
     bar->setFixedWidth(320);

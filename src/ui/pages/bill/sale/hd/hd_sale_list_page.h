@@ -15,7 +15,6 @@
 class CommonListDetailView;
 class CommonListTitleView;
 class ISearchBar;
-class ISearchBarController;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -92,7 +91,6 @@ private:
     QWidget *_layoutTime();
 
     QPointer<SaleListDetailLogic> _logic;
-    std::unique_ptr<ISearchBarController> _searchController;
     QVBoxLayout *_col = nullptr;
     QHBoxLayout *_topRow = nullptr;
     QWidget *_top = nullptr;

@@ -242,7 +242,7 @@ QString MobileSaleListCell::amountText(const SaleTransItem &item)
 // ---- the phone list ----
 
 MobileSaleListPage::MobileSaleListPage(SaleListDetailLogic *controller, QWidget *parent)
-    : BaseStateful(parent), _searchController(std::make_unique<ISearchBarController>())
+    : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileSaleListPage"));
     _logic = controller;
@@ -257,10 +257,9 @@ MobileSaleListPage::MobileSaleListPage(SaleListDetailLogic *controller, QWidget 
     v->addWidget(navigationBar(bar));
 
     QPointer<SaleListDetailLogic> logic = _logic;
-    // The controller's search-bar controller drives this bar: a scan clears its text and shows the
-    // code as its label.
+    // The list's search-bar controller drives this bar: a scan clears its text and shows the code
+    // as its label.
     BillListSearch::BarArgs search;
-    search.controller = _searchController.get();
     search.hint = QStringLiteral("单号/会员名称/手机号/商品");
     search.objectName = QStringLiteral("mobileSaleSearchBar");
     search.tailStyle = TailStyle::filter;
@@ -356,13 +355,7 @@ MobileSaleListPage::MobileSaleListPage(SaleListDetailLogic *controller, QWidget 
     _refreshView();
 }
 
-MobileSaleListPage::~MobileSaleListPage()
-{
-    if (_logic) {
-        _logic->searchBarController.setText = nullptr;
-        _logic->searchBarController.setLabelText = nullptr;
-    }
-}
+MobileSaleListPage::~MobileSaleListPage() = default;
 
 void MobileSaleListPage::_refreshView()
 {

@@ -11,7 +11,6 @@
 
 class CommonListDetailView;
 class ICommonRefresher;
-class ISearchBarController;
 class QLabel;
 class QListView;
 class QScrollArea;
@@ -65,7 +64,6 @@ private:
     QLabel *_count = nullptr;
     QLabel *_sum = nullptr;
     QWidget *_cashier = nullptr;
-    std::unique_ptr<ISearchBarController> _searchController;
 };
 
 class MobileSaleDetailPage : public BaseStateful {
