@@ -38,6 +38,12 @@ const Json &emptyMap()
     return m;
 }
 
+const Json &emptyList()
+{
+    static const Json l = Json::array();
+    return l;
+}
+
 } // namespace
 
 const Json &Check::checkMapValue(const Json &value) { return value.is_object() ? value : emptyMap(); }
@@ -53,9 +59,20 @@ Json &Check::checkMapValue(Json &value)
 
 Json Check::checkMapValue(Json &&value) { return value.is_object() ? std::move(value) : Json::object(); }
 
+const Json &Check::checkListValue(const Json &value) { return value.is_array() ? value : emptyList(); }
+
+Json &Check::checkListValue(Json &value)
+{
+    if (value.is_array())
+        return value;
+    thread_local Json scratch;
+    scratch = Json::array();
+    return scratch;
+}
+
 Json Check::checkListValue(Json &&value) { return value.is_array() ? std::move(value) : Json::array(); }
 
-Json Check::checkListValue(const Json &value) { return value.is_array() ? value : Json::array(); }
+Json Check::checkListValue(const Json &&value) { return value.is_array() ? value : Json::array(); }
 
 std::optional<int64_t> Check::parseIntText(std::string_view text)
 {

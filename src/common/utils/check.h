@@ -30,11 +30,14 @@ public:
     static Json &checkMapValue(Json &value);
     // A temporary is taken over by value, so the result never refers to a value already gone.
     static Json checkMapValue(Json &&value);
-    // A list is always handed back as a value of its own (a temporary is moved): a reference
-    // could point into a temporary that reached here through a helper taking `const Json &`,
-    // and a loop over it would read freed memory. Readers that must not copy test is_array().
-    static Json checkListValue(const Json &value);
+    // The same for lists: a list is handed back itself (no copy: a write into the result reaches
+    // the caller's list); anything else gives an empty list. A temporary (const or not, such as
+    // `cond ? *it : Json()`) is taken over by value, so a loop over the result never reads a
+    // value already gone.
+    static const Json &checkListValue(const Json &value);
+    static Json &checkListValue(Json &value);
     static Json checkListValue(Json &&value);
+    static Json checkListValue(const Json &&value);
 
     static int64_t checkIntValue(const Json &value, std::optional<int64_t> def = std::nullopt);
     // A number that is not sound (isSoundNumber) reads 0, with a log line.

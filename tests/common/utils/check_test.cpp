@@ -161,26 +161,34 @@ TEST(CheckMapList, FallbacksAndSharing)
     EXPECT_EQ(notMap, Json(3));
 }
 
-// A helper of the kind callers write: a reference into whatever map it was given.
-const Json &checkTestField(const Json &m, const char *key) { return m.at(key); }
-
-TEST(CheckMapList, ListIsAlwaysItsOwnValue)
+TEST(CheckMapList, ListIsHandedBackItself)
 {
-    static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<const Json &>()))>);
-    static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<Json &>()))>);
-    static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<Json>()))>);
+    // A list held by the caller comes back as itself: a write into it changes the stored list.
+    Json stored = j("{\"rows\": [1]}");
+    Json &rows = Check::checkListValue(stored["rows"]);
+    rows.push_back(2);
+    EXPECT_EQ(stored["rows"], j("[1, 2]"));
+    const Json &held = stored;
+    EXPECT_EQ(&Check::checkListValue(held.at("rows")), &held.at("rows"));
 
-    // The map is a temporary that dies before the loop body runs; the loop must still read the list.
+    // Anything else: an empty list, and a write into the mutable form goes to a scratch list.
+    Json notList = j("{\"a\": 1}");
+    Check::checkListValue(notList).push_back(1);
+    EXPECT_EQ(notList, j("{\"a\": 1}"));
+    EXPECT_EQ(Check::checkListValue(held.at("rows").at(0)), Json::array());
+    EXPECT_EQ(Check::checkListValue(j("\"[1]\"")), Json::array());
+
+    // A temporary, const or not, is taken over by value: a loop over it reads the list whole.
+    static_assert(std::is_reference_v<decltype(Check::checkListValue(std::declval<const Json &>()))>);
+    static_assert(std::is_reference_v<decltype(Check::checkListValue(std::declval<Json &>()))>);
+    static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<Json>()))>);
+    static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<const Json>()))>);
+    const Json answer = j("{\"list\": [1, 2, 40]}");
+    const auto it = answer.find("list");
     int64_t sum = 0;
-    for (const Json &e : Check::checkListValue(checkTestField(j("{\"list\": [1, 2, 40]}"), "list")))
+    for (const Json &e : Check::checkListValue(it == answer.end() ? Json() : *it))
         sum += e.get<int64_t>();
     EXPECT_EQ(sum, 43);
-
-    Json list = j("[1]");
-    Json copy = Check::checkListValue(list);
-    copy.push_back(2);
-    EXPECT_EQ(list, j("[1]"));
-    EXPECT_EQ(Check::checkListValue(j("\"[1]\"")), Json::array());
 }
 
 TEST(CheckIsClass, Names)
