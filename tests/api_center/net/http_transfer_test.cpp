@@ -226,8 +226,7 @@ TEST_F(Transfer, SignedPut)
     }
 }
 
-// A file is taken with its length; without one (chunks) it is not there, and no progress is told,
-// except for code the program runs, which may come in chunks.
+// A file is taken with its length; without one (chunks) it is not there, and no progress is told.
 TEST_F(Transfer, DownloadWithAndWithoutLength)
 {
     const QByteArray bytes = pattern(256 * 1024);
@@ -235,17 +234,16 @@ TEST_F(Transfer, DownloadWithAndWithoutLength)
     cloud.setFile("/files/chunked.bin", bytes.toStdString(), true);
     const struct {
         const char *name;
-        bool runsAsCode;
         bool kept;
-    } rows[] = {{"sized.bin", false, true}, {"chunked.bin", false, false}, {"chunked.bin", true, true}};
+    } rows[] = {{"sized.bin", true}, {"chunked.bin", false}};
     for (const auto &row : rows) {
-        SCOPED_TRACE(std::string(row.name) + (row.runsAsCode ? " as code" : ""));
+        SCOPED_TRACE(row.name);
         const QString target = dir.filePath(QStringLiteral("out/") + row.name);
         std::vector<ResponseData> got;
         std::vector<std::pair<qint64, qint64>> progress;
         const qsizetype logsFrom = capturedLogs().size();
         Http().download(base + "/files/" + row.name, target, [&](const ResponseData &r) { got.push_back(r); },
-                        [&](qint64 a, qint64 b) { progress.emplace_back(a, b); }, {}, row.runsAsCode);
+                        [&](qint64 a, qint64 b) { progress.emplace_back(a, b); });
         ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
         testkit::spin(20);
         ASSERT_EQ(got.size(), 1u);
@@ -279,19 +277,18 @@ TEST_F(Transfer, DownloadsAtOnceEachArriveWhole)
     const struct {
         const char *name;
         int size;
-        bool chunked;
-    } rows[] = {{"a.bin", 700 * 1024, false}, {"b.bin", 300 * 1024, true}, {"c.bin", 1, false}, {"d.bin", 900 * 1024, true}};
+    } rows[] = {{"a.bin", 700 * 1024}, {"b.bin", 300 * 1024}, {"c.bin", 1}, {"d.bin", 900 * 1024}};
     std::vector<QByteArray> bodies;
     for (const auto &row : rows) {
         QByteArray b = pattern(row.size);
         b[0] = row.name[0]; // no two alike
-        cloud.setFile(std::string("/files/together/") + row.name, b.toStdString(), row.chunked);
+        cloud.setFile(std::string("/files/together/") + row.name, b.toStdString());
         bodies.push_back(b);
     }
     std::vector<std::vector<ResponseData>> got(std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i)
         Http().download(base + "/files/together/" + rows[i].name, dir.filePath(QStringLiteral("together/") + rows[i].name),
-                        [&got, i](const ResponseData &r) { got[i].push_back(r); }, {}, {}, rows[i].chunked);
+                        [&got, i](const ResponseData &r) { got[i].push_back(r); });
     ASSERT_TRUE(testkit::waitUntil([&] { return std::all_of(got.begin(), got.end(), [](auto &g) { return !g.empty(); }); }));
     testkit::spin(20);
     for (size_t i = 0; i < std::size(rows); ++i) {
