@@ -527,12 +527,12 @@ public:
         failWithRequestError(detail, tlsRefusalText(kind));
     }
 
-    // An upload's status is the storage's or the cloud's own answer and is read as one: 408 is a
-    // time-out, any other status a failure.
+    // A PUT's status is the storage's own answer and is read as an envelope: 408 is a time-out,
+    // any other status a failure. A form upload's errors are those of a request.
     bool answeredUpload(bool hasStatus, int status) const
     {
-        return (kind == CallKind::uploadPut || kind == CallKind::uploadForm) && hasStatus && (status < 200 || status > 299)
-               && reply && reply->error() != QNetworkReply::OperationCanceledError;
+        return kind == CallKind::uploadPut && hasStatus && (status < 200 || status > 299) && reply
+               && reply->error() != QNetworkReply::OperationCanceledError;
     }
 
     void failWithStatus(int status, const QString &detail)

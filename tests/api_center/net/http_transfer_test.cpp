@@ -1,4 +1,5 @@
 #include "net_fixture.h"
+#include "sandbox_faults.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,24 +81,51 @@ TEST_F(Transfer, FormUploadOfflineAndMissingFile)
 
 // A status the cloud answers a form upload with is read by its number: 408 is a time-out, any
 // other a failure. Each upload reaches the cloud once.
-TEST_F(Transfer, FormUploadStatusAnswers)
+// A form upload's failures are reported exactly as a request's: a status answer (408 among them)
+// is a failure, a gateway's 502 or 504 and a connection dropped after the work leave the outcome
+// unknown.
+TEST_F(Transfer, FormUploadFailsAsARequestDoes)
 {
     const QString file = writeFile(dir, "members.xlsx", "sheet");
-    const std::vector<std::pair<int, BackCode>> rows = {
-        {408, BackCode::timeout}, {404, BackCode::fail}, {500, BackCode::fail}, {502, BackCode::fail}, {504, BackCode::fail}};
-    for (const auto &[status, code] : rows) {
-        SCOPED_TRACE(status);
-        const std::string path = "/v1/baseinfo/import/member/create/" + std::to_string(status);
-        cloud.setHttpStatus(path, status, "<html>status</html>");
+    struct Row {
+        const char *name;
+        std::function<void(const std::string &)> serve;
+        BackCode code;
+    };
+    const std::vector<Row> rows = {
+        {"408", [&](const std::string &p) { cloud.setHttpStatus(p, 408, "<html>status</html>"); }, BackCode::fail},
+        {"404", [&](const std::string &p) { cloud.setHttpStatus(p, 404, "<html>status</html>"); }, BackCode::fail},
+        {"500", [&](const std::string &p) { cloud.setHttpStatus(p, 500, "<html>status</html>"); }, BackCode::fail},
+        {"502", [&](const std::string &p) { cloud.setHttpStatus(p, 502, "<html>status</html>"); }, BackCode::timeout},
+        {"504", [&](const std::string &p) { cloud.setHttpStatus(p, 504, "<html>status</html>"); }, BackCode::timeout},
+        {"dropped after the work",
+         [&](const std::string &p) {
+             cloud.setHandler(p, sandbox::faults::droppedAfterWork([](const sandbox::RecordedRequest &) {
+                                  return sandbox::SandboxCloud::ok(Json{{"id", 1}});
+                              }));
+         },
+         BackCode::timeout},
+    };
+    int i = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string upload = "/v1/baseinfo/import/member/create/" + std::to_string(i);
+        const std::string plain = "/v1/test/as/request/" + std::to_string(i++);
+        row.serve(upload);
+        row.serve(plain);
         std::vector<ResponseData> got;
-        Http().uploadFile(base + QString::fromStdString(path), {file}, [&](const ResponseData &r) { got.push_back(r); });
+        Http().uploadFile(base + QString::fromStdString(upload), {file}, [&](const ResponseData &r) { got.push_back(r); });
         ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
         testkit::spin(20);
         ASSERT_EQ(got.size(), 1u);
-        EXPECT_EQ(enumName(got[0].code), enumName(code));
+        const auto asked = post(base + QString::fromStdString(plain));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(enumName(got[0].code), enumName(row.code));
+        EXPECT_EQ(enumName(asked[0].code), enumName(row.code));
+        EXPECT_EQ(got[0].msg, asked[0].msg);
         EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
         EXPECT_EQ(got[0].result, Json::object());
-        EXPECT_EQ(cloud.requestCount(path), 1u);
+        EXPECT_EQ(cloud.requestCount(upload), 1u);
     }
 }
 
