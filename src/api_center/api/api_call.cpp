@@ -8,7 +8,6 @@
 #include <exception>
 #include <vector>
 
-const QString ApiCall::kReadErrorText = QStringLiteral("数据解析错误");
 
 // --- SaveSlot ---
 
@@ -109,8 +108,8 @@ void ApiCall::route(const ResponseData &r, const ApiErrorCallBack &errorCallBack
     if (!successCallBack)
         return;
     // An answer that does not read (a record, or a JSON value of another type) throws while it is
-    // read, before the page acted on it: the page hears of it as a failure, so that its loading
-    // ends. Any other throw may come after it acted (a toast, a page opened): it is logged, and
+    // read, before the page acted on it: the page hears of it as a failure without a text, so
+    // that its loading ends. Any other throw may come after it acted (a toast, a page opened): it is logged, and
     // the page is told nothing a second time.
     try {
         successCallBack(r.code, r.msg, r.result);
@@ -127,7 +126,7 @@ void ApiCall::route(const ResponseData &r, const ApiErrorCallBack &errorCallBack
         return;
     }
     if (errorCallBack)
-        errorCallBack(BackCode::fail, kReadErrorText);
+        errorCallBack(BackCode::fail, QString());
 }
 
 namespace {

@@ -13,7 +13,7 @@
 //   ApiContext::none().
 // - A record read never throws out of a request: a callback whose answer does not read
 //   (RecordReadError from a fromJson, a JSON type error) ends in the error callback with
-//   "数据解析错误" and a log line; anything else it throws is logged only.
+//   `fail` and an empty text, and a log line; anything else it throws is logged only.
 // - Saves that make a bill changing stock or money (sale, return, purchase, stocktake, stored
 //   value) go through a SaveSlot member of the controller:
 //     SaleApi::createSaleBill(context, {this, _saving}, onError, sale, onSaved);
@@ -77,9 +77,6 @@ private:
 
 class ApiCall {
 public:
-    // The general text of an answer that does not read as its record.
-    static const QString kReadErrorText; // "数据解析错误"
-
     // The current environment's retail base address followed by the path.
     static QString url(const QString &path);
 
@@ -97,7 +94,7 @@ public:
                      ResponseCallback whenGone = nullptr);
 
     // Standard routing of an answer to the two callbacks. A success callback whose answer does not
-    // read (RecordReadError, a JSON type error) reaches errorCallBack as (fail, kReadErrorText);
+    // read (RecordReadError, a JSON type error) reaches errorCallBack as (fail, "");
     // another throw is only logged.
     static void route(const ResponseData &r, const ApiErrorCallBack &errorCallBack,
                       const ApiSuccessCallBack &successCallBack);

@@ -51,6 +51,11 @@ void CompanyApi::addCompany(const ApiContext &context, CompanyType kind, const C
                       if (r.code == BackCode::success)
                           ApiHooks::buryPoint(QStringLiteral("addMemberSuccess"));
                       ApiCall::route(r, errorCallBack, successCallBack);
+                  },
+                  // The cloud made the member whoever asked: the event goes out all the same.
+                  [](const ResponseData &r) {
+                      if (r.code == BackCode::success)
+                          ApiHooks::buryPoint(QStringLiteral("addMemberSuccess"));
                   });
 }
 

@@ -106,7 +106,7 @@ void FileApi::uploadPicture(const ApiContext &context, const QString &file, Wher
 
 void FileApi::downloadFile(const ApiContext &context, const QString &url, const QString &localPath, ProgressCallback progressCallback,
                            ErrorCallBack errorCallBack, std::function<void(const QString &localPath)> finished,
-                           const QString &sha256, bool runsAsCode)
+                           const QString &sha256)
 {
     // The client writes the file under its name only when the download has ended, after its last
     // progress report; the completing report is held back until then, so that a caller acting on
@@ -139,5 +139,5 @@ void FileApi::downloadFile(const ApiContext &context, const QString &url, const 
         }
         if (progressCallback && owner.isAlive())
             progressCallback(received, total);
-    }, sha256.toLatin1(), runsAsCode);
+    }, sha256.toLatin1());
 }

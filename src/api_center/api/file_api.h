@@ -26,10 +26,9 @@ public:
     // with received equal to total is the completion, and it comes only once the file is in place.
     // finished (optional) runs once with localPath when the whole file is in place.
     // sha256 (optional, hex): the digest the file must have; a file of other bytes is not kept.
-    // runsAsCode: the file is code the program runs (see Http::download).
     static void downloadFile(const ApiContext &context, const QString &url, const QString &localPath, ProgressCallback progressCallback,
                              ErrorCallBack errorCallBack, std::function<void(const QString &localPath)> finished = nullptr,
-                             const QString &sha256 = {}, bool runsAsCode = false);
+                             const QString &sha256 = {});
 
     // The request body of a signed address for a local path.
     static Json _signedUpUrlBody(const QString &path, int type);

@@ -147,13 +147,14 @@ void LoginApi::usernamePasswordLogin(const ApiContext &context, ApiErrorCallBack
                                      const UserAcct &acct)
 {
     const QString path = isKeFuLogin() ? QStringLiteral("/v1/user/kefu/login") : QStringLiteral("/v1/user/auth/login");
-    // The form's calling code, the one the phone number was typed with.
+    // The calling code goes as stored (the login page stores the one chosen); the captcha's bind
+    // key joins the account's own.
     Json body = {
         {"pack_origin", packOrigin()},
         {"origin", kOrigin},
         {"device_code", toStd(deviceCode())},
         {"service_type", kServiceType},
-        {"ccode", toStd(acct.ccode)},
+        {"ccode", toStd(UserStorage::getCCode())},
         {"phone", toStd(acct.phone)},
         {"password", toStd(IEncrypt::encryptAesEncode(acct.password, acct.phone))},
     };

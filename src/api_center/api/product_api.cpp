@@ -211,19 +211,3 @@ void ProductApi::batchSetProductBatchCodeBySkuId(const ApiContext &context, cons
                   std::move(successCallBack));
 }
 
-void ProductApi::querySkuList(const ApiContext &context, const ProductSkuRequest &request, ApiErrorCallBack errorCallBack,
-                              ApiSuccessCallBack successCallBack)
-{
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/product/query/skulist"), request.toJson(), std::move(errorCallBack),
-                  std::move(successCallBack));
-}
-
-void ProductApi::batchSetProductBatchCodeBySkuId(const ApiContext &context, const QList<Json> &items, ApiErrorCallBack errorCallBack,
-                                                 ApiSuccessCallBack successCallBack)
-{
-    Json list = Json::array();
-    for (const Json &item : items)
-        list.push_back(item);
-    ApiCall::post(context, QStringLiteral("/v1/baseinfo/productbatch/gencode/by/skuid"), Json{{"list", list}}, std::move(errorCallBack),
-                  std::move(successCallBack));
-}

@@ -17,7 +17,8 @@ public:
     static void queryProductList(const ApiContext &context, const ProductTransRequest &request, ApiErrorCallBack errorCallBack,
                                  ApiSuccessCallBack successCallBack);
     static void queryUnitList(const ApiContext &context, const UnitRequest &request, ApiSuccessCallBack successCallBack);
-    // The same request with its failure reported (the unit chooser ends its refresher on it).
+    // The same request with its failure reported, for the goods chooser alone: its road (a scan's
+    // new goods, an AI batch item) must end when the units cannot be read.
     static void queryUnitList(const ApiContext &context, const UnitRequest &request, ApiErrorCallBack errorCallBack,
                               ApiSuccessCallBack successCallBack);
     static void createUnit(const ApiContext &context, const QString &name, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
@@ -76,12 +77,6 @@ public:
             json.append(item.toJson());
         batchSetProductBatchCodeBySkuId(context, json, std::move(successCallBack));
     }
-
-    // The same two calls with their failures told (the bulk label page ends its pull and its wait).
-    static void querySkuList(const ApiContext &context, const ProductSkuRequest &request, ApiErrorCallBack errorCallBack,
-                             ApiSuccessCallBack successCallBack);
-    static void batchSetProductBatchCodeBySkuId(const ApiContext &context, const QList<Json> &items, ApiErrorCallBack errorCallBack,
-                                                ApiSuccessCallBack successCallBack);
 
     // After goods change: the stock report, then the sale list, reload when shown again.
     static void productChangeUpdateOther();

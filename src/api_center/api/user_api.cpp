@@ -2,6 +2,7 @@
 
 #include "common/utils/i_encrypt.h"
 #include "common/utils/mine_log_util.h"
+#include "storage/user_storage.h"
 
 void UserApi::modifyUserPhone(const ApiContext &context, const QString &ccode, const QString &phone, const QString &vcode,
                               ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
@@ -24,7 +25,7 @@ void UserApi::verificationCodeRetrievePassword(const ApiContext &context, ApiErr
                                                const UserAcct &acct, const QString &vcode)
 {
     Json body = {
-        {"ccode", toStd(acct.ccode)},
+        {"ccode", toStd(UserStorage::getCCode())},
         {"phone", toStd(acct.phone)},
         {"password", toStd(IEncrypt::encryptAesEncode(acct.password, acct.phone))},
         {"vcode", toStd(vcode)},

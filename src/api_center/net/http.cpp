@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -36,18 +35,18 @@
 #include <QTimer>
 #include <QtConcurrent>
 #include <stdexcept>
-#include <zlib.h>
 
 namespace {
 
 const QString kOffline = QStringLiteral("网络不稳定，请检查您的网络");
 const QString kTimeout = QStringLiteral("请求超时");
 const QString kUnavailable = QStringLiteral("服务不可用，请稍后再试");
-const QString kDownloadIncomplete = QStringLiteral("文件下载不完整，请重试");
 const QString kNoLength = QStringLiteral("文件不存在"); // a download whose length the server does not give
 const QString kDigestMismatch = QStringLiteral("文件校验失败，请重试");
 // Answers from this size on are read as JSON on a worker thread, not on the UI thread.
 constexpr qsizetype kParseOffThreadBytes = 512 * 1024;
+// What of a download's body is held to hand on a reply as it came.
+constexpr qsizetype kHeldHeadBytes = 1024 * 1024;
 
 bool console() { return MineLogUtil::consoleEnabled(); }
 
@@ -97,51 +96,6 @@ HeaderList responseHeaders(QNetworkReply *reply)
     return h;
 }
 
-// A body sent compressed although "identity" was asked, unpacked as it comes: a gzip or zlib
-// stream. It counts as whole only where the stream's own end was seen, with nothing after it.
-class DownloadInflater {
-public:
-    DownloadInflater() { _ok = inflateInit2(&_z, 15 + 32) == Z_OK; } // 15 + 32: either header
-    ~DownloadInflater() { inflateEnd(&_z); }
-    DownloadInflater(const DownloadInflater &) = delete;
-    DownloadInflater &operator=(const DownloadInflater &) = delete;
-
-    // False when the bytes are not such a stream, or come after its end.
-    bool feed(const QByteArray &in, QByteArray &out)
-    {
-        if (!_ok)
-            return false;
-        if (_ended)
-            return in.isEmpty();
-        _z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-        _z.avail_in = uInt(in.size());
-        char buffer[64 * 1024];
-        do {
-            _z.next_out = reinterpret_cast<Bytef *>(buffer);
-            _z.avail_out = sizeof buffer;
-            const int rc = inflate(&_z, Z_NO_FLUSH);
-            out.append(buffer, qsizetype(sizeof buffer - _z.avail_out));
-            if (rc == Z_STREAM_END) {
-                _ended = true;
-                return _z.avail_in == 0;
-            }
-            if (rc == Z_BUF_ERROR && _z.avail_in == 0)
-                return true; // wants more input
-            if (rc != Z_OK) {
-                _ok = false;
-                return false;
-            }
-        } while (_z.avail_in > 0 || _z.avail_out == 0);
-        return true;
-    }
-    bool ended() const { return _ended; }
-
-private:
-    z_stream _z{};
-    bool _ok = false;
-    bool _ended = false;
-};
-
 QByteArray downloadHeader(const HeaderList &headers, const char *name)
 {
     QByteArray value;
@@ -150,24 +104,6 @@ QByteArray downloadHeader(const HeaderList &headers, const char *name)
             value = h.second.trimmed();
     return value;
 }
-
-bool downloadSameOrigin(const QUrl &a, const QUrl &b)
-{
-    const auto port = [](const QUrl &u) { return u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80); };
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-           && port(a) == port(b);
-}
-
-// A download follows a redirect to https only; plain http stays for loopback, the sandbox cloud,
-// as the interceptor has it for the cloud's own hosts.
-bool downloadRedirectAllowed(const QUrl &to)
-{
-    const QString scheme = to.scheme().toLower();
-    return !to.host().isEmpty()
-           && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && QHostAddress(to.host()).isLoopback()));
-}
-
-constexpr int kMaxDownloadRedirects = 5;
 
 enum class CallKind { request, download, uploadForm, uploadPut };
 
@@ -388,9 +324,8 @@ private:
 struct DownloadPart {
     QNetworkAccessManager *nam = nullptr;
     QPointer<CurlDownload> transfer;
-    QUrl at;            // the address read now, after any redirects
+    QUrl at;
     HeaderList headers; // sent to it
-    int redirects = 0;
     int receiveMs = 0;
     bool headRead = false;
     int status = 0;
@@ -398,14 +333,10 @@ struct DownloadPart {
     HeaderList answerHeaders;
     qint64 wireTotal = -1; // the announced length, -1 without one
     qint64 wireReceived = 0;
-    std::unique_ptr<DownloadInflater> inflater;
     QCryptographicHash digest{QCryptographicHash::Sha256};
     QByteArray expectedSha256; // lower-case hex; empty when the caller knows none
-    // Code the program runs (an installer): followed to https, taken only whole and checked.
-    // Any other file is read as it comes, redirects not followed and a length required.
-    bool runsAsCode = false;
-    // What the clerk is told of a body that came but cannot be taken whole.
-    const QString &incompleteText() const { return runsAsCode ? kDownloadIncomplete : kUnavailable; }
+    // The first bytes of the body as they came, for a reply handed on as it came (a wrong length).
+    QByteArray head;
     std::unique_ptr<QSaveFile> file;
     QString savePath;
 };
@@ -596,12 +527,12 @@ public:
         failWithRequestError(detail, tlsRefusalText(kind));
     }
 
-    // An upload's status is the storage's or the cloud's own answer and is read as one: 408 is a
-    // time-out, any other status a failure.
+    // A PUT's status is the storage's own answer and is read as an envelope: 408 is a time-out,
+    // any other status a failure. A form upload's errors are those of a request.
     bool answeredUpload(bool hasStatus, int status) const
     {
-        return (kind == CallKind::uploadPut || kind == CallKind::uploadForm) && hasStatus && (status < 200 || status > 299)
-               && reply && reply->error() != QNetworkReply::OperationCanceledError;
+        return kind == CallKind::uploadPut && hasStatus && (status < 200 || status > 299) && reply
+               && reply->error() != QNetworkReply::OperationCanceledError;
     }
 
     void failWithStatus(int status, const QString &detail)
@@ -763,8 +694,7 @@ public:
             heardFromHost();
     }
 
-    // One GET of the download, to the first address or to where a redirect points, through
-    // libcurl, which fails a body cut before its length or closing chunk (see curl_download.h).
+    // The GET of the download, through libcurl, which fails a body cut before its length or closing chunk (see curl_download.h).
     void sendDownload()
     {
         dl->headRead = false;
@@ -773,7 +703,7 @@ public:
         dl->answerHeaders.clear();
         dl->wireTotal = -1;
         dl->wireReceived = 0;
-        dl->inflater.reset();
+        dl->head.clear();
         CurlDownload::Handlers handlers;
         handlers.head = [this](const CurlDownload::Head &h) { onDownloadHead(h); };
         handlers.data = [this](const QByteArray &bytes) { onDownloadData(bytes); };
@@ -790,8 +720,7 @@ public:
             failDownload(e == QNetworkReply::OperationCanceledError ? QStringLiteral("receiveTimeout") : errorKind(e), text,
                          dl->status);
         };
-        // The transfer asks for identity: the bytes are stored as they come, and a body sent
-        // compressed all the same is unpacked here, its end checked.
+        // The bytes are stored as they come.
         dl->transfer = new CurlDownload(dl->at, dl->headers, dl->nam->proxy(), dl->receiveMs, std::move(handlers), this);
         dl->transfer->start();
     }
@@ -806,8 +735,7 @@ public:
         c->deleteLater();
     }
 
-    // The head decides: a redirect is followed or refused, an error status fails, and a body sent
-    // in a coding that cannot be unpacked is refused before any of it is stored.
+    // The head decides: a redirect is not followed, an error status fails.
     void onDownloadHead(const CurlDownload::Head &h)
     {
         if (done)
@@ -817,10 +745,6 @@ public:
         dl->reason = h.reason;
         dl->answerHeaders = h.headers;
         if (dl->status >= 300 && dl->status <= 399) {
-            if (dl->runsAsCode) {
-                followRedirect();
-                return;
-            }
             MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(dl->status)
                                  + QStringLiteral(" -> ") + QString::fromUtf8(downloadHeader(dl->answerHeaders, "Location")),
                              QString(), true);
@@ -837,55 +761,6 @@ public:
         bool ok = false;
         const qint64 length = downloadHeader(dl->answerHeaders, "Content-Length").toLongLong(&ok);
         dl->wireTotal = ok && length >= 0 ? length : -1;
-        const QByteArray coding = downloadHeader(dl->answerHeaders, "Content-Encoding").toLower();
-        if (coding == "gzip" || coding == "x-gzip" || coding == "deflate") {
-            dl->inflater = std::make_unique<DownloadInflater>();
-            MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")的应答体压缩为 ") + QString::fromLatin1(coding)
-                                 + QStringLiteral("，边收边解压"),
-                             QString(), true);
-        } else if (!coding.isEmpty() && coding != "identity") {
-            refuseDownload(kUnavailable, QStringLiteral("的应答体压缩为 ") + QString::fromLatin1(coding)
-                                             + QStringLiteral("，无法解开，文件不保存"));
-        }
-    }
-
-    void followRedirect()
-    {
-        const QByteArray location = downloadHeader(dl->answerHeaders, "Location");
-        const QUrl to = dl->at.resolved(QUrl::fromEncoded(location));
-        QString refused;
-        if (location.isEmpty() || !to.isValid())
-            refused = QStringLiteral("没有可用的地址");
-        else if (!downloadRedirectAllowed(to))
-            refused = QStringLiteral("只跟随到 https 地址");
-        else if (dl->redirects >= kMaxDownloadRedirects)
-            refused = QStringLiteral("重定向次数过多");
-        if (!refused.isEmpty()) {
-            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的重定向未跟随：HTTP ") + QString::number(dl->status)
-                                 + QStringLiteral(" -> ") + QString::fromUtf8(location) + QStringLiteral("（") + refused
-                                 + QStringLiteral("）"),
-                             QString(), true);
-            interceptor.onError(errorKind(QNetworkReply::ProtocolUnknownError), refused, nullptr);
-            dl->file->cancelWriting();
-            failWithRequestError(QStringLiteral("redirect,") + QString::number(dl->status) + QLatin1Char(',') + url);
-            return;
-        }
-        // Another host (or port, or scheme) gets no credentials of ours: the token and the cookie
-        // stay with the address they were made for, and so does the device code.
-        if (!downloadSameOrigin(dl->at, to)) {
-            HeaderList kept;
-            for (const auto &h : dl->headers)
-                if (h.first.compare("User-Agent", Qt::CaseInsensitive) == 0
-                    || h.first.compare("Accept-Language", Qt::CaseInsensitive) == 0)
-                    kept.append(h);
-            dl->headers = std::move(kept);
-        }
-        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")重定向：HTTP ") + QString::number(dl->status)
-                         + QStringLiteral(" -> ") + to.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
-        ++dl->redirects;
-        dropTransfer();
-        dl->at = to;
-        sendDownload();
     }
 
     void onDownloadData(const QByteArray &bytes)
@@ -893,21 +768,14 @@ public:
         if (done || bytes.isEmpty())
             return;
         dl->wireReceived += bytes.size();
+        if (dl->head.size() < kHeldHeadBytes)
+            dl->head.append(bytes.left(kHeldHeadBytes - dl->head.size()));
         if (dl->wireTotal >= 0 && dl->wireReceived > dl->wireTotal) {
-            refuseDownload(dl->incompleteText(), QStringLiteral("的应答体超过了它的长度，文件不保存"));
+            handOnAsItCame(QStringLiteral("的应答体超过了它的长度，文件不保存"));
             return;
         }
-        QByteArray plain;
-        if (dl->inflater) {
-            if (!dl->inflater->feed(bytes, plain)) {
-                refuseDownload(dl->incompleteText(), QStringLiteral("的压缩应答体无法解开，文件不保存"));
-                return;
-            }
-        } else {
-            plain = bytes;
-        }
-        dl->digest.addData(plain);
-        if (!plain.isEmpty() && dl->file->write(plain) != plain.size()) {
+        dl->digest.addData(bytes);
+        if (dl->file->write(bytes) != bytes.size()) {
             dl->file->cancelWriting();
             failWithRequestError(QStringLiteral("写文件失败 ") + dl->file->errorString() + QLatin1Char(',') + url);
             return;
@@ -937,7 +805,7 @@ public:
             refuseDownload(kNoLength, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
-        if (!dl->runsAsCode && dl->wireTotal < 0 && r.status == 200) {
+        if (dl->wireTotal < 0 && r.status == 200) {
             refuseDownload(kNoLength, QStringLiteral("的应答没有长度，文件不保存"));
             return;
         }
@@ -950,12 +818,8 @@ public:
             return;
         }
         if (dl->wireTotal >= 0 && dl->wireReceived != dl->wireTotal) {
-            refuseDownload(dl->incompleteText(), QStringLiteral("只收到 ") + QString::number(dl->wireReceived) + QStringLiteral(" / ")
-                                                    + QString::number(dl->wireTotal) + QStringLiteral(" 字节，文件不保存"));
-            return;
-        }
-        if (dl->inflater && !dl->inflater->ended()) {
-            refuseDownload(dl->incompleteText(), QStringLiteral("的压缩应答体没有结尾，文件不保存"));
+            handOnAsItCame(QStringLiteral("只收到 ") + QString::number(dl->wireReceived) + QStringLiteral(" / ")
+                           + QString::number(dl->wireTotal) + QStringLiteral(" 字节，文件不保存"));
             return;
         }
         const QByteArray actual = dl->digest.result().toHex();
@@ -977,6 +841,22 @@ public:
         r.isDownloadStream = true;
         if (r.statusText.isEmpty())
             r.statusText = QStringLiteral("完成");
+        finishWith(Http::_handleResponseData(r));
+    }
+
+    // A body of another length than announced: the reply goes to the envelope reader as it came,
+    // and the cut file is not kept under its name.
+    void handOnAsItCame(const QString &why)
+    {
+        if (done)
+            return;
+        MineLogUtil::log(QStringLiteral("下载(") + url + QStringLiteral(")") + why, QString(), true);
+        dl->file->cancelWriting();
+        HttpReply r;
+        r.status = dl->status;
+        r.statusText = QString::fromLatin1(dl->reason);
+        r.url = url;
+        r.body = dl->head;
         finishWith(Http::_handleResponseData(r));
     }
 
@@ -1283,7 +1163,7 @@ void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOp
 }
 
 void Http::download(const QString &url, const QString &savePath, ResponseCallback callback,
-                    ProgressCallback progressCallback, const QByteArray &sha256, bool runsAsCode)
+                    ProgressCallback progressCallback, const QByteArray &sha256)
 {
     auto *call = new HttpCall(CallKind::download, url, std::move(callback), *_core.interceptor);
     call->dl = std::make_unique<DownloadPart>();
@@ -1311,7 +1191,6 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
     const HttpClientOptions &o = _core.options;
     dl.receiveMs = o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs);
     dl.expectedSha256 = sha256.trimmed().toLower();
-    dl.runsAsCode = runsAsCode;
     call->sendDownload();
 }
 
@@ -1525,16 +1404,15 @@ bool remindedInstead(BackCode code, const QString &text)
     }
 }
 
-// A failure always carries a text for the page: the cloud's own, else the status's, else the
-// general one, so that a clerk whose save or sale failed is told so instead of seeing nothing.
-// The log names what came so that a support case can tell the failures apart.
+// A failure hands on the cloud's own text, else the status's, and may be empty: the page then
+// shows nothing. The log names what came so that a support case can tell the failures apart.
 QString failureText(BackCode code, const QString &text, const HttpReply &reply, const QString &codeText)
 {
     if (!text.isEmpty() || remindedInstead(code, text))
         return text;
     MineLogUtil::log(QStringLiteral("接口(") + reply.url + QStringLiteral(")失败，应答没有提示信息：HTTP ")
                      + QString::number(reply.status) + (codeText.isEmpty() ? QString() : QStringLiteral("，code ") + codeText));
-    return kUnavailable;
+    return text;
 }
 
 } // namespace

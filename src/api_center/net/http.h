@@ -77,14 +77,13 @@ public:
 
     // JSON POST. The callback runs once, on the UI thread, unless the request is cancelled.
     void request(const QString &url, ResponseCallback callback, HttpRequestOptions options = {});
-    // Stores the file at url under savePath, written only when its end was seen and its length
-    // agrees (and its SHA-256, lower-case hex, when the caller knows one); a body sent compressed
-    // is unpacked. A file without a length fails with "文件不存在", and a redirect is not followed,
-    // except for code the program runs (runsAsCode: an installer), whose redirects are followed
-    // to https only, without our credentials once the host changes, and whose body may come in
-    // chunks. The last progress report (size, size) comes once the file is in place.
+    // Stores the file at url under savePath, bytes as they come, written only when its end was
+    // seen and its length agrees (and its SHA-256, lower-case hex, when the caller knows one). A
+    // file without a length fails with "文件不存在"; a redirect is not followed; a body of another
+    // length is handed on as it came, its file not kept. The last progress report (size, size)
+    // comes once the file is in place.
     void download(const QString &url, const QString &savePath, ResponseCallback callback,
-                  ProgressCallback progressCallback = {}, const QByteArray &sha256 = {}, bool runsAsCode = false);
+                  ProgressCallback progressCallback = {}, const QByteArray &sha256 = {});
     // The failure text of a download whose bytes do not have the SHA-256 the caller gave.
     static QString digestMismatchText();
     // Both uploads also return a future that completes with what the callback was handed, after it.

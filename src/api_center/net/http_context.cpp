@@ -85,13 +85,6 @@ HttpContext defaults()
     c.userToken = [] { return QString(); };
     c.isLogin = [] { return false; };
     c.multiDeviceLoginSwitch = [] { return false; };
-    c.debugBuild = [] {
-#ifdef ORVANE_CONSOLE_LOG
-        return true;
-#else
-        return false;
-#endif
-    };
     c.isInternational = [] { return false; };
     c.languageCode = [] { return ISet::languageCode(); };
     c.userAgent = [] {

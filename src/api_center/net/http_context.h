@@ -31,7 +31,6 @@ struct HttpContext {
     std::function<bool()> isLogin;
     std::function<bool()> isKeFuLogin;
     std::function<bool()> multiDeviceLoginSwitch;
-    std::function<bool()> debugBuild; // every build but the shipped one
     std::function<bool()> isInternational;
     std::function<QString()> languageCode; // "zh_CN"
     std::function<QString()> userAgent;

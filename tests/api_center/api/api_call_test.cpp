@@ -64,7 +64,7 @@ TEST_F(ApiCallTest, ThrowingSuccessCallbackIsHeardOnce)
         EXPECT_EQ(successes, 1);
         ASSERT_EQ(o.errors.size(), c.failureTold ? 1u : 0u);
         if (c.failureTold) {
-            EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, ApiCall::kReadErrorText));
+            EXPECT_EQ(o.errors[0], std::make_pair(BackCode::fail, QString()));
         }
     }
 }

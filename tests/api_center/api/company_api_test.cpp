@@ -133,6 +133,23 @@ TEST_F(CompanyApiTest, AddCompanyReportsTheUsageEventBeforeTheCallback)
     EXPECT_TRUE(buryPoints.empty());
 }
 
+// The member exists once the cloud answers, whether the asking page is still there or not.
+TEST_F(CompanyApiTest, AddCompanyReportsTheUsageEventAfterItsPageHasGone)
+{
+    cloud.setDelay("/v1/baseinfo/customer/insert", 200);
+    buryPoints.clear();
+    auto page = std::make_unique<QObject>();
+    Outcome o;
+    CompanyApi::addCompany(ApiContext(page.get()), CompanyType::customer, newMember(), o.onError(), o.onSuccess());
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/baseinfo/customer/insert") == 1u; }));
+    page.reset();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !buryPoints.empty(); }));
+    testkit::spin(50);
+    EXPECT_EQ(o.calls(), 0);
+    ASSERT_EQ(buryPoints.size(), 1u);
+    EXPECT_EQ(buryPoints[0].first, "addMemberSuccess");
+}
+
 TEST_F(CompanyApiTest, DetailWithCancelledTokenCallsNothing)
 {
     cloud.setDelay("/v1/baseinfo/customer/query/detail", 300);

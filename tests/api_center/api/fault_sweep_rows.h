@@ -236,8 +236,6 @@ inline std::vector<SweepRow> sweepRows()
         {"ProductApi::checkProductCode", Answers::both, [](SweepOutcome &o) { ProductApi::checkProductCode(ApiContext::none(), QStringLiteral("1"), o.onError(), o.onSuccess()); }},
         {"ProductApi::intelligentSearchProduct", Answers::both, [](SweepOutcome &o) { ProductApi::intelligentSearchProduct(ApiContext::none(), QStringLiteral("1"), o.onError(), o.onSuccess()); }},
         {"ProductApi::batchSetProductBatchCodeBySkuId", Answers::successOnly, [](SweepOutcome &o) { ProductApi::batchSetProductBatchCodeBySkuId(ApiContext::none(), QList<Json>{Json{}}, o.onSuccess()); }},
-        {"ProductApi::querySkuList (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::querySkuList(ApiContext::none(), ProductSkuRequest{}, o.onError(), o.onSuccess()); }},
-        {"ProductApi::batchSetProductBatchCodeBySkuId (with failures)", Answers::both, [](SweepOutcome &o) { ProductApi::batchSetProductBatchCodeBySkuId(ApiContext::none(), QList<Json>{Json{}}, o.onError(), o.onSuccess()); }},
         {"PurApi::createPurBill", Answers::both, [](SweepOutcome &o) { PurApi::createPurBill(ApiContext::none(), BillType{}, o.onError(), Pur{}, o.onSuccess()); }},
         {"PurApi::invalidPurBill", Answers::both, [](SweepOutcome &o) { PurApi::invalidPurBill(ApiContext::none(), 1, o.onError(), o.onSuccess()); }},
         {"PurApi::queryPurList", Answers::both, [](SweepOutcome &o) { PurApi::queryPurList(ApiContext::none(), CommonTransRequest{}, o.onError(), o.onSuccess()); }},

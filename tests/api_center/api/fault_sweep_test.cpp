@@ -28,6 +28,7 @@ struct SweepFault {
     std::function<void(sandbox::Behaviour &)> make;
     bool mustFail = true; // false: a success envelope whose data has the wrong shape may read as success
     bool refused = false; // nothing listens at the address
+    bool noTextOfTheCloud = false; // the cloud's refusal carries no text: the page is handed none
 };
 
 sandbox::Behaviour sweepBody(std::string body, int status = 200, const char *type = "application/json")
@@ -66,7 +67,7 @@ const std::vector<SweepFault> &sweepFaults()
              b = sweepBody("", 302, "text/plain");
              b.headers = {{"Location", "http://127.0.0.2:9/v1/elsewhere"}};
          }},
-        {"HTTP 200, empty body", [](auto &b) { b = sweepBody(""); }},
+        {"HTTP 200, empty body", [](auto &b) { b = sweepBody(""); }, true, false, true},
         {"HTTP 200, HTML", [](auto &b) { b = sweepBody("<html>maintenance</html>", 200, "text/html"); }},
         {"HTTP 200, truncated JSON", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":{"id":)"); }},
         {"HTTP 200, malformed and chunked", [](auto &b) { b = sweepBody(std::string(40000, '{')); b.chunked = true; }},
@@ -75,11 +76,11 @@ const std::vector<SweepFault> &sweepFaults()
         {"wrong JSON type: text", [](auto &b) { b = sweepBody(R"("00000")"); }},
         {"wrong JSON type: number", [](auto &b) { b = sweepBody("0"); }},
         {"wrong JSON type: null", [](auto &b) { b = sweepBody("null"); }},
-        {"failure code, msg null", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":null,"data":null})"); }},
-        {"failure code, msg empty", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":"","data":{}})"); }},
+        {"failure code, msg null", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":null,"data":null})"); }, true, false, true},
+        {"failure code, msg empty", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":"","data":{}})"); }, true, false, true},
         {"failure code, msg a map", [](auto &b) { b = sweepBody(R"({"code":"A0400","msg":{"text":"x"}})"); }},
-        {"failure code as a number", [](auto &b) { b = sweepBody(R"({"code":500,"msg":""})"); }},
-        {"no code", [](auto &b) { b = sweepBody(R"({"msg":"","data":{"id":1}})"); }},
+        {"failure code as a number", [](auto &b) { b = sweepBody(R"({"code":500,"msg":""})"); }, true, false, true},
+        {"no code", [](auto &b) { b = sweepBody(R"({"msg":"","data":{"id":1}})"); }, true, false, true},
         {"unknown code with its text", [](auto &b) { b = sweepBody(R"({"code":"B0100","msg":"系统繁忙"})"); }},
         {"success, data a list", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":[1,"x",null,{}]})"); }, false},
         {"success, data a text", [](auto &b) { b = sweepBody(R"({"code":"00000","msg":"成功","data":"abc"})"); }, false},
@@ -114,8 +115,6 @@ protected:
         o.receiveTimeoutMs = kSweepTimeoutMs;
         o.uploadTimeoutMs = kSweepTimeoutMs;
         PrintApi::setPollDelayForTest(0.01);
-        // The shipped build: the login-status check asks the cloud (a debug build answers itself).
-        HttpContext::current().debugBuild = [] { return false; };
         // The store file exists from the start with the machine's device code (made once, on first
         // use by a request body), so what a fault leaves behind is all that differs.
         (void)IDevice::getDeviceCode();
@@ -188,7 +187,7 @@ TEST_P(FaultSweepEach, EveryEndpointAnswersOnceWithAMessage)
         if (mustFail && row.answers == Answers::errorOnly && o.errors.empty())
             ++silent;
         for (const auto &[code, msg] : o.errors) {
-            if (msg.trimmed().isEmpty() && !row.cloudTextAsItCame) {
+            if (msg.trimmed().isEmpty() && !row.cloudTextAsItCame && !fault.noTextOfTheCloud) {
                 ++noText;
                 ADD_FAILURE() << row.name << ": failure " << toStd(enumName(code)) << " without a message";
             }

@@ -39,7 +39,7 @@ TEST_F(LoginApiTest, PathsAndBodies)
         {"usernamePasswordLogin",
          [&](Outcome &o) { LoginApi::usernamePasswordLogin(ApiContext::none(), o.onError(), nc, o.onSuccess(), acct); },
          "/v1/user/auth/login",
-         R"({"pack_origin":"$PO","origin":"501","device_code":"$DC","service_type":2,"ccode":"852","phone":"13812345678","password":"$PW"})",
+         R"({"pack_origin":"$PO","origin":"501","device_code":"$DC","service_type":2,"ccode":"86","phone":"13812345678","password":"$PW"})",
          Token::none},
         {"demoLogin", [](Outcome &o) { LoginApi::demoLogin(ApiContext::none(), o.onError(), "商超便利", o.onSuccess()); },
          "/v1/corporation/retail/demo", R"({"industry":"商超便利"})", Token::none},
@@ -59,7 +59,7 @@ TEST_F(LoginApiTest, CustomerServiceLoginPaths)
         {"usernamePasswordLogin",
          [&](Outcome &o) { LoginApi::usernamePasswordLogin(ApiContext::none(), o.onError(), nc, o.onSuccess(), acct); },
          "/v1/user/kefu/login",
-         R"({"pack_origin":"$PO","origin":"501","device_code":"$DC","service_type":2,"ccode":"852","phone":"13812345678","password":"$PW"})",
+         R"({"pack_origin":"$PO","origin":"501","device_code":"$DC","service_type":2,"ccode":"86","phone":"13812345678","password":"$PW"})",
          Token::none},
     });
     // A customer-service session is not the account's own: logging out asks nothing.
@@ -69,6 +69,7 @@ TEST_F(LoginApiTest, CustomerServiceLoginPaths)
     EXPECT_EQ(cloud.requestCount(), 0u);
 }
 
+// The login sends the stored calling code; the captcha's bind key joins the account's own.
 TEST_F(LoginApiTest, CaptchaPassJoinsWithTheAccountsCode)
 {
     UserStorage::saveCCode("86");
@@ -77,7 +78,7 @@ TEST_F(LoginApiTest, CaptchaPassJoinsWithTheAccountsCode)
     LoginApi::usernamePasswordLogin(ApiContext::none(), o.onError(), nc, o.onSuccess(), acct);
     wait(o);
     const Json body = lastBody("/v1/user/auth/login");
-    EXPECT_EQ(body["ccode"], "852");
+    EXPECT_EQ(body["ccode"], "86");
     EXPECT_EQ(body["bind_key"], "852-13812345678");
     EXPECT_EQ(body["captcha_id"], "cap-77");
     EXPECT_EQ(nc.bind_key, "852-13812345678");

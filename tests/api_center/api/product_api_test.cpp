@@ -235,13 +235,22 @@ TEST_F(ProductApiTest, FailureOfSuccessOnlyCallsReachesNobody)
 {
     failPath("/v1/baseinfo/product/gencode/get");
     failPath("/v1/baseinfo/unit/query/list");
-    Outcome code, units;
+    failPath("/v1/baseinfo/product/query/skulist");
+    failPath("/v1/baseinfo/productbatch/gencode/by/skuid");
+    Outcome code, units, skus, barcodes;
     ProductApi::createProductCode(ApiContext::none(), code.onSuccess());
     ProductApi::queryUnitList(ApiContext::none(), {}, units.onSuccess());
+    ProductApi::querySkuList(ApiContext::none(), {}, skus.onSuccess());
+    ProductApi::batchSetProductBatchCodeBySkuId(ApiContext::none(), QList<Json>{Json{{"product_sku_id", 1}, {"unit_index", 0}}},
+                                                barcodes.onSuccess());
     settle("/v1/baseinfo/product/gencode/get");
     settle("/v1/baseinfo/unit/query/list");
+    settle("/v1/baseinfo/product/query/skulist");
+    settle("/v1/baseinfo/productbatch/gencode/by/skuid");
     EXPECT_EQ(code.calls(), 0);
     EXPECT_EQ(units.calls(), 0);
+    EXPECT_EQ(skus.calls(), 0);
+    EXPECT_EQ(barcodes.calls(), 0);
 
     // With an error callback the optional-failure shape reports it.
     failPath("/v1/baseinfo/product/query/detail/raw", "A0307", "商品不存在");

@@ -10,7 +10,7 @@ class UserApiTest : public AccountFixture {};
 
 TEST_F(UserApiTest, PathsAndBodies)
 {
-    UserStorage::saveCCode("86"); // the form's code goes, not the stored one
+    UserStorage::saveCCode("86"); // the retrieval sends the stored code; the other calls the form's
     runRows({
         {"modifyUserPhone",
          [](Outcome &o) { UserApi::modifyUserPhone(ApiContext::none(), "852", "13812345678", kSmsCode, o.onError(), o.onSuccess()); },
@@ -20,7 +20,7 @@ TEST_F(UserApiTest, PathsAndBodies)
         {"verificationCodeRetrievePassword",
          [&](Outcome &o) { UserApi::verificationCodeRetrievePassword(ApiContext::none(), o.onError(), o.onSuccess(), acct, kSmsCode); },
          "/v1/user/account/password/retrieve",
-         R"({"ccode":"852","phone":"13812345678","password":"$PW","vcode":"802614"})", Token::none},
+         R"({"ccode":"86","phone":"13812345678","password":"$PW","vcode":"802614"})", Token::none},
         {"modifyUserPassword",
          [](Outcome &o) { UserApi::modifyUserPassword(ApiContext::none(), o.onError(), kPassword, "new-pw", o.onSuccess()); },
          "/v1/user/account/password/change", R"({"old_password":")" + kPassword.toStdString() + R"(","password":"new-pw"})"},

@@ -23,8 +23,6 @@ protected:
 
 TEST_F(UserCorpApiTest, PathsAndBodies)
 {
-    // The shipped build: a debug build answers the login-status check without asking.
-    HttpContext::current().debugBuild = [] { return false; };
     std::string created = corpJson();
     created.pop_back();
     runRows({
@@ -116,14 +114,11 @@ TEST_F(UserCorpApiTest, MultiDeviceLoginAnswersWithoutAsking)
         const char *name;
         bool kefu;
         bool multiDevice;
-        bool debugBuild;
     };
-    for (const Row &row : {Row{"switch on", false, true, false}, Row{"customer service", true, false, false},
-                           Row{"debug build", false, false, true}}) {
+    for (const Row &row : {Row{"switch on", false, true}, Row{"customer service", true, false}}) {
         SCOPED_TRACE(row.name);
         kefu = row.kefu;
         HttpContext::current().multiDeviceLoginSwitch = [on = row.multiDevice] { return on; };
-        HttpContext::current().debugBuild = [on = row.debugBuild] { return on; };
         cloud.clearRequests();
         Outcome o;
         UserCorpApi::verifyLoginStatus(ApiContext::none(), 2001, false, o.onError(), o.onSuccess());

@@ -12,8 +12,6 @@ class Interceptor : public NetFixture {};
 
 TEST_F(Interceptor, TokenClassByPath)
 {
-    // The shipped build: a debug build leaves the device code out.
-    HttpContext::current().debugBuild = [] { return false; };
     struct Row {
         QString url;
         std::string authorization;
@@ -68,23 +66,21 @@ TEST_F(Interceptor, CustomerServiceAndInternationalHeaders)
     EXPECT_NE(req->header("Accept-Language"), "zh-CN");
 }
 
-// The device code goes only from the shipped build, outside customer-service login and with
-// multi-device login off.
+// The device code goes outside customer-service login and with multi-device login off, whatever
+// the build.
 TEST_F(Interceptor, DeviceCodeOnlyWhereOneDeviceIsAllowed)
 {
     struct Row {
-        bool debugBuild, kefu, multiDevice, device;
+        bool kefu, multiDevice, device;
     };
     const std::vector<Row> rows = {
-        {false, false, false, true},
-        {true, false, false, false},
-        {false, true, false, false},
-        {false, false, true, false},
+        {false, false, true},
+        {true, false, false},
+        {false, true, false},
     };
     HttpContext &c = HttpContext::current();
     for (const Row &row : rows) {
-        SCOPED_TRACE(testing::Message() << "debug " << row.debugBuild << " kefu " << row.kefu << " multi " << row.multiDevice);
-        c.debugBuild = [on = row.debugBuild] { return on; };
+        SCOPED_TRACE(testing::Message() << "kefu " << row.kefu << " multi " << row.multiDevice);
         c.multiDeviceLoginSwitch = [on = row.multiDevice] { return on; };
         kefu = row.kefu;
         EXPECT_EQ(Http().httpConfigure().canMultiDeviceLogin(), !row.device);
@@ -108,7 +104,6 @@ TEST_F(Interceptor, EachRequestCarriesWhatHoldsNow)
     c.userAgent = [&agent] { return agent; };
     c.deviceCode = [&device] { return device; };
     c.developmentBase = [&development] { return development; };
-    c.debugBuild = [] { return false; }; // the shipped build sends the device code
     merchantToken = QStringLiteral("m1");
     struct Row {
         const char *name;

@@ -260,16 +260,14 @@ protected:
         QString log;
     };
 
-    // By default the download of code the program runs (an installer), whose road these tests
-    // follow; runsAsCode false is any other file.
-    Outcome download(const QString &url, const QString &target, const QByteArray &sha256 = {}, bool runsAsCode = true)
+    Outcome download(const QString &url, const QString &target, const QByteArray &sha256 = {})
     {
         // Held by the callbacks too: a download that outlives a failed wait ends into it, not
         // into a returned frame.
         const auto o = std::make_shared<Outcome>();
         const qsizetype logsFrom = capturedLogs().size();
         Http().download(url, target, [o](const ResponseData &r) { o->got.push_back(r); },
-                        [o](qint64 a, qint64 b) { o->progress.emplace_back(a, b); }, sha256, runsAsCode);
+                        [o](qint64 a, qint64 b) { o->progress.emplace_back(a, b); }, sha256);
         EXPECT_TRUE(testkit::waitUntil([&] { return !o->got.empty(); }));
         testkit::spin(20);
         o->log = capturedLogs().mid(logsFrom).join('\n');
@@ -288,7 +286,6 @@ TEST_F(DownloadRoute, ArrivesWholeDirectAndThroughTheProxy)
     const QByteArray bytes = routetest::bytesOf(300 * 1024);
     for (sandbox::SandboxCloud *server : {&cloud, &secure}) {
         server->setFile("/files/sized.bin", bytes.toStdString(), false);
-        server->setFile("/files/chunked.bin", bytes.toStdString(), true);
     }
     const struct {
         const char *road;
@@ -303,7 +300,7 @@ TEST_F(DownloadRoute, ArrivesWholeDirectAndThroughTheProxy)
         useProxy(row.viaProxy);
         // Each server stands in its turn for the development host, whose requests get our headers.
         HttpContext::current().developmentBase = [b = QString::fromStdString(row.server->baseUrl())] { return b; };
-        for (const char *path : {"/files/sized.bin", "/files/chunked.bin"}) {
+        for (const char *path : {"/files/sized.bin"}) {
             SCOPED_TRACE(std::string(row.road) + " " + path);
             proxy.lines.clear();
             row.server->clearRequests();
@@ -459,13 +456,12 @@ QByteArray sha256Of(const QByteArray &bytes)
 
 } // namespace routetest
 
-// What a download keeps: a file only where the body's end was seen, its length agrees, a body sent
-// compressed unpacks to its end, and the bytes have the SHA-256 the caller knows. Over plain http,
-// TLS and the proxy's tunnel, since each reads the body on a road of its own.
+// What a download keeps: a file only where the body's end was seen, its length agrees and the
+// bytes have the SHA-256 the caller knows; a body without a length is not there. Over plain
+// http, TLS and the proxy's tunnel, since each reads the body on a road of its own.
 TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
 {
     using Framing = sandbox::SandboxCloud::CutFraming;
-    using Coding = sandbox::SandboxCloud::Coding;
     sandbox::SandboxCloud secure;
     ASSERT_TRUE(startTls(secure, "trusted"));
     const QByteArray bytes = routetest::bytesOf(500000);
@@ -475,18 +471,6 @@ TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
         const std::string b = bytes.toStdString();
         server->setFile("/files/sized.bin", b);
         server->setFile("/files/chunked.bin", b, true);
-        server->setEncodedFile("/files/gzip.bin", b, Coding::gzip);
-        server->setEncodedFile("/files/deflate.bin", b, Coding::deflate);
-        // The compressed stream lacks its end, its length still that of what is sent.
-        server->setEncodedFile("/files/cut-gzip.bin", b, Coding::gzip, 300);
-        sandbox::Behaviour garbled;
-        garbled.rawBody = std::string(4000, 'x');
-        garbled.contentType = "application/octet-stream";
-        garbled.headers.emplace_back("Content-Encoding", "gzip");
-        server->setBehaviour("/files/garbled-gzip.bin", garbled);
-        sandbox::Behaviour brotli = garbled;
-        brotli.headers = {{"Content-Encoding", "br"}};
-        server->setBehaviour("/files/br.bin", brotli);
         server->setCutFile("/files/cut-in-chunk.bin", b, 200000, Framing::inChunk);
         server->setCutFile("/files/cut-after-chunks.bin", b, 200000, Framing::chunks);
         server->setCutFile("/files/short-of-length.bin", b, 200000, Framing::length);
@@ -499,17 +483,10 @@ TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
         const char *message; // of a file not kept
         const char *logged;  // why it was not kept
     } rows[] = {
+        {"/files/sized.bin", "", true, "", ""},
         {"/files/sized.bin", right, true, "", ""},
-        {"/files/chunked.bin", right, true, "", ""},
-        {"/files/gzip.bin", "", true, "", ""},
-        {"/files/gzip.bin", right, true, "", ""},
-        {"/files/deflate.bin", right, true, "", ""},
         {"/files/sized.bin", wrong, false, "文件校验失败，请重试", "sha256 不符"},
-        {"/files/chunked.bin", wrong, false, "文件校验失败，请重试", "sha256 不符"},
-        {"/files/gzip.bin", wrong, false, "文件校验失败，请重试", "sha256 不符"},
-        {"/files/cut-gzip.bin", "", false, "文件下载不完整，请重试", "压缩应答体没有结尾"},
-        {"/files/garbled-gzip.bin", "", false, "文件下载不完整，请重试", "压缩应答体无法解开"},
-        {"/files/br.bin", "", false, "服务不可用，请稍后再试", "压缩为 br，无法解开"},
+        {"/files/chunked.bin", right, false, "文件不存在", "没有长度"},
         {"/files/cut-in-chunk.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
         {"/files/cut-after-chunks.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
         {"/files/short-of-length.bin", "", false, "服务不可用，请稍后再试", "RemoteHostClosedError"},
@@ -531,7 +508,7 @@ TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
                 EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
                 QFile f(target);
                 ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-                EXPECT_TRUE(f.readAll() == bytes) << "the file holds the body as sent before any coding";
+                EXPECT_TRUE(f.readAll() == bytes);
                 f.close();
                 ASSERT_FALSE(o.progress.empty());
                 EXPECT_EQ(o.progress.back(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
@@ -551,144 +528,30 @@ TEST_F(DownloadRoute, KeepsOnlyAWholeAndCheckedBody)
     }
 }
 
-// Any other file (a sheet, a picture) is taken as it comes: with a length, unpacked when sent
-// compressed; without a length it is not there; a redirect is not followed. Over plain http and TLS.
-TEST_F(DownloadRoute, AFileThatIsNoCodeNeedsItsLengthAndStaysWhereItIs)
+// A download that moved is not followed, whatever the file and wherever it points: nothing, no
+// token and no device code, reaches the address it names.
+TEST_F(DownloadRoute, ARedirectIsNotFollowed)
 {
-    using Coding = sandbox::SandboxCloud::Coding;
     sandbox::SandboxCloud secure;
     ASSERT_TRUE(startTls(secure, "trusted"));
-    const QByteArray bytes = routetest::bytesOf(200000);
-    for (sandbox::SandboxCloud *server : {&cloud, &secure}) {
-        const std::string b = bytes.toStdString();
-        server->setFile("/files/sized.xlsx", b);
-        server->setFile("/files/chunked.xlsx", b, true);
-        server->setEncodedFile("/files/gzip.xlsx", b, Coding::gzip);
-        server->setEncodedFile("/files/cut-gzip.xlsx", b, Coding::gzip, 300);
-        server->setFile("/cdn/moved.xlsx", b);
-        server->setRedirect("/files/moved.xlsx", server->baseUrl() + "/cdn/moved.xlsx", 302);
-    }
-    const struct {
-        const char *path;
-        bool kept;
-        const char *message; // of a file not kept
-    } rows[] = {
-        {"/files/sized.xlsx", true, ""},
-        {"/files/gzip.xlsx", true, ""},
-        {"/files/chunked.xlsx", false, "文件不存在"},
-        {"/files/cut-gzip.xlsx", false, "服务不可用，请稍后再试"},
-        {"/files/moved.xlsx", false, "服务不可用，请稍后再试"},
-    };
-    for (sandbox::SandboxCloud *server : {&cloud, &secure}) {
-        for (const auto &row : rows) {
-            SCOPED_TRACE(server->baseUrl() + row.path);
-            const QString target = dir.filePath(QStringLiteral("out/file.xlsx"));
-            const Outcome o = download(QString::fromStdString(server->baseUrl()) + row.path, target, {}, false);
-            ASSERT_EQ(o.got.size(), 1u);
-            if (row.kept) {
-                EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
-                routetest::expectLandedWholeAndRemove(target, bytes);
-                if (testing::Test::HasFatalFailure())
-                    return;
-                continue;
-            }
-            EXPECT_EQ(o.got[0].code, BackCode::fail);
-            EXPECT_EQ(o.got[0].msg, QString::fromUtf8(row.message));
-            EXPECT_EQ(leftInOut(), QStringList{});
-            EXPECT_TRUE(std::none_of(o.progress.begin(), o.progress.end(), [](auto p) { return p.first == p.second; }))
-                << "a progress report announced the whole file";
-        }
-        EXPECT_EQ(server->requestCount("/cdn/moved.xlsx"), 0u) << "a redirect was followed";
-    }
-}
-
-// A download that moved (to a CDN, say) is followed to https, and to loopback for the sandbox;
-// the token, the device code and the cookies go only to the address they were made for.
-TEST_F(DownloadRoute, FollowsRedirectsToHttpsWithoutCredentialsElsewhere)
-{
-    // The cookie the cloud sets here goes with the test.
-    struct FreshJar {
-        FreshJar() { Http().manager()->setCookieJar(new QNetworkCookieJar); }
-        ~FreshJar() { Http().manager()->setCookieJar(new QNetworkCookieJar); }
-    } freshJar;
-    sandbox::SandboxCloud secure, otherHost;
-    ASSERT_TRUE(startTls(secure, "trusted"));
-    ASSERT_TRUE(otherHost.start(0, "127.0.0.2"));
     const QByteArray bytes = routetest::bytesOf(120 * 1024);
-    for (sandbox::SandboxCloud *server : {&cloud, &secure, &otherHost})
+    for (sandbox::SandboxCloud *server : {&cloud, &secure})
         server->setFile("/cdn/file.bin", bytes.toStdString());
-    const std::string otherUrl = "http://127.0.0.2:" + std::to_string(otherHost.port()) + "/cdn/file.bin";
-    const std::string sameHostOtherName = "http://localhost:" + std::to_string(cloud.port()) + "/cdn/file.bin";
-    const struct {
-        const char *why;
-        std::string location;
-        bool viaProxy;
-        sandbox::SandboxCloud *lands; // where the file comes from; null: refused
-        bool credentials;             // the landing request carries ours
-        const char *logged;
-    } rows[] = {
-        {"the same cloud, a relative address", "/cdn/file.bin", false, &cloud, true, "重定向"},
-        {"https elsewhere", secure.baseUrl() + "/cdn/file.bin", false, &secure, false, "重定向"},
-        {"https elsewhere, through the proxy", secure.baseUrl() + "/cdn/file.bin", true, &secure, false, "重定向"},
-        {"another loopback host", otherUrl, false, &otherHost, false, "重定向"},
-        {"plain http to a host that is not loopback", "http://192.0.2.10/cdn/file.bin", false, nullptr, false,
-         "只跟随到 https"},
-        {"a host name for the loopback over plain http", sameHostOtherName, false, nullptr, false, "只跟随到 https"},
-        {"not an address of the web", "file:///etc/passwd", false, nullptr, false, "只跟随到 https"},
-        {"no address", "", false, nullptr, false, "没有可用的地址"},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.why);
-        useProxy(row.viaProxy);
-        for (sandbox::SandboxCloud *server : {&cloud, &secure, &otherHost})
-            server->clearRequests();
-        sandbox::Behaviour moved;
-        moved.httpStatus = 302;
-        moved.rawBody = "";
-        moved.contentType = "text/plain";
-        moved.headers = {{"Location", row.location}, {"Set-Cookie", "access_token=ck-secret-1; Path=/"}};
-        cloud.setBehaviour("/files/moved.bin", moved);
-        const QString target = dir.filePath("out/moved.bin");
-        const Outcome o = download(base + "/files/moved.bin", target);
-        ASSERT_EQ(o.got.size(), 1u);
-        if (!row.lands) {
+    for (const int status : {301, 302, 307, 308}) {
+        for (const std::string &to : {std::string("/cdn/file.bin"), secure.baseUrl() + "/cdn/file.bin"}) {
+            SCOPED_TRACE(std::to_string(status) + " " + to);
+            cloud.clearRequests();
+            secure.clearRequests();
+            cloud.setRedirect("/files/moved.bin", to, status);
+            const Outcome o = download(base + "/files/moved.bin", dir.filePath("out/setup.exe"));
+            ASSERT_EQ(o.got.size(), 1u);
             EXPECT_EQ(o.got[0].code, BackCode::fail);
             EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
-            EXPECT_TRUE(o.log.contains(QString::fromUtf8(row.logged))) << o.log.toStdString();
+            EXPECT_TRUE(o.log.contains(QStringLiteral("重定向未跟随"))) << o.log.toStdString();
             EXPECT_EQ(leftInOut(), QStringList{});
-            EXPECT_EQ(cloud.requestCount("/cdn/file.bin") + secure.requestCount() + otherHost.requestCount(), 0u);
-            continue;
-        }
-        EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString() << "\n" << o.log.toStdString();
-        routetest::expectLandedWholeAndRemove(target, bytes);
-        if (testing::Test::HasFatalFailure())
-            return;
-        const auto landed = row.lands->lastRequest("/cdn/file.bin");
-        ASSERT_TRUE(landed);
-        EXPECT_EQ(landed->header("Authorization"), row.credentials ? "Bearer " + kMerchantToken.toStdString() : "");
-        EXPECT_EQ(landed->header("User-Agent"), "TestAgent/1.0 Product/retail Device/tablet");
-        if (!row.credentials) {
-            EXPECT_FALSE(landed->hasHeader("X-Device-Code"));
-            EXPECT_EQ(landed->header("Cookie"), "");
-        }
-        if (row.viaProxy) {
-            EXPECT_EQ(proxy.lines, (QList{routetest::proxyLineFor(cloud, "/files/moved.bin"),
-                                          routetest::proxyLineFor(secure, "/cdn/file.bin")}));
+            EXPECT_EQ(cloud.requestCount("/cdn/file.bin") + secure.requestCount(), 0u) << "a redirect was followed";
         }
     }
-}
-
-// A redirect that points back to itself, or one hop after another, ends after a few hops.
-TEST_F(DownloadRoute, EndlessRedirectsEnd)
-{
-    cloud.setRedirect("/files/loop.bin", "/files/loop.bin", 307);
-    const Outcome o = download(base + "/files/loop.bin", dir.filePath("out/loop.bin"));
-    ASSERT_EQ(o.got.size(), 1u);
-    EXPECT_EQ(o.got[0].code, BackCode::fail);
-    EXPECT_EQ(o.got[0].msg, "服务不可用，请稍后再试");
-    EXPECT_TRUE(o.log.contains("重定向次数过多")) << o.log.toStdString();
-    EXPECT_EQ(cloud.requestCount("/files/loop.bin"), 6u); // the first request and five hops
-    EXPECT_EQ(leftInOut(), QStringList{});
 }
 
 namespace routetest {

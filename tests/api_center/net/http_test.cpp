@@ -63,7 +63,7 @@ TEST_F(HttpEnvelope, RepliesBecomeResponseData)
              b.rawBody = "";
              c.setBehaviour(p, b);
          },
-         BackCode::fail, "服务不可用，请稍后再试", empty},
+         BackCode::fail, "", empty},
         {"status 500", [](auto &c, auto &p) { c.setHttpStatus(p, 500, R"({"code":"00000"})"); }, BackCode::fail,
          "服务不可用，请稍后再试", empty},
         {"status 404", [](auto &c, auto &p) { c.setHttpStatus(p, 404); }, BackCode::fail, "服务不可用，请稍后再试", empty},
@@ -80,9 +80,11 @@ TEST_F(HttpEnvelope, RepliesBecomeResponseData)
          },
          BackCode::timeout, "服务不可用，请稍后再试", empty},
         {"failure code, null msg", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"A0400","msg":null})")); },
-         BackCode::fail, "服务不可用，请稍后再试", empty},
+         BackCode::fail, "", empty},
         {"failure code, no msg", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"B0001"})")); },
-         BackCode::fail, "服务不可用，请稍后再试", empty},
+         BackCode::fail, "", empty},
+        {"known code, no msg", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"A0307"})")); },
+         BackCode::a0307, "", empty},
         {"failure code, msg of another type", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"A0307","msg":404})")); },
          BackCode::a0307, "404", empty},
         {"status 201", [](auto &c, auto &p) { c.setHttpStatus(p, 201, R"({"code":"00000"})"); },
@@ -337,7 +339,7 @@ TEST_F(HttpRoad, RefusedConnectionGivesTheGeneralFailure)
     EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
 }
 
-// A failure without a text of its own gets the general one, and the log says what came.
+// The cloud's refusal without a text hands on none; the log says what came.
 TEST_F(HttpRoad, FailureWithoutTextIsLoggedWithItsStatusAndCode)
 {
     const qsizetype from = capturedLogs().size();
@@ -345,7 +347,7 @@ TEST_F(HttpRoad, FailureWithoutTextIsLoggedWithItsStatusAndCode)
     cloud.setEnvelope("/v1/test/nomsg", Json::parse(R"({"code":"A0400","msg":""})"));
     auto got = post(base + "/v1/test/nomsg");
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
+    EXPECT_EQ(got[0].msg, "");
     EXPECT_TRUE(logs().contains("/v1/test/nomsg)失败，应答没有提示信息：HTTP 200，code A0400")) << logs().toStdString();
     cloud.setHttpStatus("/v1/test/down", 502, "<html>bad gateway</html>");
     got = post(base + "/v1/test/down");

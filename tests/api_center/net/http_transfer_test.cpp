@@ -1,4 +1,5 @@
 #include "net_fixture.h"
+#include "sandbox_faults.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,24 +81,51 @@ TEST_F(Transfer, FormUploadOfflineAndMissingFile)
 
 // A status the cloud answers a form upload with is read by its number: 408 is a time-out, any
 // other a failure. Each upload reaches the cloud once.
-TEST_F(Transfer, FormUploadStatusAnswers)
+// A form upload's failures are reported exactly as a request's: a status answer (408 among them)
+// is a failure, a gateway's 502 or 504 and a connection dropped after the work leave the outcome
+// unknown.
+TEST_F(Transfer, FormUploadFailsAsARequestDoes)
 {
     const QString file = writeFile(dir, "members.xlsx", "sheet");
-    const std::vector<std::pair<int, BackCode>> rows = {
-        {408, BackCode::timeout}, {404, BackCode::fail}, {500, BackCode::fail}, {502, BackCode::fail}, {504, BackCode::fail}};
-    for (const auto &[status, code] : rows) {
-        SCOPED_TRACE(status);
-        const std::string path = "/v1/baseinfo/import/member/create/" + std::to_string(status);
-        cloud.setHttpStatus(path, status, "<html>status</html>");
+    struct Row {
+        const char *name;
+        std::function<void(const std::string &)> serve;
+        BackCode code;
+    };
+    const std::vector<Row> rows = {
+        {"408", [&](const std::string &p) { cloud.setHttpStatus(p, 408, "<html>status</html>"); }, BackCode::fail},
+        {"404", [&](const std::string &p) { cloud.setHttpStatus(p, 404, "<html>status</html>"); }, BackCode::fail},
+        {"500", [&](const std::string &p) { cloud.setHttpStatus(p, 500, "<html>status</html>"); }, BackCode::fail},
+        {"502", [&](const std::string &p) { cloud.setHttpStatus(p, 502, "<html>status</html>"); }, BackCode::timeout},
+        {"504", [&](const std::string &p) { cloud.setHttpStatus(p, 504, "<html>status</html>"); }, BackCode::timeout},
+        {"dropped after the work",
+         [&](const std::string &p) {
+             cloud.setHandler(p, sandbox::faults::droppedAfterWork([](const sandbox::RecordedRequest &) {
+                                  return sandbox::SandboxCloud::ok(Json{{"id", 1}});
+                              }));
+         },
+         BackCode::timeout},
+    };
+    int i = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string upload = "/v1/baseinfo/import/member/create/" + std::to_string(i);
+        const std::string plain = "/v1/test/as/request/" + std::to_string(i++);
+        row.serve(upload);
+        row.serve(plain);
         std::vector<ResponseData> got;
-        Http().uploadFile(base + QString::fromStdString(path), {file}, [&](const ResponseData &r) { got.push_back(r); });
+        Http().uploadFile(base + QString::fromStdString(upload), {file}, [&](const ResponseData &r) { got.push_back(r); });
         ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
         testkit::spin(20);
         ASSERT_EQ(got.size(), 1u);
-        EXPECT_EQ(enumName(got[0].code), enumName(code));
+        const auto asked = post(base + QString::fromStdString(plain));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(enumName(got[0].code), enumName(row.code));
+        EXPECT_EQ(enumName(asked[0].code), enumName(row.code));
+        EXPECT_EQ(got[0].msg, asked[0].msg);
         EXPECT_EQ(got[0].msg, "服务不可用，请稍后再试");
         EXPECT_EQ(got[0].result, Json::object());
-        EXPECT_EQ(cloud.requestCount(path), 1u);
+        EXPECT_EQ(cloud.requestCount(upload), 1u);
     }
 }
 
@@ -226,8 +254,7 @@ TEST_F(Transfer, SignedPut)
     }
 }
 
-// A file is taken with its length; without one (chunks) it is not there, and no progress is told,
-// except for code the program runs, which may come in chunks.
+// A file is taken with its length; without one (chunks) it is not there, and no progress is told.
 TEST_F(Transfer, DownloadWithAndWithoutLength)
 {
     const QByteArray bytes = pattern(256 * 1024);
@@ -235,17 +262,16 @@ TEST_F(Transfer, DownloadWithAndWithoutLength)
     cloud.setFile("/files/chunked.bin", bytes.toStdString(), true);
     const struct {
         const char *name;
-        bool runsAsCode;
         bool kept;
-    } rows[] = {{"sized.bin", false, true}, {"chunked.bin", false, false}, {"chunked.bin", true, true}};
+    } rows[] = {{"sized.bin", true}, {"chunked.bin", false}};
     for (const auto &row : rows) {
-        SCOPED_TRACE(std::string(row.name) + (row.runsAsCode ? " as code" : ""));
+        SCOPED_TRACE(row.name);
         const QString target = dir.filePath(QStringLiteral("out/") + row.name);
         std::vector<ResponseData> got;
         std::vector<std::pair<qint64, qint64>> progress;
         const qsizetype logsFrom = capturedLogs().size();
         Http().download(base + "/files/" + row.name, target, [&](const ResponseData &r) { got.push_back(r); },
-                        [&](qint64 a, qint64 b) { progress.emplace_back(a, b); }, {}, row.runsAsCode);
+                        [&](qint64 a, qint64 b) { progress.emplace_back(a, b); });
         ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
         testkit::spin(20);
         ASSERT_EQ(got.size(), 1u);
@@ -279,19 +305,18 @@ TEST_F(Transfer, DownloadsAtOnceEachArriveWhole)
     const struct {
         const char *name;
         int size;
-        bool chunked;
-    } rows[] = {{"a.bin", 700 * 1024, false}, {"b.bin", 300 * 1024, true}, {"c.bin", 1, false}, {"d.bin", 900 * 1024, true}};
+    } rows[] = {{"a.bin", 700 * 1024}, {"b.bin", 300 * 1024}, {"c.bin", 1}, {"d.bin", 900 * 1024}};
     std::vector<QByteArray> bodies;
     for (const auto &row : rows) {
         QByteArray b = pattern(row.size);
         b[0] = row.name[0]; // no two alike
-        cloud.setFile(std::string("/files/together/") + row.name, b.toStdString(), row.chunked);
+        cloud.setFile(std::string("/files/together/") + row.name, b.toStdString());
         bodies.push_back(b);
     }
     std::vector<std::vector<ResponseData>> got(std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i)
         Http().download(base + "/files/together/" + rows[i].name, dir.filePath(QStringLiteral("together/") + rows[i].name),
-                        [&got, i](const ResponseData &r) { got[i].push_back(r); }, {}, {}, rows[i].chunked);
+                        [&got, i](const ResponseData &r) { got[i].push_back(r); });
     ASSERT_TRUE(testkit::waitUntil([&] { return std::all_of(got.begin(), got.end(), [](auto &g) { return !g.empty(); }); }));
     testkit::spin(20);
     for (size_t i = 0; i < std::size(rows); ++i) {

@@ -195,7 +195,7 @@ TEST_F(CallContextTest, MalformedRecordAnswerReachesTheErrorCallbackAndDismisses
     list.onRefresh(true);
     EXPECT_TRUE(loading);
     ASSERT_TRUE(testkit::waitUntil([&] { return !toasts.isEmpty(); }));
-    EXPECT_EQ(toasts, QStringList{ApiCall::kReadErrorText});
+    EXPECT_EQ(toasts, QStringList{QString()});
     EXPECT_FALSE(loading);
     EXPECT_TRUE(list.items().isEmpty());
     EXPECT_EQ(static_cast<RefreshController *>(list.refreshController.get())->headerStatus(), RefreshStatus::completed);

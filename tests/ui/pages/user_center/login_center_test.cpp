@@ -545,8 +545,6 @@ TEST_F(LoginRoad, PasswordChangeClearsTheLoginAndStillShowsTheAlert)
 // from the merchant list only the stored merchant goes, from the sign-in road the whole login.
 TEST_F(LoginRoad, TheOtherDeviceQuestion)
 {
-    // The shipped build asks the cloud; a debug build allows several devices and never asks.
-    HttpContext::current().debugBuild = [] { return false; };
     const std::string kStatus = "/v1/user/auth/verify/login/status";
     const struct {
         bool fromList, accept;

@@ -77,8 +77,6 @@ protected:
 
 TEST_F(SignInRequests, EachPostOnceAndTheMerchantLoginBeforeAndAfterTheDeviceCheck)
 {
-    // The shipped build asks the cloud about another device; a debug build allows several.
-    HttpContext::current().debugBuild = [] { return false; };
     signInWithPassword();
     std::map<std::pair<std::string, std::string>, int> posts;
     for (const sandbox::RecordedRequest &r : cloud.requests())

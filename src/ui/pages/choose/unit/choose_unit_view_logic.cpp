@@ -60,11 +60,10 @@ void ChooseUnitViewLogic::loadData(const ListTicket &ticket)
     request.page_num = pageNum;
     request.page_size = kPageSize;
     request.fuzzy_name = searchText();
+    // A failed page calls nothing: the list stays, a pull or load-more under way is not ended and
+    // an overlay ends by its own time.
     ProductApi::queryUnitList(
-        this, request, [this, ticket](BackCode, const QString &) {
-            // Said nothing of: the pull or load-more is left running, an overlay ends by its own time.
-            _accept(ticket);
-        },
+        this, request,
         [this, ticket](BackCode, const QString &, const Json &result) {
             const UnitList page = UnitList::fromJson(result);
             loadSuc(ticket, page.list, int(page.total));

@@ -235,7 +235,7 @@ void AppUpgradeHelper::_downloadExe(const QString &url)
             else
                 MineLogUtil::log(QStringLiteral("升级包地址不是http(s)，不打开：") + url, QString(), true);
         },
-        [this](const QString &) { --_downloads; }, QString(), true);
+        [this](const QString &) { --_downloads; });
 }
 
 void AppUpgradeHelper::gotoInstall(const QString &path)

@@ -51,14 +51,9 @@ ProductSkuRequest BulkPrintProductLogic::productSkuRequest() const
 void BulkPrintProductLogic::loadData(const ListTicket &ticket)
 {
     QPointer<BulkPrintProductLogic> self(this);
+    // A failed page calls nothing: the rows stay as they were.
     ProductApi::querySkuList(
-        this, productSkuRequest(), [self, ticket](BackCode, const QString &) {
-            // Nothing is said and the rows stay; the pull and any overlay still end.
-            if (!self || !self->_accept(ticket))
-                return;
-            FrameworkHooks::callDismissLoadingOnly();
-            self->refreshComplete(ticket.isRefresh);
-        },
+        this, productSkuRequest(),
         [self, ticket](BackCode, const QString &, const Json &result) {
             // Only the newest request's answer lands: an older search's rows must not replace it.
             if (!self || !self->isCurrent(ticket))

@@ -48,12 +48,9 @@ void BulkPrintProductMixin::batchSetProductBatchCodeBySkuId(
     QList<Json> items;
     for (const PrintProductGencodeRequest &r : list)
         items << r.toJson();
+    // A failure calls nothing; the print button runs the whole step again.
     ProductApi::batchSetProductBatchCodeBySkuId(
         context, items,
-        [](BackCode, const QString &) {
-            // Nothing is said; the print button runs the whole step again.
-            FrameworkHooks::callDismissLoading();
-        },
         [callback](BackCode, const QString &msg, const Json &result) {
             QList<PrintProductGencodeResponse> codes;
             const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());

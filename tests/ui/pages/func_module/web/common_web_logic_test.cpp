@@ -429,7 +429,6 @@ TEST_F(CommonWebLogicTest, SpeechIsRelayedToThePage)
 // headers. Addresses that are not web addresses are refused.
 TEST_F(CommonWebLogicTest, PageDownloadsFromAnyWebHostWithTheAccountsHeadersOnlyAtHome)
 {
-    HttpContext::current().debugBuild = [] { return false; }; // the shipped build sends the device code
     cloud.setFile("/files/plan.pdf", std::string(3000, 'p'));
     QStringList proposed;
     QString saved;

@@ -184,26 +184,21 @@ TEST_F(UpgradeHelper, FailedRequestAndNeverRemindedAccounts)
 }
 
 // A body without a length is offered once it is whole; the overlay goes with the offer.
-TEST_F(UpgradeHelper, DownloadWithoutLengthIsOfferedOnceWhole)
+// An installer sent without its length is not taken: nothing is offered to install, and the
+// address goes to the browser as for any failed download.
+TEST_F(UpgradeHelper, DownloadWithoutLengthIsNotTaken)
 {
+    UpgradeUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
     cloud.setFile("/files/setup.exe", installer.toStdString(), /*chunked=*/true);
-    serveUpgrade("1.3.0", "10300", 0, fileUrl("/files/setup.exe"));
-    IUpgradeHelper().checkUpgrade(QStringLiteral("/about"));
-    ASSERT_NE(waitTop<UpgradeAlertView>(), nullptr);
-    tap(top<ICommonAlertView>()->rightButton()); // "立即更新"
-    EXPECT_EQ(OtherStorage::getUpgradeTipDate(), QStringLiteral("2026-12-15"));
-    ICommonAlertView *install = waitAlertTitled(QStringLiteral("Saffel提醒"));
-    ASSERT_NE(install, nullptr);
-    ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().isDownloading(); }));
-    EXPECT_TRUE(toast().isEmpty());
-    const QString path = exeDir.file(QStringLiteral("upgrade/setup.exe"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), installer);
-    EXPECT_TRUE(openedFiles.isEmpty()) << "nothing opens before the user says so";
-    tap(install->rightButton()); // "安装": the signature is checked first
-    ASSERT_TRUE(testkit::waitUntil([this] { return !openedFiles.isEmpty(); }, 30000));
-    EXPECT_EQ(openedFiles, QStringList{path});
+    IUpgradeHelper().upgradeInfo.url = fileUrl("/files/setup.exe");
+    IUpgradeHelper().toAppStoreUpgrade();
+    ASSERT_TRUE(testkit::waitUntil([] { return !IUpgradeHelper().isDownloading(); }, 10000));
+    EXPECT_EQ(catcher.opened, QStringList{fileUrl("/files/setup.exe")});
+    EXPECT_EQ(alertTitled(QStringLiteral("Saffel提醒")), nullptr);
+    EXPECT_FALSE(QFile::exists(exeDir.file(QStringLiteral("upgrade/setup.exe"))));
+    EXPECT_TRUE(openedFiles.isEmpty());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 }
 
 // Once the overlay has gone (a stalled download), "立即更新" starts the download again: each start
