@@ -597,7 +597,7 @@ void showMobileCashierGuide(int step)
     NewerGuidePopupArgs a;
     if (step == 1) {
         auto *target = qobject_cast<QWidget *>(c->guideListAnchor.data());
-        if (!target || !target->isVisible())
+        if (!target)
             return;
         a.targetContext = target;
         a.hintText = QStringLiteral("新增商品成功，如有需要可在设置中关闭自动新增功能");
@@ -613,7 +613,7 @@ void showMobileCashierGuide(int step)
         return;
     }
     auto *target = qobject_cast<QWidget *>(c->guideScanAnchor.data());
-    if (!target || !target->isVisible())
+    if (!target)
         return; // as on the desktop, where no switch is set
     a.targetContext = target;
     a.hintText = QStringLiteral("免初始化，扫码可立即新增商品并收款");
