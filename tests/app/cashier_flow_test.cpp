@@ -361,6 +361,26 @@ TEST_P(CashierFlow, AShopWithoutAnOnlineAccountSeesTheApplicationOnTheScanTab)
     shoot(QStringLiteral("apply_scan_tab"));
 }
 
+// A tap on the goods panel's category column, which could take the focus, leaves the scanner
+// ringing up the next barcode.
+TEST_P(CashierFlow, TheScannerRingsUpAfterATapOnTheCategories)
+{
+    openMainWindow(GetParam());
+    ASSERT_NE(page(), nullptr);
+    ChooseProductLogic *chooser = logic()->saleChooser();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && !chooser->isLoadingProducts() && !chooser->products().isEmpty(); }));
+    waitCashierKeys();
+    settle();
+    auto *column = page()->chooserView()->findChild<HDChooseCategoryColumn *>();
+    ASSERT_NE(column, nullptr);
+    ASSERT_GE(column->rows().size(), 1);
+    tap(column, column->rows().first().rect.center());
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    waitCashierKeys();
+    EXPECT_FALSE(IKeyEventHandlerBinding::hasFocus());
+    scanInto(kCashierFlowWater, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, CashierFlow, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
                          [](const ::testing::TestParamInfo<QSize> &info) {
                              return "w" + std::to_string(info.param.width());

@@ -480,12 +480,12 @@ bool IKeyEventHandler::focusNextPrevChild(bool next)
 
 bool IKeyEventHandler::eventFilter(QObject *watched, QEvent *event)
 {
-    // Left and right do nothing inside this scope, in its text fields too; the dispatcher has
-    // already seen them.
+    // Left and right move no focus inside this scope; the dispatcher has already seen them. A
+    // text field keeps them for its caret.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const int k = static_cast<QKeyEvent *>(event)->key();
         auto *w = static_cast<QWidget *>(watched);
-        if ((k == Qt::Key_Left || k == Qt::Key_Right) && (w == this || isAncestorOf(w)))
+        if ((k == Qt::Key_Left || k == Qt::Key_Right) && (w == this || isAncestorOf(w)) && !isTextInput(w))
             return true;
         // With the focus above the scope (on the window or the navigator holding it) the holder
         // gets Tab and would move the focus along its chain, and the page's own Tab hotkey would
@@ -504,12 +504,6 @@ void IKeyEventHandler::_handleFocusChange(QWidget *old, QWidget *now)
     const auto within = [this](const QWidget *w) { return w && (w == this || isAncestorOf(w)); };
     if (!within(old) && !within(now))
         return;
-    // Only a text control counts: buttons also take the focus when clicked, and a clicked button
-    // must not turn the scanner off.
-    _innerFocus = within(now) && now != this && (isTextInput(now) || now->testAttribute(Qt::WA_InputMethodEnabled));
-    // A hidden scope is on its way out (a closed pop-up kept for reuse, a popped page before it is
-    // deleted): the focus leaving it must not unhook the keys the page in front has just taken.
-    if (!isVisible())
-        return;
+    _innerFocus = within(now) && now != this;
     setListener();
 }

@@ -6,7 +6,7 @@
 
 std::function<CollectMoneyLogic *()> registerCashierPages(CashierPorts ports)
 {
-    registerMobileChooserPages();
+    registerMobileChooserPages(ports);
     HDCashierDialogs::install();
     return HDTabCashierPage::registerPages(std::move(ports));
 }

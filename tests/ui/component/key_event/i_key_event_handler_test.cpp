@@ -33,7 +33,7 @@ struct Page {
         window.resize(400, 200);
         window.show();
         QApplication::setActiveWindow(&window);
-        button->setFocus();
+        scope->setFocus(); // the scope's own node: no control inside holds the focus
         testkit::spin(80); // the scope becomes current 50 ms after it is shown
     }
     QWidget window;
@@ -262,9 +262,10 @@ TEST_F(ScanGun, FunctionKeysReachTheCurrentPageOnly)
     EXPECT_EQ(second.hotkeys.last(), Hotkey::f5);
 }
 
-// The 50 ms activation belongs to its scope: a scope deleted within the pause takes no keys, and
-// the activation hands on the inner focus of the moment it was scheduled.
-TEST_F(ScanGun, TheDelayedActivationDiesWithItsScope)
+// The 50 ms activation belongs to its scope: a scope deleted within the pause takes no keys. It
+// reads the inner focus when it fires: a field that let the focus go meanwhile, while another route
+// covered the page for a moment, would otherwise leave the scanner's keys counted as typing.
+TEST_F(ScanGun, TheDelayedActivationDiesWithItsScopeAndReadsTheFocusWhenItFires)
 {
     auto popup = std::make_unique<QWidget>();
     new IKeyEventHandler(new QWidget, {.handlerType = KeyEventHandlerType::discView, .hotkeyCallBack = [](Hotkey) {}},
@@ -276,13 +277,18 @@ TEST_F(ScanGun, TheDelayedActivationDiesWithItsScope)
     testkit::spin(100);
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
 
+    bool covered = false;
+    IKeyEventHandler::setRouteIsCurrentHook([&covered](const QWidget *scope) { return scope->isVisible() && !covered; });
     Page page(KeyEventHandlerType::purEdit);
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none);
-    page.field->setFocus(); // schedules with the field's focus
-    page.button->setFocus(); // and again without it
-    ASSERT_TRUE(testkit::waitUntil([] {
-        return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit && !IKeyEventHandlerBinding::hasFocus();
-    }));
+    page.field->setFocus(); // in front: the activation is scheduled with the field focused
+    covered = true;
+    page.scope->setFocus(); // covered: the keys go at once, nothing more is scheduled
+    covered = false;
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
+    EXPECT_FALSE(IKeyEventHandlerBinding::hasFocus());
+    scan(page.window.windowHandle(), "6901234567892");
+    EXPECT_EQ(page.codes, QStringList{"6901234567892"});
 }
 
 // A scope hidden within the 50 ms pause after its build does not take the keys back from what is in
@@ -300,8 +306,6 @@ TEST_F(ScanGun, AScopeGoneWithinThePauseLeavesTheKeysWhereTheyAre)
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
 }
 
-// A scope that goes while its type is current lets the keys go, even when another scope of the
-// same type opened after it; that one takes them again with its next tap.
 // An older scope of the current type going after a newer one of that type took its entry leaves
 // the keys with the newer one (the scanner must not go dead on the page in front); the owner going
 // lets them go.
@@ -320,9 +324,9 @@ TEST_F(ScanGun, ADisposedScopeLetsTheKeysGoOnlyWhenItHeldThem)
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
 }
 
-// A scope on its way out (its page hidden before it goes) whose field then loses the focus leaves
-// the keys with the page in front, which took them already.
-TEST_F(ScanGun, AHiddenScopeLosingTheFocusLeavesTheKeysWithTheFront)
+// A scope's own focus change runs its listener hidden or not: a page on its way out whose field
+// lets the focus go lets the keys go; the page in front takes them again with its next tap.
+TEST_F(ScanGun, AHiddenScopeLosingTheFocusRunsItsListener)
 {
     Page front(KeyEventHandlerType::purEdit);
     auto *leavingField = new QLineEdit;
@@ -335,17 +339,35 @@ TEST_F(ScanGun, AHiddenScopeLosingTheFocusLeavesTheKeysWithTheFront)
     testkit::spin(80);
     ASSERT_TRUE(leavingField->hasFocus());
     ASSERT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
-    // The front page took the keys; it holds no control the focus could move to.
     IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purEdit);
     front.field->setFocusPolicy(Qt::NoFocus);
     front.button->setFocusPolicy(Qt::NoFocus);
     leaving->hide();
     leavingField->clearFocus(); // the hidden page's field lets the focus go
-    testkit::spin(80);
     ASSERT_FALSE(leavingField->hasFocus());
-    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purEdit);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
+    QTest::mouseClick(front.scope, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
     scan(front.window.windowHandle(), "6901234567892");
     EXPECT_EQ(front.codes, QStringList{"6901234567892"});
+}
+
+// Any control inside the scope that holds the focus counts as the inner focus, not only a text
+// field: with it Enter is no hotkey and fast keys are not taken for a scan.
+TEST_F(ScanGun, AnyFocusedControlInsideIsTheInnerFocus)
+{
+    Page page(KeyEventHandlerType::purEdit);
+    page.button->setFocus();
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::hasFocus(); }));
+    EXPECT_TRUE(page.scope->innerHasFocus());
+    scan(page.window.windowHandle(), "6901234567892");
+    EXPECT_TRUE(page.codes.isEmpty());
+    key(page.window.windowHandle(), Qt::Key_Return, 1000);
+    EXPECT_FALSE(page.hotkeys.contains(Hotkey::enter));
+    page.scope->setFocus(); // the scope's own node is no inner focus
+    ASSERT_TRUE(testkit::waitUntil([] { return !IKeyEventHandlerBinding::hasFocus(); }));
+    scan(page.window.windowHandle(), "6901234567892");
+    EXPECT_EQ(page.codes, QStringList{"6901234567892"});
 }
 
 // The scope's own focus changes run its listener wherever its page is: under another route it
@@ -361,7 +383,7 @@ TEST_F(ScanGun, TheScopesOwnFocusChangesSetItsListener)
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
 
     covered = false;
-    page.button->setFocus();
+    page.scope->setFocus();
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::none);
     EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
     EXPECT_FALSE(IKeyEventHandlerBinding::hasFocus());
@@ -416,17 +438,19 @@ TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
     key(window.windowHandle(), Qt::Key_Right, 1000);
     EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::tab, Hotkey::arrowRight}));
     EXPECT_TRUE(a->hasFocus());
-    // A text field in the scope keeps its caret where it is: the arrows are the hotkeys' alone.
+    // A text field in the scope still moves its caret with them, and keeps the focus.
     field->setFocus();
     field->setCursorPosition(2);
     testkit::spin(80);
     hotkeys.clear();
     key(window.windowHandle(), Qt::Key_Left, 1000);
+    EXPECT_EQ(field->cursorPosition(), 1);
     key(window.windowHandle(), Qt::Key_Right, 1000);
     key(window.windowHandle(), Qt::Key_Right, 1000);
-    EXPECT_EQ(field->cursorPosition(), 2);
+    EXPECT_EQ(field->cursorPosition(), 3);
+    key(window.windowHandle(), Qt::Key_Tab, 1000);
     EXPECT_TRUE(field->hasFocus());
-    EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::arrowLeft, Hotkey::arrowRight, Hotkey::arrowRight}));
+    EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::arrowLeft, Hotkey::arrowRight, Hotkey::arrowRight, Hotkey::tab}));
     // Nothing focused: the window gets the Tab, and no control takes the focus (the page's own Tab
     // hotkey would move it a second time).
     QApplication::focusWidget()->clearFocus();

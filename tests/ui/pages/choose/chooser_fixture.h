@@ -81,7 +81,7 @@ protected:
         c.developmentBase = [base] { return base; };
         Http().httpConfigure().reloadTokenUrlsWhenNeed();
         registerChooserPages();
-        registerMobileChooserPages();
+        registerMobileChooserPages(CashierPorts{}); // no sale chooser here needs the cashier made
         signIn(true);
 
         window = std::make_unique<QWidget>();

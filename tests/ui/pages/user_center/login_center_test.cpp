@@ -26,6 +26,7 @@
 #include "common/style/i_colors.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace signintest;
@@ -136,6 +137,52 @@ TEST_F(LoginRoad, KeysOfTheSignInAndSignUpViews)
     ASSERT_TRUE(testkit::waitUntil([&] { return entryTop() == QStringLiteral("/hd_login"); })) << entryTop().toStdString();
     ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::login; }));
     EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("_hotkeyCallBack-----esc")));
+    IKeyEventHandlerBinding::resetForTest();
+    IKeyEventHandlerBinding::setClockForTest({});
+}
+
+// The sign-in and sign-up views keep Tab and the arrows from moving the focus, but a field's caret
+// still follows left and right: a mistyped digit is mended where it is.
+TEST_F(LoginRoad, ArrowsMoveTheCaretInsideTheFields)
+{
+    qint64 keyNow = QDateTime::currentMSecsSinceEpoch() + 10'000;
+    IKeyEventHandlerBinding::setClockForTest([&keyNow] { return keyNow; });
+    QApplication::setActiveWindow(window.get());
+    const auto press = [&](Qt::Key key, char c = 0) {
+        keyNow += 1000;
+        if (c)
+            QTest::keyClick(window->windowHandle(), c);
+        else
+            QTest::keyClick(window->windowHandle(), key);
+        settle();
+    };
+    const auto mend = [&](QLineEdit *edit) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        edit->clear();
+        for (char c : std::string("1380000"))
+            press(Qt::Key_unknown, c);
+        press(Qt::Key_Left);
+        press(Qt::Key_Left);
+        EXPECT_EQ(edit->cursorPosition(), 5);
+        press(Qt::Key_unknown, '9');
+        press(Qt::Key_Right);
+        press(Qt::Key_unknown, '1');
+        EXPECT_EQ(edit->text(), QStringLiteral("138009010"));
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+    };
+
+    HDLoginView *login = loginView();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::login; }));
+    mend(login->phoneField()->edit());
+
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_register")), NestNavID::loginRegister);
+    HDRegisterView *reg = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (reg = window->findChild<HDRegisterView *>()) != nullptr && reg->isVisible(); }));
+    ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::register_; }));
+    mend(reg->phoneField()->edit());
     IKeyEventHandlerBinding::resetForTest();
     IKeyEventHandlerBinding::setClockForTest({});
 }

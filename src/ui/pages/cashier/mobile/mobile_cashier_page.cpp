@@ -179,7 +179,7 @@ void MobileCashierOtherInfoView::refresh()
 
 // ---- the phone cashier ----
 
-MobileCashierPage::MobileCashierPage(CashierLogic *logic, QWidget *parent) : BaseStateful(parent)
+MobileCashierPage::MobileCashierPage(CashierLogic *logic, const CashierPorts &ports, QWidget *parent) : BaseStateful(parent)
 {
     setObjectName(QStringLiteral("MobileCashierPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
@@ -243,7 +243,7 @@ MobileCashierPage::MobileCashierPage(CashierLogic *logic, QWidget *parent) : Bas
     QWidget *bar = IAppBar::navigationBarFullCustom(IColors::c_background(), back, _memberBox, way, std::nullopt, content);
     col->addWidget(bar);
 
-    _chooser = new MobileChooseProductView(BillType::sale, content);
+    _chooser = new MobileChooseProductView(BillType::sale, ports, content);
     col->addWidget(_chooser, 1);
 
     IKeyEventHandlerArgs ka;
@@ -597,7 +597,7 @@ void showMobileCashierGuide(int step)
     NewerGuidePopupArgs a;
     if (step == 1) {
         auto *target = qobject_cast<QWidget *>(c->guideListAnchor.data());
-        if (!target || !target->isVisible())
+        if (!target)
             return;
         a.targetContext = target;
         a.hintText = QStringLiteral("新增商品成功，如有需要可在设置中关闭自动新增功能");
@@ -613,7 +613,7 @@ void showMobileCashierGuide(int step)
         return;
     }
     auto *target = qobject_cast<QWidget *>(c->guideScanAnchor.data());
-    if (!target || !target->isVisible())
+    if (!target)
         return; // as on the desktop, where no switch is set
     a.targetContext = target;
     a.hintText = QStringLiteral("免初始化，扫码可立即新增商品并收款");
@@ -638,7 +638,7 @@ void registerMobileCashierPages(const CashierPorts &ports)
 {
     // One cashier registered already stays: the confirmation works on the sale that opened it.
     IBuildPage::registerPage(QStringLiteral("/mobile_cashier"),
-                             [ports](const SendArguments &) { return new MobileCashierPage(CashierControllers::cashier(ports)); });
+                             [ports](const SendArguments &) { return new MobileCashierPage(CashierControllers::cashier(ports), ports); });
     IBuildPage::registerPage(QStringLiteral("/mobile_cashier_sure"),
                              [ports](const SendArguments &) { return new MobileCashierSurePage(CashierControllers::cashier(ports)); });
     // The registered collection, or one made now, as the desktop's collect view is handed it.

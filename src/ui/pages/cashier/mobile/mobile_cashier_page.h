@@ -36,7 +36,8 @@ private:
 class MobileCashierPage : public BaseStateful {
     Q_OBJECT
 public:
-    explicit MobileCashierPage(CashierLogic *logic, QWidget *parent = nullptr);
+    // ports: those the cashier was made with, for its goods chooser.
+    MobileCashierPage(CashierLogic *logic, const CashierPorts &ports, QWidget *parent = nullptr);
 
     CashierLogic *logic() const { return _logic; }
     MobileChooseProductView *chooser() const { return _chooser; }

@@ -20,6 +20,7 @@
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_common_bottom_action_bar.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_did_choose_product_view.h"
+#include "ui/pages/cashier/common/view/activity_detail_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
@@ -479,6 +480,28 @@ TEST_F(MobileCashierPages, GuideBubblesPointAtTheSwitchAndTheFirstLine)
     tap(bubble->leftButton()); // "完成"
     EXPECT_EQ(top<NewerGuidePopup>(), nullptr);
     EXPECT_EQ(top<MobileCashierPage>(), phone);
+}
+
+// The chosen goods sheet of a sale shows the activity strip of the cashier registered.
+TEST_F(MobileCashierPages, TheChosenGoodsSheetShowsTheCashiersActivityStrip)
+{
+    openPhone();
+    plus("矿泉水");
+    ASSERT_TRUE(waitLines(1));
+    logic->activityTips = {QStringLiteral("再加20元，可享/满100减10")};
+    phone->chooser()->bar()->tapCart();
+    settle();
+    auto *sheet = top<MobileDidChooseProductView>();
+    ASSERT_NE(sheet, nullptr);
+    auto *strip = sheet->findChild<ActivityDetailView *>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->rows(), (QList<QPair<QString, QString>>{{QStringLiteral("再加20元，可享"), QStringLiteral("满100减10")}}));
+    EXPECT_TRUE(strip->isVisible());
+    picture(QStringLiteral("mobile_did_choose_activity_strip.png"));
+    logic->activityTips = {};
+    emit logic->rebuild();
+    EXPECT_TRUE(strip->rows().isEmpty());
+    EXPECT_FALSE(strip->isVisible());
 }
 
 TEST_F(MobileCashierPages, GuideShowsNothingWithoutItsAnchor)

@@ -34,7 +34,6 @@ Json collectField(const Json &map, const char *key)
 
 const QString kCollectUnconfirmedText = QStringLiteral("支付结果未确认，请查询或改用其他方式收款");
 const QString kCollectMaybeSavedText = QStringLiteral("未收到云端应答，单据可能已保存，请先到「订单」中查看");
-const QString kCollectSavedUnpaidText = QStringLiteral("单据已保存，但应答没有单号，无法发起扫码支付，请到「订单」中查看");
 
 } // namespace
 
@@ -679,25 +678,13 @@ void CollectMoneyLogic::_afterSaved(CollectMoneyType type, const Json &result)
     const QString payCode = Check::checkStringValue(collectField(result, "pay_code"));
     const bool online = collectIsOnline(type, hasOnlinePayInComposePay());
     if (id < 1 && !_kept) {
-        // Accepted is saved: never post it again. What needs the id (the receipt from the cloud,
-        // a scan payment) is left out.
+        // Accepted is saved: never post it again. The receipt from the cloud needs the id and is
+        // left out; a scan payment goes by the pay code.
         MineLogUtil::log(QStringLiteral("保存成功，但应答没有单据id, bill_amt=") + collectText2(sale().base.bill_amt) +
                          QStringLiteral(" total_amt=") + collectText2(sale().base.total_amt),
                          QString(), true);
-        billId = 0;
-        if (online) {
-            _maybeSaved.markOpen();
-            _saveFailed(iTr(kCollectSavedUnpaidText));
-            return;
-        }
-        isSaved = true;
-        scanPayPhase = ScanPayPhase::idle;
-        scanPayMessage = QString();
-        _finish();
-        LoadingManager::dismiss();
-        return;
     }
-    billId = id > 0 ? id : _kept->billId;
+    billId = id > 0 ? id : (_kept ? _kept->billId : 0);
     isSaved = true;
     if (!isSettle)
         _maybeSaved.clear();

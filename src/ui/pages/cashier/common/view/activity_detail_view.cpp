@@ -3,13 +3,15 @@
 #include "common/style/i_colors.h"
 #include "ui/base/di.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
+#include "ui/pages/cashier/common/model/cashier_registrar.h"
 #include "ui/pages/cashier/common/view/cashier_view_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-ActivityDetailView::ActivityDetailView(CashierLogic *logic, QWidget *parent) : BaseStateless(QString(), parent), _logic(logic)
+ActivityDetailView::ActivityDetailView(const CashierPorts &ports, QWidget *parent)
+    : BaseStateless(QString(), parent), _logic(CashierControllers::cashier(ports))
 {
     setObjectName(QStringLiteral("ActivityDetailView"));
     setAttribute(Qt::WA_StyledBackground);

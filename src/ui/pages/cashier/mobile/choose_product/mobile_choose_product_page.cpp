@@ -132,8 +132,8 @@ void MobileChooseCategoryColumn::tapRow(int index)
 
 // ---- the body ----
 
-MobileChooseProductView::MobileChooseProductView(BillType billType, QWidget *parent)
-    : QWidget(parent), _billType(billType), _searchController(std::make_unique<ISearchBarController>())
+MobileChooseProductView::MobileChooseProductView(BillType billType, const CashierPorts &ports, QWidget *parent)
+    : QWidget(parent), _billType(billType), _cashierPorts(ports), _searchController(std::make_unique<ISearchBarController>())
 {
     setObjectName(QStringLiteral("MobileChooseProductView"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -308,7 +308,7 @@ void MobileChooseProductView::buildMain()
         if (self)
             mobileChooserSure(self->_billType, self);
     };
-    ba.onCartTap = [type] { MobileDidChooseProductView::show(type); };
+    ba.onCartTap = [type, ports = _cashierPorts] { MobileDidChooseProductView::show(type, ports); };
     _bar = new MobileCommonBottomActionBar(_billType, ba, _main);
     col->addWidget(_bar);
 
@@ -642,7 +642,7 @@ void MobileChooseProductView::showScanViewIfOn()
     _scanView->setObjectName(QStringLiteral("mobileChooseScanView"));
     bcol->addWidget(_scanView);
     col->addWidget(black);
-    _scanChosen = new MobileDidChooseProductView(_billType, _scanBox);
+    _scanChosen = new MobileDidChooseProductView(_billType, _cashierPorts, _scanBox);
     col->addWidget(_scanChosen, 1);
     if (_main)
         _main->hide();
@@ -688,7 +688,8 @@ void MobileChooseProductView::flyScanned(const QString &picture)
 
 // ---- the page ----
 
-MobileChooseProductPage::MobileChooseProductPage(const SendArguments &args, QWidget *parent) : QWidget(parent)
+MobileChooseProductPage::MobileChooseProductPage(const SendArguments &args, const CashierPorts &ports, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("MobileChooseProductPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
@@ -728,7 +729,7 @@ MobileChooseProductPage::MobileChooseProductPage(const SendArguments &args, QWid
     }
     col->addWidget(BasePageBar::build(bar, inner));
     if (_billType) {
-        _body = new MobileChooseProductView(*_billType, inner);
+        _body = new MobileChooseProductView(*_billType, ports, inner);
         col->addWidget(_body, 1);
     } else {
         col->addStretch(1);

@@ -6,6 +6,7 @@
 #include "router/router_arguments.h"
 #include "ui/pages/shared/i_category.h"
 
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_common_bottom_action_bar.h"
 
 #include "ui/component/textfield/i_add_sub_text_field.h"
@@ -61,7 +62,8 @@ class MobileChooseProductView : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kScanStartY = 0.21;
-    explicit MobileChooseProductView(BillType billType, QWidget *parent = nullptr);
+    // ports: the cashier's, for the chosen goods' activity strip of a sale.
+    MobileChooseProductView(BillType billType, const CashierPorts &ports, QWidget *parent = nullptr);
     ~MobileChooseProductView() override;
 
     BillType billType() const { return _billType; }
@@ -111,6 +113,7 @@ private:
     QWidget *emptyView();
 
     BillType _billType;
+    CashierPorts _cashierPorts;
     QWidget *_main = nullptr;
     std::unique_ptr<ISearchBarController> _searchController;
     ISearchBar *_search = nullptr;
@@ -140,7 +143,7 @@ private:
 class MobileChooseProductPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileChooseProductPage(const SendArguments &args, QWidget *parent = nullptr);
+    MobileChooseProductPage(const SendArguments &args, const CashierPorts &ports, QWidget *parent = nullptr);
 
     std::optional<BillType> billType() const { return _billType; }
     MobileChooseProductView *body() const { return _body; }

@@ -4,10 +4,10 @@
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_new_product_page.h"
 
-void registerMobileChooserPages()
+void registerMobileChooserPages(const CashierPorts &cashierPorts)
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_choose_product"),
-                             [](const SendArguments &a) { return new MobileChooseProductPage(a); });
+                             [cashierPorts](const SendArguments &a) { return new MobileChooseProductPage(a, cashierPorts); });
     IBuildPage::registerPage(QStringLiteral("/mobile_new_product_add"),
                              [](const SendArguments &a) { return new MobileNewProductPage(a); });
 }

@@ -425,8 +425,12 @@ void MobileDidOtherProductCell::tapAt(QPoint pos, const QSize &row) const
 
 // ---- the view ----
 
-MobileDidChooseProductView::MobileDidChooseProductView(BillType billType, QWidget *parent) : QWidget(parent), _billType(billType)
+MobileDidChooseProductView::MobileDidChooseProductView(BillType billType, const CashierPorts &ports, QWidget *parent)
+    : QWidget(parent), _billType(billType)
 {
+    // A sale's strip takes the cashier first (made when there is none): the rows show its sale.
+    if (billType == BillType::sale)
+        _activity = new ActivityDetailView(ports, this);
     setObjectName(QStringLiteral("MobileDidChooseProductView"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#MobileDidChooseProductView { background: white; border-top-left-radius: 12px; "
@@ -467,10 +471,8 @@ MobileDidChooseProductView::MobileDidChooseProductView(BillType billType, QWidge
     // listens, so its empty view replaces the first-load placeholder.
     rc->refreshCompleted();
     col->addWidget(_list, 1);
-    if (CashierLogic *k = billType == BillType::sale ? DI::find<CashierLogic>() : nullptr) {
-        _activity = new ActivityDetailView(k, this);
+    if (_activity)
         col->addWidget(_activity);
-    }
     MobileCommonBottomActionBarArgs ba;
     ba.doneTap = [this] { mobileChooserSure(_billType, this); };
     _bar = new MobileCommonBottomActionBar(billType, ba, this);
@@ -615,9 +617,9 @@ void MobileDidChooseProductView::askClear()
     ICommonAlertView::show(a);
 }
 
-Route *MobileDidChooseProductView::show(BillType billType)
+Route *MobileDidChooseProductView::show(BillType billType, const CashierPorts &ports)
 {
-    auto *view = new MobileDidChooseProductView(billType);
+    auto *view = new MobileDidChooseProductView(billType, ports);
     const int h = dialogWindowSize().height();
     const ChooseProductLogic *c = ChooseProductHelper::findChooseProductLogic(billType);
     const bool scanning = c && c->isShowScanView();

@@ -5,6 +5,7 @@
 #include "api_center/model/bill/pdd.h"
 #include "api_center/model/bill/sale_item.h"
 #include "common/enum/shared_enums.h"
+#include "ui/pages/cashier/common/model/cashier_ports.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -73,11 +74,12 @@ private:
 class MobileDidChooseProductView : public QWidget {
     Q_OBJECT
 public:
-    explicit MobileDidChooseProductView(BillType billType, QWidget *parent = nullptr);
+    // ports: the cashier's, for the activity strip of a sale.
+    MobileDidChooseProductView(BillType billType, const CashierPorts &ports, QWidget *parent = nullptr);
     ~MobileDidChooseProductView() override;
 
     // Opens the view as a bottom sheet (between 0.3 and 0.8 of the screen height).
-    static Route *show(BillType billType);
+    static Route *show(BillType billType, const CashierPorts &ports);
 
     BillType billType() const { return _billType; }
     ICommonRefresher *list() const { return _list; }

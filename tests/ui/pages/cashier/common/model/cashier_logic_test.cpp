@@ -76,6 +76,18 @@ TEST_F(CashierFixture, EditingALineOpensOneEditorAndRecomputes)
     EXPECT_DOUBLE_EQ(base().bill_amt, 16.0);
     EXPECT_DOUBLE_EQ(logic->sumQty(), 5.0);
     EXPECT_EQ(logic->sale().items.at(1).house_id, 1);
+
+    // The edited line replaces the line at its index, whatever stands there now.
+    putCart({cashierLine(3001, 1, 2), cashierLine(3003, 2, 1)});
+    answer(changed);
+    ASSERT_EQ(logic->sale().items.size(), 2);
+    EXPECT_EQ(logic->sale().items.at(1).product_id, 3002);
+    EXPECT_DOUBLE_EQ(base().bill_amt, 16.0);
+    // A cart emptied meanwhile has no line there: the answer changes nothing.
+    logic->clearProducts();
+    answer(changed);
+    EXPECT_TRUE(logic->sale().items.isEmpty());
+    EXPECT_DOUBLE_EQ(base().bill_amt, 0.0);
 }
 
 TEST_F(CashierFixture, DrawerAfterASaleFollowsTheCashPart)

@@ -498,21 +498,34 @@ TEST_F(CollectScanPayAsking, AcceptedWithoutTheId)
     EXPECT_TRUE(logged.join('\n').contains(QStringLiteral("应答没有单据id")));
 
     EXPECT_TRUE(alerts.isEmpty());
+
+    // A scan payment goes by the reply's pay code: the bill is paid once, never saved again.
+    std::string payCode;
+    cloud.setHandler(kCreate, [this, &payCode](const sandbox::RecordedRequest &r) {
+        sandbox::Json env = demo.answer(kCreate, r.json());
+        payCode = env["data"]["pay_code"].get<std::string>();
+        env["data"].erase("id");
+        return env;
+    });
     logic->dropKeptBill();
     finished = 0;
     open(demoSale(40));
     logic->payAuthCode = kPayCode;
     logic->confirmCashier(CollectMoneyType::scan);
-    ASSERT_TRUE(testkit::waitUntil([this] { return !logic->isSubmitting; }));
-    EXPECT_EQ(finished, 0);
-    EXPECT_FALSE(logic->isSaved);
-    EXPECT_EQ(count(kBarcodePay), 0u);
-    EXPECT_TRUE(toast().contains(QStringLiteral("订单"))) << toast().toStdString();
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_TRUE(logic->isSaved);
+    EXPECT_EQ(logic->billId, 0);
+    EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::paid);
+    ASSERT_EQ(count(kBarcodePay), 1u);
+    ASSERT_FALSE(payCode.empty());
+    EXPECT_EQ(lastBody(kBarcodePay)["bill_code"], payCode);
+    EXPECT_EQ(lastBody(kBarcodePay)["amount"], "40.00");
     EXPECT_EQ(saleBills(), bills + 2);
-    logic->confirmCashier(CollectMoneyType::scan);
+    logic->confirmCashier(CollectMoneyType::scan); // the view closing after the sale: nothing more
     testkit::spin(100);
-    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(count(kBarcodePay), 1u);
     EXPECT_EQ(saleBills(), bills + 2);
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 // A failed barcode payment or result query: one outcome, the bill kept, no second bill.

@@ -491,9 +491,15 @@ TEST_F(CashierDialogs, ActivityStripRows)
         {{}, {}},
         {{"满50减5"}, {{"满50减5", "满50减5"}}},
     };
-    auto *cashier = new CashierLogic(dialogs);
-    DI::put(cashier);
-    ActivityDetailView strip(cashier);
+    // The strip follows the cashier registered; with none it makes and registers one.
+    DI::remove<CashierLogic>();
+    ASSERT_EQ(DI::find<CashierLogic>(), nullptr);
+    {
+        ActivityDetailView first(dialogs);
+        ASSERT_NE(DI::find<CashierLogic>(), nullptr);
+    }
+    CashierLogic *cashier = DI::find<CashierLogic>();
+    ActivityDetailView strip(dialogs);
     for (const Row &row : rows) {
         cashier->activityTips = row.tips;
         emit cashier->rebuild();
