@@ -166,10 +166,12 @@ QString HDChooseProductCell::amountText() const
 
 QStringList HDChooseProductCell::activityBubble() const { return chooseActivityTexts(_row); }
 
-// The picture is the square of the tile height.
+// The picture is a square of the tile height where the name and price still have 120 beside it:
+// three 180-high tiles in a 1366 window are about 230 wide, and a full square there cut every name,
+// stock and price to "…", so there the picture takes the width that is left.
 int HDChooseProductCell::pictureSide(const QSize &tile)
 {
-    return tile.height();
+    return std::max(0, std::min(tile.height(), tile.width() - 120));
 }
 
 QRect HDChooseProductCell::detailRect(const QSize &tile) const

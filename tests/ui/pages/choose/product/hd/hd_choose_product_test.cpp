@@ -255,13 +255,13 @@ TEST_F(HDChooseProduct, TypingReloadsOnceAfterAPauseAndEnterAtOnce)
     EXPECT_EQ(page->panel()->findChild<ICustomButton *>(QStringLiteral("chooseAddProduct")), nullptr); // never on sale
 }
 
-TEST(HDChooseProductTile, PictureIsTheSquareOfTheTileHeight)
+TEST(HDChooseProductTile, PictureIsTheSquareOfTheTileHeightWhereTheTextKeepsItsRoom)
 {
-    // However wide or narrow the grid makes the tile.
+    // Narrower only where a full square would leave the name and price less than 120.
     const struct {
         QSize tile;
         int side;
-    } cases[] = {{{338, 180}, 180}, {{230, 180}, 180}, {{700, 90}, 90}, {{220, 160}, 160}};
+    } cases[] = {{{338, 180}, 180}, {{300, 180}, 180}, {{230, 180}, 110}, {{700, 90}, 90}, {{220, 160}, 100}, {{100, 160}, 0}};
     for (const auto &k : cases)
         EXPECT_EQ(HDChooseProductCell::pictureSide(k.tile), k.side) << k.tile.width() << "x" << k.tile.height();
 }
