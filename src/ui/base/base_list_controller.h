@@ -76,7 +76,11 @@ public:
     {
         if (!_tickets.accept(ticket, this))
             return;
-        FrameworkHooks::callShowToast(message); // the toast takes the loading box's place
+        // A toast with a text takes the loading box's place; a failure without one would leave
+        // the box standing over a list that has already failed.
+        if (message.isEmpty())
+            FrameworkHooks::callDismissLoadingOnly();
+        FrameworkHooks::callShowToast(message);
         refreshComplete(ticket.isRefresh);
     }
 

@@ -215,7 +215,7 @@ TEST_F(NormalFieldTest, PressOutsideTakesTheFocus)
 }
 
 // A focused field inside a page's key scope takes the scanner's keys as typing; the page's scan
-// callback stays quiet until the focus leaves the field.
+// callback stays quiet until nothing inside the scope holds the focus.
 TEST_F(NormalFieldTest, ScannerTypesIntoTheFocusedField)
 {
     qint64 now = 1'000'000;
@@ -253,8 +253,10 @@ TEST_F(NormalFieldTest, ScannerTypesIntoTheFocusedField)
     EXPECT_EQ(submits, QStringList{"6901234567892"});
     EXPECT_EQ(barcode->text(), "6901234567892");
 
-    button->setFocus();
+    // Once nothing inside the scope holds the focus, the scan is the page's.
+    barcode->editor()->clearFocus();
     testkit::spin(80);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
     scan("6920000000001");
     EXPECT_EQ(codes, QStringList{"6920000000001"});
     IKeyEventHandlerBinding::resetForTest();
