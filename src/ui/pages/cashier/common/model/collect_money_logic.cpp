@@ -885,8 +885,8 @@ void CollectMoneyLogic::_scanPayEnded(ScanPayPhase phase, bool unlock)
 {
     _attemptOpen = false;
     scanPayPhase = phase;
-    if (!isScanPayWaitClosed || isScanPayWaiting() || isScanPayPopupShown())
-        closeScanPayWaitView();
+    // Also after an earlier sale's wait was closed: the combined tab's code prompt goes either way.
+    closeScanPayWaitView();
     if (unlock)
         isSubmitting = false;
 }

@@ -349,6 +349,28 @@ TEST_F(CollectScanPay, CombinedWithTheScanWay)
     EXPECT_EQ(lastBody(kBarcodePay)["amount"], "60.00");
 }
 
+// The controller outlives its sales: after an earlier sale's wait has come and gone, a refused
+// combined code still takes the clerk off the code prompt.
+TEST_F(CollectScanPay, ARefusedCombinedCodeAfterAnEarlierWaitLeavesTheCodePrompt)
+{
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(1));
+    open(demoSale(100));
+    scanToPay();
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    payer.setScript(sandbox::ScanPayer::refusedAtPay());
+    open(demoSale(100));
+    logic->switchType(4);
+    checkWay(CollectMoneyType::cash);
+    checkWay(CollectMoneyType::scan);
+    logic->updateComposePayAmt(CollectMoneyType::cash, {}, 40);
+    logic->doComposePay();
+    ASSERT_TRUE(logic->isShowComposeScan());
+    logic->scanCodeCallBack(kPayCode);
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->scanPayPhase() == ScanPayPhase::refused; }));
+    EXPECT_FALSE(logic->isShowComposeScan());
+    EXPECT_EQ(finished, 1);
+}
+
 // The sale list settles a saved sale through the settle path.
 TEST_F(CollectScanPay, SettleTakesTheSettlePath)
 {
