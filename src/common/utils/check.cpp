@@ -296,11 +296,13 @@ QString Check::checkNYScanCode(const QString &text)
 
 bool Check::isAvailablePayBarcode(const QString &text)
 {
+    // \z, not $: "$" would also match before a final line break, so a code that kept its Enter
+    // would pass for a pay code.
     static const QRegularExpression patterns[] = {
-        QRegularExpression(QStringLiteral("^(?:2[5-9]|30)[0-9]{14,22}$")),
-        QRegularExpression(QStringLiteral("^1[0-5][0-9]{16}$")),
-        QRegularExpression(QStringLiteral("^62[0-9]{17}$")),
-        QRegularExpression(QStringLiteral("^01[0-9]{17}$")),
+        QRegularExpression(QStringLiteral("^(?:2[5-9]|30)[0-9]{14,22}\\z")),
+        QRegularExpression(QStringLiteral("^1[0-5][0-9]{16}\\z")),
+        QRegularExpression(QStringLiteral("^62[0-9]{17}\\z")),
+        QRegularExpression(QStringLiteral("^01[0-9]{17}\\z")),
     };
     for (const auto &p : patterns)
         if (p.match(text).hasMatch())

@@ -220,6 +220,7 @@ TEST(CheckScanCodes, PayBarcodes)
         {"0112345678901234567", true},      {"301234567890123456789012", true}, {"3012345678901234567890123", false},
         {"6901234567892", false},           {"161234567890123456", false},      {"28123456789012a4", false},
         {"", false},                        {"251234567890123", false},
+        {"2812345678901234\n", false},     {"134567890123456789\n", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Check::isAvailablePayBarcode(QString::fromLatin1(c.code)), c.pay) << c.code;

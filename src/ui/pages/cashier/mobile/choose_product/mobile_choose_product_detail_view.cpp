@@ -131,7 +131,7 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     prow->addWidget(_stock);
     bcol->addLayout(prow);
 
-    if (canModifySpec && d.base.spec_num > 0 && !d.spec_list.isEmpty()) {
+    if (canModifySpec && !d.spec_list.isEmpty()) {
         _specBox = new QWidget(body);
         auto *scol = new QVBoxLayout(_specBox);
         scol->setContentsMargins(0, 4, 0, 4);

@@ -25,8 +25,7 @@ void IntelligentSearchProductLogic::searchProduct(const QString &text)
             const Json &list = result.is_array() ? result : Check::checkListValue(Check::checkMapValue(result).value("list", Json::array()));
             QList<ProductSearch> found;
             for (const Json &j : list)
-                if (j.is_object())
-                    found.append(ProductSearch::fromJson(j));
+                found.append(ProductSearch::fromJson(j));
             hits = found;
             emit rebuild();
         });

@@ -550,6 +550,22 @@ TEST_F(ProductEditLogic, MatchingKeepsOnlyTheNewestTextsHits)
     EXPECT_EQ(lastBody(kEditMatch)["limit_num"], 5);
 }
 
+// Every element of the reply becomes a hit, one that is not a record a blank one.
+TEST_F(ProductEditLogic, MatchingReadsEveryElementOfTheReply)
+{
+    ProductAddEditLogic *l = makeLogic();
+    IntelligentSearchProductLogic *m = l->intelligentLogic;
+    ASSERT_NE(m, nullptr);
+    cloud.setHandler(kEditMatch, [](const sandbox::RecordedRequest &) {
+        return sandbox::SandboxCloud::ok(sandbox::Json::array({sandbox::Json{{"name", "可乐"}, {"price", "3"}}, "row", 5}));
+    });
+    m->searchProduct(QStringLiteral("可"));
+    ASSERT_TRUE(testkit::waitUntil([m] { return m->hits.size() == 3; }));
+    EXPECT_EQ(m->hits.at(0).name, QStringLiteral("可乐"));
+    EXPECT_TRUE(m->hits.at(1).name.isEmpty());
+    EXPECT_TRUE(m->hits.at(2).name.isEmpty());
+}
+
 TEST_F(ProductEditLogic, SwitchingMatchingOffNeedsTheRight)
 {
     ProductAddEditLogic *l = makeLogic();
