@@ -10,7 +10,9 @@
 #include "ui/component/cell/i_input_cells.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/dialog/i_common_sheet_chooser.h"
+#include "ui/component/i_widgets/i_tap_area.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/line/i_line_solid.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_remark_text_field.h"
@@ -75,19 +77,26 @@ void mobilePrintPaperSheet(L *logic)
 template <typename L>
 void mobilePrintContentRows(QVBoxLayout *list, L *logic, QWidget *page, const QString &heading)
 {
+    list->setSpacing(0); // each row brings its own line
     list->addWidget(new ICommonText(TextSet::medium(heading, {.fontSize = IFontSize::s15}), {}, page));
     QPointer<L> guard(logic);
     for (const PrintContentItem &item : logic->contentItems.value()) {
-        auto *cell = new ICheckCell({.title = item.title, .selected = item.enabled,
-                                     .onTap = [guard, item](bool) {
-                                         if (guard)
-                                             guard->updateContentSet(item);
-                                     },
-                                     .padding = QMargins(16, 12, 16, 12)},
-                                    page);
-        cell->setAttribute(Qt::WA_StyledBackground);
-        cell->setStyleSheet(QStringLiteral("background: white;"));
-        list->addWidget(cell);
+        // The whole width of the row answers a tap; the check row under it only shows the state.
+        auto *row = new ITapArea([guard, item] {
+            if (guard)
+                guard->updateContentSet(item);
+        }, page);
+        row->setObjectName(QStringLiteral("printContentRow"));
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setStyleSheet(QStringLiteral("background: white;"));
+        auto *lay = new QHBoxLayout(row);
+        lay->setContentsMargins(16, 12, 16, 12);
+        auto *cell = new ICheckCell({.title = item.title, .selected = item.enabled, .iconStyle = CheckIconStyle::square}, row);
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lay->addWidget(cell);
+        lay->addStretch(1);
+        list->addWidget(row);
+        list->addWidget(new ILineSolid({}, page));
     }
 }
 

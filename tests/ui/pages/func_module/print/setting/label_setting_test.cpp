@@ -2,7 +2,12 @@
 
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
+#include "common/style/i_colors.h"
 #include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/i_widgets/i_tap_area.h"
+#include "ui/component/line/i_line_solid.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/pages/func_module/print/setting/mobile_print_setting_pages.h"
 #include "ui/pages/func_module/print/common/view/barcode_info_view.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/func_module/print/setting/hd_label_setting_page.h"
@@ -77,6 +82,60 @@ TEST_F(LabelSettingTest, FirstOpeningShowsTheDefaults)
         EXPECT_EQ(page->card()->values().retailPrice, clothing ? QStringLiteral("90.00元/件") : QStringLiteral("5.00元/包"));
         delete page;
     }
+}
+
+// Phone: every content row answers a tap across its whole width (on the box, on the title, at its
+// empty right end) and each row is followed by a thin line.
+TEST_F(LabelSettingTest, PhoneContentRowsTakeTapsAcrossTheirWidth)
+{
+    auto *setting = new MobileLabelSettingPage(window.get());
+    LabelSettingLogic *logic = setting->logic();
+    auto *content = new MobileLabelContentPage(window.get());
+    content->setGeometry(0, 0, 390, 760);
+    content->show();
+    content->raise();
+    settle();
+    auto rows = [content] { return content->findChildren<ITapArea *>(QStringLiteral("printContentRow")); };
+    ASSERT_EQ(rows().size(), 4);
+    const QList<ILineSolid *> lines = content->findChildren<ILineSolid *>();
+    ASSERT_EQ(lines.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(rows().at(i)->width(), content->width());
+        EXPECT_EQ(lines.at(i)->y(), rows().at(i)->geometry().bottom() + 1);
+        EXPECT_EQ(lines.at(i)->lineColor(), IColors::c_line());
+    }
+    enum class At { box, title, rightEnd };
+    const struct {
+        int row;
+        At at;
+        QString after;
+    } taps[] = {{2, At::rightEnd, "会员价+"}, {2, At::box, "会员价-"}, {1, At::title, "零售价-"}};
+    size_t sent = 0;
+    for (const auto &t : taps) {
+        SCOPED_TRACE(t.after.toStdString());
+        ITapArea *row = rows().value(t.row);
+        ASSERT_NE(row, nullptr);
+        auto *cell = row->findChild<ICheckCell *>();
+        QPoint at(row->width() - 4, row->height() / 2);
+        if (t.at == At::box)
+            at = cell->checkBox()->mapTo(row, cell->checkBox()->rect().center());
+        else if (t.at == At::title)
+            at = cell->titleView()->mapTo(row, cell->titleView()->rect().center());
+        // Through the window, so the widget under the point is the one Qt hands the tap to.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, row->mapTo(window.get(), at));
+        ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, ++sent));
+        EXPECT_TRUE(testkit::waitUntil([&] {
+            for (const PrintContentItem &r : logic->contentItems.value())
+                if (r.title + (r.enabled ? "+" : "-") == t.after)
+                    return true;
+            return false;
+        }));
+        settle();
+    }
+    EXPECT_EQ(count(printtest::kCorpCfgInsert), 3u);
+    EXPECT_FALSE(QImage(savePicture(content, QStringLiteral("label_phone_content.png"))).isNull());
+    delete content;
+    delete setting;
 }
 
 TEST_F(LabelSettingTest, SwitchIsSentToTheMerchantConfigurationThenStored)
