@@ -3,6 +3,7 @@
 // are adjusted, and the member is recharged again by a scanned payment code.
 #include "frame_flow_fixture.h"
 
+#include "api_center/api/company_api.h"
 #include "common/utils/i_number.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/cell/hd_input_cells.h"
@@ -149,7 +150,7 @@ TEST_F(MemberFlow, FindByPhoneRechargeCashAdjustPointsThenRechargeByScan)
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDMemberDetailPage>()->shownTexts().contains(shownBalance); }, 3000))
         << shown<HDMemberDetailPage>()->shownTexts().join('|').toStdString();
 
-    // Points: the change keeps the member's other fields.
+    // Points: only the change goes out, and the member keeps the phone.
     sheet = openSheet(shown<HDMemberDetailPage>(), QStringLiteral("调整"));
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->pointsField(), nullptr);
@@ -158,9 +159,16 @@ TEST_F(MemberFlow, FindByPhoneRechargeCashAdjustPointsThenRechargeByScan)
     tap(sheet->confirmButton());
     ASSERT_TRUE(waitCount(kMemberFlowUpdate, updates + 1));
     const Json points = cloud.lastRequest(kMemberFlowUpdate)->json();
-    EXPECT_EQ(points.value("phone", ""), "13612345678");
-    EXPECT_TRUE(points.contains("bonus_change"));
+    EXPECT_EQ(points.value("phone", "-"), "");
+    EXPECT_FALSE(points.contains("name"));
+    EXPECT_EQ(points["bonus_change"]["real_value"], 20.0);
     ASSERT_TRUE(testkit::waitUntil([&] { return shown<HDMemberOtherEditPage>() == nullptr; }));
+    std::optional<CompanyDetail> stored;
+    CompanyApi::getCompanyDetail(ApiContext::none(), 101, [](BackCode, const QString &) {},
+                                 [&stored](BackCode, const QString &, const Json &r) { stored = CompanyDetail::fromJson(r); });
+    ASSERT_TRUE(testkit::waitUntil([&stored] { return stored.has_value(); }));
+    EXPECT_EQ(stored->cur_bonus, 20);
+    EXPECT_EQ(stored->phone, QStringLiteral("13612345678"));
 
     // A recharge by a scanned code: one bill, paid on the cloud's word.
     detail = shown<HDMemberDetailPage>();

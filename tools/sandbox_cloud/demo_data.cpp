@@ -1422,6 +1422,14 @@ Json DemoData::memberUpdate(const Json &body)
     Json *m = memberById(inum(at(body, "id")));
     if (!m)
         return failEnvelope("A0404", "会员不存在");
+    // A points adjustment moves the points only; its other keys are the request's blanks.
+    const Json &change = at(body, "bonus_change");
+    if (change.is_object() && at(change, "real_value").is_number()) {
+        const double before = num(at(*m, "cur_bonus"));
+        (*m)["cur_bonus"] = num(change["real_value"]);
+        addBonusRecord(*m, 2, num(change["real_value"]) - before, "", nowText());
+        return okEnvelope({{"id", (*m)["id"]}});
+    }
     for (const char *k : {"name", "phone", "gender", "birthday", "remark", "province_code", "city_code", "region_code",
                           "detail_address"})
         if (at(body, k).is_string())
@@ -1429,15 +1437,8 @@ Json DemoData::memberUpdate(const Json &body)
     for (const char *k : {"type_id", "price_level_id"})
         if (inum(at(body, k)) > 0)
             (*m)[k] = inum(body[k]);
-    // A points change is the new value of "bonus_change"; a plain edit keeps the points.
-    const Json &change = at(body, "bonus_change");
-    if (change.is_object() && at(change, "real_value").is_number()) {
-        const double before = num(at(*m, "cur_bonus"));
-        (*m)["cur_bonus"] = num(change["real_value"]);
-        addBonusRecord(*m, 2, num(change["real_value"]) - before, "", nowText());
-    } else if (at(body, "cur_bonus").is_number()) {
+    if (at(body, "cur_bonus").is_number())
         (*m)["cur_bonus"] = num(body["cur_bonus"]);
-    }
     return okEnvelope({{"id", (*m)["id"]}});
 }
 

@@ -12,7 +12,6 @@
 #include "common/utils/system_permission.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/member/common/member_edit_logic.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 
@@ -270,32 +269,26 @@ void MemberOtherEditLogic::save()
     }
 }
 
-// The points change goes with the member's stored values, so that nothing else is blanked.
+// A points change carries the request's own blanks, the id and the change.
 void MemberOtherEditLogic::_savePoints()
 {
     QPointer<MemberOtherEditLogic> self(this);
-    const int64_t id = member.id;
-    auto fail = [](BackCode, const QString &msg) { IToast::showToast(msg); };
-    CompanyApi::getCompanyDetail(this, id, fail, [self, id, fail](BackCode, const QString &, const Json &result) {
-        if (!self)
-            return;
-        CompanyDetail stored = CompanyDetail::fromJson(Check::checkMapValue(result));
-        CompanyEditRequest request = MemberEditLogic::requestOf(stored, id);
-        const double target = double(self->newPoints());
-        BonusChange change;
-        change.change_value = target - self->member.cur_bonus;
-        change.real_value = target;
-        request.bonus_change = change;
-        CompanyApi::updateCompany(self.data(), CompanyType::customer, request, fail,
-                                  [self, target](BackCode, const QString &, const Json &) {
-                                      if (!self)
-                                          return;
-                                      self->member.cur_bonus = target;
-                                      if (self->doneCallback)
-                                          self->doneCallback(self->member);
-                                      self->_close();
-                                  });
-    });
+    CompanyEditRequest request;
+    request.id = member.id;
+    const double target = double(newPoints());
+    BonusChange change;
+    change.change_value = target - member.cur_bonus;
+    change.real_value = target;
+    request.bonus_change = change;
+    CompanyApi::updateCompany(this, CompanyType::customer, request, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+                              [self, target](BackCode, const QString &, const Json &) {
+                                  if (!self)
+                                      return;
+                                  self->member.cur_bonus = target;
+                                  if (self->doneCallback)
+                                      self->doneCallback(self->member);
+                                  self->_close();
+                              });
 }
 
 void MemberOtherEditLogic::_toRecharge(RechargeWay way)

@@ -185,7 +185,9 @@ HDMemberOtherEditPage::HDMemberOtherEditPage(QWidget *parent) : BaseStateless<Me
     outer->addWidget(new IKeyEventHandler(content, ka, this));
     // At once: only a tap on a way changes it, and the old buttons go later.
     connect(&logic->rechargeWay, &RxBase::changed, this, [this] { rebuildWays(); });
-    connect(&logic->giftAmt, &RxBase::changed, this, [this] { refreshGift(); });
+    // The gift field follows every change the page shows, not only the gift's own.
+    for (RxBase *rx : std::initializer_list<RxBase *>{&logic->giftAmt, &logic->rechargeAmt, &logic->rechargeWay})
+        connect(rx, &RxBase::changed, this, [this] { refreshGift(); });
 }
 
 void HDMemberOtherEditPage::hotkeyCallBack(Hotkey key)
@@ -300,7 +302,7 @@ QWidget *HDMemberOtherEditPage::_layoutSection(QWidget *parent)
         balance->addStretch();
         col->addLayout(balance);
         auto *split = new QHBoxLayout();
-        split->addWidget(sheetLabel(QStringLiteral("(本金 ¥ ") + INumber::formatCurrency(prepaid - gift) + QStringLiteral(" + 赠送 ¥ ") +
+        split->addWidget(sheetLabel(iTr(QStringLiteral("(本金 ¥ ")) + INumber::formatCurrency(prepaid - gift) + iTr(QStringLiteral(" + 赠送 ¥ ")) +
                                         INumber::formatCurrency(gift) + QStringLiteral(")"),
                                     13, section, IColors::c_text_gray()));
         // A tap on the question mark shows the rule in a bubble above it.
@@ -314,7 +316,7 @@ QWidget *HDMemberOtherEditPage::_layoutSection(QWidget *parent)
         col->addLayout(split);
         auto *refundRow = new QHBoxLayout();
         refundRow->addWidget(sheetAmountField(QStringLiteral("本金退款金额"), INumber::formatCurrency(prepaid - gift), 2, {}, section, false));
-        auto *hint = sheetLabel(QStringLiteral("赠送扣减金额 ¥ ") + INumber::formatCurrency(gift), 13, section, IColors::c_text_gray());
+        auto *hint = sheetLabel(iTr(QStringLiteral("赠送扣减金额 ¥ ")) + INumber::formatCurrency(gift), 13, section, IColors::c_text_gray());
         hint->setObjectName(QStringLiteral("giftDeductHint"));
         if (std::abs(gift) <= INumber::kTolerance) {
             QPalette pal = hint->palette();

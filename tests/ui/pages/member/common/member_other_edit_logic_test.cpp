@@ -155,9 +155,9 @@ TEST_F(MemberSheet, UnansweredRechargeAsksBeforeASecond)
     EXPECT_FALSE(sheet->mayBeSavedAlready());
 }
 
-// Points: the change and the new value, and every stored field of the member goes with them, so
-// phone, remark, discount and contacts stay as they were.
-TEST_F(MemberSheet, PointsChangeKeepsTheOtherFields)
+// Points: the request carries its own blanks, the member's id and the change, nothing read from
+// the member; the cloud takes it as a points change and keeps phone and remark.
+TEST_F(MemberSheet, PointsChangeSendsTheIdAndTheChange)
 {
     QList<Company> done;
     MemberOtherEditLogic *sheet =
@@ -166,19 +166,26 @@ TEST_F(MemberSheet, PointsChangeKeepsTheOtherFields)
     sheet->save();
     ASSERT_TRUE(testkit::waitUntil([&done] { return done.size() == 1; }));
     EXPECT_EQ(countOf(kMemberUpdate), 1u);
-    const Json body = bodyOf(kMemberUpdate);
-    EXPECT_EQ(body["id"], 101);
-    EXPECT_EQ(body["bonus_change"], (Json{{"change_value", 20.0}, {"real_value", 1300.0}}));
-    EXPECT_EQ(body["phone"], "13612345678");
-    EXPECT_EQ(body["remark"], "常买牛奶");
-    EXPECT_EQ(body["name"], "王丽");
-    EXPECT_EQ(body["disc"], 1.0);
-    EXPECT_EQ(body["gender"], "0");
-    EXPECT_EQ(body["birthday"], "1990-05-12");
-    EXPECT_TRUE(body.contains("contacts_list"));
+    const Json expected = {{"id", 101},
+                           {"disc", 1.0},
+                           {"init_bonus", 0},
+                           {"cur_bonus", 0},
+                           {"belong_uid", 0},
+                           {"bonus_change", {{"change_value", 20.0}, {"real_value", 1300.0}}},
+                           {"tel", ""},
+                           {"mail", ""},
+                           {"fax", ""},
+                           {"bank_name", ""},
+                           {"bank_card_code", ""},
+                           {"wechat_account", ""},
+                           {"qq_account", ""},
+                           {"remark", ""},
+                           {"phone", ""},
+                           {"currency", ""},
+                           {"init_prepaid_amt", 0.0}};
+    EXPECT_EQ(bodyOf(kMemberUpdate), expected) << bodyOf(kMemberUpdate).dump();
     EXPECT_EQ(done[0].cur_bonus, 1300);
     EXPECT_EQ(sheetsClosed, 1);
-    // The cloud kept the member whole.
     bool read = false;
     CompanyDetail after;
     CompanyApi::getCompanyDetail(ApiContext::none(), 101, [](BackCode, const QString &) {},

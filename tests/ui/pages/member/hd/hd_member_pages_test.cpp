@@ -4,6 +4,7 @@
 #include "ui/component/toast/loading/custom_loading_stack.h"
 #include "ui/mainstay/common_tab_logic.h"
 #include "common/i18n/i18n_text.h"
+#include "common/utils/i_number.h"
 
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
@@ -238,6 +239,78 @@ TEST_F(HDMemberPages, RechargeSheetByCash)
     ASSERT_TRUE(testkit::waitUntil([&done] { return done.size() == 1; }));
     EXPECT_EQ(countOf(kRecharge), 1u);
     EXPECT_NEAR(done[0].prepaid_amt, 466.5, 1e-9);
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+}
+
+// While it has no focus the gift field shows the gift again at every change the sheet shows: a
+// field cleared by hand reads 0.00 after the next amount, a typed "5." reads 5.00 once a way is
+// chosen.
+TEST_F(HDMemberPages, GiftFieldShowsTheGiftAtEveryChangeOfTheSheet)
+{
+    giftTiers(Json::array({{{"recharge_amt", 100}, {"gift_amt", 10}}}));
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    ASSERT_NE(HDMemberOtherEditPage::show(screens, demoMember(101, 356.5, 50), {}, MemberOperation::recharge), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    auto *sheet = find<HDMemberOtherEditPage>();
+    MemberOtherEditLogic *logic = DI::find<MemberOtherEditLogic>();
+    ASSERT_TRUE(testkit::waitUntil([logic] { return logic->giftSetting().supply; }));
+    settlePages();
+    QWidget *giftEditor = sheet->giftField()->field()->editor();
+    QWidget *amountEditor = sheet->rechargeField()->field()->editor();
+    auto clear = [](QWidget *editor) {
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    };
+    clear(giftEditor);
+    EXPECT_EQ(sheet->giftField()->field()->text(), QString());
+    clear(amountEditor);
+    QTest::keyClicks(amountEditor, QStringLiteral("5"));
+    EXPECT_NEAR(logic->giftAmt(), 0, 1e-9);
+    EXPECT_EQ(sheet->giftField()->field()->text(), QStringLiteral("0.00"));
+
+    clear(giftEditor);
+    QTest::keyClicks(giftEditor, QStringLiteral("5."));
+    EXPECT_NEAR(logic->giftAmt(), 5, 1e-9);
+    amountEditor->setFocus();
+    EXPECT_EQ(sheet->giftField()->field()->text(), QStringLiteral("5."));
+    QTest::mouseClick(sheet->wayButton(int(RechargeWay::wechat)), Qt::LeftButton);
+    EXPECT_EQ(logic->rechargeWay(), RechargeWay::wechat);
+    EXPECT_EQ(sheet->giftField()->field()->text(), QStringLiteral("5.00"));
+    sheet->hotkeyCallBack(Hotkey::esc);
+    ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
+}
+
+// The refund sheet's texts go through the translation like every other text of the sheet.
+TEST_F(HDMemberPages, RefundTextsAreTranslated)
+{
+    struct Restore {
+        ~Restore()
+        {
+            I18nText::clearTables();
+            I18nText::setLocale(QStringLiteral("zh"), QStringLiteral("CN"));
+        }
+    } restore;
+    I18nText::registerTable(QStringLiteral("en_US"), {{QStringLiteral("储值余额：¥ "), QStringLiteral("Balance: ¥ ")},
+                                                      {QStringLiteral("(本金 ¥ "), QStringLiteral("(principal ¥ ")},
+                                                      {QStringLiteral(" + 赠送 ¥ "), QStringLiteral(" + gift ¥ ")},
+                                                      {QStringLiteral("赠送扣减金额 ¥ "), QStringLiteral("gift deducted ¥ ")},
+                                                      {QStringLiteral("退款方式:"), QStringLiteral("Refund by:")}});
+    I18nText::setLocale(QStringLiteral("en"), QStringLiteral("US"));
+    realHooks();
+    openWindow(QStringLiteral("/hd_tab_member"));
+    ASSERT_NE(HDMemberOtherEditPage::show(screens, demoMember(103, 800, 100), {}, MemberOperation::refund), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
+    QStringList texts;
+    for (const QLabel *l : find<HDMemberOtherEditPage>()->findChildren<QLabel *>())
+        texts << l->text();
+    for (const QString &shown : {QStringLiteral("Balance: ¥ ") + INumber::formatCurrency(800),
+                                 QStringLiteral("(principal ¥ ") + INumber::formatCurrency(700) + QStringLiteral(" + gift ¥ ") +
+                                     INumber::formatCurrency(100) + QStringLiteral(")"),
+                                 QStringLiteral("gift deducted ¥ ") + INumber::formatCurrency(100), QStringLiteral("Refund by:")})
+        EXPECT_TRUE(texts.contains(shown)) << shown.toStdString() << " in " << texts.join(QLatin1Char('|')).toStdString();
+    find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
 }
 
