@@ -7,7 +7,9 @@
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
+#include "common/style/i_colors.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/pages/shared/ai_helper.h"
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/component/textfield/i_normal_text_field.h"
@@ -237,6 +239,13 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     EXPECT_EQ(box->width(), kV1Window.width() - 2 * AIModifyInfoAlertView::kSideMargin);
     ASSERT_NE(alert->card(), nullptr);
     EXPECT_FALSE(alert->card()->isVisible()); // the alert draws its own box
+    // 取消 is white with a border in the line colour, 确定 carries the AI gradient.
+    auto *cancel = v1Find<ICustomButton>(alert, QStringLiteral("aiModifyCancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->resolvedBorderColor(), IColors::c_line());
+    for (const QColor &c : cancel->fillColors())
+        EXPECT_EQ(c, QColor(Qt::white));
+    EXPECT_EQ(v1Find<ICustomButton>(alert, QStringLiteral("aiModifyConfirm"))->fillColors(), AIHelper::mainGradientColors());
     QTest::keyClicks(alert->qtyEditor(), QStringLiteral("2.555"));
     EXPECT_EQ(alert->qtyEditor()->text(), QStringLiteral("2.55")); // the third decimal is refused
     v1Tap(v1Find<QWidget>(alert, QStringLiteral("aiModifyCancel")));

@@ -38,7 +38,7 @@ ICustomButton *button(const QString &text, const QString &objectName, ButtonLook
         break;
     case ButtonLook::whiteLine:
         a.backgroundColors = {QColor(Qt::white)};
-        a.borderColor = QColor(0xE5, 0xE2, 0xF7);
+        a.borderColor = IColors::c_line();
         style.color = IColors::c_text_title();
         break;
     }
