@@ -40,6 +40,7 @@ void logResetFlag(const QObject *controller, const char *step, bool flag);
 struct ListTicket {
     bool isRefresh = false;
     quint64 serial = 0;
+    bool showLoading = false; // the request put up the loading box
 };
 
 // The order of a list's requests (non-template, shared by both bases).
@@ -109,7 +110,8 @@ protected:
     // for a refresh (which starts the list again at page 1).
     void _startLoad(bool isRefresh, bool showLoading, std::function<void(const ListTicket &)> request)
     {
-        auto go = [this, showLoading, request](const ListTicket &ticket) {
+        auto go = [this, showLoading, request](ListTicket ticket) {
+            ticket.showLoading = showLoading;
             if (showLoading)
                 FrameworkHooks::callShowLoading();
             request(ticket);
@@ -137,6 +139,15 @@ protected:
     }
 
     bool _accept(const ListTicket &ticket) { return _tickets.accept(ticket, this); }
+
+    // A list whose reload follows its own success toast (create, rename, delete) sets this: a page
+    // then ends only a loading box it put up itself and leaves the toast standing.
+    bool _dismissOnlyOwnLoading = false;
+    void _pageArrived(const ListTicket &ticket)
+    {
+        if (!_dismissOnlyOwnLoading || ticket.showLoading)
+            FrameworkHooks::callDismissLoading(); // the loading box, or a toast still on screen
+    }
 
     // A timer that is dropped when the controller closes.
     void _later(int ms, std::function<void()> f)
@@ -213,7 +224,7 @@ public:
         if (!this->_accept(ticket))
             return;
         const bool isRefresh = ticket.isRefresh;
-        FrameworkHooks::callDismissLoading(); // the loading box, or a toast still on screen
+        this->_pageArrived(ticket);
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
         // Counted before this page is added: the last page is appended, the next load-more ends it.
@@ -236,7 +247,7 @@ public:
         if (!this->_accept(ticket))
             return false;
         const bool isRefresh = ticket.isRefresh;
-        FrameworkHooks::callDismissLoading(); // the loading box, or a toast still on screen
+        this->_pageArrived(ticket);
         items.update([&](QList<Item> &l) {
             if (isRefresh)
                 l.clear();
@@ -388,7 +399,7 @@ public:
         if (!this->_accept(ticket))
             return;
         const bool isRefresh = ticket.isRefresh;
-        FrameworkHooks::callDismissLoading(); // the loading box, or a toast still on screen
+        this->_pageArrived(ticket);
         if (isRefresh)
             items.update([](QList<Item> &l) { l.clear(); });
         total = totalCount;

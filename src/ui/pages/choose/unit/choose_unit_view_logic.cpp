@@ -40,7 +40,11 @@ Json ChooseUnitSend::toJson() const
                 {"selectedUnits", unitJsonList(selectedUnits)}};
 }
 
-ChooseUnitViewLogic::ChooseUnitViewLogic(QObject *parent) : BaseListController<Unit>(parent) {}
+ChooseUnitViewLogic::ChooseUnitViewLogic(QObject *parent) : BaseListController<Unit>(parent)
+{
+    // The reload after a create, rename or delete runs under that change's success toast.
+    _dismissOnlyOwnLoading = true;
+}
 
 void ChooseUnitViewLogic::takeSend(const ChooseUnitSend &send)
 {

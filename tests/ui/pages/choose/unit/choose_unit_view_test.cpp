@@ -356,12 +356,15 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 1));
     EXPECT_EQ(toasts.last(), QStringLiteral("单位已存在"));
     ASSERT_NE(nameAlert(), nullptr);
+    // The reload after each success leaves that success's toast standing.
+    int dismissed = overlayDismissed;
     answerNameAlert(QStringLiteral("托"));
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 2));
     ASSERT_TRUE(waitCount(kUnitListPath, 2));
     layout();
     EXPECT_EQ(nameAlert(), nullptr);
-    EXPECT_TRUE(toasts.contains(QStringLiteral("创建成功")));
+    EXPECT_EQ(toasts.last(), QStringLiteral("创建成功"));
+    EXPECT_EQ(overlayDismissed, dismissed);
     EXPECT_EQ(rowNames(v).last(), QStringLiteral("托"));
     EXPECT_NE(topWidget()->findChild<ChooseUnitView *>(), nullptr);
 
@@ -384,12 +387,14 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     ASSERT_NE(nameAlert(), nullptr);
     EXPECT_EQ(nameAlert()->titleView()->plainText(), QStringLiteral("编辑单位"));
     EXPECT_EQ(nameAlert()->currentText(), QStringLiteral("托"));
+    dismissed = overlayDismissed;
     answerNameAlert(QStringLiteral("托盘"));
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/update", 2));
     ASSERT_TRUE(waitCount(kUnitListPath, 3));
     layout();
     EXPECT_EQ(cloud.lastRequest("/v1/baseinfo/unit/update")->json().dump(), "{\"id\":" + std::to_string(id) + ",\"name\":\"托盘\"}");
     EXPECT_EQ(toasts.last(), QStringLiteral("修改成功"));
+    EXPECT_EQ(overlayDismissed, dismissed);
     EXPECT_EQ(rowNames(v).last(), QStringLiteral("托盘"));
 
     // Delete: a confirmation, then the row is gone; the cloud may refuse (a system unit).
@@ -397,11 +402,13 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     auto *confirm = topWidget()->findChild<ICommonAlertView *>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->titleView()->plainText(), QStringLiteral("确认删除"));
+    dismissed = overlayDismissed;
     tap(confirm->rightButton());
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/delete", 1));
     ASSERT_TRUE(waitCount(kUnitListPath, 4));
     layout();
     EXPECT_EQ(toasts.last(), QStringLiteral("删除成功"));
+    EXPECT_EQ(overlayDismissed, dismissed);
     EXPECT_FALSE(rowNames(v).contains(QStringLiteral("托盘")));
     l->deleteUnit(1);
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/delete", 2));

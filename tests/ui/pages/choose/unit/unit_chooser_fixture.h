@@ -36,6 +36,7 @@ protected:
     QDateTime now;
     QStringList toasts;
     int loadingShown = 0;
+    int overlayDismissed = 0; // the loading box or the toast taken off
     bool networkUp = true;
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
@@ -57,7 +58,7 @@ protected:
         hooks.hideKeyboard = [] {};
         hooks.showToast = [this](const QString &t) { toasts << t; };
         hooks.showLoading = [this] { ++loadingShown; };
-        hooks.dismissLoading = [] {};
+        hooks.dismissLoading = [this] { ++overlayDismissed; };
         hooks.checkNetwork = [this](std::function<void(bool)> done) { done(networkUp); };
         hooks.isLogin = [] { return true; };
         HttpContext &c = HttpContext::current();

@@ -36,11 +36,13 @@ double sheetParse(const QString &text)
     return ok ? v : 0.0;
 }
 
-std::shared_ptr<const InputNumberFormatter> sheetFormatter(int decimals)
+// integerDigits unset: the formatter's own bound (the price, discount and total fields).
+std::shared_ptr<const InputNumberFormatter> sheetFormatter(int decimals, std::optional<int> integerDigits = std::nullopt)
 {
     InputNumberFormatterArgs a;
     a.decimalLimit = decimals;
-    a.integerLimit = 8;
+    if (integerDigits)
+        a.integerLimit = *integerDigits;
     a.minValue = 0.0;
     a.onlyRetainValidBit = true;
     return std::make_shared<InputNumberFormatter>(a);
@@ -176,7 +178,7 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     const bool firstWeighed = !d.unit_list.isEmpty() && d.unit_list.first().is_weighing == 1;
     if (firstWeighed) {
         INumberTextFieldArgs a;
-        a.inputFormatter = sheetFormatter(qd);
+        a.inputFormatter = sheetFormatter(qd, 8);
         a.isShowCustomNumberKeyboard = false;
         a.textAlign = Qt::AlignRight;
         a.textDidChange = [lp](const QString &t) {
@@ -198,7 +200,7 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
         ca.horizontalPadding = 0; // the sheet's rows carry no inner padding
         ca.showSeparator = true;
         ca.field.hintText = QStringLiteral("1");
-        ca.field.inputFormatter = sheetFormatter(qd);
+        ca.field.inputFormatter = sheetFormatter(qd, 8);
         chooseDetailStepperActions(ca.field, logic, false);
         auto *qtyRow = new IAddSubInputCell(ca, qbox);
         qtyRow->setObjectName(QStringLiteral("mobileDetailQtyRow"));

@@ -210,7 +210,6 @@ void MobileChooseProductView::buildMain()
         if (!lp)
             return;
         lp->searchText = t;
-        IDebounce::debounceValueChange([] {});
         lp->onRefresh();
     };
     sa.onLabelCleared = [lp] {
@@ -588,7 +587,7 @@ void MobileChooseProductView::scanIntoSearch()
 void MobileChooseProductView::onScannedSearch(const QString &code)
 {
     ChooseProductLogic *c = logic();
-    if (!c || code.trimmed().isEmpty())
+    if (!c || code.isEmpty())
         return;
     if (c->searchBarController.setLabelText)
         c->searchBarController.setLabelText(code);
@@ -628,7 +627,7 @@ void MobileChooseProductView::showScanViewIfOn()
     a.scanMode = ScanMode::single;
     a.showBackButton = true;
     a.scanCallback = [lp](const QString &code) {
-        if (!lp || code.trimmed().isEmpty() || lp->isScanQuerying())
+        if (!lp || code.isEmpty() || lp->isScanQuerying())
             return;
         lp->isScanQuerying = true;
         lp->queryProductDetailFromBarcode(code);

@@ -26,15 +26,7 @@ QString pddPlain(double v) { return INumber::formatDoubleInvalidDigits(FuncSetti
 
 } // namespace
 
-QString MobilePddChooseProductDetailView::plainNumber(double value)
-{
-    QString text = INumber::formatDoubleInvalidDigits(8, value);
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    if (text == u"-0.0")
-        text = QStringLiteral("0.0");
-    return text;
-}
+QString MobilePddChooseProductDetailView::plainNumber(double value) { return choosePlainNumber(value); }
 
 QString MobilePddChooseProductDetailView::signedDiff(double diff)
 {

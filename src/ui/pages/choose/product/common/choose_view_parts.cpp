@@ -1,6 +1,7 @@
 #include "ui/pages/choose/product/common/choose_view_parts.h"
 
 #include "common/style/i_colors.h"
+#include "common/utils/i_number.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/file_image/i_image.h"
@@ -139,6 +140,16 @@ void chooseFollowGoods(QWidget *owner, ChooseProductLogic *chooser, ICommonRefre
         if (column)
             column->update();
     });
+}
+
+QString choosePlainNumber(double value)
+{
+    QString text = INumber::formatDoubleInvalidDigits(8, value);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    if (text == u"-0.0")
+        text = QStringLiteral("0.0");
+    return text;
 }
 
 void chooseDetailStepperActions(IAddSubTextFieldArgs &args, ChooseProductDetailLogic *logic, bool counted)

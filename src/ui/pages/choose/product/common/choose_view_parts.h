@@ -49,6 +49,9 @@ QWidget *chooseGoodsEmptyView(BillType billType, ChooseProductLogic *chooser, QS
 // page of goods reloads the rows, a rebuild takes the chooser's current refresh controller.
 void chooseFollowGoods(QWidget *owner, ChooseProductLogic *chooser, ICommonRefresher *list, QWidget *categories);
 
+// A number as plain number text: its shortest form, always with a decimal part ("2.0", "0.125").
+QString choosePlainNumber(double value);
+
 // Minus, plus and a typed value of a line sheet's quantity stepper, on the line's quantity or
 // (counted) the stocktake line's actual quantity; a text that is no number counts as 0.
 void chooseDetailStepperActions(IAddSubTextFieldArgs &args, ChooseProductDetailLogic *logic, bool counted);

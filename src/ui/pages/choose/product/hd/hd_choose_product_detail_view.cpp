@@ -12,6 +12,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_wrap_layout.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
@@ -67,11 +68,14 @@ double detailParse(const QString &text)
     return ok ? v : 0.0;
 }
 
-std::shared_ptr<const InputNumberFormatter> detailFormatter(NumberKind kind, int decimals, std::optional<double> min = 0.0)
+// integerDigits unset: the formatter's own bound.
+std::shared_ptr<const InputNumberFormatter> detailFormatter(int decimals, std::optional<int> integerDigits,
+                                                            std::optional<double> min = 0.0)
 {
     InputNumberFormatterArgs a;
     a.decimalLimit = decimals;
-    a.integerLimit = NumberBounds::integerDigits(kind);
+    if (integerDigits)
+        a.integerLimit = *integerDigits;
     a.minValue = min;
     a.onlyRetainValidBit = true;
     return std::make_shared<InputNumberFormatter>(a);
@@ -307,7 +311,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         actualRow->addWidget(_actualQty);
         IAddSubTextFieldArgs sa;
         sa.hintText = QStringLiteral("1");
-        sa.inputFormatter = detailFormatter(NumberKind::qty, qd, 1.0);
+        sa.inputFormatter = detailFormatter(qd, std::nullopt, 1.0);
         sa.text = detailQty(logic->pddItem.actual_qty);
         chooseDetailStepperActions(sa, logic, true);
         auto *actualCell = new IAddSubInputCell({.hideTitle = true, .field = std::move(sa)}, _pddBlock);
@@ -326,7 +330,7 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         wrow->setContentsMargins(0, 0, 0, 0);
         wrow->setSpacing(10);
         HDNumberInputCellArgs wa;
-        wa.inputFormatter = detailFormatter(NumberKind::qty, qd);
+        wa.inputFormatter = detailFormatter(qd, NumberBounds::integerDigits(NumberKind::qty));
         wa.text = detailQty(logic->saleItem.qty);
         _weightSuffix = detailLabel(logic->saleItem.unit_name, 14, IColors::c_text_black(Opa::p60));
         _weightSuffix->setAlignment(Qt::AlignCenter);
@@ -377,13 +381,12 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
 
         // Price block.
         _priceBlock = new QWidget(body);
-        auto *grid = new QVBoxLayout(_priceBlock);
+        auto *grid = new IWrapLayout(_priceBlock, 24, 12);
         grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(12);
         const bool lockPrice = !_showPrice || logic->isFullDiscActivity();
         auto money = [&](ChangeType change) {
             INumberTextFieldArgs a;
-            a.inputFormatter = detailFormatter(NumberKind::price, pd);
+            a.inputFormatter = detailFormatter(pd, std::nullopt);
             a.prefixWidth = 30;
             a.prefix = detailSideLabel(QStringLiteral("¥"), 30);
             a.isShowCustomNumberKeyboard = false;
@@ -396,15 +399,12 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
             f->setFixedWidth(200);
             return f;
         };
-        auto *row1 = new QHBoxLayout;
-        row1->setSpacing(24);
         _price = money(ChangeType::prc);
-        row1->addWidget(detailTitled(QStringLiteral("单价"), _price, _priceBlock));
+        grid->addWidget(detailTitled(QStringLiteral("单价"), _price, _priceBlock));
         const bool purBill = logic->billType == BillType::pur || logic->billType == BillType::purReturn;
         if (!logic->isFullDiscActivity() && !purBill) {
             INumberTextFieldArgs a;
             InputNumberFormatterArgs discArgs;
-            discArgs.integerLimit = 8;
             discArgs.minValue = 0.0;
             discArgs.onlyRetainValidBit = true;
             a.inputFormatter = std::make_shared<InputNumberFormatter>(discArgs);
@@ -418,18 +418,14 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
             _disc = new INumberTextField(a);
             _disc->setFixedWidth(200);
             _discBox = detailTitled(QStringLiteral("折扣"), _disc, _priceBlock);
-            row1->addWidget(_discBox);
+            grid->addWidget(_discBox);
         }
-        row1->addStretch();
-        grid->addLayout(row1);
-        auto *row2 = new QHBoxLayout;
-        row2->setSpacing(24);
         _qtyBlock = new QWidget(_priceBlock);
         auto *qrow = new QHBoxLayout(_qtyBlock);
         qrow->setContentsMargins(0, 0, 0, 0);
         IAddSubTextFieldArgs sa;
         sa.hintText = QStringLiteral("1");
-        sa.inputFormatter = detailFormatter(NumberKind::qty, qd);
+        sa.inputFormatter = detailFormatter(qd, NumberBounds::integerDigits(NumberKind::qty));
         chooseDetailStepperActions(sa, logic, false);
         auto *qtyCell = new IAddSubInputCell({.hideTitle = true, .field = std::move(sa)});
         qtyCell->setFixedWidth(180);
@@ -437,12 +433,9 @@ HDChooseProductDetailView::HDChooseProductDetailView(ChooseProductDetailLogic *l
         qrow->addWidget(detailTitled(QStringLiteral("数量"), qtyCell, _qtyBlock));
         _stockTip = detailLabel(QStringLiteral("库存不足"), 13, IColors::c_text_red(), false, _qtyBlock);
         qrow->addWidget(_stockTip);
-        qrow->addStretch();
-        row2->addWidget(_qtyBlock);
+        grid->addWidget(_qtyBlock);
         _amount = money(ChangeType::amt);
-        row2->addWidget(detailTitled(QStringLiteral("总价"), _amount, _priceBlock));
-        row2->addStretch();
-        grid->addLayout(row2);
+        grid->addWidget(detailTitled(QStringLiteral("总价"), _amount, _priceBlock));
         bcol->addWidget(_priceBlock);
     }
     bcol->addStretch();
@@ -594,8 +587,8 @@ void HDChooseProductDetailView::_refresh()
     _buildChips();
 
     if (pdd) {
-        _bookQty->setText(QStringLiteral("账面数量：") + detailQty(l->stockNum()));
-        _actualQty->setText(QStringLiteral("实际数量：") + detailQty(l->pddItem.actual_qty));
+        _bookQty->setText(QStringLiteral("账面数量：") + choosePlainNumber(l->stockNum()));
+        _actualQty->setText(QStringLiteral("实际数量：") + choosePlainNumber(l->pddItem.actual_qty));
         _actual->setText(detailQty(l->pddItem.actual_qty));
         _diffQty->setText(QStringLiteral("盈亏数量：") + detailQty(l->pddItem.diff_qty));
         return;
@@ -614,7 +607,7 @@ void HDChooseProductDetailView::_refresh()
     _amount->setText(_showPrice ? detailPrice(s.amt) : QStringLiteral("***"));
     if (_disc)
         _disc->setText(INumber::formatDoubleInvalidDigits(2, s.disc));
-    _qty->setText(detailQty(s.qty));
+    _qty->setText(choosePlainNumber(s.qty));
     _stockTip->setVisible(s.is_show_stock_tip);
 }
 

@@ -90,6 +90,7 @@ public:
     IAddSubTextField *actualStepper() const { return _actual; }
     QWidget *weightBlock() const { return _weightBlock; }
     QWidget *qtyBlock() const { return _qtyBlock; }
+    QWidget *priceBlock() const { return _priceBlock; }
     QLabel *stockTip() const { return _stockTip; }
     QWidget *connectLink() const { return _connect; }
     QLabel *scaleIcon() const { return _scaleIcon; }

@@ -899,6 +899,15 @@ TEST_F(MobileChooser, ScannedCodesAddFilterOrFly)
     EXPECT_EQ(c->searchText, QStringLiteral("6994821993518"));
     EXPECT_EQ(body()->searchBar()->labelText(), QStringLiteral("6994821993518"));
     EXPECT_EQ(c->selectedPddProducts().size(), 2);
+    // An empty code changes nothing; any other, a blank one too, is searched as it came.
+    body()->onScannedSearch(QString());
+    testkit::spin(300);
+    EXPECT_EQ(count(kMobileGoodsPath), before + 1);
+    EXPECT_EQ(c->searchText, QStringLiteral("6994821993518"));
+    body()->onScannedSearch(QStringLiteral(" "));
+    ASSERT_TRUE(waitCount(kMobileGoodsPath, before + 2));
+    EXPECT_EQ(c->searchText, QStringLiteral(" "));
+    EXPECT_EQ(c->selectedPddProducts().size(), 2);
 }
 
 // A scan handled after the UI thread stalled reaches the phone chooser whole (its keys carry the
@@ -1395,6 +1404,53 @@ TEST_F(MobileChooser, LineSheetShowsEveryGroupTheBadgeAndACutName)
 
 // A cart line's sheet: its attribute names in a bordered tag cut after two lines; the quantity
 // stepper shows the quantity decimals, the weight field drops trailing zeros.
+// The weight and the quantity take 8 integer digits; the price, discount and total the field's own 9.
+TEST_F(MobileChooser, LineSheetFieldsKeepTheirIntegerDigits)
+{
+    openPage(BillType::sale);
+    for (const bool weighed : {false, true}) {
+        SCOPED_TRACE(weighed);
+        ProductDetail d = fourGroupGoods();
+        d.unit_list[0].is_weighing = weighed ? 1 : 0;
+        SaleItem line;
+        line.id = line.product_id = d.base.id;
+        line.product_name = d.base.name;
+        line.product_sku_id = 41011;
+        line.unit_name = QStringLiteral("斤");
+        line.qty = 1;
+        line.prc = line.oprc = line.amt = 8;
+        line.disc = 100;
+        MobileChooseProductDetailShowArgs args;
+        args.canModifySpec = false;
+        args.saleItem = line;
+        ASSERT_NE(MobileChooseProductDetailView::show(BillType::sale, c->company(), [](const SaleItem &, Operation) {}, d, args),
+                  nullptr);
+        settle();
+        ASSERT_TRUE(testkit::waitTransitionsDone());
+        auto *sheet = top<MobileChooseProductDetailView>();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_NE(sheet->discField(), nullptr);
+        const struct {
+            const char *field;
+            QLineEdit *edit;
+            const char *kept;
+        } fields[] = {{"单价", sheet->priceField()->textController, "123456789"},
+                      {"折扣", sheet->discField()->textController, "123456789"},
+                      {"数量或重量", weighed ? sheet->weightField()->textController : sheet->qtyStepper()->textController, "12345678"},
+                      {"总价", sheet->amountField()->textController, "123456789"}};
+        for (const auto &f : fields) {
+            SCOPED_TRACE(f.field);
+            f.edit->setFocus(Qt::MouseFocusReason);
+            settle();
+            f.edit->clear();
+            QTest::keyClicks(f.edit, "1234567890");
+            EXPECT_EQ(f.edit->text(), QString::fromUtf8(f.kept));
+        }
+        sheet->cancel();
+        settle();
+    }
+}
+
 TEST_F(MobileChooser, CartLineSheetCutsItsAttributeTagAndShowsTheQuantityDecimals)
 {
     openPage(BillType::sale);

@@ -187,7 +187,7 @@ TEST_F(ChoosePopups, AttributePopupPicksACombinationAndRefusesOneWithoutGoods)
     tap(chip(v, 1, "M"));
     advance(2);
     tap(v->qtyStepper()->addButton());
-    EXPECT_EQ(v->qtyStepper()->findChild<ITextController *>()->text(), QStringLiteral("2"));
+    EXPECT_EQ(v->qtyStepper()->findChild<ITextController *>()->text(), QStringLiteral("2.0"));
     tap(v->findChild<ICustomButton *>(QStringLiteral("detailSave")));
     EXPECT_EQ(top<HDChooseProductDetailView>(), nullptr);
     ASSERT_EQ(c->selectedProducts().size(), 1);
@@ -210,6 +210,66 @@ TEST_F(ChoosePopups, AttributePopupPicksACombinationAndRefusesOneWithoutGoods)
     settle();
     ASSERT_EQ(c->selectedProducts().size(), 1);
     EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 3);
+}
+
+// The price block is one row that wraps where the pop-up runs out of width; the quantity and the
+// weight take 8 integer digits, the price, discount and total the field's own 9.
+TEST_F(ChoosePopups, PriceBlockWrapsAndEachFieldKeepsItsDigits)
+{
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        c->addSpecProduct(popupShirt());
+        settle();
+        auto *v = top<HDChooseProductDetailView>();
+        ASSERT_NE(v, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        settle();
+        const QList<QWidget *> order{v->priceField()->parentWidget(), v->discField()->parentWidget(), v->qtyBlock(),
+                                     v->amountField()->parentWidget()};
+        for (QWidget *w : order)
+            ASSERT_EQ(w->parentWidget(), v->priceBlock());
+        // Left to right in this order; a field that no longer fits starts the next line at the left.
+        for (int i = 1; i < order.size(); ++i) {
+            const QRect before = order[i - 1]->geometry(), here = order[i]->geometry();
+            if (here.y() == before.y())
+                EXPECT_GT(here.x(), before.right()) << i;
+            else
+                EXPECT_TRUE(here.y() > before.bottom() && here.x() == 0) << i;
+            EXPECT_LE(here.right(), v->priceBlock()->width()) << i;
+        }
+        int lines = 0;
+        for (QWidget *w : order)
+            lines += w->geometry().x() == 0 ? 1 : 0;
+        EXPECT_EQ(lines, size.width() == 1920 ? 1 : 2);
+
+        const struct {
+            const char *field;
+            ITextController *edit;
+            const char *kept;
+        } fields[] = {{"单价", v->priceField()->textController, "123456789"},
+                      {"折扣", v->discField()->textController, "123456789"},
+                      {"数量", v->qtyStepper()->findChild<ITextController *>(), "12345678"},
+                      {"总价", v->amountField()->textController, "123456789"}};
+        for (const auto &f : fields) {
+            SCOPED_TRACE(f.field);
+            ASSERT_NE(f.edit, nullptr);
+            f.edit->setFocus(Qt::MouseFocusReason);
+            settle();
+            f.edit->clear();
+            QTest::keyClicks(f.edit, "1234567890");
+            EXPECT_EQ(f.edit->text(), QString::fromUtf8(f.kept));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testkit::spin(300);
+        EXPECT_TRUE(testkit::savePicture(window->grab().toImage(),
+                                         pictures + QStringLiteral("/choose_spec_popup_price_block_%1.png").arg(size.width())));
+        v->handleHotkey(Hotkey::esc);
+        settle();
+        ASSERT_EQ(top<HDChooseProductDetailView>(), nullptr);
+    }
 }
 
 // The stored specification count is not what decides: every group of the product's list is offered
@@ -387,7 +447,7 @@ TEST_F(ChoosePopups, ModifyingAWeighedLineAndSwitchingToACountedUnit)
     settle();
     EXPECT_TRUE(v->weightBlock()->isHidden());
     EXPECT_FALSE(v->qtyBlock()->isHidden());
-    EXPECT_EQ(v->qtyStepper()->findChild<ITextController *>()->text(), QStringLiteral("1"));
+    EXPECT_EQ(v->qtyStepper()->findChild<ITextController *>()->text(), QStringLiteral("1.0"));
     EXPECT_DOUBLE_EQ(v->logic()->saleItem.prc, 24);
 
     // Esc closes without the cancel hook and stops the scale.
