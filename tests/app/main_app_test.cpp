@@ -297,10 +297,23 @@ TEST_F(StoreFixture, TextsScaleByTheSmallerFactorOfTheWindowAgainstTheDesignSize
     auto lineHeight = [] { return ICommonText(TextSet::normal(QStringLiteral("收银台"))).sizeHint().height(); };
     EXPECT_DOUBLE_EQ(SizeAdapt::scaleText(), 1.0);
     const int designLine = lineHeight();
+    // A page opened at each size, for a person to look at.
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    auto shootPage = [&](QSize size) {
+        QString error;
+        ASSERT_TRUE(app->navigator()->pushNamed(QStringLiteral("/custom_config"), {}, {}, &error)) << error.toStdString();
+        testkit::spin(IBuildPage::kTransitionMs + 80);
+        EXPECT_TRUE(testkit::savePicture(app->grab(), dir + QStringLiteral("/root_texts_%1x%2.png").arg(size.width()).arg(size.height())));
+        app->navigator()->pop();
+        testkit::spin(IBuildPage::kTransitionMs + 80);
+    };
+    shootPage(design);
     app->resize(1920, 1080);
     ASSERT_TRUE(testkit::waitUntil([] { return SizeAdapt::scaleText() > 1.0; }));
     EXPECT_DOUBLE_EQ(SizeAdapt::scaleText(), 1920.0 / 1366);
     EXPECT_GT(lineHeight(), designLine * 1.25);
+    shootPage(QSize(1920, 1080));
     app->resize(design);
     ASSERT_TRUE(testkit::waitUntil([] { return SizeAdapt::scaleText() == 1.0; }));
     EXPECT_EQ(lineHeight(), designLine);
