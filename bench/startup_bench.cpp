@@ -95,7 +95,6 @@ void BM_StartToFirstFrame(benchmark::State &state, StartCase c)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
         env.insert(QStringLiteral("ORVANE_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
-        env.remove(QStringLiteral("ORVANE_CONSOLE_LOG"));
         QProcess p;
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::SeparateChannels);

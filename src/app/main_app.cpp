@@ -26,6 +26,7 @@
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "router/i_router_observer.h"
+#include "ui/view/base/screen_size_adapter.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "storage/other_storage.h"
@@ -473,7 +474,12 @@ void MyApp::build()
     _navigator = new Navigator(NestNavigator::getNestNavigator(), &MyApp::_onGenerateRoute, this);
     _navigator->addObserver(&routerObserver());
     // The window listener holds the whole screen: it logs the window's close, focus and restore.
-    lay->addWidget(new IWindowListener(LoadingManager::builder(_navigator), this));
+    // Inside it the screen-size adapter scales the texts by the window against the design size;
+    // pages made after a change of the window's size take the new scale.
+    auto *adapter = new ScreenSizeAdapter(WinScreenHelper::mainWindowSize, LoadingManager::builder(_navigator), {});
+    if (!size().isEmpty())
+        adapter->adaptTo(size());
+    lay->addWidget(new IWindowListener(adapter, this));
     // The first pages read the navigator's size as they are built: give it the window's now,
     // not when the layout first runs.
     if (!size().isEmpty())

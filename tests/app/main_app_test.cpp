@@ -9,6 +9,10 @@
 #include "common/utils/wx_util.h"
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
+#include "ui/view/base/screen_size_adapter.h"
+#include "ui/base/size_adapt.h"
+#include "ui/component/text/i_common_text_view.h"
+#include "ui/component/text/text_set.h"
 #include "storage/other_storage.h"
 #include "storage/print_storage.h"
 #include "common/helper_center/global.h"
@@ -259,6 +263,65 @@ TEST_F(StoreFixture, TranslucentWindowShowsOnlyWhatTheRootPaints)
     }
     WindowHelper::setMainWindow(nullptr);
     app.reset();
+    DI::reset();
+    WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), false);
+    WinScreenHelper::setWindowSize();
+}
+
+// The main window's texts scale by the smaller of its two factors against the design size (the
+// main window size): unscaled as the window opens, larger for texts made after the window grew,
+// unscaled again when the window is gone.
+TEST_F(StoreFixture, TextsScaleByTheSmallerFactorOfTheWindowAgainstTheDesignSize)
+{
+    struct Row {
+        QSize window;
+        double scale;
+    };
+    const QSize design(1366, 768);
+    for (const Row &r : {Row{QSize(1366, 768), 1.0}, Row{QSize(1920, 1080), 1920.0 / 1366},
+                         Row{QSize(1920, 768), 1.0}, Row{QSize(1366, 1080), 1.0}, Row{QSize(1024, 600), 1024.0 / 1366},
+                         Row{QSize(1366, 728), 728.0 / 768}, Row{QSize(0, 0), 1.0}})
+        EXPECT_DOUBLE_EQ(ScreenSizeAdapter::textScaleFor(r.window, design), r.scale) << r.window.width() << "x" << r.window.height();
+
+    OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
+    WinScreenHelper::Display d;
+    d.size = QSize(1920, 1080);
+    d.visiblePosition = QPoint(0, 0);
+    WinScreenHelper::getAllScreenInfo({d}, false);
+    WinScreenHelper::setWindowSize();
+    ASSERT_EQ(WinScreenHelper::mainWindowSize, design);
+    bool shown = false;
+    std::unique_ptr<MyApp> app(_openRootView([&] { shown = true; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+    auto lineHeight = [] { return ICommonText(TextSet::normal(QStringLiteral("收银台"))).sizeHint().height(); };
+    EXPECT_DOUBLE_EQ(SizeAdapt::scaleText(), 1.0);
+    const int designLine = lineHeight();
+    // A page opened at each size, for a person to look at.
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(dir);
+    auto shootPage = [&](QSize size) {
+        QString error;
+        ASSERT_TRUE(app->navigator()->pushNamed(QStringLiteral("/custom_config"), {}, {}, &error)) << error.toStdString();
+        testkit::spin(IBuildPage::kTransitionMs + 80);
+        EXPECT_TRUE(testkit::savePicture(app->grab(), dir + QStringLiteral("/root_texts_%1x%2.png").arg(size.width()).arg(size.height())));
+        app->navigator()->pop();
+        testkit::spin(IBuildPage::kTransitionMs + 80);
+    };
+    shootPage(design);
+    app->resize(1920, 1080);
+    ASSERT_TRUE(testkit::waitUntil([] { return SizeAdapt::scaleText() > 1.0; }));
+    EXPECT_DOUBLE_EQ(SizeAdapt::scaleText(), 1920.0 / 1366);
+    EXPECT_GT(lineHeight(), designLine * 1.25);
+    shootPage(QSize(1920, 1080));
+    app->resize(design);
+    ASSERT_TRUE(testkit::waitUntil([] { return SizeAdapt::scaleText() == 1.0; }));
+    EXPECT_EQ(lineHeight(), designLine);
+    app->resize(1920, 1080);
+    ASSERT_TRUE(testkit::waitUntil([] { return SizeAdapt::scaleText() > 1.0; }));
+    WindowHelper::setMainWindow(nullptr);
+    app.reset();
+    EXPECT_DOUBLE_EQ(SizeAdapt::scaleText(), 1.0);
     DI::reset();
     WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), false);
     WinScreenHelper::setWindowSize();

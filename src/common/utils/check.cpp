@@ -32,47 +32,43 @@ int64_t clampToInt64(double d)
     return static_cast<int64_t>(d); // cuts towards zero
 }
 
-const Json &emptyMap()
-{
-    static const Json m = Json::object();
-    return m;
-}
-
-const Json &emptyList()
-{
-    static const Json l = Json::array();
-    return l;
-}
+// The reference forms of checkMapValue and checkListValue: the value itself when it is of the
+// kind, else an empty one of the kind (a scratch of each kind of its own for the writable form).
+template <Json::value_t Kind>
+struct Coerced {
+    static const Json &read(const Json &value)
+    {
+        static const Json empty(Kind);
+        return value.type() == Kind ? value : empty;
+    }
+    static Json &write(Json &value)
+    {
+        if (value.type() == Kind)
+            return value;
+        thread_local Json scratch;
+        scratch = Json(Kind);
+        return scratch;
+    }
+    static Json take(Json &&value) { return value.type() == Kind ? std::move(value) : Json(Kind); }
+};
+using CoercedMap = Coerced<Json::value_t::object>;
+using CoercedList = Coerced<Json::value_t::array>;
 
 } // namespace
 
-const Json &Check::checkMapValue(const Json &value) { return value.is_object() ? value : emptyMap(); }
+const Json &Check::checkMapValue(const Json &value) { return CoercedMap::read(value); }
 
-Json &Check::checkMapValue(Json &value)
-{
-    if (value.is_object())
-        return value;
-    thread_local Json scratch;
-    scratch = Json::object();
-    return scratch;
-}
+Json &Check::checkMapValue(Json &value) { return CoercedMap::write(value); }
 
-Json Check::checkMapValue(Json &&value) { return value.is_object() ? std::move(value) : Json::object(); }
+Json Check::checkMapValue(Json &&value) { return CoercedMap::take(std::move(value)); }
 
-const Json &Check::checkListValue(const Json &value) { return value.is_array() ? value : emptyList(); }
+const Json &Check::checkListValue(const Json &value) { return CoercedList::read(value); }
 
-Json &Check::checkListValue(Json &value)
-{
-    if (value.is_array())
-        return value;
-    thread_local Json scratch;
-    scratch = Json::array();
-    return scratch;
-}
+Json &Check::checkListValue(Json &value) { return CoercedList::write(value); }
 
-Json Check::checkListValue(Json &&value) { return value.is_array() ? std::move(value) : Json::array(); }
+Json Check::checkListValue(Json &&value) { return CoercedList::take(std::move(value)); }
 
-Json Check::checkListValue(const Json &&value) { return value.is_array() ? value : Json::array(); }
+Json Check::checkListValue(const Json &&value) { return CoercedList::read(value); }
 
 std::optional<int64_t> Check::parseIntText(std::string_view text)
 {

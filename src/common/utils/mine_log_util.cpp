@@ -24,9 +24,7 @@ struct LogUtilState {
 #ifdef ORVANE_CONSOLE_LOG
     bool console = true;
 #else
-    // Off in the shipped build; the scripts that drive it (test-windows, bench-memory) wait for its
-    // lines and set this for their run.
-    bool console = !qEnvironmentVariableIsEmpty("ORVANE_CONSOLE_LOG");
+    bool console = false; // the delivered build prints nothing
 #endif
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Every layout size passes through here; the desktop build keeps sizes as they are. Only the
-// second window scales its texts, by its width against the design width.
+// Every layout size passes through here; the desktop build keeps sizes as they are. Texts scale
+// with their window's screen-size adapter (window size against the design size).
 class SizeAdapt {
 public:
     static constexpr double iw(double v) { return v; }

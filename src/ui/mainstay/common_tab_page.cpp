@@ -361,11 +361,8 @@ void CommonTabPage::rebuildPages()
         scope.emplace(route->id());
     for (const QString &key : keys) {
         QWidget *page = nullptr;
-        if (std::optional<PageBindings> b = IBuildPage::createFullPageBindings(SendArguments(key), true)) {
-            if (b->binding)
-                b->binding();
+        if (std::optional<PageBindings> b = IBuildPage::createFullPageBindings(SendArguments(key)))
             page = b->page ? b->page() : nullptr;
-        }
         _pages->addWidget(page ? page : new QWidget());
     }
     if (_logic->pageIndex() < _pages->count())

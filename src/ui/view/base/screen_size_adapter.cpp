@@ -4,6 +4,7 @@
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 ScreenSizeAdapter::ScreenSizeAdapter(QSize designSize, QWidget *child, std::function<void()> relayout, QWidget *parent)
@@ -20,21 +21,26 @@ ScreenSizeAdapter::ScreenSizeAdapter(QSize designSize, QWidget *child, std::func
 // The scale belongs to the adapter's window: without it texts are unscaled again.
 ScreenSizeAdapter::~ScreenSizeAdapter() { SizeAdapt::setTextScale(1); }
 
-double ScreenSizeAdapter::textScaleFor(int width, QSize designSize)
+double ScreenSizeAdapter::textScaleFor(QSize size, QSize designSize)
 {
-    if (designSize.width() <= 0 || width <= 0)
+    if (designSize.width() <= 0 || designSize.height() <= 0 || size.width() <= 0 || size.height() <= 0)
         return 1;
-    return double(width) / designSize.width();
+    return std::min(double(size.width()) / designSize.width(), double(size.height()) / designSize.height());
 }
 
-void ScreenSizeAdapter::resizeEvent(QResizeEvent *e)
+void ScreenSizeAdapter::adaptTo(QSize size)
 {
-    QWidget::resizeEvent(e);
-    const double scale = textScaleFor(e->size().width(), _design);
+    const double scale = textScaleFor(size, _design);
     if (std::abs(scale - _applied) < 1e-9)
         return;
     _applied = scale;
     SizeAdapt::setTextScale(scale);
     if (_relayout)
         _relayout();
+}
+
+void ScreenSizeAdapter::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    adaptTo(e->size());
 }

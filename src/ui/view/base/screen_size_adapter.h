@@ -1,6 +1,7 @@
 #pragma once
-// The root of a window laid out against a design size: its texts scale by the window's width over
-// the design width, and its content lays itself out again whenever the window's size changes.
+// The root of a window laid out against a design size: its texts scale by the smaller of the two
+// factors (window width over design width, window height over design height), and its content
+// lays itself out again whenever that scale changes.
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -8,14 +9,19 @@
 class ScreenSizeAdapter : public QWidget {
     Q_OBJECT
 public:
-    // child is taken over and fills the adapter; relayout builds it again at the new text scale.
+    // child is taken over and fills the adapter; relayout (may be empty) builds it again at the
+    // new text scale.
     ScreenSizeAdapter(QSize designSize, QWidget *child, std::function<void()> relayout, QWidget *parent = nullptr);
     ~ScreenSizeAdapter() override;
 
     QSize designSize() const { return _design; }
     QWidget *child() const { return _child; }
-    // The text scale for a width: width over the design width (1 without a design width).
-    static double textScaleFor(int width, QSize designSize);
+    // Takes the text scale of a window of this size at once, before the adapter is laid out (the
+    // first pages are built before the window first shows).
+    void adaptTo(QSize size);
+    // The text scale for a window size: the smaller of width over design width and height over
+    // design height (1 without a design size or a window size).
+    static double textScaleFor(QSize size, QSize designSize);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -30,7 +30,7 @@ public:
     // Hides the window at once and closes it 3 seconds later.
     void closeWindow();
     // The entry of the second window's instance: the screen-size adapter (design size
-    // WinScreenHelper::mainWindowSize, texts by width) around the page given the creation map.
+    // WinScreenHelper::mainWindowSize) around the page given the creation map.
     static QWidget *runSecondWindow(const Json &map);
     std::optional<int> windowHandle() const { return _window; }
     bool isClosing() const { return _closing; }

@@ -643,7 +643,6 @@ QWidget *HDMarketingDetailPage::findButton(const QString &text) const { return _
 HDTabMarketingPage::HDTabMarketingPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDTabMarketingPage"));
-    _logic->isPhone = false; // a row opens the split page
     IWidgetUtil::fillBackground(this, Qt::white);
     _col = new QVBoxLayout(this);
     _col->setContentsMargins(0, 0, 0, 0);

@@ -195,7 +195,6 @@ HDCommonListCell MobileMarketingListCell::row(TabMarketingLogic *logic, int inde
 MobileMarketingListPage::MobileMarketingListPage(TabMarketingLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("MobileMarketingListPage"));
-    _logic->isPhone = true; // a row opens the detail on its own page
     IWidgetUtil::fillBackground(this, QColor(0xE4F0F5));
     QPointer<TabMarketingLogic> lp(_logic);
     QPointer<MobileMarketingListPage> self(this);
