@@ -452,7 +452,7 @@ public:
     // This call, sent to its host, timed out. Had the host answered nothing at all since it was
     // sent, the host is silent: the calls waiting for it end now, rather than each waiting out
     // another time-out behind the calls before it. They never left, so they end as a connection
-    // that could not be made does, never as a time-out that may have been carried out.
+    // that could not be made does (told as such), never as a time-out that may have been carried out.
     void timeOutWaitingOfSilentHost()
     {
         auto it = g_hosts.find(host);
@@ -464,7 +464,7 @@ public:
                 MineLogUtil::log(QStringLiteral("接口(") + c->url + QStringLiteral(")等待连接 ") + QString::number(c->elapsed.elapsed())
                                      + QStringLiteral(" 毫秒，主机在一个超时内没有应答，未发出"),
                                  QString(), true);
-                c->failUnsent(QStringLiteral("connectTimeout,,") + c->url);
+                c->failWithRequestError(QStringLiteral("connectTimeout,,") + c->url);
             }
     }
 

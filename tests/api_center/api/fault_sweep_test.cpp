@@ -29,9 +29,6 @@ struct SweepFault {
     bool mustFail = true; // false: a success envelope whose data has the wrong shape may read as success
     bool refused = false; // nothing listens at the address
     bool noTextOfTheCloud = false; // the cloud's refusal carries no text: the page is handed none
-    // The host answers nothing within a time-out: the calls waiting for one of its connections
-    // never leave and fail as a connection that could not be made, without a text.
-    bool silentHost = false;
 };
 
 sandbox::Behaviour sweepBody(std::string body, int status = 200, const char *type = "application/json")
@@ -52,12 +49,12 @@ sandbox::faults::Handler sweepClosedAfterWork(sandbox::Unanswered how)
 const std::vector<SweepFault> &sweepFaults()
 {
     static const std::vector<SweepFault> faults = {
-        {"time-out, no answer", [](auto &b) { b.noAnswer = true; b.holdMs = kSweepTimeoutMs + 500; }, true, false, false, true},
+        {"time-out, no answer", [](auto &b) { b.noAnswer = true; b.holdMs = kSweepTimeoutMs + 500; }},
         {"closed before the work, FIN", [](auto &b) { b.closeBeforeWork = sandbox::Unanswered::closed; }},
         {"closed before the work, RST", [](auto &b) { b.closeBeforeWork = sandbox::Unanswered::reset; }},
         {"closed after the work, FIN", [](auto &b) { b.handler = sweepClosedAfterWork(sandbox::Unanswered::closed); }},
         {"closed after the work, RST", [](auto &b) { b.handler = sweepClosedAfterWork(sandbox::Unanswered::reset); }},
-        {"late answer after the time-out", [](auto &b) { b.delayMs = kSweepTimeoutMs + 500; }, true, false, false, true},
+        {"late answer after the time-out", [](auto &b) { b.delayMs = kSweepTimeoutMs + 500; }},
         {"connection refused", [](auto &) {}, true, true},
         {"HTTP 500, empty", [](auto &b) { b = sweepBody("", 500); }},
         {"HTTP 500, HTML", [](auto &b) { b = sweepBody("<html><body>Internal Server Error</body></html>", 500, "text/html"); }},
@@ -190,8 +187,7 @@ TEST_P(FaultSweepEach, EveryEndpointAnswersOnceWithAMessage)
         if (mustFail && row.answers == Answers::errorOnly && o.errors.empty())
             ++silent;
         for (const auto &[code, msg] : o.errors) {
-            const bool unsent = fault.silentHost && code == BackCode::fail;
-            if (msg.trimmed().isEmpty() && !row.cloudTextAsItCame && !fault.noTextOfTheCloud && !unsent) {
+            if (msg.trimmed().isEmpty() && !row.cloudTextAsItCame && !fault.noTextOfTheCloud) {
                 ++noText;
                 ADD_FAILURE() << row.name << ": failure " << toStd(enumName(code)) << " without a message";
             }

@@ -104,9 +104,9 @@ TEST_F(SlowCloud, EveryCallAnsweredInTimeIsTakenAndACreateIsSentOnce)
 // A cloud slower than the time-out still times out, each sent call a time-out after it was sent
 // (its outcome unknown). Having answered nothing meanwhile, the host counts as silent: the calls
 // waiting for it end with the sent ones instead of each waiting out another time-out behind the
-// calls before it. Never sent, they end as a connection that could not be made: a failure without
-// a text, logged with its kind and address, so that no unsent save is asked about as maybe saved
-// (the post among them never reaches the cloud).
+// calls before it. Never sent, they end as a connection that could not be made: a failure told as
+// the service being unavailable, logged with its kind and address, so that no unsent save is asked
+// about as maybe saved (the post among them never reaches the cloud).
 TEST_F(SlowCloud, ASilentHostEndsItsWaitingCallsUnsentWithTheSentOnes)
 {
     const int timeout = testkit::stretched(3000);
@@ -137,7 +137,7 @@ TEST_F(SlowCloud, ASilentHostEndsItsWaitingCallsUnsentWithTheSentOnes)
             } else {
                 ++unsent;
                 EXPECT_EQ(r.code, BackCode::fail) << "call " << i;
-                EXPECT_EQ(r.msg, QString()) << "call " << i;
+                EXPECT_EQ(r.msg, QStringLiteral("服务不可用，请稍后再试")) << "call " << i;
             }
             EXPECT_GE(asked[i]->answeredAfterMs, timeout - 50) << "call " << i;
             EXPECT_LT(asked[i]->answeredAfterMs, 2 * timeout) << "call " << i;
