@@ -23,6 +23,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -77,6 +78,23 @@ void deliver(const ResponseCallback &callback, const ResponseData &data, const Q
     } catch (...) {
         MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")回调出错"), QString(), true);
     }
+}
+
+// The future of a call completes after its callback, with the same value.
+void complete(std::shared_ptr<QPromise<ResponseData>> &completion, const ResponseData &data)
+{
+    if (!completion)
+        return;
+    completion->addResult(data);
+    completion->finish();
+    completion.reset();
+}
+
+std::shared_ptr<QPromise<ResponseData>> startedCompletion()
+{
+    auto completion = std::make_shared<QPromise<ResponseData>>();
+    completion->start();
+    return completion;
 }
 
 HttpReply syntheticReply(int status, const QString &text, const QString &url)
@@ -221,6 +239,16 @@ QNetworkReply::NetworkError statusError(int status)
             return QNetworkReply::UnknownContentError;
         return QNetworkReply::NoError; // a redirect: not an error of the transport, but not followed
     }
+}
+
+// The proxy a connection of nam to url goes through.
+QNetworkProxy proxyOf(QNetworkAccessManager *nam, const QUrl &url)
+{
+    if (QNetworkProxyFactory *factory = nam->proxyFactory()) {
+        const QList<QNetworkProxy> found = factory->queryProxy(QNetworkProxyQuery(url));
+        return found.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : found.first();
+    }
+    return nam->proxy();
 }
 
 } // namespace
@@ -371,6 +399,7 @@ public:
     CallKind kind;
     QString url;
     ResponseCallback callback;
+    std::shared_ptr<QPromise<ResponseData>> completion; // the future handed to the caller
     ProgressCallback progress;
     const ApiRequestInterceptor &interceptor;
     InterceptedRequest intercepted;
@@ -421,8 +450,9 @@ public:
     }
 
     // This call, sent to its host, timed out. Had the host answered nothing at all since it was
-    // sent, the host is silent: the calls waiting for it end with the time-out too, unsent, rather
-    // than each waiting out another time-out behind the calls before it.
+    // sent, the host is silent: the calls waiting for it end now, rather than each waiting out
+    // another time-out behind the calls before it. They never left, so they end as a connection
+    // that could not be made does (told as such), never as a time-out that may have been carried out.
     void timeOutWaitingOfSilentHost()
     {
         auto it = g_hosts.find(host);
@@ -434,7 +464,7 @@ public:
                 MineLogUtil::log(QStringLiteral("接口(") + c->url + QStringLiteral(")等待连接 ") + QString::number(c->elapsed.elapsed())
                                      + QStringLiteral(" 毫秒，主机在一个超时内没有应答，未发出"),
                                  QString(), true);
-                c->finishWith(Http::_handleResponseData(syntheticReply(408, kTimeout, c->url)));
+                c->failWithRequestError(QStringLiteral("connectTimeout,,") + c->url);
             }
     }
 
@@ -473,15 +503,18 @@ public:
         done = true;
         stop();
         deliver(callback, data, url);
+        complete(completion, data);
         retire();
     }
 
+    // Cancelled: no callback, the future completes with a failure without a text.
     void finishSilently()
     {
         if (done)
             return;
         done = true;
         stop();
+        complete(completion, ResponseData(BackCode::fail, QString()));
         retire();
     }
 
@@ -721,7 +754,7 @@ public:
                          dl->status);
         };
         // The bytes are stored as they come.
-        dl->transfer = new CurlDownload(dl->at, dl->headers, dl->nam->proxy(), dl->receiveMs, std::move(handlers), this);
+        dl->transfer = new CurlDownload(dl->at, dl->headers, proxyOf(dl->nam, dl->at), dl->receiveMs, std::move(handlers), this);
         dl->transfer->start();
     }
 
@@ -953,21 +986,11 @@ Http::Core &Http::_internal()
         Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
         auto *c = new Core; // lives as long as the program
         c->configure.reloadTokenUrlsWhenNeed();
-        // The debug proxy is decided once, at start. Certificates are checked as on direct connections:
-        // sslErrors is never ignored.
-        const std::optional<QNetworkProxy> proxy = _proxyFor(HttpContext::current().proxySetting());
-        if (proxy) {
-            MineLogUtil::log(QStringLiteral("启用了代理模式"));
-            const HttpProxySetting s = HttpContext::current().proxySetting();
-            MineLogUtil::log(QStringLiteral("setProxyIpPort setProxyIpPort proxyValue: PROXY ") + s.ip + QLatin1Char(':') + s.port);
-        } else {
-            MineLogUtil::log(QStringLiteral("不启用代理模式"));
-        }
-        const auto made = [&proxy] {
+        c->options = _installDefaultOptions();
+        const auto made = [] {
             auto *nam = new QNetworkAccessManager;
             nam->setAutoDeleteReplies(false);
             nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-            nam->setProxy(proxy ? *proxy : QNetworkProxy(QNetworkProxy::NoProxy));
             // The certificate's errors are kept for the failure's words; they are never ignored.
             QObject::connect(nam, &QNetworkAccessManager::sslErrors, nam, [](QNetworkReply *r, const QList<QSslError> &errors) {
                 for (const HttpCall *call : g_openCalls)
@@ -980,6 +1003,7 @@ Http::Core &Http::_internal()
         c->nam = made();
         c->alone = made();
         c->alone->setCookieJar(new SharedCookies(c->nam, c->alone));
+        _setProxyIpPort(*c);
         c->interceptor = std::make_unique<ApiRequestInterceptor>(c->configure);
         return c;
     }();
@@ -987,6 +1011,64 @@ Http::Core &Http::_internal()
 }
 
 Http::Http() : _core(_internal()) {}
+
+HttpClientOptions Http::_installDefaultOptions()
+{
+    HttpClientOptions o;
+    o.connectTimeoutMs = 30000;
+    o.sendTimeoutMs = 30000;
+    o.receiveTimeoutMs = 30000;
+    o.uploadTimeoutMs = 60000;
+    return o;
+}
+
+namespace {
+
+// The stored debug proxy, looked up by the access manager for every request it sends (and by a
+// download for its transfer); each look-up is logged. Certificates are checked as on direct
+// connections: sslErrors is never ignored.
+class StoredProxy : public QNetworkProxyFactory {
+public:
+    StoredProxy(QNetworkProxy proxy, QString text) : _proxy(std::move(proxy)), _text(std::move(text)) {}
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &) override
+    {
+        MineLogUtil::log(QStringLiteral("启用了代理模式"));
+        MineLogUtil::log(QStringLiteral("setProxyIpPort setProxyIpPort proxyValue: ") + _text);
+        return {_proxy};
+    }
+
+private:
+    QNetworkProxy _proxy;
+    QString _text;
+};
+
+} // namespace
+
+// The debug proxy is decided once, at start.
+void Http::_setProxyIpPort(Core &core)
+{
+    const HttpProxySetting s = HttpContext::current().proxySetting();
+    const std::optional<QNetworkProxy> proxy = _proxyFor(s);
+    if (!proxy) {
+        MineLogUtil::log(QStringLiteral("不启用代理模式"));
+        for (QNetworkAccessManager *nam : {core.nam, core.alone})
+            nam->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        return;
+    }
+    const QString text = QStringLiteral("PROXY ") + s.ip + QLatin1Char(':') + s.port;
+    for (QNetworkAccessManager *nam : {core.nam, core.alone})
+        nam->setProxyFactory(new StoredProxy(*proxy, text)); // the manager owns it
+}
+
+void Http::_setProxyIpPortForTest() { _setProxyIpPort(_internal()); }
+
+// Every call is a POST, whatever it is given.
+HttpCallOptions Http::_checkOptions(const std::optional<HttpCallOptions> &)
+{
+    HttpCallOptions fresh;
+    fresh.method = "POST";
+    return fresh;
+}
 
 HttpConfigure &Http::httpConfigure() { return _core.configure; }
 HttpClientOptions &Http::baseOptions() { return _core.options; }
@@ -1002,10 +1084,10 @@ std::optional<QNetworkProxy> Http::_proxyFor(const HttpProxySetting &s)
     return QNetworkProxy(QNetworkProxy::HttpProxy, s.ip.trimmed(), ok && port <= 65535 ? quint16(port) : quint16(0));
 }
 
-int Http::_receiveTimeoutInSeconds(std::optional<int> optionsReceiveTimeoutMs)
+int Http::_receiveTimeoutInSeconds(const std::optional<HttpCallOptions> &options)
 {
-    if (optionsReceiveTimeoutMs && *optionsReceiveTimeoutMs / 1000 > 0)
-        return *optionsReceiveTimeoutMs / 1000;
+    if (options && options->receiveTimeoutMs && *options->receiveTimeoutMs / 1000 > 0)
+        return *options->receiveTimeoutMs / 1000;
     const int base = Http().baseOptions().receiveTimeoutMs / 1000;
     return base > 0 ? base : 60;
 }
@@ -1014,18 +1096,26 @@ namespace {
 
 // Asks the probe; offline, nothing is sent and the callback gets the offline failure. The call's
 // parts are moved along, not copied: the probe answers through several hands.
-using SendCall = std::function<void(const QString &url, ResponseCallback callback)>;
-void whenOnline(const QString &url, ResponseCallback callback, SendCall send)
+using Completion = std::shared_ptr<QPromise<ResponseData>>;
+using SendCall = std::function<void(const QString &url, ResponseCallback callback, Completion completion)>;
+QFuture<ResponseData> whenOnline(const QString &url, ResponseCallback callback, SendCall send)
 {
+    Completion completion = startedCompletion();
+    QFuture<ResponseData> future = completion->future();
     const HttpContext &c = HttpContext::current();
-    c.checkNetwork([url, callback = std::move(callback), send = std::move(send)](bool available) mutable {
+    c.checkNetwork([url, callback = std::move(callback), send = std::move(send),
+                    completion = std::move(completion)](bool available) mutable {
         if (available) {
-            send(url, std::move(callback));
+            send(url, std::move(callback), std::move(completion));
             return;
         }
         const ResponseData data = Http::_handleResponseData(syntheticReply(409, kOffline, url));
-        QTimer::singleShot(0, QCoreApplication::instance(), [callback, data, url] { deliver(callback, data, url); });
+        QTimer::singleShot(0, QCoreApplication::instance(), [callback, data, url, completion]() mutable {
+            deliver(callback, data, url);
+            complete(completion, data);
+        });
     });
+    return future;
 }
 
 } // namespace
@@ -1130,19 +1220,21 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
                     + QString::number(at.port(scheme == QLatin1String("https") ? 443 : 80)));
 }
 
-void Http::request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
+QFuture<ResponseData> Http::request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
 {
-    whenOnline(url, std::move(callback),
-               [options = std::move(options)](const QString &url, ResponseCallback callback) mutable {
-                   Http()._request(url, std::move(callback), std::move(options));
-               });
+    return whenOnline(url, std::move(callback),
+                      [options = std::move(options)](const QString &url, ResponseCallback callback,
+                                                     Completion completion) mutable {
+                          Http()._request(url, std::move(callback), std::move(options), std::move(completion));
+                      });
 }
 
-void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
+void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOptions options, Completion completion)
 {
     auto *call = new HttpCall(CallKind::request, url, std::move(callback), *_core.interceptor);
+    call->completion = std::move(completion);
     call->intercepted.url = url;
-    call->intercepted.method = "POST";
+    call->intercepted.method = _checkOptions().method;
     call->intercepted.contentType = "application/json";
     call->intercepted.body = options.data.is_null() ? Json::object() : std::move(options.data);
     const QByteArray body = QByteArray::fromStdString(call->intercepted.body.dump(-1, ' ', false, Json::error_handler_t::replace));
@@ -1162,10 +1254,12 @@ void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOp
               overallMs, options.cancelToken, overallMs + 5000);
 }
 
-void Http::download(const QString &url, const QString &savePath, ResponseCallback callback,
-                    ProgressCallback progressCallback, const QByteArray &sha256)
+QFuture<ResponseData> Http::download(const QString &url, const QString &savePath, ResponseCallback callback,
+                                     ProgressCallback progressCallback, const QByteArray &sha256)
 {
     auto *call = new HttpCall(CallKind::download, url, std::move(callback), *_core.interceptor);
+    call->completion = startedCompletion();
+    QFuture<ResponseData> future = call->completion->future();
     call->dl = std::make_unique<DownloadPart>();
     DownloadPart &dl = *call->dl;
     call->progress = std::move(progressCallback);
@@ -1179,10 +1273,10 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
         QTimer::singleShot(0, call, [call, err] {
             call->failWithRequestError(QStringLiteral("写文件失败 ") + err + QLatin1Char(',') + call->url);
         });
-        return;
+        return future;
     }
     if (!admitted(call))
-        return;
+        return future;
     dl.nam = _core.nam;
     dl.at = QUrl(url);
     dl.headers = call->intercepted.headers;
@@ -1192,41 +1286,26 @@ void Http::download(const QString &url, const QString &savePath, ResponseCallbac
     dl.receiveMs = o.receiveTimeoutMs > 0 ? o.receiveTimeoutMs : std::max(o.connectTimeoutMs, o.receiveTimeoutMs);
     dl.expectedSha256 = sha256.trimmed().toLower();
     call->sendDownload();
+    return future;
 }
 
 QString Http::digestMismatchText() { return kDigestMismatch; }
 
-namespace {
-
-// The callback first, then the future, with the same value.
-ResponseCallback completing(const std::shared_ptr<QPromise<ResponseData>> &promise, ResponseCallback callback)
-{
-    promise->start();
-    return [promise, callback = std::move(callback)](const ResponseData &r) {
-        if (callback)
-            callback(r);
-        promise->addResult(r);
-        promise->finish();
-    };
-}
-
-} // namespace
-
 QFuture<ResponseData> Http::uploadFile(const QString &url, const QStringList &files, ResponseCallback callback,
                                        UploadFileOptions options)
 {
-    auto promise = std::make_shared<QPromise<ResponseData>>();
-    QFuture<ResponseData> future = promise->future();
-    whenOnline(url, completing(promise, std::move(callback)),
-               [files, options = std::move(options)](const QString &url, ResponseCallback callback) mutable {
-                   Http()._uploadFile(url, files, std::move(callback), std::move(options));
-               });
-    return future;
+    return whenOnline(url, std::move(callback),
+                      [files, options = std::move(options)](const QString &url, ResponseCallback callback,
+                                                            Completion completion) mutable {
+                          Http()._uploadFile(url, files, std::move(callback), std::move(options), std::move(completion));
+                      });
 }
 
-void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options)
+void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options,
+                       Completion completion)
 {
     auto *call = new HttpCall(CallKind::uploadForm, url, std::move(callback), *_core.interceptor);
+    call->completion = std::move(completion);
     call->progress = std::move(options.progressCallback);
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType, call);
     Json described = Json::array();
@@ -1282,19 +1361,19 @@ void Http::_uploadFile(const QString &url, const QStringList &files, ResponseCal
 QFuture<ResponseData> Http::uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
                                             ProgressCallback progressCallback)
 {
-    auto promise = std::make_shared<QPromise<ResponseData>>();
-    QFuture<ResponseData> future = promise->future();
-    whenOnline(url, completing(promise, std::move(callback)),
-               [file, progressCallback = std::move(progressCallback)](const QString &url, ResponseCallback callback) mutable {
-                   Http()._uploadDirection(url, file, std::move(callback), std::move(progressCallback));
-               });
-    return future;
+    return whenOnline(url, std::move(callback),
+                      [file, progressCallback = std::move(progressCallback)](const QString &url, ResponseCallback callback,
+                                                                             Completion completion) mutable {
+                          Http()._uploadDirection(url, file, std::move(callback), std::move(progressCallback),
+                                                  std::move(completion));
+                      });
 }
 
 void Http::_uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
-                            ProgressCallback progressCallback)
+                            ProgressCallback progressCallback, Completion completion)
 {
     auto *call = new HttpCall(CallKind::uploadPut, url, std::move(callback), *_core.interceptor);
+    call->completion = std::move(completion);
     call->progress = std::move(progressCallback);
     auto *f = new QFile(file, call);
     if (!f->open(QIODevice::ReadOnly)) {

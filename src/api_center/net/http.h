@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QPromise>
 #include <QList>
 #include <QNetworkProxy>
 #include <QObject>
@@ -52,12 +53,18 @@ struct UploadFileOptions {
     ProgressCallback progressCallback = nullptr;
 };
 
-// Base options of the client. Tests shorten the time-outs.
+// Base options of the client (_installDefaultOptions). Tests shorten the time-outs.
 struct HttpClientOptions {
     int connectTimeoutMs = 30000;
     int sendTimeoutMs = 30000;
     int receiveTimeoutMs = 30000;
     int uploadTimeoutMs = 60000; // send and receive of a form upload
+};
+
+// The options of one call as the client takes them: its method and its own receive time-out.
+struct HttpCallOptions {
+    QByteArray method;
+    std::optional<int> receiveTimeoutMs; // none: the client's base receive time-out
 };
 
 // A reply as the envelope reader sees it.
@@ -75,14 +82,16 @@ class Http {
 public:
     Http();
 
-    // JSON POST. The callback runs once, on the UI thread, unless the request is cancelled.
-    void request(const QString &url, ResponseCallback callback, HttpRequestOptions options = {});
+    // JSON POST. The callback runs once, on the UI thread, unless the request is cancelled. The
+    // future completes with what the callback was handed, after it; a cancelled request completes
+    // it with a failure without a text, and no callback.
+    QFuture<ResponseData> request(const QString &url, ResponseCallback callback, HttpRequestOptions options = {});
     // Stores the file at url under savePath, bytes as they come, written only when its end was
     // seen and its length agrees (and its SHA-256, lower-case hex, when the caller knows one). A
     // file without a length fails with "文件不存在"; a redirect is not followed; a body of another
     // length is handed on as it came, its file not kept. The last progress report (size, size)
-    // comes once the file is in place.
-    void download(const QString &url, const QString &savePath, ResponseCallback callback,
+    // comes once the file is in place. The future completes as a request's does.
+    QFuture<ResponseData> download(const QString &url, const QString &savePath, ResponseCallback callback,
                   ProgressCallback progressCallback = {}, const QByteArray &sha256 = {});
     // The failure text of a download whose bytes do not have the SHA-256 the caller gave.
     static QString digestMismatchText();
@@ -107,16 +116,23 @@ public:
     static Json _decodeResponse(const HttpReply &reply); // throws on a body that is not a JSON object or nests too deep
     static BackCode _needApartSpecialErrorResponseCode(const QString &codeText);
     static QString _needSpecialDealErrorMessage(BackCode code, const QString &msg);
-    static int _receiveTimeoutInSeconds(std::optional<int> optionsReceiveTimeoutMs = std::nullopt);
+    static int _receiveTimeoutInSeconds(const std::optional<HttpCallOptions> &options = std::nullopt);
     static std::optional<QNetworkProxy> _proxyFor(const HttpProxySetting &setting);
+    // Test seam: the proxy decided again from the stored setting, as at start.
+    static void _setProxyIpPortForTest();
 
 private:
-    void _request(const QString &url, ResponseCallback callback, HttpRequestOptions options);
-    void _uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options);
+    using Completion = std::shared_ptr<QPromise<ResponseData>>;
+    void _request(const QString &url, ResponseCallback callback, HttpRequestOptions options, Completion completion);
+    void _uploadFile(const QString &url, const QStringList &files, ResponseCallback callback, UploadFileOptions options,
+                     Completion completion);
     void _uploadDirection(const QString &url, const QString &file, ResponseCallback callback,
-                          ProgressCallback progressCallback);
+                          ProgressCallback progressCallback, Completion completion);
 
     struct Core;
     static Core &_internal();
+    static HttpClientOptions _installDefaultOptions();
+    static void _setProxyIpPort(Core &core);
+    static HttpCallOptions _checkOptions(const std::optional<HttpCallOptions> &given = std::nullopt);
     Core &_core;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QNetworkCookieJar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTcpServer>
@@ -584,6 +585,49 @@ private:
 };
 
 } // namespace routetest
+
+// Switched on, the shop's proxy is looked up for every call, a post and a download alike, and each
+// look-up says so in the log; switched off, the client says once that it connects directly.
+TEST_F(DownloadRoute, EachLookUpOfTheProxyIsLogged)
+{
+    cloud.setFile("/files/looked-up.bin", routetest::bytesOf(4096).toStdString());
+    const QString port = QString::number(proxy.port());
+    const auto decide = [&port](int open) {
+        HttpContext::current().proxySetting = [open, port] { return HttpProxySetting{open, QStringLiteral("127.0.0.1"), port}; };
+        Http::_setProxyIpPortForTest();
+    };
+    const auto backToDirect = qScopeGuard([&decide] { decide(0); });
+    const QString proxyLine = QStringLiteral("setProxyIpPort setProxyIpPort proxyValue: PROXY 127.0.0.1:") + port;
+    const struct {
+        const char *setting;
+        int open;
+        qsizetype lookUps;
+    } rows[] = {{"switched on", 1, 3}, {"switched off", 0, 0}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.setting);
+        const qsizetype from = capturedLogs().size();
+        decide(row.open);
+        proxy.lines.clear();
+        for (int i = 0; i < 2; ++i) {
+            const auto got = post(base + "/v1/user/auth/login");
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].code, BackCode::success) << got[0].msg.toStdString();
+        }
+        const Outcome o = download(base + "/files/looked-up.bin", dir.filePath("out/looked-up.bin"));
+        ASSERT_EQ(o.got.size(), 1u);
+        EXPECT_EQ(o.got[0].code, BackCode::success) << o.got[0].msg.toStdString();
+        const auto count = [from](const QString &text) {
+            qsizetype n = 0;
+            for (const QString &line : capturedLogs().mid(from))
+                n += line.contains(text);
+            return n;
+        };
+        EXPECT_EQ(count(QStringLiteral("启用了代理模式")), row.lookUps);
+        EXPECT_EQ(count(proxyLine), row.lookUps);
+        EXPECT_EQ(count(QStringLiteral("不启用代理模式")), row.open ? 0 : 1);
+        EXPECT_EQ(proxy.lines.size(), row.lookUps);
+    }
+}
 
 // The shop's proxy setting decides the road, not the machine's environment: proxy variables left
 // by another program neither take a download to a proxy the shop did not set, nor keep one from

@@ -103,9 +103,11 @@ TEST_F(SlowCloud, EveryCallAnsweredInTimeIsTakenAndACreateIsSentOnce)
 
 // A cloud slower than the time-out still times out, each sent call a time-out after it was sent
 // (its outcome unknown). Having answered nothing meanwhile, the host counts as silent: the calls
-// waiting for it end with the same time-out, told as every time-out is (the post among them never
-// reaches the cloud), instead of each waiting out another time-out behind the calls before it.
-TEST_F(SlowCloud, ASilentHostTimesOutItsWaitingCallsWithTheSentOnes)
+// waiting for it end with the sent ones instead of each waiting out another time-out behind the
+// calls before it. Never sent, they end as a connection that could not be made: a failure told as
+// the service being unavailable, logged with its kind and address, so that no unsent save is asked
+// about as maybe saved (the post among them never reaches the cloud).
+TEST_F(SlowCloud, ASilentHostEndsItsWaitingCallsUnsentWithTheSentOnes)
 {
     const int timeout = testkit::stretched(3000);
     const struct {
@@ -123,14 +125,30 @@ TEST_F(SlowCloud, ASilentHostTimesOutItsWaitingCallsWithTheSentOnes)
         cloud.setData(read, {{"list", Json::array()}});
         cloud.setData(create, {{"id", 78}});
         cloud.setAnswerHold(c.holdMs);
+        const qsizetype logsFrom = capturedLogs().size();
         const auto asked = askAtOnce(20, read, create, timeout + testkit::stretched(10000));
+        int timedOut = 0, unsent = 0;
         for (size_t i = 0; i < asked.size(); ++i) {
             ASSERT_EQ(asked[i]->got.size(), 1u) << "call " << i;
-            EXPECT_EQ(asked[i]->got[0].code, BackCode::timeout) << "call " << i;
-            EXPECT_EQ(asked[i]->got[0].msg, kSlowTimeout) << "call " << i;
+            const ResponseData &r = asked[i]->got[0];
+            if (r.code == BackCode::timeout) {
+                ++timedOut;
+                EXPECT_EQ(r.msg, kSlowTimeout) << "call " << i;
+            } else {
+                ++unsent;
+                EXPECT_EQ(r.code, BackCode::fail) << "call " << i;
+                EXPECT_EQ(r.msg, QStringLiteral("服务不可用，请稍后再试")) << "call " << i;
+            }
             EXPECT_GE(asked[i]->answeredAfterMs, timeout - 50) << "call " << i;
             EXPECT_LT(asked[i]->answeredAfterMs, 2 * timeout) << "call " << i;
         }
+        EXPECT_EQ(timedOut, 6);
+        EXPECT_EQ(unsent, 14);
+        EXPECT_EQ(asked.back()->got[0].code, BackCode::fail); // the post, which waited
+        const QString logs = capturedLogs().mid(logsFrom).join('\n');
+        EXPECT_TRUE(logs.contains(QStringLiteral("服务不可用，请稍后再试\n(connectTimeout,,") + base
+                                  + QString::fromStdString(create) + QLatin1Char(')')))
+            << logs.toStdString();
         EXPECT_EQ(cloud.requestCount(read), 6u);
         EXPECT_EQ(cloud.requestCount(create), 0u);
         Http().manager()->clearConnectionCache();

@@ -129,9 +129,10 @@ TEST_F(Transfer, FormUploadFailsAsARequestDoes)
     }
 }
 
-// Each upload's future completes with what its callback was handed, once the callback has run;
-// a failure completes it too.
-TEST_F(Transfer, UploadFuturesCompleteWithTheCallbacksValue)
+// Each call's future completes with what its callback was handed, once the callback has run; a
+// failure completes it too, and a cancelled request completes it with a failure without a text
+// and no callback.
+TEST_F(Transfer, FuturesCompleteWithTheCallbacksValue)
 {
     const QString file = writeFile(dir, "a.png", "x");
     cloud.setEnvelope("/oss/a.png", Json::object());
@@ -139,11 +140,35 @@ TEST_F(Transfer, UploadFuturesCompleteWithTheCallbacksValue)
     empty200.rawBody = "";
     cloud.setBehaviour("/oss/a.png", empty200);
     const QString oss = QStringLiteral("http://localhost:%1").arg(cloud.port());
+    cloud.setEnvelope("/v1/test/future", sandbox::SandboxCloud::ok(Json{{"n", 3}}));
+    cloud.setFile("/files/future.bin", pattern(4096).toStdString(), false);
+    const auto token = std::make_shared<CancelToken>();
     const struct {
         const char *label;
         std::function<QFuture<ResponseData>(ResponseCallback)> upload;
         BackCode code;
+        bool callsBack = true;
     } rows[] = {
+        {"request", [&](ResponseCallback c) { return Http().request(base + "/v1/test/future", std::move(c)); },
+         BackCode::success},
+        {"request of a status 500",
+         [&](ResponseCallback c) {
+             cloud.setHttpStatus("/v1/test/future/down", 500);
+             return Http().request(base + "/v1/test/future/down", std::move(c));
+         },
+         BackCode::fail},
+        {"cancelled request",
+         [&](ResponseCallback c) {
+             QFuture<ResponseData> f = Http().request(base + "/v1/test/future", std::move(c), {.cancelToken = token});
+             token->cancel();
+             return f;
+         },
+         BackCode::fail, false},
+        {"download", [&](ResponseCallback c) { return Http().download(base + "/files/future.bin", dir.filePath("future.bin"), std::move(c)); },
+         BackCode::success},
+        {"download of a missing file",
+         [&](ResponseCallback c) { return Http().download(base + "/files/absent.bin", dir.filePath("absent.bin"), std::move(c)); },
+         BackCode::fail},
         {"form", [&](ResponseCallback c) { return Http().uploadFile(base + "/v1/user/info/avatar/update", {file}, std::move(c)); },
          BackCode::success},
         {"form of a missing file",
@@ -155,19 +180,31 @@ TEST_F(Transfer, UploadFuturesCompleteWithTheCallbacksValue)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.label);
         std::optional<ResponseData> handed;
+        int calls = 0;
         bool futureDoneInCallback = true;
         QFuture<ResponseData> future;
         future = row.upload([&](const ResponseData &r) {
+            ++calls;
             handed = r;
             futureDoneInCallback = future.isFinished();
         });
-        EXPECT_FALSE(future.isFinished());
+        if (row.callsBack) {
+            EXPECT_FALSE(future.isFinished());
+        }
         ASSERT_TRUE(testkit::waitUntil([&] { return future.isFinished(); }));
-        ASSERT_TRUE(handed);
-        EXPECT_FALSE(futureDoneInCallback);
+        testkit::spin(50); // a callback after the future would come now
         ASSERT_EQ(future.resultCount(), 1);
         EXPECT_EQ(future.result().code, row.code);
+        if (!row.callsBack) {
+            EXPECT_EQ(calls, 0);
+            EXPECT_EQ(future.result().msg, QString());
+            EXPECT_EQ(future.result().result, Json::object());
+            continue;
+        }
+        ASSERT_EQ(calls, 1);
+        EXPECT_FALSE(futureDoneInCallback);
         EXPECT_EQ(future.result().msg, handed->msg);
+        EXPECT_EQ(future.result().result, handed->result);
     }
 }
 
