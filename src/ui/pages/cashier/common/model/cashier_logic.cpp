@@ -32,6 +32,7 @@
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/unit_helper.h"
+#include "ui/base/first_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,8 @@ void CashierLogic::initConstant()
                 _ports.initScale();
         },
         1.0);
-    Helper::delayed(this, [this] { showNewerGuidePopup(); }, 0.2);
+    // The guide points at what the page draws: it waits for the page's first frame.
+    FirstFrame::afterNextFrame(this, [this] { Helper::delayed(this, [this] { showNewerGuidePopup(); }, 0.2); });
 }
 
 void CashierLogic::viewWillAppear()
