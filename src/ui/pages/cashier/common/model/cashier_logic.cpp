@@ -185,13 +185,12 @@ void CashierLogic::onCartChanged(const QList<SaleItem> &cart, const SaleItem &to
     currentIndex = index;
     _refresh();
     const int count = int(now.size());
-    Helper::delayed(
-        this, [this, index, count] {
-            ListViewHelper::jumpTo(index, &scrollController, count);
-            if (_ports.scrollCartTo)
-                _ports.scrollCartTo(index, count);
-        },
-        0);
+    // The list scrolls once it has drawn the new lines.
+    FirstFrame::afterNextFrame(this, [this, index, count] {
+        ListViewHelper::jumpTo(index, &scrollController, count);
+        if (_ports.scrollCartTo)
+            _ports.scrollCartTo(index, count);
+    });
 }
 
 void CashierLogic::_modifyChooseItems()
