@@ -1,11 +1,13 @@
 // Work left for a page's first frame: nothing before that paint, once after it, nothing when the
 // one who asked is gone by then.
-#include "ui/view/base/first_frame.h"
+#include "ui/base/first_frame.h"
 
 #include "test_support.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -48,15 +50,59 @@ TEST(FirstFrame, RunsOnceOneTurnAfterThePagesFirstPaint)
 
 TEST(FirstFrame, NothingRunsWhenTheContextIsGoneByThePaint)
 {
-    QWidget page;
-    page.resize(200, 100);
+    const struct {
+        const char *name;
+        std::function<void(QWidget *, QObject *, std::function<void()>)> ask;
+    } ways[] = {
+        {"the page's first frame", [](QWidget *page, QObject *c, std::function<void()> w) { FirstFrame::after(page, c, std::move(w)); }},
+        {"the program's next frame", [](QWidget *, QObject *c, std::function<void()> w) { FirstFrame::afterNextFrame(c, std::move(w)); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        QWidget page;
+        page.resize(200, 100);
+        int runs = 0;
+        auto context = std::make_unique<QObject>();
+        way.ask(&page, context.get(), [&] { ++runs; });
+        context.reset();
+        page.show();
+        testkit::spin(200);
+        EXPECT_EQ(runs, 0);
+    }
+}
+
+// The program's next frame is any window's: work asked for while nothing is drawn waits for it,
+// runs once after that paint, and never again for later frames.
+TEST(FirstFrame, TheProgramsNextFrameIsAnyWindowsNextPaint)
+{
+    QObject context;
     int runs = 0;
-    auto context = std::make_unique<QObject>();
-    FirstFrame::after(&page, context.get(), [&] { ++runs; });
-    context.reset();
-    page.show();
-    testkit::spin(200);
+    bool painted = false;
+    bool paintedBeforeWork = false;
+    struct Probe : QObject {
+        bool *painted;
+        explicit Probe(bool *p) : painted(p) { qApp->installEventFilter(this); }
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && o->isWidgetType())
+                *painted = true;
+            return false;
+        }
+    } probe(&painted);
+    FirstFrame::afterNextFrame(&context, [&] {
+        ++runs;
+        paintedBeforeWork = painted;
+    });
+    testkit::spin(100);
     EXPECT_EQ(runs, 0);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(testkit::waitUntil([&] { return runs == 1; }, 3000));
+    EXPECT_TRUE(paintedBeforeWork);
+    window.repaint();
+    testkit::spin(100);
+    EXPECT_EQ(runs, 1);
 }
 
 } // namespace

@@ -10,10 +10,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QAbstractSpinBox>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <map>
@@ -215,12 +211,14 @@ bool IKeyEventHandlerBinding::handleKeyEvent(const QKeyEvent &event)
     // Control codes count as no character, except the keypad Enter's own: it must not stand for a
     // pending Alt code, which would swallow the next scan's keys until the main Enter.
     const bool keypadEnter = event.key() == Qt::Key_Enter && (event.modifiers() & Qt::KeypadModifier);
-    const bool noCharacter = character.isEmpty() || alt ||
+    // A numpad key under Alt types a character code digit by digit and stands for no character of
+    // its own; any other key under Alt types what it carries.
+    const QString label = numpadLabel(event);
+    const bool noCharacter = character.isEmpty() || (alt && !label.isEmpty()) ||
                              ((character.at(0).unicode() < 0x20 || character.at(0).unicode() == 0x7F) && !keypadEnter);
     if (noCharacter || !s.asciiBuffer.isEmpty()) {
-        const QString label = numpadLabel(event);
         if (!label.isEmpty()) {
-            s.asciiBuffer += label; // with Alt, numpad digits type a character code digit by digit
+            s.asciiBuffer += label;
         } else if (enter) {
             QString digits;
             for (QChar c : s.asciiBuffer)
@@ -329,12 +327,6 @@ std::optional<QString> menuOf(KeyEventHandlerType t)
     case KeyEventHandlerType::pddList: return QStringLiteral("product");
     default: return std::nullopt;
     }
-}
-
-bool isTextInput(QObject *o)
-{
-    return qobject_cast<QLineEdit *>(o) || qobject_cast<QTextEdit *>(o) || qobject_cast<QPlainTextEdit *>(o) ||
-           qobject_cast<QAbstractSpinBox *>(o);
 }
 } // namespace
 
@@ -480,12 +472,12 @@ bool IKeyEventHandler::focusNextPrevChild(bool next)
 
 bool IKeyEventHandler::eventFilter(QObject *watched, QEvent *event)
 {
-    // Left and right move no focus inside this scope; the dispatcher has already seen them. A
-    // text field keeps them for its caret.
+    // Left and right do nothing inside this scope, in a text field too; the dispatcher has already
+    // seen them.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const int k = static_cast<QKeyEvent *>(event)->key();
         auto *w = static_cast<QWidget *>(watched);
-        if ((k == Qt::Key_Left || k == Qt::Key_Right) && (w == this || isAncestorOf(w)) && !isTextInput(w))
+        if ((k == Qt::Key_Left || k == Qt::Key_Right) && (w == this || isAncestorOf(w)))
             return true;
         // With the focus above the scope (on the window or the navigator holding it) the holder
         // gets Tab and would move the focus along its chain, and the page's own Tab hotkey would

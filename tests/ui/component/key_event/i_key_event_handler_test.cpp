@@ -233,6 +233,33 @@ TEST_F(ScanGun, AltNumpadCharacterCodes)
     EXPECT_EQ(page.codes, (QStringList{"69285", "69285"}));
 }
 
+// Under Alt only the numpad types character codes: any other key under Alt types what it
+// carries, like any key, so a scan sent with Alt held still rings up and its keys fill the buffer.
+TEST_F(ScanGun, KeysUnderAltOtherThanTheNumpadTypeTheirCharacters)
+{
+    Page page(KeyEventHandlerType::saleList);
+    const auto press = [&](int key, const QString &text, Qt::KeyboardModifiers mods, int afterMs) {
+        now += afterMs;
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        IKeyEventHandlerBinding::handleKeyEvent(e);
+    };
+    now += 2000;
+    for (QChar c : QStringLiteral("6901234567892"))
+        press(Qt::Key_0 + (c.unicode() - u'0'), QString(c), Qt::AltModifier, 10);
+    press(Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, 10);
+    EXPECT_EQ(page.codes, QStringList{"6901234567892"});
+
+    // Three letters under Alt are three characters in the buffer: a Tab 100 ms later is the tail
+    // of a run, no hot key.
+    now += 2000;
+    page.hotkeys.clear();
+    press(Qt::Key_A, QStringLiteral("a"), Qt::AltModifier, 0);
+    press(Qt::Key_B, QStringLiteral("b"), Qt::AltModifier, 10);
+    press(Qt::Key_C, QStringLiteral("c"), Qt::AltModifier, 10);
+    press(Qt::Key_Tab, QStringLiteral("\t"), Qt::NoModifier, 100);
+    EXPECT_FALSE(page.hotkeys.contains(Hotkey::tab));
+}
+
 TEST_F(ScanGun, FunctionKeysReachTheCurrentPageOnly)
 {
     auto first = std::make_unique<Page>(KeyEventHandlerType::discView);
@@ -438,16 +465,16 @@ TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
     key(window.windowHandle(), Qt::Key_Right, 1000);
     EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::tab, Hotkey::arrowRight}));
     EXPECT_TRUE(a->hasFocus());
-    // A text field in the scope still moves its caret with them, and keeps the focus.
+    // In a text field of the scope they do nothing either: the caret stays, the field keeps the focus.
     field->setFocus();
     field->setCursorPosition(2);
     testkit::spin(80);
     hotkeys.clear();
     key(window.windowHandle(), Qt::Key_Left, 1000);
-    EXPECT_EQ(field->cursorPosition(), 1);
+    EXPECT_EQ(field->cursorPosition(), 2);
     key(window.windowHandle(), Qt::Key_Right, 1000);
     key(window.windowHandle(), Qt::Key_Right, 1000);
-    EXPECT_EQ(field->cursorPosition(), 3);
+    EXPECT_EQ(field->cursorPosition(), 2);
     key(window.windowHandle(), Qt::Key_Tab, 1000);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::arrowLeft, Hotkey::arrowRight, Hotkey::arrowRight, Hotkey::tab}));

@@ -141,9 +141,9 @@ TEST_F(LoginRoad, KeysOfTheSignInAndSignUpViews)
     IKeyEventHandlerBinding::setClockForTest({});
 }
 
-// The sign-in and sign-up views keep Tab and the arrows from moving the focus, but a field's caret
-// still follows left and right: a mistyped digit is mended where it is.
-TEST_F(LoginRoad, ArrowsMoveTheCaretInsideTheFields)
+// The sign-in and sign-up views bind left and right to nothing, in their fields too: the field
+// keeps the focus and its caret, and the views' hot keys still see the arrows.
+TEST_F(LoginRoad, ArrowsDoNothingInsideTheFields)
 {
     qint64 keyNow = QDateTime::currentMSecsSinceEpoch() + 10'000;
     IKeyEventHandlerBinding::setClockForTest([&keyNow] { return keyNow; });
@@ -163,14 +163,18 @@ TEST_F(LoginRoad, ArrowsMoveTheCaretInsideTheFields)
         edit->clear();
         for (char c : std::string("1380000"))
             press(Qt::Key_unknown, c);
+        logs.clear();
         press(Qt::Key_Left);
         press(Qt::Key_Left);
-        EXPECT_EQ(edit->cursorPosition(), 5);
+        EXPECT_EQ(edit->cursorPosition(), 7);
         press(Qt::Key_unknown, '9');
         press(Qt::Key_Right);
         press(Qt::Key_unknown, '1');
-        EXPECT_EQ(edit->text(), QStringLiteral("138009010"));
+        EXPECT_EQ(edit->text(), QStringLiteral("138000091"));
         EXPECT_EQ(QApplication::focusWidget(), edit);
+        const QString seen = logs.join(QLatin1Char('\n'));
+        EXPECT_EQ(seen.count(QStringLiteral("_hotkeyCallBack-----arrowLeft")), 2) << seen.toStdString();
+        EXPECT_EQ(seen.count(QStringLiteral("_hotkeyCallBack-----arrowRight")), 1);
     };
 
     HDLoginView *login = loginView();

@@ -32,6 +32,7 @@
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/unit_helper.h"
+#include "ui/base/first_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,8 @@ void CashierLogic::initConstant()
                 _ports.initScale();
         },
         1.0);
-    Helper::delayed(this, [this] { showNewerGuidePopup(); }, 0.2);
+    // The guide points at what the page draws: it waits for the page's first frame.
+    FirstFrame::afterNextFrame(this, [this] { Helper::delayed(this, [this] { showNewerGuidePopup(); }, 0.2); });
 }
 
 void CashierLogic::viewWillAppear()
@@ -183,13 +185,12 @@ void CashierLogic::onCartChanged(const QList<SaleItem> &cart, const SaleItem &to
     currentIndex = index;
     _refresh();
     const int count = int(now.size());
-    Helper::delayed(
-        this, [this, index, count] {
-            ListViewHelper::jumpTo(index, &scrollController, count);
-            if (_ports.scrollCartTo)
-                _ports.scrollCartTo(index, count);
-        },
-        0);
+    // The list scrolls once it has drawn the new lines.
+    FirstFrame::afterNextFrame(this, [this, index, count] {
+        ListViewHelper::jumpTo(index, &scrollController, count);
+        if (_ports.scrollCartTo)
+            _ports.scrollCartTo(index, count);
+    });
 }
 
 void CashierLogic::_modifyChooseItems()

@@ -651,7 +651,8 @@ void CollectMoneyLogic::updateSaleSettle(CollectMoneyType type)
 
 void CollectMoneyLogic::_saveFailed(const QString &msg)
 {
-    // The toast replaces the save overlay; an empty message gets the general failure text.
+    // The toast replaces the save overlay; an empty message shows none, and the overlay goes
+    // when its own time runs out.
     IToast::showToast(msg);
     isSubmitting = false;
 }

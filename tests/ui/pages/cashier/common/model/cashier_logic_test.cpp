@@ -4,6 +4,10 @@
 
 #include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/pages/other/app_popup/app_popup_center.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
 
 using namespace cashiertest;
 
@@ -357,4 +361,53 @@ TEST_F(CashierFixture, MadeWithoutARequiredPortItSaysWhich)
     std::make_unique<DiscountLogic>(ports).reset();
     ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << "program fault: " << what.toStdString(); });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+// Starts its clock at the program's next paint after it was made.
+class FramePainted : public QObject {
+public:
+    FramePainted() { qApp->installEventFilter(this); }
+    ~FramePainted() override { qApp->removeEventFilter(this); }
+    QElapsedTimer since;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!since.isValid() && event->type() == QEvent::Paint && watched->isWidgetType())
+            since.start();
+        return false;
+    }
+};
+} // namespace
+
+// The newbie guide comes up 0.2 s after the first frame drawn once the cashier is made, not
+// while nothing is on screen yet.
+TEST_F(CashierFixture, TheGuideComesAFifthOfASecondAfterTheFirstFrame)
+{
+    struct GuideRun {
+        GuideType saved = AppPopupCenter::instance().guideHelper.guideType;
+        GuideRun() { AppPopupCenter::instance().guideHelper.guideType = GuideType::cashier; }
+        ~GuideRun() { AppPopupCenter::instance().guideHelper.guideType = saved; }
+    } run;
+    FramePainted frame;
+    QList<int> steps;
+    qint64 shownAfterFrameMs = -1;
+    ports.showGuide = [&](int step) {
+        steps << step;
+        shownAfterFrameMs = frame.since.isValid() ? frame.since.elapsed() : -1;
+    };
+    makeCashier();
+    testkit::spin(400);
+    ASSERT_FALSE(frame.since.isValid()) << "something was drawn meanwhile";
+    EXPECT_TRUE(steps.isEmpty()) << "shown with nothing drawn";
+
+    QWidget window;
+    window.resize(320, 200);
+    window.show();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !steps.isEmpty(); }));
+    EXPECT_EQ(steps, QList<int>{0});
+    EXPECT_GE(shownAfterFrameMs, 200);
+    testkit::spin(300);
+    EXPECT_EQ(steps.size(), 1) << "later frames bring no second one";
 }

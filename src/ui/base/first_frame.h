@@ -4,11 +4,12 @@
 #include <QObject>
 #include <functional>
 
-class QWidget;
-
 class FirstFrame {
 public:
     // Runs work once, one event-loop turn after the page's first paint, while context lives.
     // A page that is never painted runs nothing.
-    static void after(QWidget *page, QObject *context, std::function<void()> work);
+    static void after(QObject *page, QObject *context, std::function<void()> work);
+    // Runs work once, one event-loop turn after the next frame the program draws (the first paint
+    // of any of its widgets from now on), while context lives. Nothing drawn, nothing run.
+    static void afterNextFrame(QObject *context, std::function<void()> work);
 };
