@@ -50,12 +50,17 @@ int markedTextLines(const QString &text, const QFont &font, double width, int ma
     return std::max(1, lines);
 }
 
-void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const QString &mark, const QFont &font,
-                     const QColor &color, const QColor &markColor, int maxLines)
+QList<QList<MarkedRun>> markedTextRuns(const QString &text, const QString &mark, const QFont &font, double width,
+                                       int maxLines)
 {
     const QFontMetricsF fm(font);
-    // Break into lines; the last allowed line takes the rest, cut with an ellipsis.
-    QStringList lines;
+    // Break into lines; the last allowed line takes the rest, cut with an ellipsis. Each line is the
+    // part of text it shows (start, length) and whether an ellipsis follows it.
+    struct Line {
+        int start, length;
+        bool ellipsis;
+    };
+    QList<Line> lines;
     {
         QTextLayout layout(text, font);
         layout.beginLayout();
@@ -63,42 +68,68 @@ void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
-            line.setLineWidth(rect.width());
+            line.setLineWidth(width);
+            const int start = line.textStart();
             if (lines.size() == maxLines - 1) {
-                lines << fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, rect.width());
+                const QString rest = text.mid(start);
+                const QString cut = fm.elidedText(rest, Qt::ElideRight, width);
+                const QChar ellipsis(0x2026);
+                if (cut != rest && cut.endsWith(ellipsis))
+                    lines.push_back({start, int(cut.size()) - 1, true});
+                else
+                    lines.push_back({start, int(std::min(cut.size(), rest.size())), false});
                 break;
             }
-            lines << text.mid(line.textStart(), line.textLength());
+            lines.push_back({start, line.textLength(), false});
         }
         layout.endLayout();
     }
+    // The matches are found in the whole text, so one broken over two lines is marked on both.
+    QList<std::pair<int, int>> hits; // [from, to)
     const QString needle = mark.trimmed();
+    if (!needle.isEmpty())
+        for (int at = int(text.indexOf(needle, 0, Qt::CaseInsensitive)); at >= 0;
+             at = int(text.indexOf(needle, at + needle.size(), Qt::CaseInsensitive)))
+            hits.push_back({at, at + int(needle.size())});
+
+    QList<QList<MarkedRun>> out;
+    for (const Line &line : lines) {
+        QList<MarkedRun> runs;
+        const int end = line.start + line.length;
+        int i = line.start;
+        for (const auto &[from, to] : hits) {
+            if (to <= i || from >= end)
+                continue;
+            if (from > i)
+                runs.push_back({text.mid(i, from - i), false});
+            const int stop = std::min(to, end);
+            const int begin = std::max(from, i);
+            runs.push_back({text.mid(begin, stop - begin), true});
+            i = stop;
+        }
+        if (i < end)
+            runs.push_back({text.mid(i, end - i), false});
+        // The ellipsis stands for what is cut off: never part of a match.
+        if (line.ellipsis)
+            runs.push_back({QString(QChar(0x2026)), false});
+        out.push_back(runs);
+    }
+    return out;
+}
+
+void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const QString &mark, const QFont &font,
+                     const QColor &color, const QColor &markColor, int maxLines)
+{
+    const QFontMetricsF fm(font);
     p.setFont(font);
     double y = rect.top() + fm.ascent();
-    int offset = 0; // where the current line starts in text (the ellipsis line may differ at its end)
-    for (const QString &line : lines) {
+    for (const QList<MarkedRun> &line : markedTextRuns(text, mark, font, rect.width(), maxLines)) {
         double x = rect.left();
-        int i = 0;
-        while (i < line.size()) {
-            int hit = needle.isEmpty() ? -1 : int(text.indexOf(needle, offset + i, Qt::CaseInsensitive)) - offset;
-            if (hit < 0 || hit >= line.size())
-                hit = int(line.size());
-            if (hit > i) {
-                const QString part = line.mid(i, hit - i);
-                p.setPen(color);
-                p.drawText(QPointF(x, y), part);
-                x += fm.horizontalAdvance(part);
-            }
-            if (hit >= line.size())
-                break;
-            const int len = int(std::min<qsizetype>(needle.size(), line.size() - hit));
-            const QString part = line.mid(hit, len);
-            p.setPen(markColor);
-            p.drawText(QPointF(x, y), part);
-            x += fm.horizontalAdvance(part);
-            i = hit + len;
+        for (const MarkedRun &run : line) {
+            p.setPen(run.marked ? markColor : color);
+            p.drawText(QPointF(x, y), run.text);
+            x += fm.horizontalAdvance(run.text);
         }
-        offset += int(line.size());
         y += fm.lineSpacing();
     }
     p.setPen(color);
@@ -269,10 +300,11 @@ void HDChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaint
 
 bool HDChooseProductCell::tap() const
 {
-    IKeyboard::hide();
+    // A chosen or covered tile has no tap: the focus stays where it is.
     ChooseProductLogic *c = logic();
     if (!c || face() != Face::normal)
         return false;
+    IKeyboard::hide();
     if (c->isSoldOut(_row) && FuncSettingCenter::isEnableProductStock()) {
         IToast::showToast(QStringLiteral("商品已售罄"));
         return false;

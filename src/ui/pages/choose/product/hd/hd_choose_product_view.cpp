@@ -211,7 +211,6 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
         if (!lp)
             return;
         lp->searchText = t;
-        IDebounce::debounceValueChange([] {}); // the pending reload is this one
         lp->onRefresh();
     };
     _search = new ISearchBar(sa, this);
@@ -289,67 +288,67 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
             sc->setLabelText(t);
     };
     chooseFollowGoods(this, c, _grid, _categories);
-    connect(&c->isShowScanView, &RxBase::changed, this, &HDChooseProductView::showScanViewIfOn);
-    showScanViewIfOn();
-    // The AI scale mode takes the goods list's place while it shows.
+    // The tiles keep the width the grid rule gives them: a scroll bar taking its room beside them
+    // once the list grows would narrow every tile. Wheel and drag still scroll the grid.
+    const auto noScrollBar = [grid = _grid] {
+        if (QListView *list = grid->listView())
+            list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    };
+    noScrollBar();
+    connect(&c->products, &RxBase::changed, _grid, noScrollBar);
+    connect(&c->isShowScanView, &RxBase::changed, this, &HDChooseProductView::syncPanels);
     if (ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(billType)) {
-        QPointer<ChooseAiBalanceProductLogic> ap(ai);
-        auto syncAi = [this, ap, billType] {
-            const bool on = ap && ap->isShowAiBalance() && !ap->isConfirmProduct();
-            auto *panel = findChild<HDAiBalanceProductView *>(QString(), Qt::FindDirectChildrenOnly);
-            if (on == (panel != nullptr))
-                return;
-            if (!on) {
-                panel->hide();
-                panel->deleteLater();
-                if (!_scanView)
-                    _main->show();
-                return;
-            }
-            _main->hide();
-            layout()->addWidget(new HDAiBalanceProductView(billType, this));
-        };
-        connect(&ai->isShowAiBalance, &RxBase::changed, this, syncAi);
-        connect(&ai->isConfirmProduct, &RxBase::changed, this, syncAi);
-        syncAi();
+        _ai = ai;
+        connect(&ai->isShowAiBalance, &RxBase::changed, this, &HDChooseProductView::syncPanels);
+        connect(&ai->isConfirmProduct, &RxBase::changed, this, &HDChooseProductView::syncPanels);
     }
+    syncPanels();
     if (billType == BillType::marketing) {
         connect(&c->selectedProducts, &RxBase::changed, _grid, &ICommonRefresher::reloadItems);
         new RebuildLater(this, {&c->selectedProducts, &c->products}, [this] { rebuildSelectAll(); });
     }
 }
 
-// The camera scanner takes the panel's place while the chooser's scan flag is on; it is built
-// only then, so the camera runs only while it shows.
-void HDChooseProductView::showScanViewIfOn()
+// One of three shows: the camera scanner while the chooser's scan flag is on, else the AI scale's
+// panel while it is open and nothing is confirmed, else the goods area. The scanner and the AI
+// panel are built only while they show, so the camera runs only then.
+void HDChooseProductView::syncPanels()
 {
     ChooseProductLogic *c = logic();
-    const bool on = c && c->isShowScanView();
-    if (on == bool(_scanView))
-        return;
-    if (!on) {
+    const bool scan = c && c->isShowScanView();
+    const bool ai = !scan && _ai && _ai->isShowAiBalance() && !_ai->isConfirmProduct();
+    if (!scan && _scanView) {
         _scanView->hide();
         _scanView->deleteLater();
         _scanView = nullptr;
-        _main->show();
-        return;
     }
-    QPointer<ChooseProductLogic> lp(c);
-    IScanCodeViewArgs a;
-    a.scanMode = ScanMode::single;
-    a.showBackButton = true;
-    a.scanCallback = [lp](const QString &code) {
-        if (lp && !code.isEmpty())
-            lp->queryProductDetailFromBarcode(code);
-    };
-    a.touchCallback = [lp](ScanTouch touch) {
-        if (lp && touch == ScanTouch::navBack)
-            lp->toScan(false);
-    };
-    _scanView = new IScanCodeView(std::move(a), this);
-    _scanView->setObjectName(QStringLiteral("chooseScanView"));
-    _main->hide();
-    layout()->addWidget(_scanView);
+    if (!ai && _aiPanel) {
+        _aiPanel->hide();
+        _aiPanel->deleteLater();
+        _aiPanel = nullptr;
+    }
+    _main->setVisible(!scan && !ai);
+    if (scan && !_scanView) {
+        QPointer<ChooseProductLogic> lp(c);
+        IScanCodeViewArgs a;
+        a.scanMode = ScanMode::single;
+        a.showBackButton = true;
+        a.scanCallback = [lp](const QString &code) {
+            if (lp && !code.isEmpty())
+                lp->queryProductDetailFromBarcode(code);
+        };
+        a.touchCallback = [lp](ScanTouch touch) {
+            if (lp && touch == ScanTouch::navBack)
+                lp->toScan(false);
+        };
+        _scanView = new IScanCodeView(std::move(a), this);
+        _scanView->setObjectName(QStringLiteral("chooseScanView"));
+        layout()->addWidget(_scanView);
+    }
+    if (ai && !_aiPanel) {
+        _aiPanel = new HDAiBalanceProductView(_billType, this);
+        layout()->addWidget(_aiPanel);
+    }
 }
 
 bool HDChooseProductView::isSelectAllTicked() const
@@ -414,6 +413,8 @@ HDChooseProductView::~HDChooseProductView()
 }
 
 IPopUpFollowerView *HDChooseProductView::activityBubble() const { return _bubble.data(); }
+
+HDAiBalanceProductView *HDChooseProductView::aiPanel() const { return _aiPanel.data(); }
 
 ChooseProductLogic *HDChooseProductView::logic() const { return ChooseProductHelper::findChooseProductLogic(_billType); }
 

@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <memory>
 
+class ChooseAiBalanceProductLogic;
 class ChooseProductLogic;
+class HDAiBalanceProductView;
 class ISearchBar;
 class ISearchBarController;
 class QScrollArea;
@@ -74,6 +76,8 @@ public:
     bool isSelectAllTicked() const;
     // The camera scanner shown while the chooser's scan flag is on (null otherwise).
     IScanCodeView *scanView() const { return _scanView; }
+    // The AI scale's goods panel while it takes the goods area's place (null otherwise).
+    HDAiBalanceProductView *aiPanel() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -82,9 +86,11 @@ private:
     ChooseProductLogic *logic() const;
     QWidget *emptyView();
     void rebuildSelectAll();
-    void showScanViewIfOn();
+    void syncPanels();
     QWidget *_main = nullptr;
     IScanCodeView *_scanView = nullptr;
+    QPointer<HDAiBalanceProductView> _aiPanel;
+    QPointer<ChooseAiBalanceProductLogic> _ai;
     QWidget *_selectAll = nullptr;
     QPointer<QWidget> _selectAllBox;
     void showActivityBubble(int index);

@@ -13,6 +13,8 @@
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_view_parts.h"
+#include "common/style/i_size.h"
+#include "ui/pages/choose/product/hd/hd_ai_balance_product_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_page.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
@@ -20,7 +22,9 @@
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 #include "ui/pages/shared/bill_product_item.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QScrollBar>
 #include <QDir>
 #include <QPainter>
 #include <QLabel>
@@ -244,11 +248,16 @@ TEST_F(HDChooseProduct, TypingReloadsOnceAfterAPauseAndEnterAtOnce)
     EXPECT_EQ(c->products().first().name, QStringLiteral("矿泉水"));
 
     QTest::keyClicks(field, QStringLiteral("x"));
+    EXPECT_FALSE(c->isLoadingProducts()); // the change waits for its pause
     QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(c->isLoadingProducts()); // Enter reloads at once
     ASSERT_TRUE(waitCount(kHdGoodsPath, before + 2));
-    testkit::spin(450);
-    EXPECT_EQ(count(kHdGoodsPath), before + 2); // the pending reload was the same one
     EXPECT_EQ(cloud.lastRequest(kHdGoodsPath)->json()["strcmp"], "kqsx");
+    // The change's own reload still comes 300 ms after it, and only that one.
+    ASSERT_TRUE(waitCount(kHdGoodsPath, before + 3));
+    EXPECT_EQ(cloud.lastRequest(kHdGoodsPath)->json()["strcmp"], "kqsx");
+    testkit::spin(450);
+    EXPECT_EQ(count(kHdGoodsPath), before + 3);
     ASSERT_TRUE(waitGoods());
     EXPECT_EQ(page->panel()->grid()->itemCount(), 0);
     EXPECT_NE(page->panel()->findChild<QWidget *>(QStringLiteral("chooseProductEmpty")), nullptr);
@@ -264,6 +273,48 @@ TEST(HDChooseProductTile, PictureIsTheSquareOfTheTileHeightWhereTheTextKeepsItsR
     } cases[] = {{{338, 180}, 180}, {{300, 180}, 180}, {{230, 180}, 110}, {{700, 90}, 90}, {{220, 160}, 100}, {{100, 160}, 0}};
     for (const auto &k : cases)
         EXPECT_EQ(HDChooseProductCell::pictureSide(k.tile), k.side) << k.tile.width() << "x" << k.tile.height();
+}
+
+// The name's lines as text, marked runs in brackets, lines joined by "|".
+std::string runsText(const QList<QList<MarkedRun>> &lines)
+{
+    QStringList out;
+    for (const QList<MarkedRun> &line : lines) {
+        QString l;
+        for (const MarkedRun &run : line)
+            l += run.marked ? QLatin1Char('[') + run.text + QLatin1Char(']') : run.text;
+        out << l;
+    }
+    return out.join(QLatin1Char('|')).toStdString();
+}
+
+TEST(HDChooseProductTile, NameMarksTheMatchesItShowsAndNeverTheEllipsis)
+{
+    QFont font;
+    font.setPixelSize(15);
+    const QFontMetricsF fm(font);
+    const QString name = QStringLiteral("方便面红烧牛肉面");
+    const auto w = [&fm](const char *shown) { return fm.horizontalAdvance(QString::fromUtf8(shown)); };
+    const double half = fm.horizontalAdvance(QStringLiteral("牛")) / 2;
+    // "方便面红烧" and the ellipsis on one line; "方便面红" on each of two lines.
+    const double cut = w("方便面红烧") + w("…") + half, broken = w("方便面红") + half, all = w("方便面红烧牛肉面") + half;
+    const struct {
+        const char *mark;
+        double width;
+        int lines;
+        const char *shown;
+    } cases[] = {
+        {"红烧", all, 1, "方便面[红烧]牛肉面"},
+        {"面", all, 1, "方便[面]红烧牛肉[面]"},
+        {"", all, 1, "方便面红烧牛肉面"},
+        {"牛肉", cut, 1, "方便面红烧…"},    // past the cut: nothing marked
+        {"烧牛", cut, 1, "方便面红[烧]…"},  // over the cut: its shown part
+        {"红烧", broken, 2, "方便面[红]|[烧]牛肉面"}, // broken over two lines: marked on both
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.mark) + " in " + std::to_string(k.width));
+        EXPECT_EQ(runsText(markedTextRuns(name, QString::fromUtf8(k.mark), font, k.width, k.lines)), k.shown);
+    }
 }
 
 TEST_F(HDChooseProduct, TileFacesAndTheirTaps)
@@ -377,13 +428,23 @@ TEST_F(HDChooseProduct, MarketingPageMarksChosenAndCoversOtherActivities)
     EXPECT_TRUE(ChooseProductHelper::_tags().contains(BillType::marketing));
     const int free = indexOf("矿泉水");
     ASSERT_GE(free, 0);
-    clickTile(free);
+    QLineEdit *field = page->panel()->searchBar()->field();
+    const auto searching = [field] { return QApplication::focusWidget() == field; };
+    field->setFocus();
+    ASSERT_TRUE(testkit::waitUntil(searching));
+    clickTile(free); // a tap on a normal tile hides the keyboards
     ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_FALSE(searching());
     EXPECT_EQ(countText(), QStringLiteral("已选1件"));
     const ProductTransItem freeRow = c->products().at(free);
     EXPECT_EQ(HDChooseProductCell(180, BillType::marketing, c->isExistProduct(freeRow), false, freeRow).face(),
               HDChooseProductCell::Face::chosen);
-    clickTile(free); // a chosen tile does nothing
+    field->setFocus();
+    ASSERT_TRUE(testkit::waitUntil(searching));
+    page->panel()->tapTile(free); // a chosen tile does nothing: the clerk types on
+    settle();
+    EXPECT_TRUE(searching());
+    clickTile(free);
     EXPECT_EQ(c->selectedProducts().size(), 1);
 
     reloadWith(QStringLiteral("抽纸")); // in the running full-reduction activity
@@ -547,6 +608,59 @@ TEST_F(HDChooseProduct, CameraScanViewTakesThePanelAndAddsScannedGoods)
     EXPECT_FALSE(c->isShowScanView());
     EXPECT_EQ(page->panel()->scanView(), nullptr);
     EXPECT_TRUE(page->panel()->grid()->isVisible());
+}
+
+// Scanner first, else the AI scale's panel, else the goods area, whichever flag changes.
+TEST_F(HDChooseProduct, PanelShowsTheScannerFirstThenTheAiScale)
+{
+    IScanCodeView::setFeedbackForTest([] {});
+    struct Restore {
+        ~Restore() { IScanCodeView::setFeedbackForTest({}); }
+    } restore;
+    openPage(false);
+    HDChooseProductView *panel = page->panel();
+    ChooseAiBalanceProductLogic *ai = c->chooseAiProductLogic;
+    ASSERT_NE(ai, nullptr);
+    enum Shown { scanner, aiScale, goods };
+    const struct {
+        bool scan, aiOpen, aiConfirmed;
+        Shown shown;
+    } steps[] = {
+        {true, false, false, scanner}, {true, true, false, scanner},  {false, true, false, aiScale},
+        {true, true, false, scanner},  {true, true, true, scanner},   {false, true, true, goods},
+        {false, true, false, aiScale}, {false, false, false, goods},
+    };
+    int n = 0;
+    for (const auto &k : steps) {
+        SCOPED_TRACE("step " + std::to_string(++n));
+        if (c->isShowScanView() != k.scan)
+            c->toScan(k.scan);
+        ai->isShowAiBalance = k.aiOpen;
+        ai->isConfirmProduct = k.aiConfirmed;
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(panel->scanView() != nullptr, k.shown == scanner);
+        EXPECT_EQ(panel->aiPanel() != nullptr, k.shown == aiScale);
+        EXPECT_EQ(panel->findChildren<HDAiBalanceProductView *>(QString(), Qt::FindDirectChildrenOnly).size(),
+                  k.shown == aiScale ? 1 : 0);
+        EXPECT_EQ(panel->grid()->isVisible(), k.shown == goods);
+    }
+}
+
+// The grid's tiles are as wide as the grid rule makes them, whether the list scrolls or not.
+TEST_F(HDChooseProduct, TilesKeepTheirWidthWhenTheGridScrolls)
+{
+    openPage(false);
+    QListView *list = page->panel()->grid()->listView();
+    const GridDelegate g = HDChooseProductView::gridFor(BillType::sale, 1366);
+    const double available = int(1366 * HDChooseProductView::kGolden) - HDChooseCategoryColumn::kWidth - 2 * ISize::padding_lr;
+    const int width = int((available - (g.crossAxisCount - 1) * g.crossAxisSpacing) / g.crossAxisCount);
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0); // thirty goods scroll
+    EXPECT_EQ(page->panel()->tileRect(0).width(), width);
+    reloadWith(QStringLiteral("矿泉水"));
+    ASSERT_EQ(c->products().size(), 1);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(page->panel()->tileRect(0).width(), width);
 }
 
 TEST_F(HDChooseProduct, ChosenListClearsOnlyTheCurrentDirection)
