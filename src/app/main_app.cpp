@@ -488,7 +488,7 @@ void MyApp::build()
     if (!_navigator->start(QStringLiteral("/"), &error))
         MineLogUtil::log(QStringLiteral("root route: ") + error, QString(), true);
     const QString first = _firstRouterName();
-    if (!_navigator->pushNamed(first, {}, {}, &error))
+    if (!_navigator->pushInitial(first, &error))
         MineLogUtil::log(QStringLiteral("first route: ") + error, QString(), true);
     if (qEnvironmentVariableIsSet("ORVANE_EXIT_AFTER_FIRST_FRAME"))
         if (Route *top = _navigator->topRoute(); top && top->widget())

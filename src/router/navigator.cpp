@@ -148,6 +148,15 @@ void RouteStack::install(Route *route, Route::Completion onComplete, bool animat
 
 void RouteStack::push(Route *route, Route::Completion onComplete) { install(route, std::move(onComplete), true); }
 
+bool RouteStack::pushInitial(const QString &name, QString *error)
+{
+    Route *route = build(name, std::any(), error);
+    if (!route)
+        return false;
+    install(route, {}, false);
+    return true;
+}
+
 bool RouteStack::pushNamed(const QString &name, std::any arguments, Route::Completion onComplete, QString *error)
 {
     Route *route = build(name, std::move(arguments), error);

@@ -130,6 +130,9 @@ public:
 
     // Pushes the initial route without arguments. Gives false (and the error) when it cannot be built.
     bool start(const QString &initialRoute, QString *error = nullptr);
+    // Puts a further route of the initial stack on top: built without arguments and in place at
+    // once, with no slide (the window's first frame shows it where it stands).
+    bool pushInitial(const QString &name, QString *error = nullptr);
 
     void addObserver(NavigatorObserver *observer);
     void removeObserver(NavigatorObserver *observer);

@@ -238,13 +238,15 @@ TEST_F(StoreFixture, TranslucentWindowShowsOnlyWhatTheRootPaints)
     WinScreenHelper::setWindowSize();
     bool shown = false;
     std::unique_ptr<MyApp> app(_openRootView([&] { shown = true; }));
+    // The first page stands in its place from the first frame: it does not slide in over the white page.
+    const QPoint firstAt = app->navigator()->topRoute()->widget()->pos();
     ASSERT_TRUE(testkit::waitUntil([&] { return shown; }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+    EXPECT_EQ(firstAt, QPoint(0, 0));
     EXPECT_TRUE(app->testAttribute(Qt::WA_TranslucentBackground));
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    // The first page slides in over the white page.
-    ASSERT_TRUE(testkit::waitUntil([&] { return app->navigator()->topRoute()->widget()->pos() == QPoint(0, 0); }));
+    EXPECT_EQ(app->navigator()->topRoute()->widget()->pos(), QPoint(0, 0));
     for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
         SCOPED_TRACE(size.width());
         app->resize(size);
