@@ -44,8 +44,9 @@ void markStaleControllers(CloudChange change)
 {
     switch (change) {
     case CloudChange::sales:
+        // A sale, return or void moves stock: the goods list reloads when it is shown again.
         markStale<SaleAnalysisLogic, ProductAnalysisLogic, StockAnalysisLogic, FinancialAnalysisLogic, StoreRecordLogic,
-                  MemberHomeLogic>();
+                  MemberHomeLogic, ProductListLogic>();
         return;
     case CloudChange::purchases:
         markStale<StockAnalysisLogic, FinancialAnalysisLogic>();

@@ -64,9 +64,13 @@ struct SmallTicketSetContent {
     bool dpdz = false;
     bool dpdh = false;
     QString yj;
+    // False for a record that came without a bottom text: storing it keeps the shop's own text.
+    bool hasYj = true;
 
     static SmallTicketSetContent fromJson(const Json &map);
     Json toJson() const;
+    // Replaces the stored switches (and the bottom text when the record has one), then tells
+    // receiptContentStored.
     void savePrintStorage() const;
 };
 
@@ -85,13 +89,15 @@ struct LabelSetContent {
     void savePrintStorage() const;
 };
 
-// Says when the merchant's label contents replaced the stored switches, so that a settings page
-// made before they came shows them and a tap there does not save the switches it showed before.
+// Says when the merchant's receipt or label contents replaced the stored switches, so that a
+// settings page made before they came shows them and a tap there does not save the switches it
+// showed before.
 class PrintContentNotifier : public QObject {
     Q_OBJECT
 public:
     static PrintContentNotifier &instance();
 signals:
+    void receiptContentStored();
     void labelContentStored();
 };
 

@@ -19,6 +19,7 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_detail_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 
@@ -379,6 +380,64 @@ TEST_P(CashierFlow, TheScannerRingsUpAfterATapOnTheCategories)
     waitCashierKeys();
     EXPECT_FALSE(IKeyEventHandlerBinding::hasFocus());
     scanInto(kCashierFlowWater, 1);
+}
+
+// The clerk takes a quick amount, clicks into the cash field and presses Enter there: the emptied
+// field's hint is the amount the change line tells, Enter gives the field that amount back, and
+// the amount the field then shows is what is charged and what the change line tells.
+TEST_P(CashierFlow, TheCashFieldChargesWhatItShowsAfterAClickAndEnter)
+{
+    openMainWindow(GetParam());
+    ASSERT_NE(page(), nullptr);
+    ChooseProductLogic *chooser = logic()->saleChooser();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && !chooser->isLoadingProducts() && !chooser->products().isEmpty(); }));
+    waitCashierKeys();
+    settle();
+    scanInto(kCashierFlowWater, 1);
+    const double due = logic()->sale().base.total_amt;
+    ASSERT_GT(due, 0.0);
+    ASSERT_LT(due, 10.0);
+    press(Qt::Key_Return);
+    HDCollectMoneyView *collect = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (collect = shown<HDCollectMoneyView>()) != nullptr; }));
+    testkit::spin(IBuildPage::kTransitionMs + 50);
+    for (int i = 0; i < 2 && collect->logic()->currentTabIndex() < 1; ++i)
+        press(Qt::Key_Right);
+    ASSERT_EQ(collect->logic()->currentTabIndex(), 1);
+    auto *keys = collect->findChild<INumberKeyboardView *>(QStringLiteral("collectCashKeyboard"));
+    auto *field = collect->findChild<INumberTextField *>(QStringLiteral("collectCashField"));
+    ASSERT_NE(keys, nullptr);
+    ASSERT_NE(field, nullptr);
+    const auto change = [&](double paid) { return QStringLiteral("找零：￥ ") + QString::number(paid - due, 'f', 2); };
+
+    const struct {
+        const char *quick;
+        const char *hint;
+        double paid;
+    } rows[] = {{"q10", "10", 10}, {"q50", "50", 50}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.quick);
+        tap(keys, keys->keyRect(QString::fromLatin1(r.quick)).center().toPoint());
+        ASSERT_EQ(collect->cashFieldText(), QString::number(r.paid, 'f', 2));
+        tap(field->textController);
+        ASSERT_TRUE(field->textController->hasFocus());
+        EXPECT_EQ(collect->cashFieldText(), QString());
+        EXPECT_EQ(field->textController->placeholderText(), QString::fromLatin1(r.hint));
+        EXPECT_EQ(collect->changeText(), change(r.paid));
+        shoot(QStringLiteral("cash_field_clicked_%1").arg(QString::fromLatin1(r.quick)));
+        QTest::keyClick(field->textController, Qt::Key_Return);
+        testkit::spin(150);
+        EXPECT_EQ(collect->cashFieldText(), QString::number(r.paid, 'f', 2));
+        EXPECT_DOUBLE_EQ(collect->logic()->payAmt(), r.paid);
+        EXPECT_EQ(collect->changeText(), change(r.paid));
+    }
+    shoot(QStringLiteral("cash_field_entered"));
+
+    const size_t saved = count(kCashierFlowSaveSale);
+    tap(keys, keys->keyRect(QStringLiteral("sure")).center().toPoint());
+    ASSERT_TRUE(waitCount(kCashierFlowSaveSale, saved + 1)) << " toasts: " << toasts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(toasts.contains(QStringLiteral("实收金额不能小于应收金额")));
+    ASSERT_TRUE(testkit::waitUntil([this] { return lines() == 0 && !shown<HDCollectMoneyView>(); }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, CashierFlow, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),

@@ -62,13 +62,13 @@ TEST_F(StaleControllers, EachNoticeMarksTheControllersThatShowItsData)
     // The sales tab's controller as the frame asks for it, with the cashier's collection.
     watch(saleTabLogic());
     // The goods list and the collection, whose lists a notice has read again.
-    ASSERT_NE(ProductListLogic::obtain(), nullptr);
+    watch(ProductListLogic::obtain());
     ASSERT_NE(CashierControllers::collectMoney(handed.cashier), nullptr);
     ASSERT_TRUE(testkit::waitAnswered());
 
     // Marks go to each controller kind's untagged instance: the chooser's tagged one is left as it is.
     const QStringList sale{"SaleAnalysisLogic", "ProductAnalysisLogic", "StockAnalysisLogic", "FinancialAnalysisLogic",
-                           "StoreRecordLogic", "MemberHomeLogic"};
+                           "StoreRecordLogic", "MemberHomeLogic", "ProductListLogic"};
     const QStringList stock{"StockAnalysisLogic"};
     const QStringList members{"MemberHomeLogic"};
     const auto cloudChange = [](CloudChange c) { return [c] { ApiHooks::mark(c); }; };

@@ -164,7 +164,7 @@ TEST_F(PrintStorageTest, ServerRecordsReadLooselyAndReplaceTheSwitches)
     r.savePrintStorage();
     EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::unit));
     EXPECT_FALSE(PrintStorage::getPrintSetting(PrintContentKey::hy));
-    EXPECT_EQ(PrintStorage::getPrintSettingValue(), QString()); // no "yj" replaces the default
+    EXPECT_EQ(PrintStorage::getPrintSettingValue(), PrintStorage::kDefaultBottomText); // no "yj" keeps the default
 
     const LabelSetContent l = LabelSetContent::fromJson(Json{{"labelGoodsName", false}, {"labelHyj", "1"}});
     EXPECT_EQ(l.toJson().dump(), R"({"labelGoodsName":false,"labelLsj":false,"labelHyj":true,"labelCode":false,"labelColor":false,"labelSize":false})");
@@ -178,6 +178,36 @@ TEST_F(PrintStorageTest, ServerRecordsReadLooselyAndReplaceTheSwitches)
     const PrintContentItem item(PrintContentKey::labelHyj, QStringLiteral("会员价"));
     EXPECT_TRUE(item.enabled);
     EXPECT_EQ(item.title, QStringLiteral("会员价"));
+}
+
+// The merchant's receipt record at sign-in: a bottom text it carries replaces the shop's, one it
+// lacks leaves the shop's text; either way a page made before is told.
+TEST_F(PrintStorageTest, ServerReceiptRecordKeepsTheBottomTextItDoesNotCarry)
+{
+    const struct {
+        const char *record;
+        QString stored; // before the record; empty: nothing stored
+        QString after;
+    } rows[] = {
+        {R"({"unit":false,"hy":false})", QString(), PrintStorage::kDefaultBottomText},
+        {R"({"unit":false,"yj":null})", QStringLiteral("再见"), QStringLiteral("再见")},
+        {R"({"title":"店","footer":"谢谢"})", QStringLiteral("再见"), QStringLiteral("再见")},
+        {R"({"unit":true,"yj":""})", QStringLiteral("再见"), QString()},
+        {R"({"unit":true,"yj":"欢迎再来"})", QString(), QStringLiteral("欢迎再来")},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.record);
+        Storage::setMap(Storage::storeKeyBind(printCfgKeyText(PrintCfgKey::printContentSet), true, true), Json::object());
+        if (!r.stored.isEmpty())
+            PrintStorage::savePrintSetting(PrintContentKey::yj, r.stored);
+        int told = 0;
+        const QMetaObject::Connection c =
+            QObject::connect(&PrintContentNotifier::instance(), &PrintContentNotifier::receiptContentStored, [&told] { ++told; });
+        SmallTicketSetContent::fromJson(Json::parse(r.record)).savePrintStorage();
+        QObject::disconnect(c);
+        EXPECT_EQ(PrintStorage::getPrintSettingValue(), r.after);
+        EXPECT_EQ(told, 1);
+    }
 }
 
 TEST_F(PrintStorageTest, DeviceListKeyedByAddressAndFiltered)

@@ -560,11 +560,23 @@ QWidget *HDCollectMoneyView::_layoutCashCashierView()
         logic->recalculateDiffAmt();
     };
     fa.textDidChange = typed;
-    fa.textSubmitted = typed;
-    fa.focusStatusCallback = [this](bool has, const QString &) {
+    // Enter commits the field before its submit arrives: an emptied field then shows the amount it
+    // got back, and that shown amount is what is charged, not the empty text it held before.
+    fa.textSubmitted = [this, typed](const QString &text) { typed(_cashEditor ? _cashEditor->text() : text); };
+    fa.focusStatusCallback = [this](bool has, const QString &text) {
+        if (!_logic || !_cashField || !_cashEditor)
+            return;
         if (has) {
             _cashBuffer.clear();
-        } else if (_cashEditor && _logic) {
+            // The keys and quick amounts changed the amount since the field was built: the emptied
+            // field's hint, and what it gets back when left empty, are the amount the label tells.
+            INumberTextFieldArgs a = _cashField->args();
+            a.text = collectViewAmt(_logic->payAmt());
+            a.hintText = a.text;
+            _cashField->rebuild(std::move(a));
+        } else {
+            _logic->payAmt = collectViewNumber(text);
+            _logic->recalculateDiffAmt();
             _cashEditor->setValue(collectViewAmt(_logic->payAmt()));
         }
     };

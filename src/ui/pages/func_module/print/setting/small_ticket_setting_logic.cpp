@@ -58,6 +58,23 @@ SmallTicketSettingLogic::SmallTicketSettingLogic(QObject *parent) : BaseControll
                       PrintContentItem(PrintContentKey::czye, QStringLiteral("储值余额")),
                       PrintContentItem(PrintContentKey::dpdh, QStringLiteral("店铺电话")),
                       PrintContentItem(PrintContentKey::syjf, QStringLiteral("剩余积分"))});
+    // The settings hub may make the rows before the frame's load brings the merchant's contents:
+    // the rows, the bottom text and the preview take them when they come, or the page would tick
+    // what the receipt no longer prints and a tap would save the old switches over them.
+    connect(&PrintContentNotifier::instance(), &PrintContentNotifier::receiptContentStored, this, [this] {
+        _showStoredContent();
+        _reloadPreViewData();
+        emit rebuild();
+    });
+}
+
+void SmallTicketSettingLogic::_showStoredContent()
+{
+    bottomText.set(PrintStorage::getPrintSettingValue());
+    contentItems.update([](QList<PrintContentItem> &list) {
+        for (PrintContentItem &row : list)
+            row.enabled = PrintStorage::getPrintSetting(row.key);
+    });
 }
 
 SmallTicketSettingLogic::RemarkOpener &SmallTicketSettingLogic::remarkOpener()
@@ -166,10 +183,7 @@ std::function<void()> SmallTicketSettingLogic::_showKept()
     // A write the disk refused: the page goes back to what the store kept.
     return CallContext::guard(this, [this] {
         initConstant();
-        contentItems.update([](QList<PrintContentItem> &list) {
-            for (PrintContentItem &row : list)
-                row.enabled = PrintStorage::getPrintSetting(row.key);
-        });
+        _showStoredContent();
         emit printCountShown(QString::number(printCount()));
         _reloadPreViewData();
         emit rebuild();

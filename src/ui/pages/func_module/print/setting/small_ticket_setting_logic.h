@@ -73,6 +73,8 @@ signals:
 
 private:
     SmallTicketSetContent _storedContent() const;
+    // The rows and the bottom text as the store holds them.
+    void _showStoredContent();
     std::function<void()> _showKept();
     void _toastWhenStored(const StoreWrite &write);
     int _savesOut = 0;

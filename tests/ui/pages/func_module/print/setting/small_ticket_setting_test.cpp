@@ -14,6 +14,9 @@
 #include "ui/pages/func_module/print/setting/mobile_print_setting_pages.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
+#include "ui/mainstay/common_tab_helper.h"
+#include "ui/component/i_widgets/i_check_box.h"
+#include "rebuilds.h"
 
 #include "unwritable_folder.h"
 
@@ -248,6 +251,42 @@ TEST_F(SmallTicketSettingTest, BottomTextIsSavedWithTheSwitches)
     EXPECT_EQ(PrintStorage::getPrintSettingValue(), QStringLiteral("欢迎再来"));
     EXPECT_TRUE(previewTexts().contains(QStringLiteral("欢迎再来")));
     EXPECT_TRUE(testkit::waitUntil([&] { return page->bottomTextCell()->field()->text() == QStringLiteral("欢迎再来"); }));
+}
+
+// The frame's load at sign-in brings the merchant's receipt record after the settings page was made,
+// without a bottom text: the rows and the preview show the record when it lands, the shop's bottom
+// text stays, and a tap saves over the record, not over the rows the page was made with.
+TEST_F(SmallTicketSettingTest, ContentsLandingAfterThePageWasMadeAreShownAndKeepTheBottomText)
+{
+    PrintStorage::savePrintSetting(PrintContentKey::unit, true);
+    PrintStorage::savePrintSetting(PrintContentKey::yj, QStringLiteral("欢迎再来"));
+    cloud.setHandler("/v1/system/config/corp/query/detail", [](const sandbox::RecordedRequest &r) {
+        if (r.json().value("key", "") == "retail_receipt_print_setting")
+            return sandbox::SandboxCloud::ok(Json{{"value", R"({"unit":false,"hy":true})"}});
+        return sandbox::SandboxCloud::ok(Json{{"value", ""}});
+    });
+    cloud.setAnswerHold(300);
+    CommonTabHelper::install();
+    ICommonTabHelper()->loadPrintSettingInfo(ApiContext::none(), true);
+    SmallTicketSettingLogic *logic = open();
+    ASSERT_EQ(rowStates().first(), QStringLiteral("单位+")) << "made before the answer";
+    ASSERT_TRUE(previewTexts().contains(QStringLiteral("4瓶")));
+    ASSERT_TRUE(testkit::waitUntil([] { return PrintStorage::getPrintSetting(PrintContentKey::hy); }));
+    cloud.setAnswerHold(0);
+    testkit::waitRebuildsDone();
+    EXPECT_EQ(rowStates(), (QStringList{"单位-", "客户名称、手机号+", "店铺地址-", "储值余额-", "店铺电话-", "剩余积分-"}));
+    EXPECT_FALSE(page->contentCells().value(0)->checkBox()->isSelected()) << "the box shows it too";
+    EXPECT_FALSE(previewTexts().contains(QStringLiteral("4瓶")));
+    EXPECT_TRUE(previewTexts().contains(QStringLiteral("4")));
+    EXPECT_EQ(PrintStorage::getPrintSettingValue(), QStringLiteral("欢迎再来"));
+    EXPECT_EQ(logic->bottomText.value(), QStringLiteral("欢迎再来"));
+    EXPECT_EQ(page->bottomTextCell()->field()->text(), QStringLiteral("欢迎再来"));
+
+    tapRow(0);
+    ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
+    EXPECT_EQ(lastSavedConfig("retail_receipt_print_setting").dump(),
+              R"({"unit":true,"hy":true,"czye":false,"syjf":false,"dpdz":false,"dpdh":false,"yj":"欢迎再来"})");
+    EXPECT_TRUE(testkit::waitUntil([] { return PrintStorage::getPrintSetting(PrintContentKey::unit); }));
 }
 
 // A second change while the first save is out is sent too: each reaches the cloud.
