@@ -110,15 +110,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -497,10 +500,20 @@ void MyApp::build()
 
 void MyApp::mousePressEvent(QMouseEvent *event)
 {
-    // Presses reach the root only when no control took them.
+    // Presses reach the root only when no control took them; the keyboard goes at the tap's end,
+    // so a drag or a swipe over empty space keeps it.
+    _tapFrom = event->position().toPoint();
+    event->accept();
+}
+
+void MyApp::mouseReleaseEvent(QMouseEvent *event)
+{
+    const std::optional<QPoint> from = std::exchange(_tapFrom, std::nullopt);
+    event->accept();
+    if (!from || (event->position().toPoint() - *from).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance())
+        return;
     MineLogUtil::log("全局处理键盘收起");
     IKeyboard::hide();
-    event->accept();
 }
 
 void _setWindowsSizeAndStyle(QWidget *window, const std::function<void()> &shown)

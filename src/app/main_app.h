@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class Navigator;
 class Route;
@@ -43,9 +44,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     Navigator *_navigator = nullptr;
+    std::optional<QPoint> _tapFrom; // where a press no control took went down
 };
 
 // The program's UI binding: the standard one, with the platform messenger that keeps the system

@@ -374,6 +374,12 @@ TEST_F(StoreFixture, TapOnEmptyAreaHidesTheKeyboardTapOnControlDoesNot)
 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(hides(), 0);
+    // A press alone, or a drag over empty space, is no tap.
+    QTest::mousePress(top->widget(), Qt::LeftButton, {}, QPoint(600, 500));
+    EXPECT_EQ(hides(), 0);
+    QTest::mouseMove(top->widget(), QPoint(600, 560));
+    QTest::mouseRelease(top->widget(), Qt::LeftButton, {}, QPoint(600, 560));
+    EXPECT_EQ(hides(), 0);
     QTest::mouseClick(top->widget(), Qt::LeftButton, {}, QPoint(600, 500));
     EXPECT_EQ(hides(), 1);
     EXPECT_TRUE(lines.filter(QStringLiteral("IKeyboard ------ hide")).size() >= 1);

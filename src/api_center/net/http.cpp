@@ -838,7 +838,7 @@ public:
             refuseDownload(kNoLength, QStringLiteral("的应答没有长度也没有分块，无法确认收全，文件不保存"));
             return;
         }
-        if (dl->wireTotal < 0 && r.status == 200) {
+        if (dl->wireTotal < 0) {
             refuseDownload(kNoLength, QStringLiteral("的应答没有长度，文件不保存"));
             return;
         }
@@ -1449,8 +1449,7 @@ QString Http::_needSpecialDealErrorMessage(BackCode code, const QString &msg)
 
 Json Http::_decodeResponse(const HttpReply &reply)
 {
-    // A view: trimming the body itself would copy all of it whenever it ends in a line break.
-    if (QByteArrayView(reply.body).trimmed().isEmpty())
+    if (reply.body.isEmpty())
         return Json::object();
     std::string why;
     std::optional<Json> j;

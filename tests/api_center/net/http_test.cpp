@@ -64,6 +64,13 @@ TEST_F(HttpEnvelope, RepliesBecomeResponseData)
              c.setBehaviour(p, b);
          },
          BackCode::fail, "", empty},
+        // Only an empty body is an empty map: blanks are a body, and no JSON.
+        {"body of a line break", [](auto &c, auto &p) {
+             sandbox::Behaviour b;
+             b.rawBody = " \r\n";
+             c.setBehaviour(p, b);
+         },
+         BackCode::fail, "数据解析错误 ", empty, false},
         {"status 500", [](auto &c, auto &p) { c.setHttpStatus(p, 500, R"({"code":"00000"})"); }, BackCode::fail,
          "服务不可用，请稍后再试", empty},
         {"status 404", [](auto &c, auto &p) { c.setHttpStatus(p, 404); }, BackCode::fail, "服务不可用，请稍后再试", empty},
