@@ -69,6 +69,9 @@ HDNormalInputCell *sheetAmountField(const QString &title, const QString &text, i
         a.fillColor = IColors::fromHexRGBO(0xE1E1E1); // the input box, not the row behind the title
     auto *cell = new HDNormalInputCell(a, parent);
     cell->setObjectName(title);
+    // A field as tall as its title and box: a sheet with one or two fields leaves the rest empty
+    // below them instead of stretching the boxes.
+    cell->setSizePolicy(cell->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     return cell;
 }
 

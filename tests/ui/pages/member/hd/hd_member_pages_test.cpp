@@ -373,6 +373,9 @@ TEST_F(HDMemberPages, PointsRefundAndScanPages)
         EXPECT_TRUE(texts.contains(QStringLiteral("当前积分: 1280.0"))) << texts.join(QLatin1Char('|')).toStdString();
     }
     shoot(QStringLiteral("member_sheet_points.png"));
+    // The one field keeps its own height; the sheet's room stays empty below it.
+    const HDNormalInputCell *points = find<HDMemberOtherEditPage>()->pointsField();
+    EXPECT_EQ(points->height(), points->sizeHint().height());
     find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberOtherEditLogic>(); }));
     settlePages();

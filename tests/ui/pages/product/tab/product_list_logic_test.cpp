@@ -622,10 +622,21 @@ TEST_F(ProductTabFixture, FilterSheetOpensOnTheListFlagsAndSetsThem)
     EXPECT_FALSE(sheet->workingCopy()->hideNoStockProduct());
     // The sheet's choice, confirmed.
     sheet->workingCopy()->hideNoStockProduct = true;
+    const size_t before = cloud.requestsTo(kTabGoodsList).size();
     sheet->tapSure();
-    // A reload asked before the sheet may still arrive first: the one after it carries the choice.
-    ASSERT_TRUE(testkit::waitUntil([&] { return lastBody(kTabGoodsList)["hide_no_stock"] == true; }));
+    // A reload asked before the sheet may reach the cloud after the sheet's own (each on a
+    // connection of its own): what counts is that a reload asked after the tap carries the choice.
+    sandbox::Json chosen;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        const auto asked = cloud.requestsTo(kTabGoodsList);
+        for (size_t i = before; i < asked.size(); ++i)
+            if (const sandbox::Json b = asked[i].json(); b["hide_no_stock"] == true) {
+                chosen = b;
+                return true;
+            }
+        return false;
+    }));
     EXPECT_TRUE(l->isHideNoStock());
     EXPECT_FALSE(l->isHideStop());
-    EXPECT_EQ(lastBody(kTabGoodsList)["hide_stop"], false);
+    EXPECT_EQ(chosen["hide_stop"], false);
 }
