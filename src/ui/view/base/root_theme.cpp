@@ -3,7 +3,14 @@
 #include "common/style/i_colors.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
 
 void applyRootTheme()
 {
@@ -20,4 +27,56 @@ void applyRootTheme()
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         p.setColor(group, QPalette::Highlight, selection);
     QApplication::setPalette(p);
+}
+
+namespace {
+
+class PrimaryColourStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_IndicatorCheckBox || !(option->state & State_On)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor fill = IColors::c_main_default();
+        if (!(option->state & State_Enabled))
+            fill.setAlpha(110);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box, 2, 2);
+        QPainterPath tick;
+        tick.moveTo(box.left() + box.width() * 0.22, box.top() + box.height() * 0.52);
+        tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.72);
+        tick.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.30);
+        painter->setPen(QPen(Qt::white, qMax(1.5, box.width() / 8.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(tick);
+        painter->restore();
+    }
+};
+
+QStyle *primaryColourStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        // Over a style of the application's own kind, so the rest of the control looks as all others do.
+        style = new PrimaryColourStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
+void usePrimaryColour(QWidget *control)
+{
+    if (control)
+        control->setStyle(primaryColourStyle());
 }

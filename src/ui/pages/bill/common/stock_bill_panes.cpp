@@ -9,6 +9,7 @@
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/common/stock_bill_views.h"
+#include "ui/view/base/root_theme.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -277,6 +278,7 @@ void stockBillTick(const StockBillFullFrame &frame, const QString &text, const Q
 {
     auto *box = new QCheckBox(text, frame.filters);
     box->setObjectName(objectName);
+    usePrimaryColour(box);
     box->setChecked(checked());
     QObject::connect(box, &QCheckBox::toggled, frame.filters, std::move(toggled));
     // Shown again without a tap: whoever changed the flag already refreshed the list.

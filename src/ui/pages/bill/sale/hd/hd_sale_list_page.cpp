@@ -7,6 +7,7 @@
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "router/i_build_page.h"
+#include "ui/view/base/root_theme.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/bar/i_search_bar_view.h"
@@ -540,6 +541,7 @@ QWidget *HDSaleListPage::_layoutTime()
     row->addWidget(dates, 1);
     auto *hide = new QCheckBox(QStringLiteral("隐藏作废单据"), bar);
     hide->setObjectName(QStringLiteral("saleHideInvalid"));
+    usePrimaryColour(hide);
     hide->setChecked(filter ? filter->hideInvalid() : true);
     connect(hide, &QCheckBox::toggled, this, [lp, filter](bool on) {
         if (!filter)

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QStyleOptionButton>
 #include <QListView>
 #include "ui/component/photos/i_browser_photos.h"
 #include "router/i_router.h"
@@ -240,6 +241,17 @@ TEST_F(HDSaleTabTest, HideVoidedTickFollowsTheFilterFlag)
     settle();
     EXPECT_EQ(cloud.requestCount("/v1/bill/sale/query/list"), lists + 1);
     EXPECT_EQ(logic->saleFilter->hideInvalid(), was);
+    // Ticked, the box is filled with the main colour (not Qt's black tick on white).
+    hide->setChecked(true);
+    QStyleOptionButton o;
+    o.initFrom(hide);
+    const QRect box = hide->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, hide);
+    const QImage shot = hide->grab().toImage();
+    int main = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            main += QColor(shot.pixel(x * shot.width() / hide->width(), y * shot.height() / hide->height())) == IColors::c_main_default();
+    EXPECT_GT(main, box.width() * box.height() / 4);
 }
 
 TEST_F(HDSaleTabTest, RowTapsAreDebouncedPerRow)
