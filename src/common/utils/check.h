@@ -24,14 +24,18 @@ private:
 // a missing or unusable value becomes 0, 0.0, "", an empty list or an empty map.
 class Check {
 public:
-    // A map is handed back itself (no copy); anything else gives an empty map, read-only.
+    // A map is handed back itself; anything else gives an empty map. For the mutable form,
+    // writes into the fallback go to a scratch value that nobody reads.
     static const Json &checkMapValue(const Json &value);
+    static Json &checkMapValue(Json &value);
     // A temporary is taken over by value, so the result never refers to a value already gone.
     static Json checkMapValue(Json &&value);
-    // The same for lists: a list is handed back itself (no copy); anything else gives an empty
-    // list. A temporary (const or not, such as `cond ? *it : Json()`) is taken over by value, so a
-    // loop over the result never reads a value already gone.
+    // The same for lists: a list is handed back itself (no copy: a write into the result reaches
+    // the caller's list); anything else gives an empty list. A temporary (const or not, such as
+    // `cond ? *it : Json()`) is taken over by value, so a loop over the result never reads a
+    // value already gone.
     static const Json &checkListValue(const Json &value);
+    static Json &checkListValue(Json &value);
     static Json checkListValue(Json &&value);
     static Json checkListValue(const Json &&value);
 

@@ -152,36 +152,35 @@ TEST(CheckMapList, FallbacksAndSharing)
     EXPECT_TRUE(Check::checkListValue(Json()).is_array());
 
     Json stored = j("{\"inner\": {\"a\": 1}}");
-    EXPECT_EQ(&Check::checkMapValue(stored["inner"]), &stored["inner"]); // the same map, no copy
+    Json &inner = Check::checkMapValue(stored["inner"]);
+    inner["b"] = 2;
+    EXPECT_EQ(stored["inner"]["b"], 2); // the same map, no copy
 
-    // Anything else: an empty map that nobody can write into, however many are held at once.
-    Json notMap = Json(3), notMapEither = j("[1]");
-    const Json &a = Check::checkMapValue(notMap);
-    const Json &b = Check::checkMapValue(notMapEither);
-    EXPECT_EQ(a, Json::object());
-    EXPECT_EQ(b, Json::object());
+    Json notMap = Json(3);
+    Check::checkMapValue(notMap)["x"] = 1; // goes to a scratch map
     EXPECT_EQ(notMap, Json(3));
-    static_assert(std::is_same_v<decltype(Check::checkMapValue(std::declval<Json &>())), const Json &>);
 }
 
 TEST(CheckMapList, ListIsHandedBackItself)
 {
     // A list held by the caller comes back as itself: a write into it changes the stored list.
     Json stored = j("{\"rows\": [1]}");
-    EXPECT_EQ(&Check::checkListValue(stored["rows"]), &stored["rows"]);
+    Json &rows = Check::checkListValue(stored["rows"]);
+    rows.push_back(2);
+    EXPECT_EQ(stored["rows"], j("[1, 2]"));
     const Json &held = stored;
     EXPECT_EQ(&Check::checkListValue(held.at("rows")), &held.at("rows"));
 
-    // Anything else: an empty list, read-only.
+    // Anything else: an empty list, and a write into the mutable form goes to a scratch list.
     Json notList = j("{\"a\": 1}");
-    EXPECT_EQ(Check::checkListValue(notList), Json::array());
+    Check::checkListValue(notList).push_back(1);
     EXPECT_EQ(notList, j("{\"a\": 1}"));
     EXPECT_EQ(Check::checkListValue(held.at("rows").at(0)), Json::array());
     EXPECT_EQ(Check::checkListValue(j("\"[1]\"")), Json::array());
 
     // A temporary, const or not, is taken over by value: a loop over it reads the list whole.
     static_assert(std::is_reference_v<decltype(Check::checkListValue(std::declval<const Json &>()))>);
-    static_assert(std::is_same_v<decltype(Check::checkListValue(std::declval<Json &>())), const Json &>);
+    static_assert(std::is_reference_v<decltype(Check::checkListValue(std::declval<Json &>()))>);
     static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<Json>()))>);
     static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<const Json>()))>);
     const Json answer = j("{\"list\": [1, 2, 40]}");
