@@ -20,7 +20,11 @@ PreStoreGift memberEmptyGift()
 // The stored text as an object; nullopt when it is not one (an empty text is an empty object).
 std::optional<Json> memberCfgObject(const Json &result)
 {
-    const QString text = Check::checkStringValue(Check::checkMapValue(result)["value"]);
+    // Looked up, not indexed: an answer without "value" (a rule never saved answers with no data)
+    // has no such key to read.
+    const Json &answer = Check::checkMapValue(result);
+    const auto value = answer.find("value");
+    const QString text = value == answer.end() ? QString() : Check::checkStringValue(*value);
     if (text.trimmed().isEmpty())
         return Json::object();
     Json parsed = parseJson(text).value_or(Json());

@@ -158,6 +158,21 @@ TEST_F(MemberSetting, FreshMerchantSavesBothDefaults)
     EXPECT_EQ(storedJson("bonus"), Json::parse(R"({"pay":0.0,"aware":0,"supply":false})"));
 }
 
+// A rule never saved comes back without data at all: the page takes the defaults.
+TEST_F(MemberSetting, RulesNeverSavedAnswerWithoutDataAndLoadTheDefaults)
+{
+    cloud.setHandler(kCfgQuery, [](const sandbox::RecordedRequest &) {
+        return Json{{"code", "00000"}, {"msg", "成功"}, {"data", nullptr}};
+    });
+    auto *l = openLogic();
+    EXPECT_FALSE(l->giftSwitch());
+    EXPECT_EQ(l->giftSetting().detail.size(), 1);
+    l->save();
+    ASSERT_TRUE(waitCount(kCfgInsert, 2));
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("配置保存成功"));
+}
+
 TEST_F(MemberSetting, StoredRulesLoadAndAnInvalidSaveSendsNothing)
 {
     stored["member_recharge_gift"] = memberSteps({{100, 10}, {100, 20}}).toJson().dump();
