@@ -1,13 +1,12 @@
 #include "ui/component/i_widgets/gui_thread_paint_view.h"
 
-#include <QApplication>
+#include "ui/component/i_widgets/app_style_proxy.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
-#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace {
@@ -62,21 +61,10 @@ public:
     }
 };
 
-QStyle *trackOnceStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        // Over a style of the application's own kind, so that the bars look as all others do.
-        style = new TrackOnceStyle(QStyleFactory::create(QApplication::style()->name()));
-        style->setParent(qApp);
-    }
-    return style;
-}
-
 } // namespace
 
 void GuiThreadPaint::install(QScrollBar *bar)
 {
     if (bar)
-        bar->setStyle(trackOnceStyle());
+        bar->setStyle(appStyleProxy<TrackOnceStyle>());
 }

@@ -1,14 +1,13 @@
 #include "ui/view/base/root_theme.h"
 
 #include "common/style/i_colors.h"
+#include "ui/component/i_widgets/app_style_proxy.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QPointer>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -62,21 +61,10 @@ public:
     }
 };
 
-QStyle *primaryColourStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        // Over a style of the application's own kind, so the rest of the control looks as all others do.
-        style = new PrimaryColourStyle(QStyleFactory::create(QApplication::style()->name()));
-        style->setParent(qApp);
-    }
-    return style;
-}
-
 } // namespace
 
 void usePrimaryColour(QWidget *control)
 {
     if (control)
-        control->setStyle(primaryColourStyle());
+        control->setStyle(appStyleProxy<PrimaryColourStyle>());
 }
