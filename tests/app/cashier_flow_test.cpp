@@ -82,6 +82,16 @@ protected:
         ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }, 3000))
             << enumName(IKeyEventHandlerBinding::currentType()).toStdString();
     }
+    // The window at the test's size on the cashier, its goods loaded and its keys live.
+    void openReadyCashier()
+    {
+        openMainWindow(GetParam());
+        ASSERT_NE(page(), nullptr);
+        ChooseProductLogic *chooser = logic()->saleChooser();
+        ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && !chooser->isLoadingProducts() && !chooser->products().isEmpty(); }));
+        waitCashierKeys();
+        settle();
+    }
     // The "¥" and "%" of the line editor's price, discount and total fields are drawn inside their
     // boxes, a few pixels clear of the border on either side.
     static void expectSideGlyphsClearOfTheBorder(HDChooseProductDetailView *v)
@@ -243,12 +253,9 @@ TEST_P(CashierFlow, StoredSignInSellsThreeSalesInARowFromTheScanner)
 // behind it acts on nothing, and once it is answered with 取消 the scanner reaches the cart again.
 TEST_P(CashierFlow, AQuestionOverTheCashierHoldsItsKeys)
 {
-    openMainWindow(GetParam());
-    ASSERT_NE(page(), nullptr);
-    ChooseProductLogic *chooser = logic()->saleChooser();
-    ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && !chooser->isLoadingProducts() && !chooser->products().isEmpty(); }));
-    waitCashierKeys();
-    settle();
+    openReadyCashier();
+    if (HasFatalFailure())
+        return;
     scanInto(kCashierFlowWater, 1);
 
     press(Qt::Key_Q, Qt::ControlModifier);
@@ -366,12 +373,9 @@ TEST_P(CashierFlow, AShopWithoutAnOnlineAccountSeesTheApplicationOnTheScanTab)
 // ringing up the next barcode.
 TEST_P(CashierFlow, TheScannerRingsUpAfterATapOnTheCategories)
 {
-    openMainWindow(GetParam());
-    ASSERT_NE(page(), nullptr);
-    ChooseProductLogic *chooser = logic()->saleChooser();
-    ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && !chooser->isLoadingProducts() && !chooser->products().isEmpty(); }));
-    waitCashierKeys();
-    settle();
+    openReadyCashier();
+    if (HasFatalFailure())
+        return;
     auto *column = page()->chooserView()->findChild<HDChooseCategoryColumn *>();
     ASSERT_NE(column, nullptr);
     ASSERT_GE(column->rows().size(), 1);
@@ -387,12 +391,9 @@ TEST_P(CashierFlow, TheScannerRingsUpAfterATapOnTheCategories)
 // the amount the field then shows is what is charged and what the change line tells.
 TEST_P(CashierFlow, TheCashFieldChargesWhatItShowsAfterAClickAndEnter)
 {
-    openMainWindow(GetParam());
-    ASSERT_NE(page(), nullptr);
-    ChooseProductLogic *chooser = logic()->saleChooser();
-    ASSERT_TRUE(testkit::waitUntil([&] { return page()->isVisible() && !chooser->isLoadingProducts() && !chooser->products().isEmpty(); }));
-    waitCashierKeys();
-    settle();
+    openReadyCashier();
+    if (HasFatalFailure())
+        return;
     scanInto(kCashierFlowWater, 1);
     const double due = logic()->sale().base.total_amt;
     ASSERT_GT(due, 0.0);

@@ -38,6 +38,27 @@
 
 namespace {
 
+// The main display at a size of the test's, at (0, 0); the machine's own displays come back when
+// the test ends, however it ends.
+class MainDisplay {
+public:
+    explicit MainDisplay(QSize size)
+    {
+        WinScreenHelper::Display d;
+        d.size = size;
+        d.visiblePosition = QPoint(0, 0);
+        WinScreenHelper::getAllScreenInfo({d}, false);
+        WinScreenHelper::setWindowSize();
+    }
+    ~MainDisplay()
+    {
+        WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), false);
+        WinScreenHelper::setWindowSize();
+    }
+    MainDisplay(const MainDisplay &) = delete;
+    MainDisplay &operator=(const MainDisplay &) = delete;
+};
+
 // The desktop, `--version` readers and crash reports read the version off the application.
 TEST(ApplicationIdentity, CarriesTheBuildsVersionAndNames)
 {
@@ -100,11 +121,7 @@ TEST(WindowOptions, DisplayWidths)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.width);
-        WinScreenHelper::Display d;
-        d.size = QSize(r.width, 768);
-        d.visiblePosition = QPoint(0, 0);
-        WinScreenHelper::getAllScreenInfo({d}, false);
-        WinScreenHelper::setWindowSize();
+        const MainDisplay display(QSize(r.width, 768));
         EXPECT_EQ(WinScreenHelper::isMainWindowMaximized, r.maximised);
         EXPECT_EQ(WinScreenHelper::mainWindowSize, r.size);
 
@@ -128,8 +145,6 @@ TEST(WindowOptions, DisplayWidths)
         }
         WindowHelper::setMainWindow(nullptr);
     }
-    WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), false);
-    WinScreenHelper::setWindowSize();
 }
 
 class StoreFixture : public ::testing::Test {
@@ -231,11 +246,7 @@ TEST_F(StoreFixture, RootViewStacksFirstRouteOverTheWhitePage)
 TEST_F(StoreFixture, TranslucentWindowShowsOnlyWhatTheRootPaints)
 {
     OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
-    WinScreenHelper::Display d;
-    d.size = QSize(1920, 1080);
-    d.visiblePosition = QPoint(0, 0);
-    WinScreenHelper::getAllScreenInfo({d}, false);
-    WinScreenHelper::setWindowSize();
+    const MainDisplay display(QSize(1920, 1080));
     bool shown = false;
     std::unique_ptr<MyApp> app(_openRootView([&] { shown = true; }));
     // The first page stands in its place from the first frame: it does not slide in over the white page.
@@ -266,8 +277,6 @@ TEST_F(StoreFixture, TranslucentWindowShowsOnlyWhatTheRootPaints)
     WindowHelper::setMainWindow(nullptr);
     app.reset();
     DI::reset();
-    WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), false);
-    WinScreenHelper::setWindowSize();
 }
 
 // The main window's texts scale by the smaller of its two factors against the design size (the
@@ -286,11 +295,7 @@ TEST_F(StoreFixture, TextsScaleByTheSmallerFactorOfTheWindowAgainstTheDesignSize
         EXPECT_DOUBLE_EQ(ScreenSizeAdapter::textScaleFor(r.window, design), r.scale) << r.window.width() << "x" << r.window.height();
 
     OtherStorage::setFirstWork(OtherCfgKey::firstAlertPrivacy);
-    WinScreenHelper::Display d;
-    d.size = QSize(1920, 1080);
-    d.visiblePosition = QPoint(0, 0);
-    WinScreenHelper::getAllScreenInfo({d}, false);
-    WinScreenHelper::setWindowSize();
+    const MainDisplay display(QSize(1920, 1080));
     ASSERT_EQ(WinScreenHelper::mainWindowSize, design);
     bool shown = false;
     std::unique_ptr<MyApp> app(_openRootView([&] { shown = true; }));
@@ -325,8 +330,6 @@ TEST_F(StoreFixture, TextsScaleByTheSmallerFactorOfTheWindowAgainstTheDesignSize
     app.reset();
     EXPECT_DOUBLE_EQ(SizeAdapt::scaleText(), 1.0);
     DI::reset();
-    WinScreenHelper::getAllScreenInfo(WinScreenHelper::systemDisplays(), false);
-    WinScreenHelper::setWindowSize();
 }
 
 // The device information is read only in the run whose user accepts the terms, never by a start.
