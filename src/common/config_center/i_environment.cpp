@@ -38,7 +38,7 @@ std::optional<Json> readHosts(const QString &path)
     std::optional<Json> j = parseJson(f.readAll());
     if (!j || !j->is_object())
         return std::nullopt;
-    return Check::checkMapValue((*j)["hosts"]);
+    return *Check::checkMapValue((*j)["hosts"]);
 }
 
 Json loadHosts()

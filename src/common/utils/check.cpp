@@ -33,21 +33,13 @@ int64_t clampToInt64(double d)
 }
 
 // The reference forms of checkMapValue and checkListValue: the value itself when it is of the
-// kind, else an empty one of the kind (a scratch of each kind of its own for the writable form).
+// kind, else an empty one of the kind (a new one for the writable form).
 template <Json::value_t Kind>
 struct Coerced {
     static const Json &read(const Json &value)
     {
         static const Json empty(Kind);
         return value.type() == Kind ? value : empty;
-    }
-    static Json &write(Json &value)
-    {
-        if (value.type() == Kind)
-            return value;
-        thread_local Json scratch;
-        scratch = Json(Kind);
-        return scratch;
     }
     static Json take(Json &&value) { return value.type() == Kind ? std::move(value) : Json(Kind); }
 };
@@ -58,13 +50,13 @@ using CoercedList = Coerced<Json::value_t::array>;
 
 const Json &Check::checkMapValue(const Json &value) { return CoercedMap::read(value); }
 
-Json &Check::checkMapValue(Json &value) { return CoercedMap::write(value); }
+JsonRef Check::checkMapValue(Json &value) { return value.is_object() ? JsonRef(value) : JsonRef(Json::value_t::object); }
 
 Json Check::checkMapValue(Json &&value) { return CoercedMap::take(std::move(value)); }
 
 const Json &Check::checkListValue(const Json &value) { return CoercedList::read(value); }
 
-Json &Check::checkListValue(Json &value) { return CoercedList::write(value); }
+JsonRef Check::checkListValue(Json &value) { return value.is_array() ? JsonRef(value) : JsonRef(Json::value_t::array); }
 
 Json Check::checkListValue(Json &&value) { return CoercedList::take(std::move(value)); }
 

@@ -2,6 +2,7 @@
 #include "common/utils/json_types.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // While one lives on this thread, the numbers read are the cloud's (an answer being handled):
@@ -20,14 +21,39 @@ private:
     static int &depth();
 };
 
+// A map or list seen in a caller's value: the value itself when it is of the kind (a write
+// through it reaches the caller's value), else a new empty one of the kind that this handle owns
+// (writes into it go nowhere else, and each fallback is a value of its own).
+class JsonRef {
+public:
+    JsonRef(JsonRef &&) = default;
+    JsonRef &operator=(JsonRef &&) = default;
+    Json &operator*() const { return *_at; }
+    Json *operator->() const { return _at; }
+    Json &get() const { return *_at; }
+    template <typename Key>
+    Json &operator[](Key &&key) const { return (*_at)[std::forward<Key>(key)]; }
+    auto begin() const { return _at->begin(); }
+    auto end() const { return _at->end(); }
+    bool empty() const { return _at->empty(); }
+    std::size_t size() const { return _at->size(); }
+
+private:
+    friend class Check;
+    explicit JsonRef(Json &value) : _at(&value) {}
+    explicit JsonRef(Json::value_t kind) : _fallback(std::make_unique<Json>(kind)), _at(_fallback.get()) {}
+    std::unique_ptr<Json> _fallback;
+    Json *_at;
+};
+
 // Turns one loosely typed JSON value into the type a reader needs, never failing:
 // a missing or unusable value becomes 0, 0.0, "", an empty list or an empty map.
 class Check {
 public:
-    // A map is handed back itself; anything else gives an empty map. For the mutable form,
-    // writes into the fallback go to a scratch value that nobody reads.
+    // A map is handed back itself; anything else gives an empty map (a new one of its own for
+    // the writable form).
     static const Json &checkMapValue(const Json &value);
-    static Json &checkMapValue(Json &value);
+    [[nodiscard]] static JsonRef checkMapValue(Json &value);
     // A temporary is taken over by value, so the result never refers to a value already gone.
     static Json checkMapValue(Json &&value);
     // The same for lists: a list is handed back itself (no copy: a write into the result reaches
@@ -35,7 +61,7 @@ public:
     // `cond ? *it : Json()`) is taken over by value, so a loop over the result never reads a
     // value already gone.
     static const Json &checkListValue(const Json &value);
-    static Json &checkListValue(Json &value);
+    [[nodiscard]] static JsonRef checkListValue(Json &value);
     static Json checkListValue(Json &&value);
     static Json checkListValue(const Json &&value);
 

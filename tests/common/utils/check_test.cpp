@@ -152,35 +152,47 @@ TEST(CheckMapList, FallbacksAndSharing)
     EXPECT_TRUE(Check::checkListValue(Json()).is_array());
 
     Json stored = j("{\"inner\": {\"a\": 1}}");
-    Json &inner = Check::checkMapValue(stored["inner"]);
+    const JsonRef inner = Check::checkMapValue(stored["inner"]);
     inner["b"] = 2;
     EXPECT_EQ(stored["inner"]["b"], 2); // the same map, no copy
+    EXPECT_EQ(&*inner, &stored["inner"]);
 
+    // Anything else gives a new empty map: writes stay in it, and two fallbacks held at once are
+    // two maps.
     Json notMap = Json(3);
-    Check::checkMapValue(notMap)["x"] = 1; // goes to a scratch map
+    const JsonRef first = Check::checkMapValue(notMap);
+    const JsonRef second = Check::checkMapValue(notMap);
+    first["x"] = 1;
+    EXPECT_EQ(*first, j("{\"x\": 1}"));
+    EXPECT_EQ(*second, Json::object());
+    EXPECT_NE(&*first, &*second);
     EXPECT_EQ(notMap, Json(3));
+    EXPECT_TRUE(Check::checkMapValue(notMap).empty()); // the write above reached no later fallback
 }
 
 TEST(CheckMapList, ListIsHandedBackItself)
 {
     // A list held by the caller comes back as itself: a write into it changes the stored list.
     Json stored = j("{\"rows\": [1]}");
-    Json &rows = Check::checkListValue(stored["rows"]);
-    rows.push_back(2);
+    const JsonRef rows = Check::checkListValue(stored["rows"]);
+    rows->push_back(2);
     EXPECT_EQ(stored["rows"], j("[1, 2]"));
     const Json &held = stored;
     EXPECT_EQ(&Check::checkListValue(held.at("rows")), &held.at("rows"));
 
-    // Anything else: an empty list, and a write into the mutable form goes to a scratch list.
+    // Anything else: a new empty list, and a write into it reaches nothing of the caller's.
     Json notList = j("{\"a\": 1}");
-    Check::checkListValue(notList).push_back(1);
+    const JsonRef fallback = Check::checkListValue(notList);
+    fallback->push_back(1);
+    EXPECT_EQ(*fallback, j("[1]"));
     EXPECT_EQ(notList, j("{\"a\": 1}"));
+    EXPECT_EQ(*Check::checkListValue(notList), Json::array());
     EXPECT_EQ(Check::checkListValue(held.at("rows").at(0)), Json::array());
     EXPECT_EQ(Check::checkListValue(j("\"[1]\"")), Json::array());
 
     // A temporary, const or not, is taken over by value: a loop over it reads the list whole.
     static_assert(std::is_reference_v<decltype(Check::checkListValue(std::declval<const Json &>()))>);
-    static_assert(std::is_reference_v<decltype(Check::checkListValue(std::declval<Json &>()))>);
+    static_assert(std::is_same_v<decltype(Check::checkListValue(std::declval<Json &>())), JsonRef>);
     static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<Json>()))>);
     static_assert(!std::is_reference_v<decltype(Check::checkListValue(std::declval<const Json>()))>);
     const Json answer = j("{\"list\": [1, 2, 40]}");
