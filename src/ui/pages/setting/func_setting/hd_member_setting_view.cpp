@@ -106,14 +106,47 @@ QString HDMemberSettingView::signature() const
            (_logic->giftSwitch() ? "1" : "0") + (_logic->bonusSwitch() ? "1" : "0");
 }
 
+QString HDMemberSettingView::layoutOf(const MemberSettingLogic &logic)
+{
+    return QString::number(logic.giftSetting().detail.size()) + (logic.giftSwitch() ? "1" : "0") + (logic.bonusSwitch() ? "1" : "0");
+}
+
 void HDMemberSettingView::rebuildIfChanged()
 {
-    // A field being typed in keeps its own text; the record already holds it.
+    // A field being typed in keeps its own text (the record already holds it) while the rows stay
+    // the same; a step added or removed, or a switch turned, is drawn at once.
     QWidget *focus = QApplication::focusWidget();
-    if (focus && (_body->isAncestorOf(focus) || _rules->isAncestorOf(focus)))
+    if (focus && (_body->isAncestorOf(focus) || _rules->isAncestorOf(focus)) && layoutOf(*_logic) == _shownLayout) {
+        showMarks();
         return;
+    }
     if (signature() != _shown)
         rebuild();
+}
+
+void HDMemberSettingView::showMarks()
+{
+    const QList<PreStoreGiftItem> detail = _logic->giftSetting().detail;
+    for (int i = 0; i < detail.size() && i < _steps.size(); ++i)
+        showStepMarks(detail.at(i), _steps[i].recharge, _steps[i].gift, _steps[i].warning);
+}
+
+void HDMemberSettingView::showStepMarks(const PreStoreGiftItem &step, INumberTextField *recharge, INumberTextField *gift, QWidget *warning)
+{
+    auto mark = [](INumberTextField *f, bool warn) {
+        if (!f)
+            return;
+        const std::optional<QColor> border = warn ? std::optional<QColor>(IColors::c_text_red()) : std::nullopt;
+        if (f->args().borderColor == border)
+            return;
+        INumberTextFieldArgs a = f->args();
+        a.borderColor = border;
+        f->rebuild(std::move(a));
+    };
+    mark(recharge, step.recharge_amt_warn);
+    mark(gift, step.gift_amt_warn);
+    if (warning)
+        warning->setVisible(step.recharge_amt_warn || step.gift_amt_warn);
 }
 
 void HDMemberSettingView::rebuild()
@@ -121,6 +154,7 @@ void HDMemberSettingView::rebuild()
     if (!_logic)
         return;
     _shown = signature();
+    _shownLayout = layoutOf(*_logic);
     for (QWidget *box : {_body, _rules}) {
         if (box->layout()) {
             qDeleteAll(box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
@@ -215,13 +249,13 @@ void HDMemberSettingView::rebuild()
         }
         rl->addStretch(1);
         rv->addLayout(rl);
-        if (step.recharge_amt_warn || step.gift_amt_warn) {
-            auto *warn = new ICommonText(TextSet::set(QStringLiteral("需大于上个规则的金额"),
-                                                      {.color = IColors::c_text_red(), .fontSize = IFontSize::s14}),
-                                         {}, row);
-            shown.warning = warn;
-            rv->addWidget(warn);
-        }
+        auto *warn = new ICommonText(TextSet::set(QStringLiteral("需大于上个规则的金额"),
+                                                  {.color = IColors::c_text_red(), .fontSize = IFontSize::s14}),
+                                     {}, row);
+        warn->setObjectName(QStringLiteral("stepWarning"));
+        warn->setVisible(step.recharge_amt_warn || step.gift_amt_warn);
+        shown.warning = warn;
+        rv->addWidget(warn);
         _steps << shown;
         steps->addWidget(row);
     }

@@ -24,8 +24,8 @@ public:
     ICustomButton *saveButton() const { return _save; }
     INumberTextField *payField() const { return _pay; }
     INumberTextField *awareField() const { return _aware; }
-    // Per step: its recharge and gift fields, its delete control (none for the first) and
-    // whether its red warning line shows.
+    // Per step: its recharge and gift fields, its delete control (none for the first) and its
+    // red warning line (shown while the step is marked).
     struct StepRow {
         INumberTextField *recharge = nullptr;
         INumberTextField *gift = nullptr;
@@ -43,11 +43,17 @@ public:
     static void keepZeroHint(INumberTextField *field);
     // The delete icon of a step.
     static QWidget *deleteControl(std::function<void()> onTap, QWidget *parent);
+    // A step's red borders and warning line as its marks say, on the fields standing.
+    static void showStepMarks(const PreStoreGiftItem &step, INumberTextField *recharge, INumberTextField *gift, QWidget *warning);
+    // What the rows stand for (steps and switches): while a field holds the focus the page is
+    // rebuilt only when this changes; otherwise the marks are redrawn in place.
+    static QString layoutOf(const MemberSettingLogic &logic);
 
 private:
     void rebuildIfChanged();
     void rebuild();
     QString signature() const;
+    void showMarks();
 
     QPointer<MemberSettingLogic> _logic;
     QWidget *_body = nullptr;
@@ -61,4 +67,5 @@ private:
     INumberTextField *_aware = nullptr;
     QList<StepRow> _steps;
     QString _shown;
+    QString _shownLayout;
 };

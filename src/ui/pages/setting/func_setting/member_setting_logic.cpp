@@ -50,9 +50,15 @@ void MemberSettingLogic::loadData()
 
 void MemberSettingLogic::loadGift()
 {
+    _giftReading = true;
     SystemGlobalApi::queryCorpCfgByKey(
-        this, SysGlobalCropCfgKey::memberRechargeGift, [this](BackCode, const QString &msg) { _loadError = msg; }, // the initial values stay, without a word
+        this, SysGlobalCropCfgKey::memberRechargeGift,
+        [this](BackCode, const QString &msg) {
+            _giftReading = false;
+            _loadError = msg; // the initial values stay, without a word
+        },
         [this](BackCode, const QString &, const Json &result) {
+            _giftReading = false;
             _giftLoaded = true;
             const std::optional<Json> object = memberCfgObject(result);
             if (!object)
@@ -73,9 +79,15 @@ void MemberSettingLogic::loadGift()
 
 void MemberSettingLogic::loadBonus()
 {
+    _bonusReading = true;
     SystemGlobalApi::queryCorpCfgByKey(
-        this, SysGlobalCropCfgKey::bonus, [this](BackCode, const QString &msg) { _loadError = msg; }, // the initial values stay, without a word
+        this, SysGlobalCropCfgKey::bonus,
+        [this](BackCode, const QString &msg) {
+            _bonusReading = false;
+            _loadError = msg;
+        },
         [this](BackCode, const QString &, const Json &result) {
+            _bonusReading = false;
             _bonusLoaded = true;
             const std::optional<Json> object = memberCfgObject(result);
             if (!object)
@@ -185,11 +197,13 @@ void MemberSettingLogic::save()
     }
     if (!isLoaded()) {
         // Saving now would replace the unread rule with the defaults.
-        IToast::showToast(_loadError.isEmpty() ? QStringLiteral("配置尚未读取完成，请稍后再试") : _loadError);
-        // Only the unread value is asked again: the read one may hold edits.
-        if (!_giftLoaded)
+        const bool reading = (!_giftLoaded && _giftReading) || (!_bonusLoaded && _bonusReading);
+        IToast::showToast(reading || _loadError.isEmpty() ? QStringLiteral("配置尚未读取完成，请稍后再试") : _loadError);
+        // Only a value whose read failed is asked again: the read one may hold edits, and one
+        // still on its way is not asked twice.
+        if (!_giftLoaded && !_giftReading)
             loadGift();
-        if (!_bonusLoaded)
+        if (!_bonusLoaded && !_bonusReading)
             loadBonus();
         return;
     }
@@ -213,6 +227,7 @@ void MemberSettingLogic::save()
             return;
         IToast::showToast(outcome->anyFailed ? outcome->firstError : QStringLiteral("配置保存成功"));
     };
+    IToast::showLoading(); // the outcome's toast takes its place
     _saveRechargeGift(finished);
     _saveBonus(finished);
 }

@@ -60,5 +60,7 @@ private:
 
     bool _giftLoaded = false;
     bool _bonusLoaded = false;
+    bool _giftReading = false;
+    bool _bonusReading = false;
     QString _loadError;
 };

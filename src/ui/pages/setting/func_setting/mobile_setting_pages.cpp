@@ -286,9 +286,10 @@ QString MobileMemberSettingPage::signature() const
 
 void MobileMemberSettingPage::rebuildIfChanged()
 {
-    // A field being typed in keeps its editor; the record already holds its text.
+    // A field being typed in keeps its editor (the record already holds its text) while the rows
+    // stay the same; a step added or removed, or a switch turned, is drawn at once.
     QWidget *focus = QApplication::focusWidget();
-    if (focus && _list->parentWidget()->isAncestorOf(focus)) {
+    if (focus && _list->parentWidget()->isAncestorOf(focus) && HDMemberSettingView::layoutOf(*_logic) == _shownLayout) {
         showMarks();
         return;
     }
@@ -298,28 +299,9 @@ void MobileMemberSettingPage::rebuildIfChanged()
 
 void MobileMemberSettingPage::showMarks()
 {
-    if (!_logic || !_logic->giftSwitch())
-        return;
     const QList<PreStoreGiftItem> detail = _logic->giftSetting().detail;
-    if (detail.size() != _steps.size())
-        return;
-    auto mark = [](INumberTextField *f, bool warn) {
-        if (!f)
-            return;
-        const std::optional<QColor> border = warn ? std::optional<QColor>(IColors::c_text_red()) : std::nullopt;
-        if (f->args().borderColor == border)
-            return;
-        INumberTextFieldArgs a = f->args();
-        a.borderColor = border;
-        f->rebuild(std::move(a));
-    };
-    for (int i = 0; i < detail.size(); ++i) {
-        const PreStoreGiftItem &step = detail.at(i);
-        mark(_steps[i].recharge, step.recharge_amt_warn);
-        mark(_steps[i].gift, step.gift_amt_warn);
-        if (_steps[i].warning)
-            _steps[i].warning->setVisible(step.recharge_amt_warn || step.gift_amt_warn);
-    }
+    for (int i = 0; i < detail.size() && i < _steps.size(); ++i)
+        HDMemberSettingView::showStepMarks(detail.at(i), _steps[i].recharge, _steps[i].gift, _steps[i].warning);
 }
 
 void MobileMemberSettingPage::rebuild()
@@ -327,6 +309,7 @@ void MobileMemberSettingPage::rebuild()
     if (!_logic)
         return;
     _shown = signature();
+    _shownLayout = HDMemberSettingView::layoutOf(*_logic);
     _steps.clear();
     mobileSettingClear(_list);
     QWidget *body = _list->parentWidget();

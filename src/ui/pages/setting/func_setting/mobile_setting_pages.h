@@ -64,6 +64,7 @@ private:
     QVBoxLayout *_list = nullptr;
     QWidget *_save = nullptr;
     QString _shown;
+    QString _shownLayout;
     QList<StepViews> _steps;
 };
 

@@ -215,9 +215,13 @@ TEST_F(MemberSetting, AFailedLoadBlocksTheSave)
     failQuery.clear(); // the read the save asks for again succeeds
     l->save();
     EXPECT_EQ(toast(), QStringLiteral("网络异常"));
+    l->save(); // a second tap while that read is on its way asks nothing more
+    EXPECT_EQ(toast(), QStringLiteral("配置尚未读取完成，请稍后再试"));
     settle();
     EXPECT_EQ(count(kCfgInsert), 0u); // the unread points rule is not overwritten
     ASSERT_TRUE(waitCount(kCfgQuery, 3));
+    settle(80);
+    EXPECT_EQ(count(kCfgQuery), 3u);
     settle();
     EXPECT_TRUE(l->isLoaded());
     l->loadData(); // a load asks for both values again
@@ -247,7 +251,7 @@ TEST_F(MemberSetting, ASecondSaveWhileOneRunsSendsBothValuesAgain)
     l->setBonusPay(10);
     l->setBonusAware(1);
     l->save();
-    EXPECT_EQ(toast(), QString()); // no overlay: the save shows only its outcome
+    EXPECT_EQ(toast(), QStringLiteral("正在加载")); // the loading overlay until the outcome's toast
     l->setBonusAware(2);
     l->save();
     ASSERT_TRUE(waitCount(kCfgInsert, 4));
@@ -291,14 +295,54 @@ TEST_F(MemberSetting, DesktopRowsFollowTheSteps)
     settle(80);
     ASSERT_EQ(view.stepRows().size(), 2);
     EXPECT_EQ(view.stepRows().at(0).remove, nullptr);
-    EXPECT_NE(view.stepRows().at(1).warning, nullptr);
+    EXPECT_FALSE(view.stepRows().at(0).warning->isVisible());
+    EXPECT_TRUE(view.stepRows().at(1).warning->isVisible());
     click(view.addButton());
     settle(80);
     ASSERT_EQ(view.stepRows().size(), 3);
     click(view.stepRows().at(1).remove);
     settle(80);
     ASSERT_EQ(view.stepRows().size(), 2);
-    EXPECT_NE(view.stepRows().at(1).warning, nullptr); // the empty step after a filled one
+    EXPECT_TRUE(view.stepRows().at(1).warning->isVisible()); // the empty step after a filled one
+}
+
+TEST_F(MemberSetting, DesktopMarksFollowWhileAFieldHoldsTheFocus)
+{
+    stored["member_recharge_gift"] = memberSteps({{100, 10}, {200, 20}}).toJson().dump();
+    HDMemberSettingView view;
+    view.resize(900, 700);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(waitCount(kCfgQuery, 2));
+    settle(80);
+    ASSERT_EQ(view.stepRows().size(), 2);
+    QPointer<INumberTextField> recharge = view.stepRows().at(1).recharge, gift = view.stepRows().at(1).gift;
+    QPointer<QWidget> warning = view.stepRows().at(1).warning;
+    ASSERT_FALSE(warning->isVisible());
+
+    // 200 becomes 50; the check runs when its keyboard closes, here by moving to the gift field,
+    // and the marks show while that field keeps the focus and its text.
+    recharge->focusNode->requestFocus();
+    settle();
+    auto *editor = recharge->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("50"));
+    settle();
+    EXPECT_FALSE(warning->isVisible()) << "typing runs no check on the till";
+    gift->focusNode->requestFocus();
+    EXPECT_TRUE(testkit::waitUntil([&] { return warning && warning->isVisible(); }));
+    ASSERT_TRUE(recharge && gift) << "the fields stay while one holds the focus";
+    EXPECT_EQ(recharge->args().borderColor, std::optional<QColor>(IColors::c_text_red()));
+    EXPECT_FALSE(gift->args().borderColor.has_value());
+    EXPECT_TRUE(gift->focusNode->hasFocus());
+    EXPECT_EQ(memberMarks(view.logic()->giftSetting()), QStringLiteral("-- R-"));
+
+    // A step added while a field holds the focus is drawn at once.
+    click(view.addButton());
+    EXPECT_TRUE(testkit::waitUntil([&] { return view.stepRows().size() == 3; }));
+    EXPECT_TRUE(view.stepRows().at(2).warning->isVisible()); // the empty step after a filled one
 }
 
 TEST_F(MemberSetting, EveryFieldHintsZeroWithTwoDecimals)
