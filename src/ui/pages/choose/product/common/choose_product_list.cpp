@@ -57,9 +57,9 @@ void ChooseProductLogic::_loadCategories(std::function<void(bool ok, const QStri
                 for (const Json &t : types)
                     list.push_back(ICategory::fromJson(t));
             categories.update([&](QList<ICategoryPtr> &v) { v = list; });
-            emit rebuild();
             if (done)
                 done(true, QString());
+            emit rebuild();
         },
         [done](BackCode, const QString &message) {
             // Silent for the list; only a waiting creation of recognised goods hears of it, so
@@ -103,28 +103,35 @@ void ChooseProductLogic::_loadProducts(bool isRefresh, bool showLoading)
     const ProductTransRequest request = requestBody();
     const ListTicket ticket = _productTickets.issue(isRefresh);
     _productsInFlight = true;
-    if (showLoading)
+    if (showLoading) {
         FrameworkHooks::callShowLoading();
-    // Only a load that showed the loading box takes it down: a background page must not wipe
-    // a message another step is showing (a refused payment, say).
-    auto post = [this, request, ticket, showLoading] {
+        _loadingShown = true;
+    }
+    // Only the list's own loading box is taken down, by whichever of its loads is answered (a
+    // search replacing a refresh that showed it must not leave it up): a background page must
+    // not wipe a message another step is showing (a refused payment, say).
+    auto dismissOwnLoading = [this] {
+        if (!_loadingShown)
+            return;
+        _loadingShown = false;
+        FrameworkHooks::callDismissLoading();
+    };
+    auto post = [this, request, ticket, dismissOwnLoading] {
         ProductApi::queryProductList(
             this, request,
-            [this, ticket, showLoading](BackCode, const QString &msg) {
+            [this, ticket, dismissOwnLoading](BackCode, const QString &msg) {
                 if (!_productTickets.accept(ticket, this))
                     return;
                 _productsInFlight = false;
-                if (showLoading)
-                    FrameworkHooks::callDismissLoading();
+                dismissOwnLoading();
                 FrameworkHooks::callShowToast(msg);
                 refreshComplete(ticket.isRefresh);
             },
-            [this, ticket, showLoading](BackCode, const QString &, const Json &result) {
+            [this, ticket, dismissOwnLoading](BackCode, const QString &, const Json &result) {
                 if (!_productTickets.accept(ticket, this))
                     return;
                 _productsInFlight = false;
-                if (showLoading)
-                    FrameworkHooks::callDismissLoading();
+                dismissOwnLoading();
                 const ProductTrans page = ProductTrans::fromJson(result);
                 if (ticket.isRefresh && !products().isEmpty())
                     products.set({});
@@ -148,6 +155,7 @@ void ChooseProductLogic::_loadProducts(bool isRefresh, bool showLoading)
         if (!available) {
             self->_productTickets.accept(ticket, self);
             self->_productsInFlight = false;
+            self->_loadingShown = false; // its box ends at its own time-out
             self->refreshComplete(true);
             return;
         }

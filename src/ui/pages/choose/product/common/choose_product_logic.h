@@ -304,4 +304,6 @@ private:
 
     ListTickets _productTickets;
     bool _productsInFlight = false;
+    // A load of this list put the loading box up; the answer the list takes takes it down.
+    bool _loadingShown = false;
 };

@@ -214,13 +214,16 @@ TEST_F(GoodsList, OnlyTheNewestAnswerChangesTheList)
     cloud.setDelay(kGoodsListPath, 600);
     c->searchText = QStringLiteral("kqs");
     const size_t before = count(kGoodsListPath);
-    c->onRefresh();
-    testkit::spin(150); // the request is at the cloud, waiting for its late answer
+    c->onRefresh(true); // a refresh with the loading box, replaced by a search before it is answered
+    ASSERT_TRUE(waitCount(kGoodsListPath, before + 1)); // at the cloud, waiting for its late answer
+    const auto loadingUp = [] { return LoadingManager::currentBox() && LoadingManager::currentBox()->indicator; };
+    EXPECT_TRUE(loadingUp());
     cloud.setDelay(kGoodsListPath, 0);
     c->searchText = QStringLiteral("pg");
     c->onRefresh();
     ASSERT_TRUE(waitCount(kGoodsListPath, before + 2));
     ASSERT_TRUE(testkit::waitUntil([&] { return names() == std::set<QString>{"苹果"}; }));
+    EXPECT_FALSE(loadingUp()) << "the answer the list took ends the box the refresh put up";
     testkit::spin(900); // the late answer for "kqs" arrives and is dropped
     EXPECT_EQ(names(), std::set<QString>{"苹果"});
     EXPECT_EQ(c->pageNum, 2);
