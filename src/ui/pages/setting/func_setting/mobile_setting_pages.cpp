@@ -8,7 +8,6 @@
 #include "router/i_build_page.h"
 #include "ui/view/base/base_page.h"
 #include "ui/base/di.h"
-#include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_setting_arrow_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
@@ -414,11 +413,14 @@ void MobileMemberSettingPage::rebuild()
             _list->addWidget(row);
         }
         if (modify) {
-            auto *more = new ICustomButton({.text = QStringLiteral("+再添一条规则"),
-                                            .backgroundColors = {Qt::white},
-                                            .onTap = [logic] { logic->addAmtRules(); }},
-                                           body);
-            more->setObjectName(QStringLiteral("+再添一条规则"));
+            // A link in the main colour, not a button.
+            const QString link = QStringLiteral("+再添一条规则");
+            OnlyRichSet rich;
+            rich.highLights = {HighLightSet::highLight(link, IColors::c_main_default(), IFontSize::s15)};
+            rich.textOnTap = [logic](const TextSet &) { logic->addAmtRules(); };
+            auto *more = new ICommonText(TextSet::normal(link, {.fontSize = IFontSize::s15, .height = 2.4}),
+                                         {.whatText = WhatText::rich, .textAlign = Qt::AlignHCenter, .onlyRichSet = rich}, body);
+            more->setObjectName(link);
             _list->addWidget(more);
         }
     }
