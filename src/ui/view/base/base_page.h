@@ -1,6 +1,7 @@
 #pragma once
-// Bases of pages: BaseStateful (a page with its own state) and BaseStateless<C> (a page bound to one
-// controller found in the container). Both build the standard top bar through navigationBar.
+// Bases of pages: BaseStateful (a page with its own state), BaseStateless<C> (a page bound to one
+// controller found in the container) and BaseStateless<> (a view of what it was handed). All build
+// the standard top bar through navigationBar.
 #include "router/router_arguments.h"
 #include "ui/base/di.h"
 
@@ -57,18 +58,28 @@ public:
     QWidget *navigationBar(NavigationBarOptions options = {});
 };
 
-template <typename C>
-class BaseStateless : public QWidget {
+template <typename C = void>
+class BaseStateless;
+
+// A stateless view bound to no controller: what it shows is handed to it when it is made.
+template <>
+class BaseStateless<void> : public QWidget {
 public:
-    explicit BaseStateless(QString tag = QString(), QWidget *parent = nullptr) : QWidget(parent), _tag(std::move(tag)) {}
-    // Looked up each time, so a replaced controller is found.
-    C *controller() const { return DI::find<C>(_tag); }
-    QString tag() const { return _tag; }
+    using QWidget::QWidget;
     QWidget *navigationBar(NavigationBarOptions options = {})
     {
         options.leading = nullptr; // the stateless bar takes no custom leading view
         return BasePageBar::build(std::move(options), this);
     }
+};
+
+template <typename C>
+class BaseStateless : public BaseStateless<void> {
+public:
+    explicit BaseStateless(QString tag = QString(), QWidget *parent = nullptr) : BaseStateless<void>(parent), _tag(std::move(tag)) {}
+    // Looked up each time, so a replaced controller is found.
+    C *controller() const { return DI::find<C>(_tag); }
+    QString tag() const { return _tag; }
 
 private:
     QString _tag;

@@ -166,6 +166,13 @@ bool IAdCenter::openCloudLink(const QString &link, QString *error)
     return Helper::launchUrlCommon(link.trimmed(), error);
 }
 
-bool IAdCenter::openOnlineConsult(QString *error) const { return openCloudLink(getWechatKeFuInfo().second, error); }
+bool IAdCenter::openOnlineConsult(QString *error) const
+{
+    // The consultation may be a chat app's or a phone link: the launcher's own list decides.
+    const QString link = getWechatKeFuInfo().second.trimmed();
+    if (adLauncher())
+        return adLauncher()(link, error);
+    return Helper::launchUrlCommon(link, error);
+}
 
 void IAdCenter::setLauncherForTest(Launcher l) { adLauncher() = std::move(l); }

@@ -88,7 +88,7 @@ QWidget *interactTip(int n, const QString &title, const QString &content, QWidge
 } // namespace
 
 HDCustomerInteractPopView::HDCustomerInteractPopView(CustomerServiceHelper *helper, InteractGroupInfo info, QWidget *parent)
-    : QWidget(parent), _helper(helper), _info(std::move(info))
+    : BaseStateless<>(parent), _helper(helper), _info(std::move(info))
 {
     setObjectName(QStringLiteral("HDCustomerInteractPopView"));
     _helper->setParent(this);

@@ -3,12 +3,14 @@
 // its QR picture and three selling points; a close control at its top right.
 #include "ui/pages/other/ad/i_ad_center.h"
 
+#include "ui/view/base/base_page.h"
+
 #include <QWidget>
 
 class CustomerServiceHelper;
 class Route;
 
-class HDCustomerInteractPopView : public QWidget {
+class HDCustomerInteractPopView : public BaseStateless<> {
     Q_OBJECT
 public:
     static constexpr int kPanelWidth = 640;

@@ -48,7 +48,7 @@ protected:
 } // namespace
 
 MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *helper, InteractGroupInfo info, QWidget *parent)
-    : QWidget(parent), _helper(helper), _info(std::move(info))
+    : BaseStateless<>(parent), _helper(helper), _info(std::move(info))
 {
     setObjectName(QStringLiteral("MobileCustomerInteractPage"));
     _helper->setParent(this);
@@ -56,9 +56,7 @@ MobileCustomerInteractPage::MobileCustomerInteractPage(CustomerServiceHelper *he
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(BasePageBar::build({.backgroundColor = Qt::white, .titleText = QStringLiteral("用户交流群"),
-                                       .transition = ITransition::present},
-                                      this));
+    col->addWidget(navigationBar({.backgroundColor = Qt::white, .titleText = QStringLiteral("用户交流群"), .transition = ITransition::present}));
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

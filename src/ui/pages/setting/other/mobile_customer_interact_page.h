@@ -3,12 +3,14 @@
 // and the three selling points.
 #include "ui/pages/other/ad/i_ad_center.h"
 
+#include "ui/view/base/base_page.h"
+
 #include <QWidget>
 
 class CustomerServiceHelper;
 class ICustomButton;
 
-class MobileCustomerInteractPage : public QWidget {
+class MobileCustomerInteractPage : public BaseStateless<> {
     Q_OBJECT
 public:
     MobileCustomerInteractPage(CustomerServiceHelper *helper, InteractGroupInfo info, QWidget *parent = nullptr);

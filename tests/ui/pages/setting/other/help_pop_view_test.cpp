@@ -34,12 +34,12 @@ protected:
     void SetUp() override
     {
         SettingFixture::SetUp();
-        for (const char *scheme : {"http", "https", "tel", "mailto"})
+        for (const char *scheme : {"http", "https", "tel", "mailto", "weixin"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
     }
     void TearDown() override
     {
-        for (const char *scheme : {"http", "https", "tel", "mailto"})
+        for (const char *scheme : {"http", "https", "tel", "mailto", "weixin"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         SettingFixture::TearDown();
     }
@@ -123,7 +123,7 @@ struct ConsultRow {
 
 class HelpPopConsult : public HelpPopViews, public ::testing::WithParamInterface<ConsultRow> {};
 
-TEST_P(HelpPopConsult, OnlyWebAddressesReachTheSystem)
+TEST_P(HelpPopConsult, TheLaunchersLinksReachTheSystem)
 {
     const ConsultRow r = GetParam();
     loadHelp(Json::array({Json{{"type", 3}, {"content", "在线"}, {"after_vip_pc_url", r.link}}}));
@@ -140,7 +140,8 @@ TEST_P(HelpPopConsult, OnlyWebAddressesReachTheSystem)
 INSTANTIATE_TEST_SUITE_P(Links, HelpPopConsult,
                          ::testing::Values(ConsultRow{"https://kf.example.com/chat?id=1", true},
                                            ConsultRow{"http://kf.example.com/chat", true},
-                                           ConsultRow{"tel:4000000000", false}, ConsultRow{"mailto:kf@example.com", false},
+                                           ConsultRow{"tel:4000000000", true}, ConsultRow{"mailto:kf@example.com", true},
+                                           ConsultRow{"weixin://dl/chat", true},
                                            ConsultRow{"javascript:alert(1)", false}, ConsultRow{"file:///etc/passwd", false},
                                            ConsultRow{"HTTPS://kf.example.com/chat", true}, ConsultRow{"", false}));
 
