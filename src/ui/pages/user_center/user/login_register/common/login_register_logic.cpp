@@ -46,7 +46,7 @@ void LoginRegisterLogic::viewWillAppear() { LoginLoads::loadIndustryInfo(this, {
 
 void LoginRegisterLogic::updateUserEnterWay(UserEnterWay way)
 {
-    MineLogUtil::log(QStringLiteral("enterWay enterWay: ") + enumName(way));
+    MineLogUtil::log(QStringLiteral("enterWay enterWay: ") + enumText(way));
     enterWay = way;
 }
 
