@@ -104,7 +104,11 @@ void HDHomeSettingPage::rebuild()
         marks << m.mark;
     if (_bar && marks == _marks)
         return;
-    // Views of areas still offered are kept, so their state and controllers survive.
+    // Views of areas still offered are kept, so their state and controllers survive. Panes made
+    // after the page opened (the rights came in) belong to its route as the first ones do.
+    std::optional<DI::RouteScope> scope;
+    if (Route *route = Route::of(this))
+        scope.emplace(route->id());
     QList<QWidget *> panes;
     for (const IMenu &m : std::as_const(_logic->menus)) {
         const int old = _marks.indexOf(m.mark);

@@ -136,6 +136,31 @@ TEST_F(HomeSetting, ReturningRebuildsOnlyWhenTheCombinedStatusChanges)
     }
 }
 
+TEST_F(HomeSetting, PanesMadeWhenTheRightsComeInGoWithTheHubsRoute)
+{
+    using A = AuthNumber;
+    // Every see right but the member rules': the menu is rebuilt when the combined status turns.
+    const std::initializer_list<A> allButMember = {A::settingCorpInfoSee,  A::settingOnlineAcctSee, A::settingStaffSee,
+                                                   A::settingRoleAuthSee,  A::settingPrintSetSee,   A::settingCashierSetSee,
+                                                   A::settingViceSetSee,   A::settingGeneralSetSee};
+    clerk(allButMember);
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_home_setting"))));
+    settle(400);
+    auto *page = window->findChild<HDHomeSettingPage *>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(DI::isRegistered<MemberSettingLogic>());
+    // The member right comes in while the hub is open: its pane and controller are made then.
+    clerk({A::settingCorpInfoSee, A::settingOnlineAcctSee, A::settingStaffSee, A::settingRoleAuthSee, A::settingPrintSetSee,
+           A::settingCashierSetSee, A::settingViceSetSee, A::settingGeneralSetSee, A::settingMemberSetSee});
+    page->logic()->viewDidAppear();
+    settle(60);
+    ASSERT_NE(page->pane(MenuMark::setMember), nullptr);
+    EXPECT_TRUE(DI::isRegistered<MemberSettingLogic>());
+    IRouter::pop();
+    EXPECT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberSettingLogic>(); }))
+        << "the rules' controller went with the hub's route";
+}
+
 TEST_F(HomeSetting, TheFrameGetsTheHubForItsSettingsTab)
 {
     auto *tab = TabControllers::controller(MenuMark::setting);
