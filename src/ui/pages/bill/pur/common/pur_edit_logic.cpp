@@ -24,6 +24,7 @@
 #include "ui/pages/shared/func_setting_center.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <cmath>
 
@@ -315,9 +316,13 @@ void PurEditLogic::toLoadSkusAndUpdateItems(const QList<SaleItem> &lines, std::f
     }
     IToast::showLoading();
     QPointer<PurEditLogic> self(this);
+    // The flags are the handed lines' goods': a line added while the answer was out keeps its own.
+    QSet<int64_t> handed;
+    for (const SaleItem &line : lines)
+        handed.insert(line.product_id);
     fetchProductSkus(
         lines, [](const QString &msg) { IToast::showToast(msg); },
-        [self, completion](const QList<Skus> &skus) {
+        [self, completion, handed](const QList<Skus> &skus) {
             if (!self)
                 return;
             // Only its own loading box: a toast shown meanwhile (a save's answer) stays up.
@@ -328,6 +333,8 @@ void PurEditLogic::toLoadSkusAndUpdateItems(const QList<SaleItem> &lines, std::f
             if (self->_chooser)
                 self->_chooser->selectedProducts.update([&](QList<SaleItem> &cart) {
                     for (SaleItem &line : cart) {
+                        if (!handed.contains(line.product_id))
+                            continue;
                         const auto f = flags.value(line.product_id, {false, false});
                         line.use_batch = f.first;
                         line.use_shelf_life = f.second;

@@ -136,6 +136,28 @@ TEST_F(PurEditor, ModifiedBillLinesFollowTheChoosersCartAndItsBillTypeIsTakenAsG
     EXPECT_EQ(makePurEditor(purModifyArguments(3, 2, BillType::purReturn))->billType, BillType::purReturn);
 }
 
+// The goods' batch and shelf-life flags come from the cloud for the lines the reload was handed; a
+// line added while that answer was out keeps its own (its batch check must not be switched off).
+TEST_F(PurEditor, SkuFlagsReachOnlyTheLinesTheReloadWasHanded)
+{
+    PurEditLogic *e = purReadyEditor({});
+    SaleItem handed = purLine(3001, 1, 3);
+    handed.use_batch = handed.use_shelf_life = true; // the demo shop's goods 3001 answers false, false
+    SaleItem addedMeanwhile = purLine(3005, 1, 3);
+    addedMeanwhile.use_batch = addedMeanwhile.use_shelf_life = true;
+    e->chooser()->selectedProducts.set({handed});
+    bool done = false;
+    e->toLoadSkusAndUpdateItems({handed}, [&done] { done = true; });
+    e->chooser()->selectedProducts.update([&](QList<SaleItem> &cart) { cart << addedMeanwhile; });
+    ASSERT_TRUE(testkit::waitUntil([&done] { return done; }));
+    const QList<SaleItem> cart = e->chooser()->selectedProducts();
+    ASSERT_EQ(cart.size(), 2);
+    EXPECT_FALSE(cart[0].use_batch);
+    EXPECT_FALSE(cart[0].use_shelf_life);
+    EXPECT_TRUE(cart[1].use_batch);
+    EXPECT_TRUE(cart[1].use_shelf_life);
+}
+
 // Deleting a line on the phone's chosen-goods list reaches the open purchase bill: its lines and
 // amount come from the chooser's callback, so without it the deleted goods would stay on the bill.
 TEST_F(PurEditor, LineDeletedOnThePhoneListLeavesTheBill)
