@@ -108,7 +108,7 @@ QString WindowsCfgHelper::getExeDirectory()
 
 QString WindowsCfgHelper::getConfigPath()
 {
-    const QString path = getFilesDirectory() + QStringLiteral("/config.json");
+    const QString path = getExeDirectory() + QStringLiteral("/config.json");
     MineLogUtil::log(QStringLiteral("executablePath:-------- ") + path);
     return path;
 }
@@ -166,7 +166,7 @@ bool WindowsCfgHelper::writeConfig(const Json &map)
 
 bool WindowsCfgHelper::initCfg(const std::function<void()> &removeAll)
 {
-    if (isExeDirectoryError(getFilesDirectory())) {
+    if (isExeDirectoryError(getExeDirectory())) {
         // Without the folder there is no marker to read; never take that for a first run.
         MineLogUtil::log(QStringLiteral("initCfg: executable folder unknown, first-run check skipped"), QString(), true);
         return false;

@@ -13,8 +13,9 @@ public:
     // The executable's folder, or a text beginning "Error:" when it cannot be found.
     static QString getExeDirectory();
     static bool isExeDirectoryError(const QString &dir);
-    // Where config.json and log.txt live: the executable's folder when files can be made there,
-    // else the user's data folder (an install owned by another user or on a read-only disk).
+    // Where log.txt lives: the executable's folder when files can be made there, else the user's
+    // data folder (an install owned by another user or on a read-only disk). config.json stays
+    // beside the executable.
     static QString getFilesDirectory();
     static QString getConfigPath();
     static Json readConfig();

@@ -160,9 +160,10 @@ TEST(WindowsCfgHelper, ExecutableFolder)
     EXPECT_EQ(WindowsCfgHelper::getConfigPath(), dir + QStringLiteral("/config.json"));
 }
 
-// An install the user cannot write to (root's, a read-only disk): the marker and the log go to the
-// user's data folder, so the first start is a first run once and the log is kept.
-TEST(WindowsCfgHelper, AFolderThatCannotBeWrittenKeepsMarkerAndLogInTheUsersDataFolder)
+// An install the user cannot write to (root's, a read-only disk): the marker stays beside the
+// program, where it cannot be written, so the store is kept at every start; the log goes to the
+// user's data folder.
+TEST(WindowsCfgHelper, AFolderThatCannotBeWrittenKeepsTheStoreAndTheLogGoesToTheUsersDataFolder)
 {
     testkit::ExeDirScope base;
     base.write(QStringLiteral("plain"), "not a folder"); // a folder under a plain file: any user fails
@@ -180,14 +181,14 @@ TEST(WindowsCfgHelper, AFolderThatCannotBeWrittenKeepsMarkerAndLogInTheUsersData
 
     WindowsCfgHelper::setExeDirectoryOverride(unwritable);
     EXPECT_EQ(WindowsCfgHelper::getFilesDirectory(), data);
-    EXPECT_EQ(WindowsCfgHelper::getConfigPath(), data + QStringLiteral("/config.json"));
+    EXPECT_EQ(WindowsCfgHelper::getConfigPath(), unwritable + QStringLiteral("/config.json"));
     EXPECT_EQ(LogOutputHelper::getConfigPath(), data + QStringLiteral("/log.txt"));
-    ASSERT_FALSE(Storage::setString(QStringLiteral("shop"), QStringLiteral("left by a test")).isNull());
-    EXPECT_TRUE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); })) << "a first start is a first run";
-    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/config.json")));
     ASSERT_FALSE(Storage::setString(QStringLiteral("shop"), QStringLiteral("kept")).isNull());
-    EXPECT_FALSE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
-    EXPECT_EQ(Storage::getString(QStringLiteral("shop")), QStringLiteral("kept"));
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_FALSE(WindowsCfgHelper::initCfg([] { Storage::removeAll(); }));
+        EXPECT_EQ(Storage::getString(QStringLiteral("shop")), QStringLiteral("kept"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/config.json")));
 
     LogOutputHelper::initLogOutput();
     MineLogUtil::log(QStringLiteral("written where it can be"), QString(), true);
