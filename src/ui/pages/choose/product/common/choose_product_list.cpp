@@ -165,8 +165,12 @@ void ChooseProductLogic::_loadProducts(bool isRefresh, bool showLoading)
 
 void ChooseProductLogic::loadMore()
 {
-    if (pageNum > 1)
+    if (pageNum > 1) {
         _loadProducts(false, false);
+        return;
+    }
+    // No page answered yet (a refresh failed or found no network): the footer must not spin.
+    refreshController->loadComplete();
 }
 
 void ChooseProductLogic::manualDragRefresh()

@@ -248,6 +248,15 @@ TEST_F(GoodsList, FailureAndNoNetworkKeepTheRows)
     EXPECT_EQ(count(kGoodsListPath), before + 1); // nothing asked
     EXPECT_EQ(c->products().size(), 30);
     EXPECT_EQ(rc()->headerStatus(), RefreshStatus::completed);
+
+    // The old rows stand while no page has been answered: a pull at their end asks nothing and the
+    // footer does not keep spinning.
+    ASSERT_EQ(c->pageNum, 1);
+    rc()->setFooterStatus(LoadStatus::loading); // the list's pull at the end, as its view starts it
+    c->loadMore();
+    testkit::spin(50);
+    EXPECT_EQ(count(kGoodsListPath), before + 1);
+    EXPECT_NE(rc()->footerStatus(), LoadStatus::loading);
 }
 
 TEST_F(GoodsList, HidesSoldOutGoodsOnlyOnTheSaleChooser)
