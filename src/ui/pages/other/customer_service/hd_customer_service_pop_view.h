@@ -33,8 +33,8 @@ public:
     QMargins cardMargins() const { return _padding; }
     Qt::Alignment cardAlignment() const { return _alignment; }
 
-    // Opens the WeChat consultation address with the system's launcher: http(s) with a host only;
-    // anything else opens nothing. Gives whether it was handed to the system.
+    // Opens the WeChat consultation address with the system's URL launcher (its own list of links
+    // decides); an empty address opens nothing. Gives whether it was handed to the system.
     static bool openOnlineConsult();
 
 protected:

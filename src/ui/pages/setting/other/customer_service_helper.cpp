@@ -110,8 +110,5 @@ void CustomerServiceHelper::_winDownLoadFile(const QString &url)
             MineLogUtil::log(QStringLiteral("下载失败：") + msg, QString(), true);
             emit saved(QString());
         },
-        [this](const QString &localPath) {
-            LoadingManager::dismiss();
-            emit saved(localPath);
-        });
+        [this](const QString &localPath) { emit saved(localPath); });
 }
