@@ -10,6 +10,8 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "storage/setting_storage.h"
+#include "router/i_build_page.h"
+#include "router/nest_navigator.h"
 #include "ui/base/size_adapt.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -23,6 +25,7 @@
 #include "ui/pages/home_ai/mobile_home_pages.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
+#include "ui/view/router/navigator_view.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -650,6 +653,52 @@ TEST_F(HomeAiPagesTest, AiScaleTilesFollowAUnitSwitchWithThePanelOpen)
 } // namespace
 
 namespace {
+
+// The tip's close icon opens the 356 × 144 close-tip dialog on the main navigator. Its own close
+// icon only closes it; "当天不再提示" hides the tip for today and "后续不再提示" from then on, and
+// both close it.
+TEST_F(HomeAiPagesTest, TheCloseTipDialogHidesTheTipForTheDayOrForGood)
+{
+    auto *nav = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
+    nav->setGeometry(QRect(QPoint(0, 0), QSize(1366, 768)));
+    QString error;
+    ASSERT_TRUE(nav->start(QStringLiteral("/test_home"), &error)) << error.toStdString();
+    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(BillType::sale);
+    ProductTransItem row;
+    row.id = 3001;
+    row.name = QStringLiteral("称重品");
+    row.unit_name = QStringLiteral("斤");
+    ai->products.set({row});
+    auto *view = pagesShow(new HDAiBalanceProductView(BillType::sale), QSize(int(1366 * 0.618), 700));
+    const struct {
+        const char *button;
+        bool tipShown;
+        QString stored;
+    } rows[] = {
+        {"aiBalanceCloseTipClose", true, QString()},
+        {"aiBalanceTipToday", false, QStringLiteral("2026-12-15")},
+        {"aiBalanceTipNever", false, QStringLiteral("never")},
+    };
+    for (const auto &r : rows) {
+        BillStorage::saveCashierAIBalanceTip(QString());
+        ai->isShowTip = true;
+        ASSERT_TRUE(view->isTipShown()) << r.button;
+        const int depth = nav->depth();
+        now = now.addSecs(2); // past the buttons' shared tap wait
+        pagesTap(view->tipCloseButton());
+        ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == depth + 1; })) << r.button;
+        QWidget *card = nav->findChild<QWidget *>(QStringLiteral("aiBalanceCloseTipCard"));
+        ASSERT_NE(card, nullptr) << r.button;
+        EXPECT_EQ(card->size(), QSize(356, 144));
+        now = now.addSecs(2);
+        pagesTap(card->findChild<QWidget *>(QString::fromLatin1(r.button)));
+        ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == depth; })) << r.button;
+        EXPECT_EQ(view->isTipShown(), r.tipShown) << r.button;
+        EXPECT_EQ(BillStorage::getCashierAIBalanceTip(), r.stored) << r.button;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(HomeAiPagesTest, TheChooserShowsTheAiScalePanelWhileTheModeIsOn)
 {
