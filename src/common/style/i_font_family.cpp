@@ -11,8 +11,11 @@ QString IFontFamily::installed(const QString &family)
         return *it;
     // The real families only: hasFamily() also says yes to a fontconfig alias, which QFont's
     // matching does not follow when a later family of the list is installed.
-    static const QStringList real = QFontDatabase::families();
+    static QStringList real = QFontDatabase::families();
     const auto has = [](const QString &name) { return real.contains(name, Qt::CaseInsensitive); };
+    // A face the program added after the first look (the scale's LED digits) is real too.
+    if (!has(family))
+        real = QFontDatabase::families();
     QString chosen = lastResort();
     if (has(family)) {
         chosen = family;

@@ -10,7 +10,11 @@
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
 #include "ui/pages/func_module/ai_fresh/ai_fresh_logic.h"
 #include "storage/setting_storage.h"
+#include "router/i_build_page.h"
+#include "router/nest_navigator.h"
+#include "ui/base/size_adapt.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/home_ai/ai_choose_poster_type_views.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -21,6 +25,7 @@
 #include "ui/pages/home_ai/mobile_home_pages.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_view.h"
 #include "ui/pages/other/newer_guide/hd_newer_guide_entry_view.h"
+#include "ui/view/router/navigator_view.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -81,6 +86,17 @@ protected:
         const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
         QDir().mkpath(dir);
         EXPECT_TRUE(testkit::savePicture(w->grab(), dir + "/" + name)) << name.toStdString();
+    }
+    // The pixel sizes the AI scale panel draws its weight, unit and tip with.
+    static QList<int> textSizes(const HDAiBalanceProductView *view)
+    {
+        QList<int> sizes;
+        if (auto *line = view->findChild<ICommonText *>(QStringLiteral("aiBalanceWeight")))
+            for (const TextSpan &run : line->spans())
+                sizes << run.style.font().pixelSize();
+        if (auto *tip = view->findChild<ICommonText *>(QStringLiteral("aiBalanceTipText")))
+            sizes << tip->spans().first().style.font().pixelSize();
+        return sizes;
     }
     static void pagesTap(QWidget *w)
     {
@@ -525,11 +541,13 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
     EXPECT_EQ(view->gridDelegate().crossAxisCount, 3); // the screen of 1366 the adapter gives
     EXPECT_EQ(view->weightText(), "1.235"); // three decimals, LED digits
     EXPECT_EQ(view->unitText(), "斤");
-    // The built-in LED face is the one drawn, not a fallback.
-    auto *weight = view->findChild<QLabel *>(QStringLiteral("aiBalanceWeight"));
-    ASSERT_NE(weight, nullptr);
-    EXPECT_EQ(QFontInfo(weight->font()).family(), "FX-LED");
-    EXPECT_EQ(weight->font().pixelSize(), 58);
+    // The built-in LED face is the one drawn, not a fallback, at the presets' sizes: s58 digits in
+    // the main colour, the unit at s24, the tip at s14.
+    EXPECT_EQ(textSizes(view), (QList<int>{58, 24, 14}));
+    auto *line = view->findChild<ICommonText *>(QStringLiteral("aiBalanceWeight"));
+    ASSERT_TRUE(line && !line->spans().isEmpty());
+    EXPECT_EQ(QFontInfo(line->spans().first().style.font()).family(), "FX-LED");
+    EXPECT_EQ(line->spans().first().style.color, IColors::c_main_default());
     // A recognition that found nothing ends its refresh: the empty state replaces the loading one.
     ai->refreshController->refreshCompleted();
     ASSERT_TRUE(testkit::waitUntil([view] { return !view->emptyTexts().isEmpty(); }));
@@ -557,11 +575,17 @@ TEST_F(HomeAiPagesTest, AiScalePanelGeometryWeightTipAndEmptyStates)
     pagesSavePicture(view, QStringLiteral("ai_scale_panel.png"));
     const QSizeF design = ISize::tabletSize();
     ISize::setTabletSize(QSizeF(1920, 1080));
+    // The main window's adapter scales texts by 1920/1366 there; the panel's texts follow it.
+    const double scale = 1920.0 / 1366;
+    SizeAdapt::setTextScale(scale);
     auto *wide = pagesShow(new HDAiBalanceProductView(BillType::sale), QSize(int(1920 * 0.618), 1000));
+    const QList<int> wideSizes = textSizes(wide);
+    pagesSavePicture(wide, QStringLiteral("ai_scale_panel_1920.png"));
+    SizeAdapt::setTextScale(1);
     ISize::setTabletSize(design);
+    EXPECT_EQ(wideSizes, (QList<int>{qRound(58 * scale), qRound(24 * scale), qRound(14 * scale)}));
     EXPECT_EQ(wide->width(), int(1920 * 0.618));
     EXPECT_EQ(wide->grid()->itemCount(), 6);
-    pagesSavePicture(wide, QStringLiteral("ai_scale_panel_1920.png"));
     delete wide;
     ai->isShowTip = false; // closed for today
     EXPECT_FALSE(view->isTipShown());
@@ -629,6 +653,52 @@ TEST_F(HomeAiPagesTest, AiScaleTilesFollowAUnitSwitchWithThePanelOpen)
 } // namespace
 
 namespace {
+
+// The tip's close icon opens the 356 × 144 close-tip dialog on the main navigator. Its own close
+// icon only closes it; "当天不再提示" hides the tip for today and "后续不再提示" from then on, and
+// both close it.
+TEST_F(HomeAiPagesTest, TheCloseTipDialogHidesTheTipForTheDayOrForGood)
+{
+    auto *nav = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
+    nav->setGeometry(QRect(QPoint(0, 0), QSize(1366, 768)));
+    QString error;
+    ASSERT_TRUE(nav->start(QStringLiteral("/test_home"), &error)) << error.toStdString();
+    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    ChooseAiBalanceProductLogic *ai = ChooseAiBalanceProductLogic::of(BillType::sale);
+    ProductTransItem row;
+    row.id = 3001;
+    row.name = QStringLiteral("称重品");
+    row.unit_name = QStringLiteral("斤");
+    ai->products.set({row});
+    auto *view = pagesShow(new HDAiBalanceProductView(BillType::sale), QSize(int(1366 * 0.618), 700));
+    const struct {
+        const char *button;
+        bool tipShown;
+        QString stored;
+    } rows[] = {
+        {"aiBalanceCloseTipClose", true, QString()},
+        {"aiBalanceTipToday", false, QStringLiteral("2026-12-15")},
+        {"aiBalanceTipNever", false, QStringLiteral("never")},
+    };
+    for (const auto &r : rows) {
+        BillStorage::saveCashierAIBalanceTip(QString());
+        ai->isShowTip = true;
+        ASSERT_TRUE(view->isTipShown()) << r.button;
+        const int depth = nav->depth();
+        now = now.addSecs(2); // past the buttons' shared tap wait
+        pagesTap(view->tipCloseButton());
+        ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == depth + 1; })) << r.button;
+        QWidget *card = nav->findChild<QWidget *>(QStringLiteral("aiBalanceCloseTipCard"));
+        ASSERT_NE(card, nullptr) << r.button;
+        EXPECT_EQ(card->size(), QSize(356, 144));
+        now = now.addSecs(2);
+        pagesTap(card->findChild<QWidget *>(QString::fromLatin1(r.button)));
+        ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == depth; })) << r.button;
+        EXPECT_EQ(view->isTipShown(), r.tipShown) << r.button;
+        EXPECT_EQ(BillStorage::getCashierAIBalanceTip(), r.stored) << r.button;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(HomeAiPagesTest, TheChooserShowsTheAiScalePanelWhileTheModeIsOn)
 {

@@ -9,6 +9,7 @@
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/component/cell/i_cell_common.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
@@ -281,6 +282,13 @@ void MobileCorpInfoPage::rebuild()
     QPointer<CorpInfoLogic> lp = _logic;
     QPointer<MobileCorpInfoPage> self(this);
     const QList<CorpField> fields = corpFields(_logic->corpDetail());
+    // One white group: square rows inside it, its rounded corners clip them.
+    auto *group = new ICellBox(IColors::c_white(), 8, _body);
+    group->setObjectName(QStringLiteral("corpGroup"));
+    group->setClipToShape(true);
+    auto *rows = new QVBoxLayout(group);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
     for (int i = 0; i < fields.size(); ++i) {
         const CorpField f = fields.at(i);
         IArrowChooseCellArgs a;
@@ -289,6 +297,7 @@ void MobileCorpInfoPage::rebuild()
         a.hintText = canEdit ? f.hint : QString();
         a.cellStatus = canEdit ? CellStatus::enable : CellStatus::disable;
         a.showSeparator = i + 1 < fields.size();
+        a.radius = 0;
         const auto edit = f.edit;
         a.onTap = [lp, self, edit] {
             if (!lp || !self || !lp->canEdit())
@@ -298,10 +307,11 @@ void MobileCorpInfoPage::rebuild()
             else
                 corpinfoedit::editIndustryPhone(lp);
         };
-        auto *cell = new IArrowChooseCell(a, _body);
+        auto *cell = new IArrowChooseCell(a, group);
         cell->setObjectName(QStringLiteral("corpCell_") + f.title);
-        _list->addWidget(cell);
+        rows->addWidget(cell);
     }
+    _list->addWidget(group);
     _list->addStretch(1);
 }
 

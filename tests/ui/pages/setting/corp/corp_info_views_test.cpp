@@ -2,6 +2,9 @@
 // only with the right, the name editor that stays open on a failure) and the phone page.
 #include "../role_auth/role_tree_fixture.h"
 
+#include "common/style/i_colors.h"
+#include "router/i_router.h"
+#include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/setting/corp/corp_info_views.h"
@@ -90,6 +93,48 @@ TEST_F(CorpViews, WithoutTheRightNoEditIconsAndDisabledCells)
     settingkit::tap(cell);
     EXPECT_EQ(textAlert(), nullptr);
     shoot(page, QStringLiteral("phone_corp_info.png"), QSize(390, 760));
+}
+
+// The phone page: the five rows in their order as one white block, rounded only at the block's
+// corners (no notches of the page's colour between rows), a line under every row but the last.
+TEST_F(CorpViews, PhoneRowsStandAsOneGroup)
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_corp_info")));
+    ASSERT_TRUE(waitCount(kCorpViewGet, 1));
+    settle(80);
+    auto *page = top<MobileCorpInfoPage>();
+    ASSERT_NE(page, nullptr);
+    page->resize(390, 760);
+    page->show();
+    settle(60);
+    const QStringList titles = {QStringLiteral("商户名称"), QStringLiteral("商户电话"), QStringLiteral("行业类型"),
+                                QStringLiteral("商户地区"), QStringLiteral("商户详细地址")};
+    QList<IArrowChooseCell *> cells;
+    for (const QString &t : titles) {
+        auto *cell = page->findChild<IArrowChooseCell *>(QStringLiteral("corpCell_") + t);
+        ASSERT_NE(cell, nullptr) << t.toStdString();
+        cells << cell;
+    }
+    QWidget *group = cells.first()->parentWidget();
+    const QImage shot = page->grab().toImage();
+    const QPoint origin = group->mapTo(page, QPoint(0, 0));
+    const QRect block(origin, group->size());
+    const QRgb white = IColors::c_white().rgb();
+    EXPECT_NE(shot.pixel(block.topLeft()), white);     // the block's own rounded corners
+    EXPECT_NE(shot.pixel(block.bottomRight()), white);
+    for (int i = 0; i < cells.size(); ++i) {
+        IArrowChooseCell *cell = cells.at(i);
+        EXPECT_EQ(cell->parentWidget(), group) << i;
+        EXPECT_EQ(cell->separator() != nullptr, i + 1 < cells.size()) << i;
+        const int top = cell->mapTo(page, QPoint(0, 0)).y();
+        if (i == 0)
+            continue;
+        EXPECT_EQ(top, cells.at(i - 1)->mapTo(page, QPoint(0, 0)).y() + cells.at(i - 1)->height()) << i; // in order, no gap
+        // Where two rows meet, the block's edges are white.
+        for (const int x : {block.left(), block.right()})
+            for (const int y : {top - 1, top})
+                EXPECT_EQ(shot.pixel(x, y), white) << i << " x " << x << " y " << y;
+    }
 }
 
 TEST_F(CorpViews, NoEditorBeforeALoadSucceeded)

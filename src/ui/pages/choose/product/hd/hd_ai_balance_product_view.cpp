@@ -19,7 +19,6 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListView>
 #include <QVBoxLayout>
 #include <initializer_list>
@@ -113,7 +112,7 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, QWidget *paren
     ra.backgroundColors = {Qt::white};
     ra.borderColor = IColors::c_border_color();
     ra.borderWidth = 1;
-    ra.width = 120;
+    ra.padding = QMargins(12, 0, 12, 0); // as wide as its text: the text grows with the window's text scale
     ra.height = ISize::s_search_bar_height;
     ra.onTap = [lp] {
         if (lp)
@@ -125,21 +124,12 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, QWidget *paren
     searchRow->addWidget(retry);
     col->addLayout(searchRow);
 
-    auto *weightRow = new QHBoxLayout;
-    weightRow->addStretch(1);
-    _weight = new QLabel(this);
-    _weight->setObjectName(QStringLiteral("aiBalanceWeight"));
-    QFont led(ledFontFamily());
-    led.setPixelSize(58);
-    _weight->setFont(led);
-    _weight->setStyleSheet(QStringLiteral("color: %1;").arg(IColors::c_main_default().name()));
-    weightRow->addWidget(_weight, 0, Qt::AlignBottom);
-    _unit = new QLabel(this);
-    _unit->setObjectName(QStringLiteral("aiBalanceUnit"));
-    _unit->setStyleSheet(QStringLiteral("font-size: 24px; color: %1;").arg(IColors::c_main_default().name()));
-    weightRow->addWidget(_unit, 0, Qt::AlignBottom);
-    weightRow->addStretch(1);
-    col->addLayout(weightRow);
+    _weightRow = new QHBoxLayout;
+    _weightRow->addStretch(1);
+    _weight = new ICommonText(TextSet::normal(), {}, this);
+    _weightRow->addWidget(_weight);
+    _weightRow->addStretch(1);
+    col->addLayout(_weightRow);
 
     ICommonRefresherArgs ga;
     ga.enablePullUp = true;
@@ -178,9 +168,8 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, QWidget *paren
     _tip->setStyleSheet(QStringLiteral("#aiBalanceTip { background: #FFF7DC; border-radius: 10px; }"));
     auto *tipRow = new QHBoxLayout(_tip);
     tipRow->setContentsMargins(12, 8, 8, 8);
-    auto *tipText = new QLabel(kAiTipText, _tip);
-    tipText->setWordWrap(true);
-    tipText->setStyleSheet(QStringLiteral("font-size: 14px; color: #7A5A00;"));
+    auto *tipText = new ICommonText(TextSet::normal(kAiTipText, {.color = QColor(0x7A, 0x5A, 0x00), .fontSize = IFontSize::s14}), {}, _tip);
+    tipText->setObjectName(QStringLiteral("aiBalanceTipText"));
     tipRow->addWidget(tipText, 1);
     auto *close = new ICustomButton({.icon = IImage::assetSvg(QStringLiteral("icon_close_circle"), {.iconSize = QSizeF(18, 18)}),
                                      .backgroundColors = {Qt::transparent},
@@ -216,8 +205,18 @@ void HDAiBalanceProductView::rebuildWeight()
 {
     if (!_logic)
         return;
-    _weight->setText(INumber::formatDoubleNumber(3, _logic->weight()));
-    _unit->setText(QStringLiteral(" ") + _logic->unitLabel());
+    const QColor main = IColors::c_main_default();
+    const QList<TextSet> line = {
+        TextSet::normal(INumber::formatDoubleNumber(3, _logic->weight()), {.color = main, .fontSize = IFontSize::s58, .fontFamily = ledFontFamily()}),
+        TextSet::normal(QStringLiteral(" ") + _logic->unitLabel(), {.color = main, .fontSize = IFontSize::s24}),
+    };
+    // One line of two runs, so the unit stands on the digits' baseline.
+    auto *fresh = new ICommonText(line, {.whatText = WhatText::rich, .maxLines = 1}, this);
+    fresh->setObjectName(QStringLiteral("aiBalanceWeight"));
+    delete _weightRow->replaceWidget(_weight, fresh);
+    _weight->hide();
+    _weight->deleteLater();
+    _weight = fresh;
 }
 
 void HDAiBalanceProductView::rebuildTip()
@@ -268,8 +267,8 @@ void HDAiBalanceProductView::tapTile(int index)
     cell.tap();
 }
 
-QString HDAiBalanceProductView::weightText() const { return _weight->text(); }
-QString HDAiBalanceProductView::unitText() const { return _unit->text().trimmed(); }
+QString HDAiBalanceProductView::weightText() const { return _weight->spans().size() == 2 ? _weight->spans().first().text : QString(); }
+QString HDAiBalanceProductView::unitText() const { return _weight->spans().size() == 2 ? _weight->spans().last().text.trimmed() : QString(); }
 bool HDAiBalanceProductView::isTipShown() const { return !_tip->isHidden(); }
 
 QStringList HDAiBalanceProductView::emptyTexts() const

@@ -10,7 +10,8 @@
 class ChooseAiBalanceProductLogic;
 class ChooseProductLogic;
 class ICommonRefresher;
-class QLabel;
+class ICommonText;
+class QHBoxLayout;
 class Route;
 
 class HDAiBalanceProductView : public QWidget {
@@ -48,8 +49,8 @@ private:
     double _screenWidth;
     GridDelegate _gridDelegate;
     QPointer<ChooseAiBalanceProductLogic> _logic;
-    QLabel *_weight = nullptr;
-    QLabel *_unit = nullptr;
+    QHBoxLayout *_weightRow = nullptr;
+    ICommonText *_weight = nullptr; // the weight and its unit, built again at each change
     ICommonRefresher *_grid = nullptr;
     QWidget *_retry = nullptr;
     QWidget *_tip = nullptr;
