@@ -33,9 +33,9 @@ public:
         auto *t = new QVBoxLayout(_titles);
         t->setContentsMargins(20, 0, 20, 0);
         t->setSpacing(4);
-        t->addWidget(new ICommonText(TextSet::medium(info.main_title, {.fontSize = IFontSize::s30}), {.textAlign = Qt::AlignHCenter},
-                                     _titles));
-        t->addWidget(new ICommonText(TextSet::normal(info.main_sub_title), {.textAlign = Qt::AlignHCenter}, _titles));
+        // Left aligned, as the phone page's titles.
+        t->addWidget(new ICommonText(TextSet::medium(info.main_title, {.fontSize = IFontSize::s30}), {}, _titles));
+        t->addWidget(new ICommonText(TextSet::normal(info.main_sub_title), {}, _titles));
         _qr = CustomerServiceHelper::qrPicture(info.user_qrcode, QSize(kInteractQr, kInteractQr), this);
         *qr = _qr;
         _label = new ICustomButton({.text = QStringLiteral("微信扫码 加客服进交流群"),
