@@ -135,7 +135,7 @@ IPhotosCellArgs HDViceScreenSettingView::photosArgs() const
             .itemSize = QSizeF(240, 135),
             .canDelete = modify,
             .canAdd = modify,
-            .canSort = true,
+            .canSort = modify,
             .showUploading = true,
             .confirmDelete = true,
             .onChanged = [self](const QList<FileSource> &sources, PhotoOperation) {

@@ -229,12 +229,12 @@ TEST_F(ViceSettingTest, DurationIsLocalAndNeedsTheRight)
     EXPECT_EQ(toastText(), QStringLiteral("管理员暂未分配权限"));
     EXPECT_EQ(SettingStorage::getViceImageSet<ViceImageSet>().duration, 10);
     EXPECT_FALSE(view->photosCell()->showsAddTile());
-    // Reordering is open to everyone: the tiles move and the new order is stored once.
+    // Without the right the pictures keep their order: nothing moves and nothing is sent.
     ASSERT_EQ(gridUrls().size(), 2);
     view->photosCell()->movePhoto(0, 1);
-    EXPECT_EQ(gridUrls().first(), QStringLiteral("https://oss.example/v/2.png"));
-    ASSERT_TRUE(testkit::waitRequests(cloud, kViceInsert, 1, 3000, 0));
-    EXPECT_EQ(cloud.requestCount(kViceInsert), 1u);
+    EXPECT_EQ(gridUrls().first(), QStringLiteral("https://oss.example/v/1.png"));
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount(kViceInsert), 0u);
 }
 
 // The switch and the duration live on this machine: when the disk refuses them, the page shows
