@@ -13,6 +13,8 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,6 +71,52 @@ protected:
 
 private:
     std::function<void()> _onTap;
+};
+
+// A tab mark drawn as a line drawing in a 24-unit square, in the strokes of the three-line menu
+// mark: "house" or "person" (a person in a circle).
+class StateTabIcon : public QWidget {
+public:
+    StateTabIcon(const QString &shape, QWidget *parent = nullptr) : QWidget(parent), _shape(shape)
+    {
+        setObjectName(QStringLiteral("tabIcon_") + shape);
+        setFixedSize(sizeHint());
+    }
+    QSize sizeHint() const override { return {22, 22}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(width() / 24.0, height() / 24.0);
+        p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath path;
+        if (_shape == QLatin1String("house")) {
+            path.moveTo(3, 11);
+            path.lineTo(12, 3);
+            path.lineTo(21, 11);
+            path.moveTo(5.5, 9);
+            path.lineTo(5.5, 21);
+            path.lineTo(18.5, 21);
+            path.lineTo(18.5, 9);
+            path.moveTo(10, 21);
+            path.lineTo(10, 15);
+            path.lineTo(14, 15);
+            path.lineTo(14, 21);
+        } else {
+            path.addEllipse(QPointF(12, 12), 10, 10);
+            path.addEllipse(QPointF(12, 9.5), 3.5, 3.5);
+            path.moveTo(5.6, 19.4);
+            path.cubicTo(7, 16.4, 9.3, 15, 12, 15);
+            path.cubicTo(14.7, 15, 17, 16.4, 18.4, 19.4);
+        }
+        p.drawPath(path);
+    }
+
+private:
+    QString _shape;
 };
 
 } // namespace
@@ -272,12 +320,9 @@ TestAPage::TestAPage(const SendArguments &arguments, QWidget *parent) : BaseStat
     auto *row = new QHBoxLayout(tabs);
     row->setContentsMargins(0, 4, 0, 4);
     const QStringList labels{QStringLiteral("Home"), QStringLiteral("Profile")};
-    const QStringList icons{QStringLiteral("icon_home_menu"), QStringLiteral("icon_avatar")};
+    const QStringList icons{QStringLiteral("house"), QStringLiteral("person")};
     for (int i = 0; i < labels.size(); ++i) {
-        IImageArgs args;
-        args.size = QSizeF(22, 22);
-        args.fileFormat = IFileFormat::svg;
-        auto *b = new ICustomButton({.text = labels[i], .icon = IImage::assetSvg(icons[i], args), .iconPosition = IconPosition::top,
+        auto *b = new ICustomButton({.text = labels[i], .icon = new StateTabIcon(icons[i]), .iconPosition = IconPosition::top,
                                      .spacing = 2, .backgroundColors = {Qt::white}, .borderColor = QColor(Qt::transparent),
                                      .height = 56, .onTap = [this, i] { select(i); }},
                                     tabs);

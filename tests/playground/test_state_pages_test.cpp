@@ -114,6 +114,22 @@ TEST_F(TestStatePagesTest, PageFTabsMoveOnlyTheSelection)
     QWidget *lead = page->findChild<QWidget *>(QStringLiteral("navLead"));
     ASSERT_NE(lead, nullptr);
     EXPECT_EQ(lead->property("leadIconStyle").toString(), QStringLiteral("close"));
+
+    // Both "done" items show their whole text, and a tap on them reaches no handler.
+    const QList<QWidget *> done = page->findChildren<QWidget *>(QStringLiteral("navTail_done"));
+    ASSERT_EQ(done.size(), 2);
+    QStringList shown;
+    for (QWidget *button : done) {
+        auto *text = button->findChild<ICommonText *>();
+        ASSERT_NE(text, nullptr);
+        shown << text->plainText();
+        EXPECT_TRUE(button->rect().contains(text->geometry())) << text->plainText().toStdString();
+        EXPECT_EQ(text->width(), text->sizeHint().width()) << text->plainText().toStdString();
+        tap(button);
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("完成"), QStringLiteral("完成66")}));
+    EXPECT_EQ(main->depth(), 2);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
 }
 
 TEST_F(TestStatePagesTest, BarOnlyPagesCloseByTheirBack)

@@ -86,7 +86,11 @@ public:
                    QWidget *parent)
         : QWidget(parent), _type(type), _child(child), _onTap(std::move(onTap)), _firstSide(isFirstSide)
     {
-        setFixedSize(int(std::lround(width)), int(IAppBar::leadTailHeight));
+        // The given width, or more where the child needs it: a longer tail text ("完成66") is never cut.
+        int w = int(std::lround(width));
+        if (_child)
+            w = std::max(w, _child->sizeHint().width() + (_firstSide ? int(IAppBar::leadTailPadding) : 0));
+        setFixedSize(w, int(IAppBar::leadTailHeight));
         setCursor(Qt::PointingHandCursor);
         if (_child) {
             _child->setParent(this);
@@ -375,7 +379,7 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
         auto *row = new QHBoxLayout(nav);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        const int sideW = int(std::lround(std::max<qsizetype>(1, args.tails.size()) * ltw + 4));
+        int sideW = int(std::lround(std::max<qsizetype>(1, args.tails.size()) * ltw + 4));
 
         // Lead.
         auto *left = new QWidget(nav);
@@ -441,6 +445,7 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
             none->setObjectName(QStringLiteral("navTailsEmpty"));
             rightRow->addWidget(none);
         }
+        int tailsW = 0;
         for (int i = 0; i < args.tails.size(); ++i) {
             const NavBarItem &t = args.tails.at(i);
             QWidget *visible = nullptr;
@@ -471,6 +476,13 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
             }, i == args.tails.size() - 1, ltw, right);
             button->setObjectName(QStringLiteral("navTail_") + tag);
             rightRow->addWidget(button);
+            tailsW += button->width();
+        }
+        // Tails wider than their share widen both sides alike, so the title stays centred.
+        if (tailsW + 4 > sideW) {
+            sideW = tailsW + 4;
+            left->setFixedWidth(sideW);
+            right->setFixedWidth(sideW);
         }
         row->addWidget(right);
         column->addWidget(nav);

@@ -143,6 +143,30 @@ TEST_F(AppBarFixture, SideBoxesKeepTheTitleCentred)
     }
 }
 
+// A tail text longer than its 50-wide share widens its button, so none of it is cut; both sides
+// widen alike and the title stays centred.
+TEST_F(AppBarFixture, ALongTailTextIsShownWhole)
+{
+    auto b = bar({.tails = {NavBarItem{"done", QString("完成")}, NavBarItem{"done66", QString("完成66")}}, .titleText = "FF Page"});
+    int tailsW = 0;
+    for (const char *tag : {"done", "done66"}) {
+        QWidget *button = b->findChild<QWidget *>(QStringLiteral("navTail_") + tag);
+        ASSERT_NE(button, nullptr);
+        QWidget *child = button->findChild<QWidget *>();
+        EXPECT_GE(button->width(), 50) << tag;
+        EXPECT_GE(child->geometry().left(), 0) << tag;
+        EXPECT_EQ(child->width(), child->sizeHint().width()) << tag;
+        tailsW += button->width();
+    }
+    QWidget *last = b->findChild<QWidget *>("navTail_done66");
+    EXPECT_GT(last->width(), 50);
+    EXPECT_EQ(last->width() - last->findChild<QWidget *>()->geometry().right() - 1, 16);
+    EXPECT_EQ(b->findChild<QWidget *>("navRight")->width(), tailsW + 4);
+    EXPECT_EQ(b->findChild<QWidget *>("navLeft")->width(), tailsW + 4);
+    QWidget *title = b->findChild<QWidget *>("navTitle");
+    EXPECT_NEAR(title->mapTo(b.get(), title->rect().center()).x(), 683, 2);
+}
+
 TEST_F(AppBarFixture, TailTapsAreDebouncedPerTag)
 {
     auto b = bar({.tailCallback = [this](const QString &t) { tails << t; },

@@ -20,6 +20,8 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/ai/recognition/v2/ai_choose_product_spec_view.h"
 #include "ui/pages/ai/recognition/v2/ai_product_list_v2_page.h"
+#include "ui/pages/bill/common/stock_line_table.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/ai/recognition/v2/ai_recognition_v2_list_pages.h"
 #include "ui/pages/ai/recognition/v2/ai_replace_product_page.h"
 
@@ -30,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -252,6 +256,50 @@ TEST_F(AiListV2Pages, TableShowsTheMatchedLinesAndDeletesOne)
     lv2pClick(page->table()->list()->listView(), page->cellRect(0, AIProductListV2Page::goods).center());
     EXPECT_EQ(page->table()->count(), 2);
     EXPECT_EQ(topPage<AIProductListV2Page>(), page);
+}
+
+// The heading, the title row and the rows are one list, 16 in on every side, that scrolls as a
+// whole; a row's buttons still act after the list has scrolled.
+TEST_F(AiListV2Pages, HeadingTitlesAndRowsScrollAsOneList)
+{
+    QList<AIProductModel> lines = lv2pLines();
+    for (int i = 0; i < 20; ++i)
+        lines << aiLine(0, "新糖果", 2, 3, false);
+    AIProductListV2Page *page = openList(lines);
+    ASSERT_NE(page, nullptr);
+    QScrollArea *scroll = page->scrollArea();
+    ASSERT_NE(scroll, nullptr);
+    QWidget *body = scroll->widget();
+    auto *heading = page->findChild<QLabel *>(QStringLiteral("aiListV2Heading"));
+    ASSERT_NE(heading, nullptr);
+    StockLineTable *table = page->table();
+    EXPECT_EQ(heading->geometry().topLeft(), QPoint(16, 16));
+    EXPECT_EQ(table->x(), 16);
+    EXPECT_EQ(body->width() - table->geometry().right() - 1, 16);
+    EXPECT_EQ(body->height() - table->geometry().bottom() - 1, 16);
+    // The table never scrolls by itself: every row is laid out at its full height.
+    QListView *lv = table->list()->listView();
+    EXPECT_EQ(lv->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(page->cellRect(22, AIProductListV2Page::actions).isEmpty());
+
+    // Scrolled to its end, the list has taken the heading and the title row out of sight with
+    // the first rows.
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    lv2pSettle();
+    EXPECT_LT(heading->mapTo(scroll->viewport(), QPoint(0, heading->height())).y(), 0);
+    auto *title = table->findChild<QWidget *>(QStringLiteral("stockLineHeading"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(title->mapTo(scroll->viewport(), QPoint(0, title->height())).y(), 0);
+
+    // The last row is in sight and its "删除" takes it away.
+    const QRect last = page->cellRect(22, AIProductListV2Page::actions);
+    const QPoint inView = lv->viewport()->mapTo(scroll->viewport(), last.center());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inView));
+    tapAction(page, 22, false);
+    EXPECT_EQ(page->logic()->rows.size(), 22);
+    EXPECT_EQ(table->height(), CommonListTitleView::kHeight + 22 * AIProductListV2Page::kRowHeight);
 }
 
 TEST_F(AiListV2Pages, ReplacePanelTicksAGoodsAndRebuildsTheLine)

@@ -4,6 +4,7 @@
 #include "common/utils/mine_log_util.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QUrl>
 
 std::function<QString(const QString &, const QString &)> FileTaskPlatform::saveDialogForTest;
@@ -34,11 +35,11 @@ void FileTaskPlatform::resetForTest()
 
 QString fileTaskNameOfUrl(const QString &url)
 {
-    const QUrl u(url);
-    QString path = u.isValid() ? u.path(QUrl::FullyDecoded) : url;
-    const qsizetype q = path.indexOf(QLatin1Char('?'));
-    if (q >= 0)
-        path.truncate(q);
+    // The name stands as the address writes it; only a query or fragment is cut (no Windows name holds "?").
+    QString path = url;
+    const qsizetype cut = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (cut >= 0)
+        path.truncate(cut);
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 

@@ -224,8 +224,23 @@ TEST_F(FileTaskTest, AFinishedFileDownloadsAndOffersToOpen)
         EXPECT_FALSE(QFile::exists(savedTo));
     }
     MineLogUtil::setRecordSink({});
-    // A signed address's query is no part of a file name (no Windows name holds "?").
-    EXPECT_TRUE(fileTaskNameOfUrl(QStringLiteral("https://f.example/a/%E6%A8%A1%E6%9D%BF.xlsx?sig=1")) == QStringLiteral("模板.xlsx"));
+}
+
+// The proposed name is the address's last part as written; a signed address's query or a fragment
+// is no part of it (no Windows name holds "?").
+TEST(FileTaskNameOfUrl, TheLastPartAsWrittenWithoutQueryOrFragment)
+{
+    const struct {
+        const char *url, *expected;
+    } cases[] = {
+        {"https://f.example/a/%E6%A8%A1%E6%9D%BF.xlsx?sig=1", "%E6%A8%A1%E6%9D%BF.xlsx"},
+        {"https://f.example/a/模板 1.xlsx", "模板 1.xlsx"},
+        {"https://f.example/a/b.xlsx#part", "b.xlsx"},
+        {"https://f.example/a/b.xlsx?next=/c/d.csv", "b.xlsx"},
+        {"https://f.example/a/", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileTaskNameOfUrl(QString::fromUtf8(c.url)).toStdString(), std::string(c.expected)) << c.url;
 }
 
 // The cloud names an export without its type; the proposed name takes it from the file itself.
@@ -377,8 +392,8 @@ TEST_F(FileTaskTest, TemplatesAreSearchedUntilReadyOrTheLookUpFails)
     ASSERT_TRUE(testkit::waitUntil([this] { return alert() != nullptr; }, 15000));
     EXPECT_EQ(lookups->load(), 40);
     EXPECT_EQ(cloud.lastRequest(kProductTemplatePath)->json(), (Json{{"type", 5}}));
-    // The text after the address's last "/", as a file name.
-    EXPECT_EQ(proposedNames, QStringList{QStringLiteral("商品模板.xlsx")});
+    // The text after the address's last "/" as it stands, without the query.
+    EXPECT_EQ(proposedNames, QStringList{QStringLiteral("%E5%95%86%E5%93%81%E6%A8%A1%E6%9D%BF.xlsx")});
     IRouter::pop();
     settle();
 

@@ -14,12 +14,15 @@
 #include "ui/pages/ai/recognition/ai_product_list_v2_logic.h"
 #include "ui/pages/ai/recognition/v2/ai_choose_product_spec_view.h"
 #include "ui/pages/ai/recognition/v2/ai_replace_product_page.h"
+#include "ui/pages/bill/common/stock_line_table.h"
+#include "ui/pages/shared/common_list_view.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QLabel>
 #include <algorithm>
 #include <QListView>
 #include <QPainter>
+#include <QScrollArea>
 #include "ui/view/base/svg_picture.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include <QVBoxLayout>
@@ -74,10 +77,16 @@ AIProductListV2Page::AIProductListV2Page(const AIBillPorts &ports, const SendArg
     bar.titleText = QStringLiteral("确认商品");
     col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
 
-    auto *body = new QWidget(this);
+    // One scrolling list of the heading, the title row and the rows, 16 in on every side: the
+    // table itself never scrolls, it is as high as its rows.
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("aiListV2Scroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(_scroll);
     body->setObjectName(QStringLiteral("aiListV2Body"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#aiListV2Body { background: white; border-radius: 8px; }"));
+    IWidgetUtil::fillBackground(body, Qt::white);
     auto *inner = new QVBoxLayout(body);
     inner->setContentsMargins(kListV2Margin, kListV2Margin, kListV2Margin, kListV2Margin);
     inner->setSpacing(12);
@@ -89,12 +98,12 @@ AIProductListV2Page::AIProductListV2Page(const AIBillPorts &ports, const SendArg
     _table = new StockLineTable(headingColumns(), [self](int i) { return self ? self->getItemData(i) : HDCommonListCell{}; }, nullptr,
                                 kRowHeight, body);
     _table->setObjectName(QStringLiteral("aiListV2Table"));
-    inner->addWidget(_table, 1);
-
-    auto *outer = new QVBoxLayout;
-    outer->setContentsMargins(kListV2Margin, kListV2Margin, kListV2Margin, 0);
-    outer->addWidget(body, 1);
-    col->addLayout(outer, 1);
+    if (QListView *lv = _table->list()->listView())
+        lv->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inner->addWidget(_table);
+    inner->addStretch(1);
+    _scroll->setWidget(body);
+    col->addWidget(_scroll, 1);
 
     auto *foot = new QWidget(this);
     foot->setObjectName(QStringLiteral("aiListV2Foot"));
@@ -229,7 +238,12 @@ QRect AIProductListV2Page::cellRect(int index, int column) const
     return getItemData(index).cellRects(visual).value(column);
 }
 
-void AIProductListV2Page::_reload() { _table->setCount(int(_logic->rows.size())); }
+void AIProductListV2Page::_reload()
+{
+    const int count = int(_logic->rows.size());
+    _table->setFixedHeight(CommonListTitleView::kHeight + count * kRowHeight);
+    _table->setCount(count);
+}
 
 Route *AIProductListV2Page::showReplacePanel(const AIProductModel &row, std::function<void(const PopArguments &)> closed)
 {

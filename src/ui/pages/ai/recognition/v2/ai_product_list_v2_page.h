@@ -13,6 +13,7 @@ struct AIBillPorts;
 class AIProductModel;
 class IMark;
 class QLabel;
+class QScrollArea;
 class Route;
 class StockLineTable;
 
@@ -26,6 +27,8 @@ public:
 
     AIProductListV2Logic *logic() const { return _logic; }
     StockLineTable *table() const { return _table; }
+    // The scrolling list that holds the heading, the title row and the table.
+    QScrollArea *scrollArea() const { return _scroll; }
     QWidget *confirmButton() const { return _confirm; }
 
     static QList<CommonListItem> headingColumns();
@@ -48,6 +51,7 @@ private:
     void _reload();
 
     AIProductListV2Logic *_logic;
+    QScrollArea *_scroll = nullptr;
     StockLineTable *_table = nullptr;
     QWidget *_confirm = nullptr;
     IMark *_newMark = nullptr; // painted into the rows, never shown itself
