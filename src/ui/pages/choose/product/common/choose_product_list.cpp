@@ -386,9 +386,16 @@ void ChooseProductLogic::assembleProductDetail(const ProductTransItem &row, std:
         if (!openLineSheet)
             return;
         QPointer<ChooseProductLogic> self(this);
-        openLineSheet(d, std::nullopt, true, [self](const SaleItem &line) {
-            if (self)
-                self->onLineSheetResult(line, std::nullopt);
+        openLineSheet(d, std::nullopt, true, [self, d, skuId](const SaleItem &line) {
+            if (!self)
+                return;
+            // A stocktake holds stocktake lines: the sale line the sheet settled on enters as the
+            // count of its SKU, as a tile's add makes it (a sale line here never reached the count).
+            if (self->isPdd()) {
+                self->_addNoSpecProduct(d, line.product_sku_id > 0 ? line.product_sku_id : skuId, {});
+                return;
+            }
+            self->onLineSheetResult(line, std::nullopt);
         });
         return;
     }

@@ -81,15 +81,7 @@ void ChooseProductLogic::findInAndOutProduct(const SaleItem &line)
     }
 }
 
-void ChooseProductLogic::openProductDetail(const ProductTransItem &row)
-{
-    // A stocktake keeps stocktake lines: the sale-line sheet would lose what it returns.
-    if (isPdd() || row.spec_num != 0) {
-        handleSelectProduct(row.id, row);
-        return;
-    }
-    assembleProductDetail(row, std::nullopt, true);
-}
+void ChooseProductLogic::openProductDetail(const ProductTransItem &row) { assembleProductDetail(row, std::nullopt, true); }
 
 void ChooseProductLogic::modifyProductDetail(int index, const std::optional<PddItem> &pddItem,
                                              const std::optional<SaleItem> &originalSaleItem,

@@ -6,11 +6,11 @@
 #include "ui/view/router/navigator_view.h"
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/text_set.h"
-#include "ui/component/textfield/i_number_text_field.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
 #include "ui/pages/choose/product/hd/hd_choose_popup_buttons.h"
 #include "ui/pages/func_module/electronic_balance/hd_weigh_setting_view.h"
@@ -82,7 +82,7 @@ HDSimpleProductWeighing::HDSimpleProductWeighing(ChooseProductDetailLogic *logic
     fa.integerLimit = 8;
     fa.minValue = 0.0;
     fa.onlyRetainValidBit = true;
-    INumberTextFieldArgs a;
+    HDNumberInputCellArgs a;
     a.inputFormatter = std::make_shared<InputNumberFormatter>(fa);
     a.text = INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), logic->saleItem.qty);
     _suffix = weighLabel(logic->saleItem.unit_name, 14, IColors::c_text_black(Opa::p60), false, nullptr);
@@ -90,21 +90,23 @@ HDSimpleProductWeighing::HDSimpleProductWeighing(ChooseProductDetailLogic *logic
     _suffix->setMinimumWidth(36);
     a.suffix = _suffix;
     a.suffixWidth = 48;
-    a.isShowCustomNumberKeyboard = false;
-    a.textDidChange = [lp](const QString &t) {
-        bool ok = false;
-        const double v = t.trimmed().toDouble(&ok);
-        if (lp)
-            lp->toChangeQty(OperationType::change, ok ? v : 0.0);
-    };
     a.focusStatusCallback = [lp](bool has, const QString &) {
         // From the first click into the field on, what the clerk types wins over the scale.
         if (lp && has)
             lp->setModifyWeight(true);
     };
-    _field = new INumberTextField(a, content);
-    _field->setFixedWidth(264);
-    col->addWidget(_field, 0, Qt::AlignHCenter);
+    a.width = 264;
+    auto *cell = new HDNumberInputCell(
+        QMargins(), QMargins(),
+        [lp](const QString &t) {
+            bool ok = false;
+            const double v = t.trimmed().toDouble(&ok);
+            if (lp)
+                lp->toChangeQty(OperationType::change, ok ? v : 0.0);
+        },
+        std::move(a), content);
+    _field = cell->field();
+    col->addWidget(cell, 0, Qt::AlignHCenter);
 
     _status = new WeighTapArea([this] { tapStatus(); }, content);
     auto *srow = new QHBoxLayout(_status);

@@ -773,10 +773,28 @@ TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
     const int tea = indexOf("绿茶饮料"); // one unit, 132 in stock
     ASSERT_GE(tea, 0);
     EXPECT_EQ(MobileChooseProductCell(tea, BillType::pdd, false, nullptr).priceText(), QString());
-    // A row tap adds the stocktake line as plus does; the stepper stays at plus alone.
+    // A row tap opens the line sheet, without a price line; its "确定" counts the goods as plus
+    // does (book and counted equal), and the stepper stays at plus alone.
     clickRow(tea, MobileChooseProductCell::Action::row);
-    ASSERT_EQ(c->selectedPddProducts().size(), 1);
+    auto *lineSheet = top<MobileChooseProductDetailView>();
+    ASSERT_NE(lineSheet, nullptr);
+    EXPECT_EQ(lineSheet->nameText(), QStringLiteral("绿茶饮料"));
+    EXPECT_TRUE(c->selectedPddProducts().isEmpty());
+    lineSheet->confirm();
+    settle();
     EXPECT_EQ(top<MobileChooseProductDetailView>(), nullptr);
+    ASSERT_EQ(c->selectedPddProducts().size(), 1);
+    EXPECT_TRUE(c->selectedProducts().isEmpty());
+    EXPECT_DOUBLE_EQ(c->selectedPddProducts().first().actual_qty, 132);
+    EXPECT_DOUBLE_EQ(c->selectedPddProducts().first().current_qty, 132);
+    ASSERT_EQ(handed.size(), 1);
+    // The same goods again: refused as a stocktake holds each SKU once.
+    clickRow(tea, MobileChooseProductCell::Action::row);
+    ASSERT_NE(top<MobileChooseProductDetailView>(), nullptr);
+    top<MobileChooseProductDetailView>()->confirm();
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("该商品已加入列表，不能重复添加"));
+    EXPECT_EQ(c->selectedPddProducts().size(), 1);
     EXPECT_EQ(MobileChooseProductCell(tea, BillType::pdd, false, nullptr).stepperState(), QStringLiteral("onlyAdd"));
     EXPECT_EQ(body()->bar()->cartImage(), QStringLiteral("icon_shop_car"));
     EXPECT_EQ(body()->bar()->diffText(), QStringLiteral("0"));

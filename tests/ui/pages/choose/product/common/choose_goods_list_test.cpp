@@ -321,6 +321,17 @@ TEST_F(GoodsList, TileTapAddsMergesWeighsAndOpensAttributes)
     c->handleSelectProduct(batch.id, batch);
     EXPECT_EQ(toast(), QString());
     EXPECT_TRUE(c->isExistProduct(batch));
+
+    // A detail the cloud refuses: its message, and nothing is added or opened.
+    c->popupClosed();
+    const qsizetype opened = specOpened.size();
+    const QList<SaleItem> before = c->selectedProducts();
+    cloud.setEnvelope(kDetailPath, Json{{"code", "A0500"}, {"msg", "商品详情读取失败"}, {"data", nullptr}});
+    c->handleSelectProduct(withSpec.id, withSpec);
+    EXPECT_TRUE(waitToast(QStringLiteral("商品详情读取失败")));
+    EXPECT_EQ(specOpened.size(), opened);
+    EXPECT_EQ(c->selectedProducts().size(), before.size());
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, before.first().qty);
 }
 
 TEST_F(GoodsList, SearchThatFindsNothingCreatesTheProductIntoTheCart)

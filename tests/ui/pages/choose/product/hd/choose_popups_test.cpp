@@ -5,11 +5,14 @@
 #include "../choose_fake_scale.h"
 #include "../common/choose_fixture.h"
 
+#include "common/helper_center/global.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
+#include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_params.h"
@@ -612,6 +615,57 @@ TEST_F(ChoosePopups, WeighingTypedWeightHiddenSettingsAndEsc)
     EXPECT_FALSE(scale.reading);
     EXPECT_TRUE(c->selectedProducts().isEmpty());
     EXPECT_FALSE(c->isPopupShowing);
+}
+
+// A touch-only till types the weight on the on-screen number keys; the typed weight is handed over.
+TEST_F(ChoosePopups, WeighingFieldTakesTheNumberKeysOnATouchScreen)
+{
+    struct Restore {
+        bool was = Global::instance().isTouchScreen;
+        ~Restore() { Global::instance().isTouchScreen = was; }
+    } restore;
+    Global::instance().isTouchScreen = true;
+    Company walkIn;
+    walkIn.is_sys = 1;
+    c->toSelectCompany(walkIn);
+    c->addWeightProduct(choosetest::goods(3036, "苹果", {{"斤", 1, kPopupApple, 6.8, 6.2, 4.2, true}}, 80));
+    settle();
+    auto *w = top<HDSimpleProductWeighing>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->field()->width(), 264);
+    EXPECT_TRUE(w->field()->usesCustomKeyboard());
+    EXPECT_FALSE(w->field()->focusNode->allowSystemKeyboard());
+    scale.put(0.4567);
+    ASSERT_EQ(shown(w->field()), QStringLiteral("0.91"));
+
+    QTest::mouseClick(w->field()->textController, Qt::LeftButton);
+    settle();
+    const auto keys = [] {
+        for (const auto &e : Global::instance().overlayEntries)
+            if (e)
+                if (auto *k = e->findChild<INumberKeyboardView *>())
+                    return k;
+        return static_cast<INumberKeyboardView *>(nullptr);
+    };
+    ASSERT_NE(keys(), nullptr);
+    for (const char *id : {"clear", "1", ".", "5"}) {
+        INumberKeyboardView *k = keys();
+        ASSERT_NE(k, nullptr) << id;
+        QTest::mouseClick(k, Qt::LeftButton, {}, k->keyRect(QString::fromLatin1(id)).center().toPoint());
+        settle();
+    }
+    scale.put(2.0);
+    EXPECT_EQ(shown(w->field()), QStringLiteral("1.5"));
+    shoot(QStringLiteral("choose_weighing_popup_number_keys.png"));
+
+    advance(2); // past the button's double-tap guard
+    w->handleHotkey(Hotkey::enter);
+    settle();
+    EXPECT_EQ(top<HDSimpleProductWeighing>(), nullptr);
+    EXPECT_FALSE(scale.reading);
+    ASSERT_EQ(c->selectedProducts().size(), 1);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 1.5);
+    EXPECT_DOUBLE_EQ(c->selectedProducts().first().amt, 10.2);
 }
 
 TEST_F(ChoosePopups, QuickNewProductAddsWhatTheEditorSaved)
