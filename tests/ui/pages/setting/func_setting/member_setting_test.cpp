@@ -341,8 +341,9 @@ TEST_F(MemberSetting, DesktopMarksFollowWhileAFieldHoldsTheFocus)
 
     // A step added while a field holds the focus is drawn at once.
     click(view.addButton());
-    EXPECT_TRUE(testkit::waitUntil([&] { return view.stepRows().size() == 3; }));
-    EXPECT_TRUE(view.stepRows().at(2).warning->isVisible()); // the empty step after a filled one
+    // New rows show once the layout's queued show has run.
+    EXPECT_TRUE(testkit::waitUntil([&] { return view.stepRows().size() == 3 && view.stepRows().at(2).warning->isVisible(); }))
+        << "the empty step after a filled one is marked";
 }
 
 TEST_F(MemberSetting, EveryFieldHintsZeroWithTwoDecimals)
