@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #ifdef Q_OS_WIN
+#include <vector>
 #include <windows.h>
 #endif
 
@@ -91,11 +92,30 @@ QString WindowsCfgHelper::getExeDirectory()
     if (!exeOverride().isEmpty())
         return exeOverride();
 #ifdef Q_OS_WIN
-    wchar_t buffer[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    if (n == 0)
-        return QStringLiteral("Error: Failed to get executable path (Code: %1)").arg(GetLastError());
-    return QFileInfo(QString::fromWCharArray(buffer, int(n))).absolutePath();
+    // The two calls are taken from the system library by name.
+    using ModuleFileName = DWORD(WINAPI *)(HMODULE, LPWSTR, DWORD);
+    using LastError = DWORD(WINAPI *)();
+    HMODULE kernel = LoadLibraryW(L"kernel32.dll");
+    if (!kernel)
+        return QStringLiteral("Error: Failed to get executable path (Code: %1)").arg(::GetLastError());
+    // Through void(*)(): the one function-pointer cast the compiler takes as deliberate.
+    const auto moduleFileName = reinterpret_cast<ModuleFileName>(
+        reinterpret_cast<void (*)()>(GetProcAddress(kernel, "GetModuleFileNameW")));
+    const auto lastError =
+        reinterpret_cast<LastError>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, "GetLastError")));
+    QString answer;
+    if (!moduleFileName || !lastError) {
+        answer = QStringLiteral("Error: Failed to get executable path (Code: %1)").arg(::GetLastError());
+    } else {
+        std::vector<wchar_t> buffer(MAX_PATH, L'\0'); // a longer path comes back cut
+        const DWORD n = moduleFileName(nullptr, buffer.data(), MAX_PATH);
+        if (n == 0)
+            answer = QStringLiteral("Error: Failed to get executable path (Code: %1)").arg(lastError());
+        else
+            answer = QFileInfo(QString::fromWCharArray(buffer.data(), int(n))).absolutePath();
+    }
+    FreeLibrary(kernel);
+    return answer;
 #else
     if (!QCoreApplication::instance())
         return QStringLiteral("Error: Failed to get executable path (Code: 0)");

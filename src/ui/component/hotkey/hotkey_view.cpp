@@ -2,27 +2,27 @@
 
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "ui/component/button/i_close_cross.h"
+#include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 
 #include <QKeyEvent>
 #include <QPointer>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-// The panel's look in one place, in plain values until the shared palette and text controls exist.
+// The panel's look in one place.
 namespace look {
 constexpr QSize panelSize(670, 420);
 constexpr int panelRadius = 8;
 constexpr int titleRowHeight = 56;
-constexpr int titleFontPx = 18;
+constexpr IFontSize titleSize = IFontSize::s18;
 constexpr int closeIconSize = 20;
 constexpr int gapBelowTitle = 16;
 constexpr int boxRadius = 8;
@@ -33,7 +33,8 @@ constexpr int boxPaddingTop = 25;
 constexpr int capToTextGap = 12;
 constexpr int rowGapBelow = 10;
 constexpr int chordGap = 8;
-constexpr int textPx = 18;
+constexpr IFontSize textSize = IFontSize::s18;
+constexpr double capLineHeight = 1.0;
 constexpr int capMinSize = 35;
 constexpr int capOuterRadius = 4;
 constexpr int capOuterPadding = 4;
@@ -41,21 +42,17 @@ constexpr int capInnerRadius = 3;
 constexpr int capInnerPaddingH = 5;
 const char *const capOuterColour = "#D6D3D3";
 const char *const capInnerColour = "#FDFDFD";
-const char *const textColour = "#000000";
 const char *const backgroundImage = ":/assets/svg/other/icon_hotkey_bg.svg";
 } // namespace look
 
-QLabel *text(const QString &content, int px, QFont::Weight weight = QFont::Normal)
+ICommonText *text(const TextSet &run, Qt::Alignment align = Qt::AlignLeft)
 {
-    auto *label = new QLabel(content);
-    // The preset family, so the Latin key names match the Chinese text beside them.
-    TextStyle style;
-    style.fontSize = px;
-    style.fontWeight = int(weight);
-    style.fontFamily = TextSet::textFontFamily();
-    label->setFont(style.font());
-    label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(look::textColour));
-    return label;
+    return new ICommonText(run, {.textAlign = align});
+}
+
+TextSet plain(const QString &content)
+{
+    return TextSet::normal(content, {.color = IColors::c_black(), .fontSize = look::textSize});
 }
 
 QWidget *keyCap(const QString &name)
@@ -70,14 +67,20 @@ QWidget *keyCap(const QString &name)
     auto *layout = new QVBoxLayout(outer);
     const int p = look::capOuterPadding;
     layout->setContentsMargins(p, p, p, p);
-    auto *inner = text(name, look::textPx);
-    inner->setObjectName(QStringLiteral("hotkeyCapFace"));
-    inner->setAlignment(Qt::AlignCenter);
-    inner->setStyleSheet(QStringLiteral("#hotkeyCapFace{color:%1;background:%2;border-radius:%3px;padding:0 %4px;}")
-                             .arg(look::textColour, look::capInnerColour)
-                             .arg(look::capInnerRadius)
-                             .arg(look::capInnerPaddingH));
-    layout->addWidget(inner);
+    auto *face = new QWidget;
+    face->setObjectName(QStringLiteral("hotkeyCapFace"));
+    face->setAttribute(Qt::WA_StyledBackground);
+    face->setStyleSheet(QStringLiteral("#hotkeyCapFace{background:%1;border-radius:%2px;}")
+                            .arg(look::capInnerColour)
+                            .arg(look::capInnerRadius));
+    auto *faceLayout = new QVBoxLayout(face);
+    faceLayout->setContentsMargins(look::capInnerPaddingH, 0, look::capInnerPaddingH, 0);
+    TextSet run = plain(name);
+    run.height = look::capLineHeight;
+    auto *label = text(run, Qt::AlignCenter);
+    label->setObjectName(QStringLiteral("hotkeyCapName"));
+    faceLayout->addWidget(label, 0, Qt::AlignCenter);
+    layout->addWidget(face);
     return outer;
 }
 
@@ -92,12 +95,12 @@ QWidget *row(Hotkey key)
     if (chord) {
         layout->addWidget(keyCap(QStringLiteral("Ctrl")));
         layout->addSpacing(look::chordGap);
-        layout->addWidget(text(QStringLiteral("+"), look::textPx));
+        layout->addWidget(text(plain(QStringLiteral("+"))), 0, Qt::AlignVCenter);
         layout->addSpacing(look::chordGap);
     }
     layout->addWidget(keyCap(IHotkey::findKeyName(key, false)));
     layout->addSpacing(look::capToTextGap);
-    layout->addWidget(text(IHotkey::helpText(key), look::textPx));
+    layout->addWidget(text(plain(IHotkey::helpText(key))), 0, Qt::AlignVCenter);
     layout->addStretch();
     return w;
 }
@@ -131,16 +134,24 @@ HotkeyView::HotkeyView(QWidget *parent) : QWidget(parent), _background(QString::
     titleLayout->setSpacing(0);
     // The icon sits at the right edge; the same room on the left keeps the title centred.
     titleLayout->setContentsMargins(look::closeIconSize, 0, 0, 0);
-    auto *titleText = text(QStringLiteral("收银快捷键"), look::titleFontPx, QFont::Medium);
+    auto *titleText = text(TextSet::medium(QStringLiteral("收银快捷键"),
+                                           {.color = IColors::c_black(), .fontSize = look::titleSize}),
+                           Qt::AlignCenter);
     titleText->setObjectName(QStringLiteral("hotkeyTitle"));
-    titleText->setAlignment(Qt::AlignCenter);
     titleLayout->addWidget(titleText, 1);
-    auto *close = new ICloseCrossButton<QToolButton>;
+    const QSizeF iconSize(look::closeIconSize, look::closeIconSize);
+    QPointer<HotkeyView> self(this);
+    auto *close = new ICustomButton({.icon = IImage::assetSvg(QStringLiteral("icon_close"), {.iconSize = iconSize}),
+                                     .backgroundColors = {Qt::transparent},
+                                     .borderColor = QColor(Qt::transparent),
+                                     .borderWidth = 0,
+                                     .width = iconSize.width(),
+                                     .height = iconSize.height(),
+                                     .onTap = [self] {
+                                         if (self)
+                                             emit self->closeRequested();
+                                     }});
     close->setObjectName(QStringLiteral("hotkeyClose"));
-    close->setFixedSize(look::closeIconSize, look::closeIconSize);
-    close->setAutoRaise(true);
-    close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QToolButton::clicked, this, &HotkeyView::closeRequested);
     titleLayout->addWidget(close);
     layout->addWidget(title);
     layout->addSpacing(look::gapBelowTitle);

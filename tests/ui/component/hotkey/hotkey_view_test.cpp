@@ -2,15 +2,17 @@
 
 #include "../dialog/dialog_fixture.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 #include "test_support.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QFontInfo>
-#include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 #include <QImage>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -36,11 +38,10 @@ TEST(HotkeyView, EveryTextInThePresetFamily)
     TextStyle preset;
     preset.fontFamily = TextSet::textFontFamily();
     const QString family = QFontInfo(preset.font()).family();
-    const auto labels = panel.findChildren<QLabel *>();
+    const auto labels = panel.findChildren<ICommonText *>();
     ASSERT_GT(labels.size(), 12);
-    for (const QLabel *label : labels)
-        EXPECT_EQ(QFontInfo(label->font()).family(), family) << label->text().toStdString();
-    EXPECT_EQ(QFontInfo(panel.findChild<QToolButton *>("hotkeyClose")->font()).family(), family);
+    for (const ICommonText *label : labels)
+        EXPECT_EQ(QFontInfo(label->spans().first().style.font()).family(), family) << label->plainText().toStdString();
 }
 
 TEST(HotkeyView, Layout)
@@ -50,14 +51,27 @@ TEST(HotkeyView, Layout)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     EXPECT_EQ(panel.size(), QSize(670, 420));
 
-    const auto *title = panel.findChild<QLabel *>("hotkeyTitle");
+    const auto *title = panel.findChild<ICommonText *>("hotkeyTitle");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), "收银快捷键");
-    EXPECT_EQ(title->font().pixelSize(), 18);
+    EXPECT_EQ(title->plainText(), "收银快捷键");
+    EXPECT_EQ(title->spans().first().style.fontSize, 18);
+    EXPECT_EQ(title->spans().first().style.fontWeight, TextSet::toTextStyleFromTextSet(TextSet::medium()).fontWeight);
     EXPECT_NEAR(inPanel(&panel, title).center().x(), 335, 1);
-    const auto *close = panel.findChild<QToolButton *>("hotkeyClose");
+    const auto *close = panel.findChild<QWidget *>("hotkeyClose");
     EXPECT_EQ(close->size(), QSize(20, 20));
     EXPECT_EQ(inPanel(&panel, close).right(), 670 - 1); // at the right edge: the panel has no inner margin
+    // The program's close icon fills the 20 x 20 button.
+    auto *icon = close->findChild<IImageView *>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->size(), QSize(20, 20));
+    QImage closeShot(20, 20, QImage::Format_ARGB32);
+    closeShot.fill(Qt::white);
+    icon->render(&closeShot);
+    int inked = 0;
+    for (int y = 0; y < closeShot.height(); ++y)
+        for (int x = 0; x < closeShot.width(); ++x)
+            inked += closeShot.pixelColor(x, y).lightness() < 200;
+    EXPECT_GT(inked, 20) << "the close icon draws hardly anything";
 
     const QRect box = inPanel(&panel, panel.findChild<QWidget *>("hotkeyBox"));
     EXPECT_EQ(box.left(), 28);
@@ -93,10 +107,13 @@ TEST(HotkeyView, Layout)
     EXPECT_NEAR(after, between, 1);
 
     // A chord reads "Ctrl" + "B"; a cap has its two faces.
-    const auto caps = rowOf(&panel, Hotkey::ctrlB)->findChildren<QLabel *>("hotkeyCapFace");
+    const auto caps = rowOf(&panel, Hotkey::ctrlB)->findChildren<ICommonText *>("hotkeyCapName");
     ASSERT_EQ(caps.size(), 2);
-    EXPECT_EQ(caps[0]->text(), "Ctrl");
-    EXPECT_EQ(caps[1]->text(), "B");
+    EXPECT_EQ(caps[0]->plainText(), "Ctrl");
+    EXPECT_EQ(caps[1]->plainText(), "B");
+    // A key name is one line of size 18 at line height 1.0.
+    EXPECT_EQ(caps[1]->spans().first().style.fontSize, 18);
+    EXPECT_EQ(caps[1]->height(), 18);
     const auto *cap = rowOf(&panel, Hotkey::f5)->findChild<QWidget *>("hotkeyCap");
     EXPECT_GE(cap->width(), 35);
     EXPECT_GE(cap->height(), 35);
@@ -106,7 +123,7 @@ TEST(HotkeyView, Layout)
     const int midY = capOrigin.y() + cap->height() / 2;
     EXPECT_EQ(image.pixelColor(capOrigin.x() + 2, midY).name(), "#d6d3d3");
     EXPECT_EQ(image.pixelColor(capOrigin.x() + 6, midY).name(), "#fdfdfd");
-    EXPECT_EQ(rowOf(&panel, Hotkey::f5)->findChildren<QLabel *>().last()->text(), "优惠");
+    EXPECT_EQ(rowOf(&panel, Hotkey::f5)->findChildren<ICommonText *>().last()->plainText(), "优惠");
 }
 
 // The panel opened as the cashier opens it: a common alert on the main navigator, its own key
@@ -156,6 +173,12 @@ TEST_F(ShownPanel, EscClosesEnterDoesNothing)
 
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(main->depth(), 2);
+    // The pictures show the panel once it stands, not while it fades in.
+    if (auto *entry = main->topRoute()->widget()->findChild<QAbstractAnimation *>(QStringLiteral("alertEntry"))) {
+        QSignalSpy stood(entry, &QAbstractAnimation::finished);
+        ASSERT_TRUE(stood.wait(5000));
+    }
+    EXPECT_EQ(main->topRoute()->widget()->graphicsEffect(), nullptr);
     EXPECT_EQ(QRect(panel()->mapTo(window.get(), QPoint(0, 0)), panel()->size()).center(), window->rect().center());
     testkit::savePicture(window->grab(), QCoreApplication::applicationDirPath() + "/hotkey_alert.png"); // for a person to look at
     // The panel at both window sizes, its close icon at its right edge (<build>/pictures).
@@ -166,7 +189,7 @@ TEST_F(ShownPanel, EscClosesEnterDoesNothing)
         main->setGeometry(QRect(QPoint(0, 0), size));
         layout();
         settle();
-        const QWidget *close = panel()->findChild<QToolButton *>("hotkeyClose");
+        const QWidget *close = panel()->findChild<QWidget *>("hotkeyClose");
         EXPECT_EQ(close->mapTo(panel(), QPoint(close->width(), 0)).x(), panel()->width()) << size.width();
         testkit::savePicture(window->grab(), pictures + QStringLiteral("/hotkey_alert_%1.png").arg(size.width()));
     }
@@ -199,7 +222,7 @@ TEST_F(ShownPanel, ThePageUnderneathHearsNoKey)
 TEST_F(ShownPanel, CloseIconCloses)
 {
     ASSERT_NE(panel(), nullptr);
-    QTest::mouseClick(panel()->findChild<QToolButton *>("hotkeyClose"), Qt::LeftButton);
+    tap(panel()->findChild<QWidget *>("hotkeyClose"));
     EXPECT_TRUE(testkit::waitUntil([&] { return panel() == nullptr; }, 2000));
     EXPECT_EQ(main->depth(), 1);
 }

@@ -121,6 +121,51 @@ TEST_F(Overlay, BlockingLoadingLeavesTheTopStripFree)
     EXPECT_TRUE(LoadingManager::currentWidget()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+// The box's one shadow: moved 4, 4, grown 1 and blurred 8, so it lies below and to the right of
+// the box and fades out smoothly; the list placeholder's transparent shadow draws nothing.
+TEST_F(Overlay, TheBoxCastsOneBlurredShadowDownAndRight)
+{
+    const auto shadowOf = [](CustomLoadingStack *layer) {
+        QImage shot(layer->size(), QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        layer->render(&shot);
+        return shot;
+    };
+    IToast::showToast("保存成功");
+    CustomLoadingStack *layer = LoadingManager::currentWidget();
+    ASSERT_NE(layer, nullptr);
+    const QRect box = layer->boxRect();
+    const QImage shot = shadowOf(layer);
+    const int midY = box.center().y();
+    const auto darkness = [&](int x, int y) { return 255 - shot.pixelColor(x, y).lightness(); };
+    // Below and to the right the shadow stands out further than above and to the left.
+    EXPECT_GT(darkness(box.right() + 3, midY), darkness(box.left() - 3, midY) + 5);
+    EXPECT_GT(darkness(box.center().x(), box.bottom() + 3), darkness(box.center().x(), box.top() - 3) + 5);
+    // A blurred fall-off to nothing: no flat band, every step outwards lighter than the one before,
+    // reaching past the grown and moved outline (5 px) by about the blur.
+    QList<int> outwards; // outwards[i]: i + 1 px right of the box
+    QString seen;
+    for (int dx = 1; dx <= 20; ++dx) {
+        outwards << darkness(box.right() + dx, midY);
+        seen += QString::number(outwards.last()) + QLatin1Char(' ');
+    }
+    for (int i = 1; i < outwards.size(); ++i)
+        EXPECT_LE(outwards[i], outwards[i - 1]) << i << ": " << seen.toStdString();
+    EXPECT_GT(outwards[2], outwards[4]) << seen.toStdString();  // 3 px out darker than the outline's edge
+    EXPECT_GT(outwards[8], 0) << seen.toStdString();            // 9 px out: still shadow
+    EXPECT_EQ(outwards.last(), 0) << seen.toStdString();
+
+    LoadingBoxSet set;
+    set.text = QStringLiteral("正在加载");
+    set.boxColor = Qt::transparent;
+    set.shadowColor = Qt::transparent;
+    CustomLoadingStack placeholder(set);
+    placeholder.resize(400, 300);
+    const QImage plain = shadowOf(&placeholder);
+    const QRect pbox = placeholder.boxRect();
+    EXPECT_EQ(plain.pixelColor(pbox.right() + 3, pbox.center().y()), QColor(Qt::white));
+}
+
 TEST_F(Overlay, ShowBeforeTheOverlayExistsIsShownWhenItBuilds)
 {
     root.reset();

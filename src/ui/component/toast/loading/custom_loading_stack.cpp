@@ -1,6 +1,7 @@
 #include "ui/component/toast/loading/custom_loading_stack.h"
 
 #include "common/utils/mine_log_util.h"
+#include "ui/component/i_widgets/i_box_decoration.h"
 #include "ui/component/text/i_common_text.h"
 
 #include <QMouseEvent>
@@ -13,6 +14,8 @@ constexpr int kPadding = 20;
 constexpr int kTextPadding = 5;
 constexpr int kGap = 10;
 constexpr double kRadius = 8;
+// Room around the box for its shadow: the offset 4, the spread 1 and three times half the blur 8.
+constexpr int kShadowRoom = 4 + 1 + 3 * 4 + 2;
 } // namespace
 
 CustomLoadingStack::CustomLoadingStack(LoadingBoxSet set, QWidget *parent) : QWidget(parent), _set(std::move(set))
@@ -75,21 +78,22 @@ void CustomLoadingStack::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // Shadow: offset 4, 4, spread 1, blur 8, drawn as fading rings.
+    const QPainterPath outline = IBoxDecoration::roundedPath(QRectF(_box), IBoxDecoration::borderRadius(ICorner::all, kRadius));
     if (_set.shadowColor.alpha() > 0) {
-        const QRectF base = QRectF(_box).translated(4, 4).adjusted(-1, -1, 1, 1);
-        p.setPen(Qt::NoPen);
-        for (int i = 4; i >= 1; --i) {
-            QColor c = _set.shadowColor;
-            c.setAlphaF(c.alphaF() * 0.25f);
-            p.setBrush(c);
-            const double g = i * 1.0;
-            p.drawRoundedRect(base.adjusted(-g, -g, g, g), kRadius + g, kRadius + g);
+        // The spinner repaints the box many times a second; the blurred shadow is made once per box size.
+        if (_shadow.isNull() || _shadowFor != _box.size()) {
+            _shadowFor = _box.size();
+            _shadow = QImage(_box.size() + QSize(2 * kShadowRoom, 2 * kShadowRoom), QImage::Format_ARGB32_Premultiplied);
+            _shadow.fill(Qt::transparent);
+            QPainter s(&_shadow);
+            s.setRenderHint(QPainter::Antialiasing);
+            IBoxDecoration::paintBoxShadows(s, outline.translated(kShadowRoom - _box.left(), kShadowRoom - _box.top()),
+                                            {IBoxShadow{.color = _set.shadowColor, .offset = QPointF(4, 4),
+                                                        .blurRadius = 8, .spreadRadius = 1}});
         }
+        p.drawImage(_box.topLeft() - QPoint(kShadowRoom, kShadowRoom), _shadow);
     }
-    QPainterPath path;
-    path.addRoundedRect(QRectF(_box), kRadius, kRadius);
-    p.fillPath(path, _set.boxColor);
+    p.fillPath(outline, _set.boxColor);
     if (_text)
         _text->paint(p, _textRect);
 }

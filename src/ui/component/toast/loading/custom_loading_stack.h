@@ -2,6 +2,7 @@
 #include "ui/component/toast/loading/loading_box_set.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -36,4 +37,6 @@ private:
     std::unique_ptr<TextBlock> _text;
     QRect _box;
     QRectF _textRect;
+    QImage _shadow;
+    QSize _shadowFor;
 };
