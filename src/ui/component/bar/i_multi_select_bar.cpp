@@ -52,6 +52,20 @@ QSize IMultiSelectBar::sizeHint() const
     return QSize(w, n ? kTileHeight : 0);
 }
 
+MultiSelectFactor IMultiSelectBar::factorFor(const QString &tag) const
+{
+    for (const MultiSelectFactor &f : _args.factors)
+        if (f.tag == tag)
+            return f;
+    // A tag handed on at creation without a tile of its own: it stays in the list, as in the
+    // joined text, in the form it was handed in, and the log says so.
+    MineLogUtil::log(QStringLiteral("IMultiSelectBar: no option for tag ") + tag);
+    for (const MultiSelectFactor &f : _args.selectedFactors)
+        if (f.tag == tag)
+            return f;
+    return MultiSelectFactor{QString(), tag, QString()};
+}
+
 void IMultiSelectBar::toggle(int index)
 {
     if (index < 0 || index >= _args.factors.size())
@@ -66,11 +80,7 @@ void IMultiSelectBar::toggle(int index)
     Json tagList = Json::array();
     for (const QString &t : _tags) {
         tagList.push_back(t.toStdString());
-        for (const MultiSelectFactor &f : _args.factors)
-            if (f.tag == t) {
-                chosen.append(f);
-                break;
-            }
+        chosen.append(factorFor(t));
     }
     const QString joined = Helper::joinFromList(tagList);
     MineLogUtil::log(QStringLiteral("curTags curTags curTags: ") + _tags.join(QStringLiteral(", ")) +

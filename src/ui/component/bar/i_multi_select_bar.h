@@ -44,6 +44,8 @@ protected:
 
 private:
     QRect tileRectFor(int index, int width) const;
+    // The first option with the tag; a tag without one is not dropped from the report.
+    MultiSelectFactor factorFor(const QString &tag) const;
 
     IMultiSelectBarArgs _args;
     QStringList _tags;

@@ -184,7 +184,7 @@ HDAiChoosePosterTypeView::HDAiChoosePosterTypeView(QWidget *parent) : QWidget(pa
     buttons->setSpacing(16);
     auto *cancel = new ICustomButton({.text = QStringLiteral("取消"),
                                       .backgroundColors = {Qt::white},
-                                      .borderColor = IColors::c_border_color(),
+                                      .borderColor = QColor(Qt::white),
                                       .width = 120,
                                       .height = 44,
                                       .onTap = [] { IRouter::pop(); }},

@@ -162,4 +162,26 @@ TEST(IMultiSelectBar, SelectedFactorsAreReadOnce)
     EXPECT_EQ(f[0].toJson().dump(), R"({"title":"周一","tag":"1","remark":""})");
 }
 
+// A tag handed on at creation that no tile carries stays in the chosen list where the joined text
+// has it, so the list and the text always name the same days.
+TEST(IMultiSelectBar, ATagWithoutATileIsKeptInTheChosenList)
+{
+    const QList<MultiSelectFactor> f{{"周一", "1", ""}, {"周二", "2", ""}};
+    const MultiSelectFactor stray{"周八", "8", ""};
+    QString joined;
+    QList<MultiSelectFactor> chosen;
+    IMultiSelectBar bar({.factors = f, .selectedFactors = {f[1], stray}, .onChanged = [&](const QString &j, const QList<MultiSelectFactor> &c) {
+                             joined = j;
+                             chosen = c;
+                         }});
+    bar.resize(200, bar.heightForWidth(200));
+    bar.show();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tileRect(0).center());
+    EXPECT_EQ(joined, "2,8,1");
+    EXPECT_EQ(chosen, (QList<MultiSelectFactor>{f[1], stray, f[0]}));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tileRect(1).center());
+    EXPECT_EQ(joined, "8,1");
+    EXPECT_EQ(chosen, (QList<MultiSelectFactor>{stray, f[0]}));
+}
+
 } // namespace

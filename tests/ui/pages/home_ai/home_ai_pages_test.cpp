@@ -330,6 +330,35 @@ TEST_F(HomeAiPagesTest, PhonePosterPageSizesFollowTheScreen)
     ISize::setTabletSize(design);
 }
 
+// "取消" is white: on the desktop it stands without a border on the white body, on the phone
+// it carries the grey border. The drawn middle of its left edge tells which.
+TEST_F(HomeAiPagesTest, PosterCancelIsPlainWhiteOnTheDesktopAndBorderedOnThePhone)
+{
+    auto *ai = DI::put(new AiCommonLogic(ports));
+    ASSERT_TRUE(testkit::waitUntil([ai] { return ai->posterTypes.size() == 6; }));
+    const struct {
+        const char *form;
+        std::function<QWidget *()> make;
+        QColor edge;
+    } forms[] = {
+        {"desktop", [] { return new HDAiChoosePosterTypeView(); }, QColor(Qt::white)},
+        {"phone", [] { return testkit::routePage<MobileAiChoosePosterTypePage>(QStringLiteral("/mobile_ai_choose_poster_type")); },
+         IColors::c_border_color()},
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.form);
+        QWidget *view = pagesShow(f.make());
+        auto *cancel = view->findChild<ICustomButton *>(QStringLiteral("posterCancel"));
+        ASSERT_NE(cancel, nullptr);
+        testkit::spin(20);
+        const QImage drawn = cancel->grab().toImage();
+        const qreal dpr = drawn.devicePixelRatio();
+        EXPECT_EQ(drawn.pixelColor(QPoint(0, int(drawn.height() / 2))).rgb(), f.edge.rgb());
+        EXPECT_EQ(drawn.pixelColor(QPoint(int(6 * dpr), int(drawn.height() / 2))).rgb(), QColor(Qt::white).rgb());
+        delete view;
+    }
+}
+
 // The sample is drawn as high as its box and centred in it: a landscape picture fills the box's
 // width, cut at its sides, rather than a 9:16 strip in the middle.
 TEST_F(HomeAiPagesTest, APosterSampleIsAsHighAsItsBoxAndCentred)

@@ -249,11 +249,14 @@ TEST_F(UserCentre, WeChatBindingCompletedByTheTestAndUnbound)
     EXPECT_EQ(lastSmsType(), 3); // the phone change's way, which nothing set back
     type(first->codeField(), QString::fromStdString(demo.sentSmsCode(kDemoPhone.toStdString())));
     tap(first->nextButton());
+    QTest::mouseClick(first->nextButton(), Qt::LeftButton); // within the second: the button's debounce holds it
     auto *host = dialog<HDBindWxView>();
     ASSERT_NE(host, nullptr);
     ASSERT_TRUE(testkit::waitUntil([&] {
         return host->navigator()->topRoute() && host->navigator()->topRoute()->name() == QStringLiteral("/hd_bind_wx_2");
     }));
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount("/v1/weixin/create/code/key"), 1u);
     const Json keyBody = cloud.lastRequest("/v1/weixin/create/code/key")->json();
     EXPECT_EQ(keyBody["uid"], 10001);
     EXPECT_EQ(keyBody["ccode"], "86");
@@ -618,22 +621,35 @@ TEST_F(UserCentre, PhoneLayoutHandsTheBindingKeyToWeChatOnlyWhenItIsThere)
     ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_bind_wx")));
     auto *bind = qobject_cast<MobileBindWxPage *>(topWidget());
     ASSERT_NE(bind, nullptr);
+    // The phone shown follows the operator.
+    auto *phone = bind->findChild<QLabel *>(QStringLiteral("phone"));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->text(), QStringLiteral("手机号：+86 ") + kDemoPhone);
+    Operator moved = logic->curOperator();
+    moved.ccode = QStringLiteral("852");
+    moved.phone = QStringLiteral("61234567");
+    logic->curOperator.set(moved);
+    EXPECT_EQ(phone->text(), QStringLiteral("手机号：+852 61234567"));
     tap(bind->codeField()->findChild<QPushButton *>(QStringLiteral("sendCode")));
     passCodeRequest(logic);
     type(bind->codeField(), QString::fromStdString(demo.sentSmsCode(kDemoPhone.toStdString())));
 
     // No WeChat: the page stays and keeps the key.
-    tap(bind->findChild<QPushButton *>(QStringLiteral("bind")));
+    tap(bind->bindButton());
     ASSERT_TRUE(testkit::waitUntil([&] { return !logic->qrCodeKey.isEmpty(); }));
     settle();
     EXPECT_EQ(topRoute(), QStringLiteral("/mobile_bind_wx"));
     EXPECT_TRUE(bridge->opened.isEmpty());
 
     bridge->installed = true;
-    tap(bind->findChild<QPushButton *>(QStringLiteral("bind")));
+    tap(bind->bindButton());
+    QTest::mouseClick(bind->bindButton(), Qt::LeftButton); // within the second: one key, one hand-off
     ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_user_info")));
     const QString key = logic->qrCodeKey;
     ASSERT_TRUE(testkit::waitUntil([&] { return !bridge->opened.isEmpty(); }));
+    testkit::spin(100);
+    EXPECT_EQ(cloud.requestCount("/v1/weixin/create/code/key"), 2u);
+    EXPECT_EQ(bridge->opened.size(), 1);
     EXPECT_TRUE(bridge->opened.first().contains(QStringLiteral("code=") + key)) << bridge->opened.first().toStdString();
     EXPECT_TRUE(bridge->opened.first().startsWith(UserInfoLogic::bindMiniProgramId() + QLatin1Char('|')));
     // Back in the program: the confirmed binding shows at once.

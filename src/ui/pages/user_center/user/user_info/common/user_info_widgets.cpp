@@ -12,6 +12,7 @@
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <QIcon>
@@ -167,8 +168,32 @@ QPushButton *redTextButton(const QString &text, const QString &name, int width, 
                         .arg(IColors::c_text_red().name(), IColors::c_border_color().name()));
 }
 
+QPushButton *vCodeSuffix(UserInfoLogic *logic, std::function<void()> onSend)
+{
+    return loginui::sendCodeButton(logic->downTime, std::move(onSend), 15);
+}
+
 LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::function<void(const QString &)> onChange,
                            std::function<void()> onSend, int horizontalMargin)
+{
+    return vCodeField(logic, initial, std::move(onChange), vCodeSuffix(logic, std::move(onSend)), horizontalMargin);
+}
+
+QLabel *phoneLine(UserInfoLogic *logic, const QString &caption, int px, QWidget *parent)
+{
+    QLabel *l = ucui::caption(caption + logic->showPhone(), px, true);
+    l->setParent(parent);
+    l->setObjectName(QStringLiteral("phone"));
+    QPointer<UserInfoLogic> lp(logic);
+    QObject::connect(&logic->curOperator, &RxBase::changed, l, [l, lp, caption] {
+        if (lp)
+            l->setText(caption + lp->showPhone());
+    });
+    return l;
+}
+
+LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::function<void(const QString &)> onChange,
+                           QWidget *suffix, int horizontalMargin)
 {
     LoginTextFieldArgs code;
     code.key = QStringLiteral("suffixVCode");
@@ -180,7 +205,7 @@ LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::fu
         if (onChange)
             onChange(t.trimmed());
     };
-    code.suffix = loginui::sendCodeButton(logic->downTime, std::move(onSend), 15);
+    code.suffix = suffix;
     code.suffixWidth = 150;
     code.margin = QMargins(horizontalMargin, 0, horizontalMargin, 0);
     auto *field = new LoginTextField(code);

@@ -47,9 +47,14 @@ QLabel *caption(const QString &text, int px = 15, bool medium = false);
 QPushButton *mainButton(const QString &text, const QString &name, int width, int height);
 QPushButton *whiteButton(const QString &text, const QString &name, int width, int height);
 QPushButton *redTextButton(const QString &text, const QString &name, int width, int height);
-// The SMS-code field: digits, at most 6, its suffix the resend control over the controller's
-// countdown (taps only while it reads 60).
+// The resend control over the controller's countdown (taps only while it reads 60).
+QPushButton *vCodeSuffix(UserInfoLogic *logic, std::function<void()> onSend);
+// The SMS-code field: digits, at most 6, with the resend control as its 150-wide suffix.
+LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::function<void(const QString &)> onChange,
+                           QWidget *suffix, int horizontalMargin = 0);
 LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::function<void(const QString &)> onChange,
                            std::function<void()> onSend, int horizontalMargin = 0);
+// "手机号：" and the controller's showPhone, following curOperator.
+QLabel *phoneLine(UserInfoLogic *logic, const QString &caption, int px, QWidget *parent = nullptr);
 
 } // namespace ucui

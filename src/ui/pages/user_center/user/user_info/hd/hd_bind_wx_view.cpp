@@ -1,13 +1,13 @@
 #include "ui/pages/user_center/user/user_info/hd/hd_bind_wx_view.h"
 
 #include "common/enum/shared_enums.h"
-#include "common/utils/i_debounce.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
+#include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
@@ -70,32 +70,41 @@ HDBindWxFirstView::HDBindWxFirstView(QWidget *parent) : QWidget(parent)
     auto *body = new QVBoxLayout;
     body->setContentsMargins(48, 8, 48, 0);
     body->setSpacing(18);
-    _phone = ucui::caption(_logic->showPhone(), 16, true);
-    _phone->setObjectName(QStringLiteral("phone"));
+    _phone = ucui::phoneLine(_logic, QString(), 16);
     body->addLayout(bindWxRow(QStringLiteral("手机号："), _phone));
-    QPointer<UserInfoLogic> logic = _logic;
-    _code = ucui::vCodeField(
-        _logic, _logic->vCode,
-        [logic](const QString &t) {
-            if (logic)
-                logic->vCode = t;
-        },
-        [this] { _toSendVCode(); });
+    _code = _layoutVCode();
     body->addLayout(bindWxRow(QStringLiteral("验证码："), _code));
     col->addLayout(body);
     col->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(48, 0, 48, 0);
     buttons->addStretch();
-    _next = ucui::mainButton(QStringLiteral("下一步"), QStringLiteral("next"), 120, 40);
-    connect(_next, &QPushButton::clicked, this, [this] { IDebounce::debounce([this] { _toNext(); }, QStringLiteral("hdBindWxNext")); });
+    // The button's own debounce holds a second tap within the second.
+    QPointer<HDBindWxFirstView> self(this);
+    _next = new ICustomButton({.text = QStringLiteral("下一步"), .width = 120, .height = 40, .onTap = [self] {
+                                   if (self)
+                                       self->_toNext();
+                               }});
+    _next->setObjectName(QStringLiteral("next"));
     buttons->addWidget(_next);
     col->addLayout(buttons);
+}
 
-    connect(&_logic->curOperator, &RxBase::changed, this, [this] {
-        if (_logic)
-            _phone->setText(_logic->showPhone());
-    });
+LoginTextField *HDBindWxFirstView::_layoutVCode()
+{
+    QPointer<UserInfoLogic> logic = _logic;
+    return ucui::vCodeField(
+        _logic, _logic->vCode,
+        [logic](const QString &t) {
+            if (logic)
+                logic->vCode = t;
+        },
+        _vCodeSuffix());
+}
+
+QPushButton *HDBindWxFirstView::_vCodeSuffix()
+{
+    return ucui::vCodeSuffix(_logic, [this] { _toSendVCode(); });
 }
 
 QString HDBindWxFirstView::phoneText() const { return _phone->text(); }

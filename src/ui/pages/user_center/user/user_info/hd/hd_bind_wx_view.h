@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ICustomButton;
 class LoginTextField;
 class Navigator;
 class QLabel;
@@ -36,16 +37,18 @@ public:
     QString phoneText() const;
     LoginTextField *codeField() const { return _code; }
     QPushButton *sendButton() const;
-    QPushButton *nextButton() const { return _next; }
+    ICustomButton *nextButton() const { return _next; }
 
+private:
+    LoginTextField *_layoutVCode();
+    QPushButton *_vCodeSuffix();
     void _toSendVCode();
     void _toNext();
 
-private:
     QPointer<UserInfoLogic> _logic;
     QLabel *_phone;
     LoginTextField *_code;
-    QPushButton *_next;
+    ICustomButton *_next;
 };
 
 class HDBindWxSecondView : public QWidget {

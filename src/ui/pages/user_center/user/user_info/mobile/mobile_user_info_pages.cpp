@@ -11,6 +11,7 @@
 #include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
 #include "ui/component/bar/i_app_bar.h"
+#include "ui/component/button/i_custom_button.h"
 #include "storage/user_storage.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
@@ -139,8 +140,7 @@ void mobileUcOnTap(QPushButton *b, const QString &mark, std::function<void()> ac
 
 QLabel *mobileUcPhoneLine(UserInfoLogic *logic)
 {
-    QLabel *l = ucui::caption(QStringLiteral("手机号：") + logic->showPhone(), 16, true);
-    l->setObjectName(QStringLiteral("phone"));
+    QLabel *l = ucui::phoneLine(logic, QStringLiteral("手机号："), 16);
     l->setContentsMargins(20, 0, 20, 0);
     return l;
 }
@@ -414,24 +414,47 @@ MobileBindWxPage::MobileBindWxPage(QWidget *parent) : QWidget(parent)
 {
     QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileBindWxPage"), QStringLiteral("绑定微信"));
     _logic = UserInfoLogic::obtain();
-    QPointer<UserInfoLogic> logic = _logic;
     content->addWidget(mobileUcPhoneLine(_logic));
-    _code = ucui::vCodeField(
+    _code = _layoutVCode();
+    content->addWidget(_code);
+    // The standard button's own debounce (mark "绑定") is what holds a second tap within the
+    // second; a default-mark debounce inside it would record a mark of its own over the
+    // button's, so that each layer let the next tap through and a double tap asked for two keys.
+    QPointer<MobileBindWxPage> self(this);
+    _bind = new ICustomButton({.text = QStringLiteral("绑定"), .height = 46, .onTap = [self] {
+                                   IKeyboard::hide();
+                                   if (self)
+                                       self->_toNextBind();
+                               }});
+    _bind->setObjectName(QStringLiteral("bind"));
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(20, 20, 20, 0);
+    row->addWidget(_bind);
+    content->addLayout(row);
+    content->addStretch();
+}
+
+LoginTextField *MobileBindWxPage::_layoutVCode()
+{
+    QPointer<UserInfoLogic> logic = _logic;
+    return ucui::vCodeField(
         _logic, _logic->vCode,
         [logic](const QString &t) {
             if (logic)
                 logic->vCode = t;
         },
-        [logic] {
-            if (logic)
-                logic->sendBindVCode();
-        },
-        20);
-    content->addWidget(_code);
-    QPushButton *bind = mobileUcWideButton(QStringLiteral("绑定"), QStringLiteral("bind"));
-    mobileUcOnTap(bind, QString(), [this] { _toNextBind(); });
-    mobileUcAddButton(content, bind);
-    content->addStretch();
+        _vCodeSuffix(), 20);
+}
+
+QPushButton *MobileBindWxPage::_vCodeSuffix()
+{
+    return ucui::vCodeSuffix(_logic, [this] { _toSendVCode(); });
+}
+
+void MobileBindWxPage::_toSendVCode()
+{
+    if (_logic)
+        _logic->sendBindVCode();
 }
 
 void MobileBindWxPage::_toNextBind()

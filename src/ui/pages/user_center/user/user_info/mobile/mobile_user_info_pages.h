@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CircleAvatarCell;
+class ICustomButton;
 class IArrowChooseCell;
 class LoginTextField;
 class QLabel;
@@ -63,12 +64,18 @@ class MobileBindWxPage : public QWidget {
 public:
     explicit MobileBindWxPage(QWidget *parent = nullptr);
     LoginTextField *codeField() const { return _code; }
+    ICustomButton *bindButton() const { return _bind; }
+
+private:
+    LoginTextField *_layoutVCode();
+    QPushButton *_vCodeSuffix();
+    void _toSendVCode();
     void _toNextBind();
     void _toOpenWeiXinAuth();
 
-private:
     QPointer<UserInfoLogic> _logic;
     LoginTextField *_code;
+    ICustomButton *_bind;
 };
 
 class MobileLogOffPage : public QWidget {
