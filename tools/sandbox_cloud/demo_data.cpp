@@ -227,6 +227,8 @@ DemoData::DemoData()
         {"/v1/corporation/shop/list/bill", &DemoData::shopList},
         {"/v1/corporation/warehouse/list/all", &DemoData::warehouseList},
         {"/v1/corporation/warehouse/list2", &DemoData::warehouseList},
+        {"/v1/system/config/corp/query/detail", &DemoData::corpCfgQuery},
+        {"/v1/system/config/corp/insert", &DemoData::corpCfgInsert},
         {"/v1/baseinfo/product/query/list", &DemoData::goodsList},
         {"/v1/baseinfo/product/query/detail", &DemoData::goodsDetailQuery},
         {"/v1/baseinfo/product/query/detail/raw", &DemoData::goodsDetailQuery},
@@ -1551,6 +1553,19 @@ Json DemoData::tradeQuery(const Json &body) { return okEnvelope({{"bill_code", t
 // ---- settings -------------------------------------------------------------------------------
 
 Json DemoData::settingsQuery(const Json &) { return okEnvelope(_settings); }
+
+Json DemoData::corpCfgQuery(const Json &body)
+{
+    const std::string key = text(at(body, "key"));
+    const auto it = _corpCfg.find(key);
+    return okEnvelope({{"key", key}, {"value", it == _corpCfg.end() ? std::string() : it->second}});
+}
+
+Json DemoData::corpCfgInsert(const Json &body)
+{
+    _corpCfg[text(at(body, "key"))] = text(at(body, "value"));
+    return okEnvelope(nullptr);
+}
 
 Json DemoData::productSettingUpdate(const Json &body)
 {

@@ -201,6 +201,8 @@ private:
     Json barcodePay(const Json &body);
     Json tradeQuery(const Json &body);
     Json settingsQuery(const Json &body);
+    Json corpCfgQuery(const Json &body);
+    Json corpCfgInsert(const Json &body);
     Json productSettingUpdate(const Json &body);
     Json billSettingUpdate(const Json &body);
     Json commonSettingUpdate(const Json &body);
@@ -297,6 +299,11 @@ private:
 
     Json _merchant = Json::object();
     Json _settings = Json::object();
+    // The merchant's configuration values by key, as the cloud keeps them (a key never saved
+    // answers an empty value).
+    std::map<std::string, std::string> _corpCfg{
+        {"retail_receipt_print_setting",
+         R"({"title": "VelmoraAI零售", "show_shop_name": 1, "show_operator": 1, "footer": "谢谢惠顾，欢迎下次光临"})"}};
     Json _categories = Json::array();
     Json _units = Json::array(); // the merchant's unit library
     std::vector<Goods> _goods;
