@@ -79,7 +79,9 @@ QWidget *keyCap(const QString &name)
     run.height = look::capLineHeight;
     auto *label = text(run, Qt::AlignCenter);
     label->setObjectName(QStringLiteral("hotkeyCapName"));
-    faceLayout->addWidget(label, 0, Qt::AlignCenter);
+    // The name's line box is its size, centred on the face; the label takes the face's height so
+    // a descender (the tail of "Q") is drawn whole.
+    faceLayout->addWidget(label, 1);
     layout->addWidget(face);
     return outer;
 }

@@ -113,7 +113,12 @@ TEST(HotkeyView, Layout)
     EXPECT_EQ(caps[1]->plainText(), "B");
     // A key name is one line of size 18 at line height 1.0.
     EXPECT_EQ(caps[1]->spans().first().style.fontSize, 18);
-    EXPECT_EQ(caps[1]->height(), 18);
+    EXPECT_EQ(caps[1]->sizeHint().height(), 18);
+    // Drawn in a box that holds the whole glyph, descender included ("Ctrl" + "Q" must not read "O").
+    const auto quit = rowOf(&panel, Hotkey::ctrlQ)->findChildren<ICommonText *>("hotkeyCapName");
+    ASSERT_EQ(quit.size(), 2);
+    const QFontMetrics qm(quit[1]->spans().first().style.font());
+    EXPECT_GE(quit[1]->height(), qm.ascent() + qm.descent());
     const auto *cap = rowOf(&panel, Hotkey::f5)->findChild<QWidget *>("hotkeyCap");
     EXPECT_GE(cap->width(), 35);
     EXPECT_GE(cap->height(), 35);
