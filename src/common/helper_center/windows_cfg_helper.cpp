@@ -35,7 +35,13 @@ QString readTrimmed(const QString &path, QString *error)
         *error = f.errorString();
         return QString();
     }
-    return QString::fromUtf8(f.readAll()).trimmed();
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(f.readAll());
+    if (decode.hasError()) {
+        *error = QStringLiteral("FormatException: the file is not UTF-8 text");
+        return QString();
+    }
+    return text.trimmed();
 }
 
 // The marker's bytes as UTF-8 text, trimmed; nullopt when they are not UTF-8.

@@ -143,6 +143,7 @@ TEST(WindowsCfgHelper, Channel)
         {QByteArray("  abc \n"), "abc"},
         {QByteArray(" \n\r\n "), "retail.app.win.site.download"},
         {QByteArray("渠道-1\n"), "渠道-1"},
+        {QByteArray("ch\xff\xfe-1"), "retail.app.win.site.download"}, // not UTF-8: the default, with a log line
     };
     for (const auto &c : cases) {
         testkit::ExeDirScope dir;
