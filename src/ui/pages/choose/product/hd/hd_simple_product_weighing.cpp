@@ -189,12 +189,10 @@ void HDSimpleProductWeighing::tapStatus()
     if (!_logic || _logic->isBalanceReady())
         return;
     QPointer<ChooseProductDetailLogic> lp(_logic.data());
-    IDebounce::debounce(
-        [lp] {
-            if (lp)
-                lp->connectBalance();
-        },
-        QStringLiteral("weighConnectBalance"));
+    IDebounce::debounce([lp] {
+        if (lp)
+            lp->connectBalance();
+    });
 }
 
 void HDSimpleProductWeighing::tapHidden()
