@@ -173,10 +173,10 @@ QPushButton *vCodeSuffix(UserInfoLogic *logic, std::function<void()> onSend)
     return loginui::sendCodeButton(logic->downTime, std::move(onSend), 15);
 }
 
-LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::function<void(const QString &)> onChange,
-                           std::function<void()> onSend, int horizontalMargin)
+LoginTextField *vCodeField(UserInfoLogic *logic, QString UserInfoLogic::*code, std::function<void()> onSend,
+                           int horizontalMargin)
 {
-    return vCodeField(logic, initial, std::move(onChange), vCodeSuffix(logic, std::move(onSend)), horizontalMargin);
+    return vCodeField(logic, code, vCodeSuffix(logic, std::move(onSend)), horizontalMargin);
 }
 
 QLabel *phoneLine(UserInfoLogic *logic, const QString &caption, int px, QWidget *parent)
@@ -192,23 +192,23 @@ QLabel *phoneLine(UserInfoLogic *logic, const QString &caption, int px, QWidget 
     return l;
 }
 
-LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::function<void(const QString &)> onChange,
-                           QWidget *suffix, int horizontalMargin)
+LoginTextField *vCodeField(UserInfoLogic *logic, QString UserInfoLogic::*code, QWidget *suffix, int horizontalMargin)
 {
-    LoginTextFieldArgs code;
-    code.key = QStringLiteral("suffixVCode");
-    code.keyboard = LoginKeyboard::number;
-    code.maxLength = 6;
-    code.hint = iTr(QStringLiteral("请输入验证码"));
-    code.initialText = initial;
-    code.onChange = [onChange](const QString &t) {
-        if (onChange)
-            onChange(t.trimmed());
+    LoginTextFieldArgs args;
+    args.key = QStringLiteral("suffixVCode");
+    args.keyboard = LoginKeyboard::number;
+    args.maxLength = 6;
+    args.hint = iTr(QStringLiteral("请输入验证码"));
+    args.initialText = logic->*code;
+    QPointer<UserInfoLogic> lp(logic);
+    args.onChange = [lp, code](const QString &t) {
+        if (lp)
+            (*lp).*code = t.trimmed();
     };
-    code.suffix = suffix;
-    code.suffixWidth = 150;
-    code.margin = QMargins(horizontalMargin, 0, horizontalMargin, 0);
-    auto *field = new LoginTextField(code);
+    args.suffix = suffix;
+    args.suffixWidth = 150;
+    args.margin = QMargins(horizontalMargin, 0, horizontalMargin, 0);
+    auto *field = new LoginTextField(args);
     field->setObjectName(QStringLiteral("vCodeField"));
     return field;
 }

@@ -49,11 +49,11 @@ QPushButton *whiteButton(const QString &text, const QString &name, int width, in
 QPushButton *redTextButton(const QString &text, const QString &name, int width, int height);
 // The resend control over the controller's countdown (taps only while it reads 60).
 QPushButton *vCodeSuffix(UserInfoLogic *logic, std::function<void()> onSend);
-// The SMS-code field: digits, at most 6, with the resend control as its 150-wide suffix.
-LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::function<void(const QString &)> onChange,
-                           QWidget *suffix, int horizontalMargin = 0);
-LoginTextField *vCodeField(UserInfoLogic *logic, const QString &initial, std::function<void(const QString &)> onChange,
-                           std::function<void()> onSend, int horizontalMargin = 0);
+// The SMS-code field: digits, at most 6, with the resend control as its 150-wide suffix; it shows
+// and keeps (trimmed) the controller's code text `code`.
+LoginTextField *vCodeField(UserInfoLogic *logic, QString UserInfoLogic::*code, QWidget *suffix, int horizontalMargin = 0);
+LoginTextField *vCodeField(UserInfoLogic *logic, QString UserInfoLogic::*code, std::function<void()> onSend,
+                           int horizontalMargin = 0);
 // "手机号：" and the controller's showPhone, following curOperator.
 QLabel *phoneLine(UserInfoLogic *logic, const QString &caption, int px, QWidget *parent = nullptr);
 

@@ -92,14 +92,7 @@ HDBindWxFirstView::HDBindWxFirstView(QWidget *parent) : QWidget(parent)
 
 LoginTextField *HDBindWxFirstView::_layoutVCode()
 {
-    QPointer<UserInfoLogic> logic = _logic;
-    return ucui::vCodeField(
-        _logic, _logic->vCode,
-        [logic](const QString &t) {
-            if (logic)
-                logic->vCode = t;
-        },
-        _vCodeSuffix());
+    return ucui::vCodeField(_logic, &UserInfoLogic::vCode, _vCodeSuffix());
 }
 
 QPushButton *HDBindWxFirstView::_vCodeSuffix()

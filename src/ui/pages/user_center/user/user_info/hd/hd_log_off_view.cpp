@@ -69,14 +69,7 @@ HDLogOffFirstView::HDLogOffFirstView(QWidget *parent) : QWidget(parent)
     _phone = ucui::caption(logOffPhone(_logic->curOperator()), 16, true);
     _phone->setObjectName(QStringLiteral("phone"));
     body->addLayout(logOffRow(QStringLiteral("手机号："), _phone));
-    QPointer<UserInfoLogic> logic = _logic;
-    _code = ucui::vCodeField(
-        _logic, _logic->logOffVCode,
-        [logic](const QString &t) {
-            if (logic)
-                logic->logOffVCode = t;
-        },
-        [this] { _toSendVCode(); });
+    _code = ucui::vCodeField(_logic, &UserInfoLogic::logOffVCode, [this] { _toSendVCode(); });
     body->addLayout(logOffRow(QStringLiteral("验证码："), _code));
     col->addLayout(body);
     col->addStretch();

@@ -41,13 +41,7 @@ HDModifyPhoneView::HDModifyPhoneView(QWidget *parent) : QWidget(parent)
             logic->bindLoginSend.userAcct.phone = t.trimmed();
     };
     _phone = new LoginTextField(phone);
-    _code = ucui::vCodeField(
-        _logic, _logic->vCode,
-        [logic](const QString &t) {
-            if (logic)
-                logic->vCode = t;
-        },
-        [this] { _toSendVCode(); });
+    _code = ucui::vCodeField(_logic, &UserInfoLogic::vCode, [this] { _toSendVCode(); });
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(32, 12, 32, 0);

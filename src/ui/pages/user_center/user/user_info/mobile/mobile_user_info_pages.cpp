@@ -381,11 +381,7 @@ MobileModifyPhonePage::MobileModifyPhonePage(QWidget *parent) : QWidget(parent)
     _phone = new LoginTextField(phone);
     content->addWidget(_phone);
     _code = ucui::vCodeField(
-        _logic, _logic->vCode,
-        [logic](const QString &t) {
-            if (logic)
-                logic->vCode = t;
-        },
+        _logic, &UserInfoLogic::vCode,
         [logic] {
             if (logic)
                 logic->sendModifyPhoneVCode();
@@ -436,14 +432,7 @@ MobileBindWxPage::MobileBindWxPage(QWidget *parent) : QWidget(parent)
 
 LoginTextField *MobileBindWxPage::_layoutVCode()
 {
-    QPointer<UserInfoLogic> logic = _logic;
-    return ucui::vCodeField(
-        _logic, _logic->vCode,
-        [logic](const QString &t) {
-            if (logic)
-                logic->vCode = t;
-        },
-        _vCodeSuffix(), 20);
+    return ucui::vCodeField(_logic, &UserInfoLogic::vCode, _vCodeSuffix(), 20);
 }
 
 QPushButton *MobileBindWxPage::_vCodeSuffix()
@@ -491,11 +480,7 @@ MobileLogOffPage::MobileLogOffPage(QWidget *parent) : QWidget(parent)
     QPointer<UserInfoLogic> logic = _logic;
     content->addWidget(mobileUcPhoneLine(_logic));
     _code = ucui::vCodeField(
-        _logic, _logic->logOffVCode,
-        [logic](const QString &t) {
-            if (logic)
-                logic->logOffVCode = t;
-        },
+        _logic, &UserInfoLogic::logOffVCode,
         [logic] {
             if (logic)
                 logic->sendLogOffVCode();
