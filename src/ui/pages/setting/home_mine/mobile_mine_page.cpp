@@ -200,7 +200,7 @@ void MobileMinePage::rebuild()
             if (!rows.at(i).shown)
                 continue;
             const QString name = QString::fromUtf8(rows.at(i).title);
-            auto *cell = new IArrowChooseCell({.title = name, .onTap = rows.at(i).open, .showSeparator = i + 1 < rows.size(), .radius = 0},
+            auto *cell = new IArrowChooseCell({.title = name, .onTap = rows.at(i).open, .showSeparator = i + 1 < rows.size(), .radius = 8},
                                               block);
             cell->setObjectName(name);
             bl->addWidget(cell);
