@@ -12,6 +12,7 @@
 #include "ui/pages/cashier/hd/hd_tab_cashier_page.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -140,9 +141,17 @@ protected:
         QTest::keyClick(target, Qt::Key_Return);
         settle();
     }
+    // Ends the pop-ups' fade-ins at once and lays the window out.
+    void standUp()
+    {
+        for (QAbstractAnimation *entry : window->findChildren<QAbstractAnimation *>(QStringLiteral("alertEntry")))
+            entry->setCurrentTime(entry->totalDuration());
+        layout();
+    }
+
     void shoot(const QString &name)
     {
-        layout();
+        standUp(); // a pop-up is pictured once it stands, not while it fades in
         testkit::spin(30);
         const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
         QDir().mkpath(dir);

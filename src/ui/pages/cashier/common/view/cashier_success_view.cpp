@@ -49,6 +49,5 @@ Route *CashierSuccessView::show(const QString &text)
 {
     CommonAlertArgs a;
     a.barrierDismissible = false;
-    a.barrierColor = QColor(0, 0, 0, 0);
     return iShowCommonAlert(new CashierSuccessView(text), a);
 }

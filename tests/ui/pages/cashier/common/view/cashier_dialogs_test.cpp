@@ -16,6 +16,7 @@
 #include "ui/pages/cashier/common/view/remark_input_view.h"
 #include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
 
+#include <QAbstractAnimation>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -447,9 +448,15 @@ TEST_F(CashierDialogs, SuccessViewClosesItselfAndIgnoresTaps)
         QString given, shown;
     };
     const Row rows[] = {{QString(), "收款成功"}, {"保存成功", "保存成功"}};
+    const QPoint corner(4, 4);
+    layout();
+    const QColor bare = window->grab().toImage().pixelColor(corner);
     for (const Row &row : rows) {
         dialogs.showSuccessView(row.given);
         settle();
+        // The cashier behind is dimmed, as behind any centred dialog (seen once the fade-in stands).
+        standUp();
+        EXPECT_LT(window->grab().toImage().pixelColor(corner).lightness(), bare.lightness() - 30);
         // It closes itself on a real timer: guarded, so a machine slow enough to let it go first
         // fails the check instead of tapping a deleted view. The taps come first, the picture last.
         QPointer<CashierSuccessView> v = top<CashierSuccessView>();
