@@ -26,6 +26,7 @@ protected:
     SaleListDetailLogic *list = nullptr;
     // What the sale-bill hooks were asked.
     QStringList confirms;
+    QStringList confirmTitles;
     bool answerConfirm = true;
     int collectViews = 0;
     int collectViewsClosed = 0;
@@ -51,7 +52,8 @@ protected:
             return;
         // The dialogs, pages and devices are recorded (answered as the case says).
         SaleBillPorts &h = ports;
-        h.confirm = [this](const QString &m, std::function<void()> ok) {
+        h.confirm = [this](const QString &title, const QString &m, std::function<void()> ok) {
+            confirmTitles.append(title);
             confirms.append(m);
             if (answerConfirm)
                 ok();

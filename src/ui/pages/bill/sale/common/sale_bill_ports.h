@@ -15,8 +15,8 @@ class CommonFilterLogic;
 enum class FilterType;
 
 struct SaleBillPorts {
-    // The standard alert with "取消" and "确定"; onConfirm runs on "确定".
-    std::function<void(const QString &message, std::function<void()> onConfirm)> confirm;
+    // The standard alert with "取消" and "确定" (an empty title: the alert's own); onConfirm runs on "确定".
+    std::function<void(const QString &title, const QString &message, std::function<void()> onConfirm)> confirm;
     // The collect view over the collection as a dialog a tap outside dismisses; closed runs however it goes.
     std::function<void(CollectMoneyLogic *logic, std::function<void()> closed)> openCollectView;
     std::function<void()> closeCollectView;

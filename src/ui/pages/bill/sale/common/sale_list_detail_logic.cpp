@@ -226,7 +226,7 @@ void SaleListDetailLogic::invalidBill(int64_t billId)
     if (!hooks.confirm)
         return;
     QPointer<SaleListDetailLogic> self(this);
-    hooks.confirm(QStringLiteral("确认作废当前单据吗？作废后无法恢复"), [self, billId] {
+    hooks.confirm(QString(), QStringLiteral("确认作废当前单据吗？作废后无法恢复"), [self, billId] {
         if (!self)
             return;
         SaleApi::saleInvalid(

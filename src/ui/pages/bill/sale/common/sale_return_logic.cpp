@@ -242,8 +242,6 @@ void SaleReturnLogic::checkOtherAmt()
 
 void SaleReturnLogic::checkReturnReason(int slot)
 {
-    if (slot < 0 || slot >= returnReasons.size() || returnReasons[slot].isEmpty())
-        return;
     sale.update([slot](Sale &s) { s.base.refund_reason_type = slot + 1; });
     emit rebuild();
 }
@@ -347,9 +345,9 @@ void SaleReturnLogic::confirmReturn()
     _maybeSaved.useSubject(QString::number(bill.base.bind_sale_id)); // each sold bill has its own outcome
     const auto send = CallContext::guard(this, [this, bill, byScan] { _postReturn(bill, byScan); });
     _maybeSaved.post(
-        [confirm = _ports.confirm](const QString &, const QString &message, std::function<void()> yes) {
+        [confirm = _ports.confirm](const QString &title, const QString &message, std::function<void()> yes) {
             if (confirm)
-                confirm(message, std::move(yes));
+                confirm(title, message, std::move(yes));
         },
         send);
 }

@@ -22,8 +22,8 @@
 SaleBillPorts saleScreenPorts()
 {
     SaleBillPorts h;
-    h.confirm = [](const QString &message, std::function<void()> onConfirm) {
-        ICommonAlertView::show({.message = message, .rightOnTap = std::move(onConfirm)});
+    h.confirm = [](const QString &title, const QString &message, std::function<void()> onConfirm) {
+        ICommonAlertView::show({.title = title, .message = message, .rightOnTap = std::move(onConfirm)});
     };
     h.openCollectView = [](CollectMoneyLogic *logic, std::function<void()> closed) { HDCollectMoneyView::show(logic, std::move(closed)); };
     h.closeCollectView = [] { IRouter::pop(); };

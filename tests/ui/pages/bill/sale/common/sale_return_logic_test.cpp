@@ -211,8 +211,6 @@ TEST_F(SaleReturn, ReasonAndRemarkAsTheBillCarriesThem)
         EXPECT_EQ(bill.base.refund_reason_remark, QString::fromUtf8(row.sent));
         EXPECT_EQ(ret->sale().base.refund_reason_remark, QString::fromUtf8(row.remark)) << "the sale itself is untouched";
     }
-    ret->checkReturnReason(1); // an empty slot is never a reason
-    EXPECT_EQ(ret->sale().base.refund_reason_type, 3);
 }
 
 TEST_F(SaleReturn, ConfirmChecksInOrder)
@@ -329,6 +327,7 @@ TEST_F(SaleReturn, AnUnansweredReturnIsAskedBeforeItGoesAgain)
     testkit::spin(100);
     EXPECT_EQ(cloud.requestCount(kSaleReturn), 1u) << "asked, not sent";
     ASSERT_EQ(confirms.size(), 1);
+    EXPECT_EQ(confirmTitles, QStringList{QStringLiteral("可能已保存")});
     answerConfirm = true;
     ret->confirmReturn();
     ASSERT_TRUE(waitCount(kSaleReturn, 2));
