@@ -8,6 +8,7 @@
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 
 #include <QBuffer>
+#include <atomic>
 #include <QDir>
 #include <QSet>
 #include <QPainter>
@@ -132,21 +133,97 @@ TEST_F(BulkFixture, EditPageCategoryDropDownScannerAndEmptyList)
     testkit::spin(100);
     EXPECT_EQ(count(kGoodsList), 2u);
 
-    // A scanned code becomes the search as it was read.
+    // The scan button drawn in the search bar: the code read becomes the search as it was read.
     scannedCode = QStringLiteral(" 6952601815900");
-    page->scan();
+    ISearchBar *search = page->searchBar();
+    ASSERT_TRUE(search->isScanShown());
+    QTest::mouseClick(search, Qt::LeftButton, {}, search->scanRect().center());
     ASSERT_TRUE(waitCount(kGoodsList, 3));
     EXPECT_EQ(logic->match(), scannedCode);
-    EXPECT_EQ(page->searchBar()->labelText(), scannedCode);
+    EXPECT_EQ(search->labelText(), scannedCode);
     EXPECT_EQ(lastBody(kGoodsList)["strcmp"], scannedCode.toStdString());
+    // Clearing the code's chip searches everything again.
+    QTest::mouseClick(search, Qt::LeftButton, {}, search->chipClearRect().center());
+    ASSERT_TRUE(waitCount(kGoodsList, 4));
+    EXPECT_EQ(logic->match(), QString());
+    EXPECT_EQ(lastBody(kGoodsList)["strcmp"], "");
 
     logic->setMatch(QStringLiteral("没有这种商品"));
-    ASSERT_TRUE(waitCount(kGoodsList, 4));
+    ASSERT_TRUE(waitCount(kGoodsList, 5));
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().isEmpty(); }));
     settle();
     auto *empty = qobject_cast<IEmptyView *>(page->listView()->refresher()->currentContent());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->textView()->plainText(), QStringLiteral("暂无商品数据"));
+}
+
+// A refresh's finish callback runs once its page is in; a refresh a newer search made stale hands
+// it on; a failed or offline refresh calls nothing and keeps the rows.
+TEST_F(BulkFixture, EditRefreshCallsItsFinishOnceThePageIsIn)
+{
+    struct Case {
+        const char *name;
+        bool online;
+        bool fails;
+        bool superseded; // a search starts before the refresh is answered
+        int requests;
+        int calls;
+    };
+    const Case cases[] = {
+        {"answered", true, false, false, 1, 1},
+        {"superseded", true, false, true, 2, 1},
+        {"failed", true, true, false, 1, 0},
+        {"offline", false, false, false, 0, 0},
+    };
+    // The demo shop's goods, or a refusal while failing is set (the handler runs on the cloud's thread).
+    auto failing = std::make_shared<std::atomic<bool>>(false);
+    cloud.setHandler(kGoodsList, [this, failing](const sandbox::RecordedRequest &r) {
+        if (*failing)
+            return sandbox::Json{{"code", "B0001"}, {"msg", "查询失败"}, {"data", nullptr}};
+        return demo.answer(kGoodsList, r.json());
+    });
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 10; }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        logic->setMatch(QString());
+        ASSERT_TRUE(testkit::waitAnswered(5000, kGoodsList));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !logic->items().isEmpty(); }));
+        LoadingManager::dismiss();
+        const int held = int(logic->items().size());
+        const size_t before = count(kGoodsList);
+        online = c.online;
+        *failing = c.fails;
+        int calls = 0;
+        int rowsAtCall = -1;
+        logic->onRefresh(false, [&] {
+            ++calls;
+            rowsAtCall = int(logic->items().size());
+        });
+        if (c.superseded)
+            logic->setMatch(QStringLiteral("可乐"));
+        ASSERT_TRUE(waitCount(kGoodsList, before + size_t(c.requests)));
+        ASSERT_TRUE(testkit::waitAnswered(5000, kGoodsList));
+        testkit::spin(100);
+        EXPECT_EQ(count(kGoodsList), before + size_t(c.requests));
+        EXPECT_EQ(calls, c.calls);
+        if (c.calls > 0) {
+            EXPECT_EQ(rowsAtCall, int(logic->items().size())) << "called once the rows are in";
+        }
+        if (c.superseded) {
+            EXPECT_EQ(lastBody(kGoodsList)["strcmp"], "可乐");
+        }
+        if (c.fails) {
+            EXPECT_TRUE(waitToast(QStringLiteral("查询失败")));
+        }
+        if (c.fails || !c.online) {
+            EXPECT_EQ(int(logic->items().size()), held);
+        }
+        *failing = false;
+        online = true;
+    }
 }
 
 TEST_F(BulkFixture, RowsPaintTheWebPictureAndItsTapOpensTheBrowser)
