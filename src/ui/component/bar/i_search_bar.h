@@ -33,10 +33,10 @@ struct ISearchBarArgs {
     std::function<void(const QString &)> onChanged;
     std::function<void(const QString &)> onSubmitted;
     std::function<void()> onLabelCleared;
-    std::function<void()> onScan;          // tap on the scan suffix
+    std::function<void()> onScan;          // kept; the desktop shows no scan control
     std::optional<QColor> borderColor;     // absent: the sub-background
     std::optional<QColor> fillColor;       // absent: the background
-    SuffixStyle suffixStyle = SuffixStyle::none; // scan: a scan button where the clear button is not
+    SuffixStyle suffixStyle = SuffixStyle::none;
     FocusResponderOfText focusResponder = FocusResponderOfText::selection; // accepted; always selects all
     TailStyle tailStyle = TailStyle::none;
     std::function<void()> onTail;

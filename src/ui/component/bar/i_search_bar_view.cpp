@@ -286,15 +286,6 @@ void ISearchBar::tapClear()
         recomputeClear();
 }
 
-void ISearchBar::tapScan()
-{
-    if (!isScanShown())
-        return;
-    const auto onScan = _args.onScan;
-    if (onScan)
-        onScan();
-}
-
 void ISearchBar::tapLabelClear()
 {
     if (!isLabelMode())
@@ -369,15 +360,13 @@ QRect ISearchBar::tailRect() const
     return QRect(f.right() + 1, f.top(), tailWidth(), f.height());
 }
 
-QRect ISearchBar::trailingRect() const
+QRect ISearchBar::clearRect() const
 {
+    if (!_clearShown)
+        return QRect();
     const QRect f = fieldRect();
     return QRect(f.right() + 1 - 2 - kClearWidth, f.top() + 4, kClearWidth, f.height() - 8);
 }
-
-QRect ISearchBar::clearRect() const { return _clearShown ? trailingRect() : QRect(); }
-
-QRect ISearchBar::scanRect() const { return isScanShown() ? trailingRect() : QRect(); }
 
 QRect ISearchBar::chipRect() const
 {
@@ -387,8 +376,7 @@ QRect ISearchBar::chipRect() const
     const double textW = std::min<double>(kChipMaxText, barpaint::line(chipText(_label)).naturalSize().width());
     const int w = 8 + int(std::ceil(textW)) + 4 + 16 + 2;
     const int left = f.left() + 2 + kPrefixWidth;
-    const int end = isScanShown() ? scanRect().left() - 1 : f.right() - kGapWidth;
-    return QRect(left, f.center().y() - kChipHeight / 2 + 1, std::min(w, std::max(0, end - left)), kChipHeight);
+    return QRect(left, f.center().y() - kChipHeight / 2 + 1, std::min(w, std::max(0, f.right() - kGapWidth - left)), kChipHeight);
 }
 
 QRect ISearchBar::chipClearRect() const
@@ -403,7 +391,7 @@ void ISearchBar::placeField()
 {
     const QRect f = fieldRect();
     const int left = f.left() + 2 + kPrefixWidth;
-    const int right = _clearShown ? clearRect().left() : isScanShown() ? scanRect().left() : f.right() + 1 - kGapWidth;
+    const int right = _clearShown ? clearRect().left() : f.right() + 1 - kGapWidth;
     _field->setGeometry(left, f.top() + 1, std::max(0, right - left), f.height() - 2);
 }
 
@@ -442,11 +430,6 @@ void ISearchBar::paintEvent(QPaintEvent *)
         barpaint::icon(p, QStringLiteral("icon_cancel_circle"), QRectF(c.right() - 10 - 20, c.center().y() - 10, 20, 20),
                        IColors::c_text_gray());
     }
-    if (isScanShown()) {
-        const QRectF c = QRectF(scanRect());
-        p.fillPath(IBoxDecoration::roundedPath(c, radii), fill);
-        barpaint::icon(p, QStringLiteral("icon_scan"), QRectF(c.right() - 10 - 20, c.center().y() - 10, 20, 20));
-    }
     if (isLabelMode()) {
         const QRectF chip = QRectF(chipRect());
         p.fillPath(IBoxDecoration::roundedPath(chip, IBoxDecoration::borderRadius(ICorner::all, 20)), IColors::c_sub_background());
@@ -465,7 +448,7 @@ void ISearchBar::mousePressEvent(QMouseEvent *e)
 {
     // A press on the bar's own buttons is theirs, not the page's under the bar.
     const QPoint pos = e->position().toPoint();
-    if (e->button() == Qt::LeftButton && ((_clearShown && clearRect().contains(pos)) || scanRect().contains(pos) ||
+    if (e->button() == Qt::LeftButton && ((_clearShown && clearRect().contains(pos)) ||
                                           (isLabelMode() && chipClearRect().adjusted(-4, -4, 4, 4).contains(pos)) ||
                                           tailRect().contains(pos))) {
         e->accept();
@@ -481,8 +464,6 @@ void ISearchBar::mouseReleaseEvent(QMouseEvent *e)
     const QPoint pos = e->position().toPoint();
     if (_clearShown && clearRect().contains(pos))
         tapClear();
-    else if (scanRect().contains(pos))
-        tapScan();
     else if (isLabelMode() && chipClearRect().adjusted(-4, -4, 4, 4).contains(pos))
         tapLabelClear();
     else if (tailRect().contains(pos))

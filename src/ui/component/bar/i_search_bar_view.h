@@ -1,8 +1,7 @@
 #pragma once
-// The one search field: a rounded box with a search icon, a one-line field, a clear button, an
-// optional scan button and an optional tail. Reports every change at once (pages debounce behind
-// onChanged), turns scanned web links into their codes, selects all on focus, and can show a fixed
-// label chip instead of the field.
+// The one search field: a rounded box with a search icon, a one-line field, a clear button and an
+// optional tail. Reports every change at once (pages debounce behind onChanged), turns scanned web
+// links into their codes, selects all on focus, and can show a fixed label chip instead of the field.
 #include "ui/component/bar/i_search_bar.h"
 
 #include <QPointer>
@@ -27,21 +26,17 @@ public:
     QString labelText() const { return _label; }
     bool isLabelMode() const { return !_label.isEmpty(); }
     bool isClearShown() const { return _clearShown; }
-    // The scan suffix stands where the clear button does, whenever that is not shown.
-    bool isScanShown() const { return _args.suffixStyle == SuffixStyle::scan && !_clearShown; }
     bool isSelectAllDone() const { return _selectAllDone; }
 
     // Where the parts are drawn (empty when absent).
     QRect fieldRect() const;
     QRect clearRect() const;
-    QRect scanRect() const;
     QRect chipRect() const;
     QRect chipClearRect() const;
     QRect tailRect() const;
 
     // The taps a user makes on the painted parts.
     void tapClear();
-    void tapScan();
     void tapLabelClear();
     void tapTail();
 
@@ -65,8 +60,6 @@ private:
     void tappedField();
     void placeField();
     QRect boxRect() const;
-    // The box at the field's right end that the clear button or the scan button takes.
-    QRect trailingRect() const;
     int tailWidth() const;
 
     ISearchBarArgs _args;

@@ -150,60 +150,6 @@ TEST_F(SearchFixture, ClearButtonOnlyWhileFocusedWithText)
     EXPECT_FALSE(bar->isClearShown());
 }
 
-// The scan suffix stands where the clear button does whenever that is not shown, in the field's
-// mode and the label's; a tap on it calls onScan. Without the suffix nothing is drawn there.
-TEST(ISearchBar, ScanSuffixTakesTheClearButtonsPlace)
-{
-    for (const SuffixStyle suffix : {SuffixStyle::none, SuffixStyle::scan}) {
-        SCOPED_TRACE(int(suffix));
-        QWidget window;
-        ISearchBarController controller;
-        int scans = 0;
-        auto *bar = new ISearchBar({.controller = &controller, .text = "可乐", .onChanged = [](const QString &) {},
-                                    .onSubmitted = [](const QString &) {}, .onScan = [&scans] { ++scans; },
-                                    .suffixStyle = suffix},
-                                   &window);
-        auto *v = new QVBoxLayout(&window);
-        v->addWidget(bar);
-        auto *other = new QLineEdit(&window);
-        v->addWidget(other);
-        window.resize(400, 120);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        other->setFocus();
-        testkit::spin(20);
-        const bool scan = suffix == SuffixStyle::scan;
-        EXPECT_EQ(bar->isScanShown(), scan);
-        EXPECT_EQ(bar->scanRect().isNull(), !scan);
-        if (!scan) {
-            // The same spot taps nothing and the field reaches to the gap.
-            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->fieldRect().right() - 22, bar->fieldRect().center().y()));
-            EXPECT_EQ(scans, 0);
-            EXPECT_EQ(bar->field()->geometry().right() + 1, bar->fieldRect().right() + 1 - 8);
-            continue;
-        }
-        EXPECT_LE(bar->field()->geometry().right(), bar->scanRect().left());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->scanRect().center());
-        EXPECT_EQ(scans, 1);
-        // Focused with text: the clear button, and no scan button.
-        bar->field()->setFocus(Qt::MouseFocusReason);
-        testkit::spin(1);
-        EXPECT_TRUE(bar->isClearShown());
-        EXPECT_FALSE(bar->isScanShown());
-        EXPECT_TRUE(bar->scanRect().isNull());
-        other->setFocus();
-        testkit::spin(1);
-        EXPECT_TRUE(bar->isScanShown());
-        // A label chip keeps the scan button beside it.
-        controller.setLabelText("6901234567890");
-        EXPECT_TRUE(bar->isScanShown());
-        EXPECT_LT(bar->chipRect().right(), bar->scanRect().left());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->scanRect().center());
-        EXPECT_EQ(scans, 2);
-    }
-}
-
 TEST_F(SearchFixture, LabelChipAndItsClear)
 {
     build();
