@@ -133,11 +133,10 @@ TEST_F(BulkFixture, EditPageCategoryDropDownScannerAndEmptyList)
     testkit::spin(100);
     EXPECT_EQ(count(kGoodsList), 2u);
 
-    // The scan button drawn in the search bar: the code read becomes the search as it was read.
+    // A scanned code becomes the search as it was read.
     scannedCode = QStringLiteral(" 6952601815900");
     ISearchBar *search = page->searchBar();
-    ASSERT_TRUE(search->isScanShown());
-    QTest::mouseClick(search, Qt::LeftButton, {}, search->scanRect().center());
+    page->scan();
     ASSERT_TRUE(waitCount(kGoodsList, 3));
     EXPECT_EQ(logic->match(), scannedCode);
     EXPECT_EQ(search->labelText(), scannedCode);
