@@ -2,6 +2,8 @@
 // member found by phone is recharged in cash with the gift tier and the balance shows it, points
 // are adjusted, and the member is recharged again by a scanned payment code.
 #include "frame_flow_fixture.h"
+#include "animations.h"
+#include "rebuilds.h"
 
 #include "api_center/api/company_api.h"
 #include "common/utils/i_number.h"
@@ -13,6 +15,9 @@
 #include "ui/pages/member/common/member_other_edit_logic.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
 #include "ui/pages/member/hd/hd_member_pages.h"
+#include "ui/pages/member/hd/hd_store_record_pages.h"
+#include "app/stale_controllers.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/shared/common_list_view.h"
 
 #include "router/i_router.h"
@@ -35,6 +40,7 @@ const std::string kMemberFlowRecharge = "/v1/bill/prepaid/recharge";
 const std::string kMemberFlowCorpCfg = "/v1/system/config/corp/query/detail";
 const std::string kMemberFlowPay = "/v1/pay/barcodepay";
 const std::string kMemberFlowUpdate = "/v1/baseinfo/customer/update";
+const std::string kMemberFlowStoredRecords = "/v1/bill/prepaid/stored/record";
 const QString kMemberFlowPayCode = QStringLiteral("134629871105732846");
 
 class MemberFlow : public FrameFlowFixture {
@@ -237,7 +243,15 @@ TEST_F(MemberFlow, SubTabsInTheFrameTitleSwitchThePage)
     EXPECT_EQ(frame()->logic()->menu().mark, MenuMark::setting);
     EXPECT_EQ(frame()->tabBar()->selectedIndex(), int(frame()->logic()->menus().size()) - 1);
     EXPECT_EQ(frame()->tabBar()->column()->selectedIndex(), -1) << "back from a settings page";
+    // A recharge made meanwhile marks both sub-tabs: coming back reloads the shown one only.
+    const size_t records = count(kMemberFlowStoredRecords);
+    const size_t members = count(kMemberFlowList);
+    markStaleControllers(CloudChange::storedValueRecharge);
     openMenu(QStringLiteral("会员"), MenuMark::member);
+    ASSERT_TRUE(waitCount(kMemberFlowStoredRecords, records + 1)) << askedPaths();
+    testkit::spin(300);
+    EXPECT_EQ(count(kMemberFlowStoredRecords), records + 1);
+    EXPECT_EQ(count(kMemberFlowList), members);
     MainstayTabColumn *col = frame()->tabBar()->column();
     int memberRow = -1;
     const QList<IMenu> menus = frame()->logic()->menus();
@@ -248,6 +262,58 @@ TEST_F(MemberFlow, SubTabsInTheFrameTitleSwitchThePage)
     tabs = frame()->findChild<ISlidingSegmentBase *>(QStringLiteral("MemberTitleTabs"));
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->selectedIndex(), 1);
+    // The member sub-tab reloads when the clerk switches to it.
+    tap(tabs, tabs->segmentRect(0).center().toPoint());
+    ASSERT_TRUE(waitCount(kMemberFlowList, members + 1)) << askedPaths();
+    testkit::spin(300);
+    EXPECT_EQ(count(kMemberFlowList), members + 1);
+    EXPECT_EQ(count(kMemberFlowStoredRecords), records + 1);
+}
+
+// A clerk with the stored-value right alone: one sub-tab, so the frame's title is the member menu's
+// own, and the frame's return to the tab reaches the stored-value records' controller.
+TEST_F(MemberFlow, OnlyTheStoredValueRightShowsTheMenuTitle)
+{
+    signIn(false);
+    servePermissions({412, 419}); // the member menu and the stored-value records
+    openFrame();
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        QStringList titles;
+        for (const IMenu &m : frame()->logic()->menus())
+            titles << m.title;
+        return titles == QStringList{"会员", "设置"};
+    }));
+    ASSERT_TRUE(testkit::waitRebuildsDone());
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    openMenu(QStringLiteral("会员"), MenuMark::member);
+    auto *page = shown<HDTabMemberPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<HDStoreRecordPage *>(page->pageView()->currentWidget()) != nullptr; }));
+    EXPECT_EQ(page->pageView()->count(), 1);
+    EXPECT_EQ(DI::find<TabMemberLogic>()->currentMenu.mark, MenuMark::memStoreRecord);
+    EXPECT_EQ(frame()->findChild<ISlidingSegmentBase *>(QStringLiteral("MemberTitleTabs")), nullptr) << "no one-item tab bar";
+    ICommonText *title = nullptr;
+    for (ICommonText *t : frame()->findChildren<ICommonText *>(QStringLiteral("TabMenuCenterTitle")))
+        if (t->isVisible())
+            title = t;
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->plainText(), QStringLiteral("会员"));
+    ASSERT_TRUE(waitCount(kMemberFlowStoredRecords, 1)) << askedPaths();
+    savePicture(QStringLiteral("member_flow_one_right_1366x768.png"));
+    window->resize(1920, 1080);
+    main->setGeometry(QRect(0, 0, 1920, 1080));
+    savePicture(QStringLiteral("member_flow_one_right_1920x1080.png"));
+
+    // A recharge marks the records while the settings show: coming back reloads them once.
+    tap(frame()->tabBar()->settingButton());
+    ASSERT_TRUE(testkit::waitUntil([&] { return frame()->logic()->menu().mark == MenuMark::setting; }));
+    testkit::spin(80);
+    const size_t before = count(kMemberFlowStoredRecords);
+    markStaleControllers(CloudChange::storedValueRecharge);
+    openMenu(QStringLiteral("会员"), MenuMark::member);
+    ASSERT_TRUE(waitCount(kMemberFlowStoredRecords, before + 1)) << askedPaths();
+    testkit::spin(300);
+    EXPECT_EQ(count(kMemberFlowStoredRecords), before + 1);
 }
 
 } // namespace

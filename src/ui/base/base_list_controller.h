@@ -18,7 +18,9 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <optional>
+#include <utility>
 
 // What the list bases read from a page's filter state (the common filter implements it).
 class IListFilter {
@@ -77,6 +79,7 @@ public:
     {
         if (!_tickets.accept(ticket, this))
             return;
+        _dropRefreshFinish(ticket);
         // A toast with a text takes the loading box's place; a failure without one would leave
         // the box standing over a list that has already failed.
         if (message.isEmpty())
@@ -90,6 +93,7 @@ public:
     {
         if (!_tickets.accept(ticket, this))
             return;
+        _dropRefreshFinish(ticket);
         FrameworkHooks::callDismissLoadingOnly();
         refreshComplete(ticket.isRefresh);
     }
@@ -131,6 +135,7 @@ protected:
                 return; // gone, or a newer request took over while the network was checked
             if (!available) {
                 self->_tickets.accept(ticket, self);
+                self->_dropRefreshFinish(ticket);
                 self->activeRefresher()->refreshCompleted();
                 return;
             }
@@ -139,6 +144,22 @@ protected:
     }
 
     bool _accept(const ListTicket &ticket) { return _tickets.accept(ticket, this); }
+
+    // What was asked to follow a refresh runs once its page has landed. A refresh that a newer one
+    // made stale hands its callbacks on, so they run when the newest list is in; a refresh that
+    // fails or finds no network drops them.
+    void _addRefreshFinish(std::function<void()> finishCallback)
+    {
+        if (finishCallback)
+            _refreshFinish.append(std::move(finishCallback));
+    }
+    void _finishRefresh(const ListTicket &ticket)
+    {
+        if (!ticket.isRefresh)
+            return;
+        for (const std::function<void()> &f : std::exchange(_refreshFinish, {}))
+            f();
+    }
 
     // A list whose reload follows its own success toast (create, rename, delete) sets this: a page
     // then ends only a loading box it put up itself and leaves the toast standing.
@@ -168,7 +189,14 @@ protected:
     }
 
 private:
+    void _dropRefreshFinish(const ListTicket &ticket)
+    {
+        if (ticket.isRefresh)
+            _refreshFinish.clear();
+    }
+
     ListTickets _tickets;
+    QList<std::function<void()>> _refreshFinish;
 };
 
 template <typename Item>
@@ -197,7 +225,12 @@ public:
     // Runs when a page load begins, before a refresh tests the connection.
     virtual void loadStarting() {}
 
-    void onRefresh(bool showLoading = false) { onRefreshList(showLoading); }
+    // finishCallback runs once this refresh's page has landed (not after a failure).
+    void onRefresh(bool showLoading = false, std::function<void()> finishCallback = {})
+    {
+        this->_addRefreshFinish(std::move(finishCallback));
+        onRefreshList(showLoading);
+    }
 
     void onRefreshList(bool showLoading)
     {
@@ -237,11 +270,13 @@ public:
                          QStringLiteral(", total: ") + QString::number(total));
         refreshComplete(isRefresh);
         reloadData(list);
+        this->_finishRefresh(ticket);
     }
 
     // For lists whose end is judged after the page is appended: heldAfter (what the total counts,
     // as held once this page is in) reaching the total marks the end. With endsLoadMore a load-more
     // that reaches it stops there: no completion, the page number stays. False for a stale answer.
+    // The caller ends its handling of the page with _finishRefresh.
     bool loadSucAppending(const ListTicket &ticket, const QList<Item> &list, int total, int heldAfter, bool endsLoadMore)
     {
         if (!this->_accept(ticket))

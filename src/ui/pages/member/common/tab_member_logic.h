@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 class TabMemberLogic : public BaseController {
     Q_OBJECT
 public:
@@ -20,6 +22,9 @@ public:
     void initConstant() override;
     QList<IMenu> tabMenus();
     QStringList tabs();
+    // One page per permitted sub-tab (a fresh tabMenus()), in the tab's order. The pages are the
+    // member views', so this is defined beside them (hd_member_pages.cpp).
+    QList<QWidget *> pages();
     void sendTabBarOnTap(int index);
     IMenu findTabMenu(int index) const;
     void sendBuryPoint();

@@ -742,12 +742,12 @@ HDTabMemberPage::HDTabMemberPage(TabMemberLogic *logic, QWidget *parent) : BaseS
     QTimer::singleShot(0, this, [this] { jumpTo(_logic->tabIndex); });
 }
 
-QList<QWidget *> HDTabMemberPage::pages(TabMemberLogic *logic)
+QList<QWidget *> TabMemberLogic::pages()
 {
     QList<QWidget *> made;
-    for (const IMenu &m : logic->tabMenus()) {
+    for (const IMenu &m : tabMenus()) {
         if (m.mark == MenuMark::memMember)
-            made << new HDMemberHomePage(MemberHomeLogic::obtain(logic->ports()));
+            made << new HDMemberHomePage(MemberHomeLogic::obtain(ports()));
         else if (m.mark == MenuMark::memStoreRecord)
             made << new HDStoreRecordPage();
     }
@@ -767,7 +767,7 @@ void HDTabMemberPage::buildPageView()
         _pages->removeWidget(old);
         old->deleteLater();
     }
-    for (QWidget *page : pages(_logic))
+    for (QWidget *page : _logic->pages())
         _pages->addWidget(page);
     if (_logic->tabIndex >= 0 && _logic->tabIndex < _pages->count())
         _pages->setCurrentIndex(_logic->tabIndex);
@@ -813,8 +813,8 @@ private:
 QWidget *memberTitleTabs(TabMemberLogic *logic, QWidget *parent)
 {
     const QStringList tabs = logic->tabs();
-    if (tabs.isEmpty())
-        return nullptr;
+    if (tabs.size() < 2)
+        return nullptr; // the frame shows the member menu's own title
     ISlidingSegmentArgs<int> a;
     for (int i = 0; i < tabs.size(); ++i)
         a.children.append({i, iTr(tabs[i])});

@@ -122,8 +122,8 @@ private:
     bool _shownFull = true;
 };
 
-// The member tab's sub-tab titles for the frame's title bar, one tab or more; nullptr with no
-// sub-tab (the frame then shows the menu's own title).
+// The member tab's sub-tab titles for the frame's title bar when there are two or more; nullptr
+// with fewer (the frame then shows the menu's own title).
 QWidget *memberTitleTabs(TabMemberLogic *logic, QWidget *parent);
 
 // The member tab "/hd_tab_member": one sub-tab page at a time.
@@ -132,14 +132,12 @@ class HDTabMemberPage : public BaseStateful {
 public:
     explicit HDTabMemberPage(TabMemberLogic *logic, QWidget *parent = nullptr);
     QStackedWidget *pageView() const { return _pages; }
-    // The page of each permitted sub-tab, asked anew (the rights are read again).
-    static QList<QWidget *> pages(TabMemberLogic *logic);
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    // Builds the page view from pages(); again only when the permitted sub-tabs changed.
+    // Builds the page view from TabMemberLogic::pages(); again only when the permitted sub-tabs changed.
     void buildPageView();
     void jumpTo(int index);
     QPointer<TabMemberLogic> _logic;

@@ -64,6 +64,7 @@ void BulkEditProductLogic::loadData(const ListTicket &ticket)
                 keys << ProductBatchOpt::of(r);
             self->rowKeys = keys;
             self->checkIsSelectAll();
+            self->_finishRefresh(ticket);
         });
 }
 

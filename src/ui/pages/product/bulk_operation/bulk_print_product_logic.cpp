@@ -27,12 +27,6 @@ ICategoryPtr BulkPrintProductLogic::wholeOfCategory() { return ICategory::create
 
 void BulkPrintProductLogic::initConstant() { onRefresh(); }
 
-void BulkPrintProductLogic::onRefresh(bool showLoading, std::function<void()> finishCallback)
-{
-    _finish = std::move(finishCallback);
-    BaseListController<PrintProductItem>::onRefresh(showLoading);
-}
-
 ProductSkuRequest BulkPrintProductLogic::productSkuRequest() const
 {
     ProductSkuRequest r;
@@ -94,11 +88,7 @@ void BulkPrintProductLogic::loadData(const ListTicket &ticket)
             self->loadSucAppending(ticket, fresh, total, self->_entries, true);
             self->recountListed();
             self->checkIsSelectAll(int(self->items().size()));
-            if (ticket.isRefresh && self->_finish) {
-                auto f = std::move(self->_finish);
-                self->_finish = nullptr;
-                f();
-            }
+            self->_finishRefresh(ticket);
         });
 }
 

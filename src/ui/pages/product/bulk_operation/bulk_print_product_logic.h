@@ -61,7 +61,6 @@ public:
     static ICategoryPtr wholeOfCategory();
 
     void initConstant() override;
-    void onRefresh(bool showLoading = false, std::function<void()> finishCallback = {});
     void loadData(const ListTicket &ticket) override;
     ProductSkuRequest productSkuRequest() const;
 
@@ -94,7 +93,6 @@ private:
     void generateThenPrint();
 
     CommonFilterLogic *_filter = nullptr;
-    std::function<void()> _finish;
     QHash<QString, int> _rowIndex;
     int _entries = 0;
     QStringList _order;

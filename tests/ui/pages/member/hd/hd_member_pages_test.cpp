@@ -141,12 +141,8 @@ TEST_F(HDMemberPages, ButtonsFollowTheRights)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->addButton(), nullptr);
     EXPECT_EQ(list->importButton(), nullptr);
-    // One sub-tab only: the frame shows a one-tab bar.
-    const std::unique_ptr<QWidget> oneTab(TabControllers::titleCenter(MenuMark::member, nullptr));
-    auto *segment = qobject_cast<ISlidingSegmentBase *>(oneTab.get());
-    ASSERT_NE(segment, nullptr);
-    EXPECT_EQ(segment->labelSet(0).text, QStringLiteral("会员"));
-    EXPECT_TRUE(segment->labelSet(1).text.isEmpty());
+    // One sub-tab only: no tab bar, the frame shows the member menu's own title.
+    EXPECT_EQ(TabControllers::titleCenter(MenuMark::member, nullptr), nullptr);
     window.reset();
     settlePages();
     DI::reset();

@@ -8,6 +8,7 @@
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 
 #include <QBuffer>
+#include <atomic>
 #include <QDir>
 #include <QSet>
 #include <QPainter>
@@ -134,19 +135,145 @@ TEST_F(BulkFixture, EditPageCategoryDropDownScannerAndEmptyList)
 
     // A scanned code becomes the search as it was read.
     scannedCode = QStringLiteral(" 6952601815900");
+    ISearchBar *search = page->searchBar();
     page->scan();
     ASSERT_TRUE(waitCount(kGoodsList, 3));
     EXPECT_EQ(logic->match(), scannedCode);
-    EXPECT_EQ(page->searchBar()->labelText(), scannedCode);
+    EXPECT_EQ(search->labelText(), scannedCode);
     EXPECT_EQ(lastBody(kGoodsList)["strcmp"], scannedCode.toStdString());
+    // Clearing the code's chip searches everything again.
+    QTest::mouseClick(search, Qt::LeftButton, {}, search->chipClearRect().center());
+    ASSERT_TRUE(waitCount(kGoodsList, 4));
+    EXPECT_EQ(logic->match(), QString());
+    EXPECT_EQ(lastBody(kGoodsList)["strcmp"], "");
 
     logic->setMatch(QStringLiteral("没有这种商品"));
-    ASSERT_TRUE(waitCount(kGoodsList, 4));
+    ASSERT_TRUE(waitCount(kGoodsList, 5));
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().isEmpty(); }));
     settle();
     auto *empty = qobject_cast<IEmptyView *>(page->listView()->refresher()->currentContent());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->textView()->plainText(), QStringLiteral("暂无商品数据"));
+}
+
+// Start: a goods picked under two SKU rows stands twice in the ids; a refused start keeps the picks
+// and the page for another try; the next one says "启用成功" and closes with a result.
+TEST_F(BulkFixture, EditPageStartsTwoSkuRowsOfOneGoodsAfterARefusal)
+{
+    sandbox::Json rows = bulkEditRows(3);
+    rows["data"]["list"][1]["id"] = 5000; // the first goods' second SKU
+    cloud.setEnvelope(kGoodsList, rows);
+    auto answers = std::make_shared<std::atomic<int>>(0);
+    const std::string recover = "/v1/baseinfo/productbatch/recover/by/id";
+    cloud.setHandler(recover, [answers](const sandbox::RecordedRequest &) {
+        if ((*answers)++ == 0)
+            return sandbox::Json{{"code", "B0001"}, {"msg", "商品已被删除"}, {"data", nullptr}};
+        return sandbox::Json{{"code", "00000"}, {"msg", "成功"}, {"data", nullptr}};
+    });
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 3; }));
+    logic->recoverProducts();
+    EXPECT_EQ(toast(), QStringLiteral("请选择要启用的商品"));
+    logic->toggleRow(1);
+    logic->toggleRow(0);
+    ASSERT_EQ(logic->currentSelectCount(), 2);
+
+    logic->recoverProducts();
+    ASSERT_TRUE(waitCount(recover, 1));
+    EXPECT_EQ(lastBody(recover), (sandbox::Json{{"id_list", {5000, 5000}}}));
+    EXPECT_TRUE(waitToast(QStringLiteral("商品已被删除")));
+    testkit::spin(1000); // past the close delay of a success
+    EXPECT_EQ(logic->currentSelectCount(), 2);
+    EXPECT_FALSE(popped.has_value());
+
+    logic->recoverProducts();
+    ASSERT_TRUE(waitCount(recover, 2));
+    EXPECT_TRUE(waitToast(QStringLiteral("启用成功")));
+    EXPECT_EQ(logic->currentSelectCount(), 0);
+    EXPECT_FALSE(logic->isSelectAll());
+    ASSERT_TRUE(testkit::waitUntil([&] { return popped.has_value(); }, 3000));
+    EXPECT_FALSE(popped->isEmpty);
+}
+
+// A refresh's finish callback runs once its page is in; a refresh a newer search made stale hands
+// it on; a failed or offline refresh calls nothing and keeps the rows.
+TEST_F(BulkFixture, EditRefreshCallsItsFinishOnceThePageIsIn)
+{
+    struct Case {
+        const char *name;
+        bool online;
+        bool fails;
+        bool superseded; // a search starts before the refresh is answered
+        int requests;
+        int calls;
+    };
+    const Case cases[] = {
+        {"answered", true, false, false, 1, 1},
+        {"superseded", true, false, true, 2, 1},
+        {"failed", true, true, false, 1, 0},
+        {"offline", false, false, false, 0, 0},
+    };
+    // The demo shop's goods, or a refusal while failing is set (the handler runs on the cloud's thread).
+    auto failing = std::make_shared<std::atomic<bool>>(false);
+    cloud.setHandler(kGoodsList, [this, failing](const sandbox::RecordedRequest &r) {
+        if (*failing)
+            return sandbox::Json{{"code", "B0001"}, {"msg", "查询失败"}, {"data", nullptr}};
+        return demo.answer(kGoodsList, r.json());
+    });
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 10; }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        logic->setMatch(QString());
+        ASSERT_TRUE(testkit::waitAnswered(5000, kGoodsList));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !logic->items().isEmpty(); }));
+        LoadingManager::dismiss();
+        const int held = int(logic->items().size());
+        const size_t before = count(kGoodsList);
+        online = c.online;
+        *failing = c.fails;
+        int calls = 0;
+        QList<int64_t> idsAtCall;
+        logic->onRefresh(false, [&] {
+            ++calls;
+            for (const ProductBatchItem &r : logic->items())
+                idsAtCall << r.id;
+        });
+        if (c.superseded)
+            logic->setMatch(QStringLiteral("可乐"));
+        ASSERT_TRUE(waitCount(kGoodsList, before + size_t(c.requests)));
+        ASSERT_TRUE(testkit::waitAnswered(5000, kGoodsList));
+        testkit::spin(100);
+        EXPECT_EQ(count(kGoodsList), before + size_t(c.requests));
+        EXPECT_EQ(calls, c.calls);
+        if (c.calls > 0) {
+            // The rows are in when it is called: those of the newest request (both requests may
+            // reach the cloud in either order).
+            std::optional<sandbox::RecordedRequest> newest;
+            for (const sandbox::RecordedRequest &r : cloud.requestsTo(kGoodsList))
+                if (r.json()["strcmp"] == (c.superseded ? "可乐" : ""))
+                    newest = r;
+            ASSERT_TRUE(newest.has_value());
+            QList<int64_t> expected;
+            const sandbox::Json answer = demo.answer(kGoodsList, newest->json());
+            for (const auto &row : answer["data"]["list"])
+                expected << row["id"].get<int64_t>();
+            ASSERT_FALSE(expected.isEmpty());
+            EXPECT_EQ(idsAtCall, expected);
+        }
+        if (c.fails) {
+            EXPECT_TRUE(waitToast(QStringLiteral("查询失败")));
+        }
+        if (c.fails || !c.online) {
+            EXPECT_EQ(int(logic->items().size()), held);
+        }
+        *failing = false;
+        online = true;
+    }
 }
 
 TEST_F(BulkFixture, RowsPaintTheWebPictureAndItsTapOpensTheBrowser)
