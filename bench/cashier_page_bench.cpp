@@ -73,9 +73,9 @@ struct CashierPageBench {
         window->resize(1366, 768);
         auto *col = new QVBoxLayout(window.get());
         col->setContentsMargins(0, 0, 0, 0);
-        view = new HDCashierMainView(logic, 1366, window.get());
+        view = new HDCashierMainView(1366, window.get()); // both bound to the registered cashier
         col->addWidget(view, 1);
-        col->addWidget(new HDBottomBarView(logic, 67, window.get()));
+        col->addWidget(new HDBottomBarView(67, window.get()));
         window->show();
         QCoreApplication::processEvents();
     }

@@ -39,10 +39,12 @@ UConverter *gbkConverter()
 
 } // namespace
 
-QString GbkText::printable(const QString &text)
+QString GbkText::printable(const QString &text, bool keepLineFeeds)
 {
-    const auto isControl = [](QChar c) {
+    const auto isControl = [keepLineFeeds](QChar c) {
         const char16_t u = c.unicode();
+        if (keepLineFeeds && u == u'\n')
+            return false;
         return u < 0x20 || (u >= 0x7F && u <= 0x9F);
     };
     if (std::none_of(text.begin(), text.end(), isControl))

@@ -12,7 +12,8 @@ public:
     // Appends the GBK form of text to out (no allocation for the common ASCII run).
     static void append(QByteArray &out, const QString &text);
     // The text with every control character (C0, DEL, C1; tab and line breaks too) as one blank,
-    // so widths counted on the text still hold.
-    static QString printable(const QString &text);
+    // so widths counted on the text still hold. keepLineFeeds lets "\n" through: a line feed is no
+    // command, only a new row.
+    static QString printable(const QString &text, bool keepLineFeeds = false);
     static constexpr char kPlaceholder[] = "\xA1\xF5"; // □
 };

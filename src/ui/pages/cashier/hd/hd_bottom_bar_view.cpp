@@ -15,14 +15,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-HDBottomBarView::HDBottomBarView(CashierLogic *logic, double buttonHeight, QWidget *parent)
-    : QWidget(parent), _logic(logic), _buttonHeight(buttonHeight)
+HDBottomBarView::HDBottomBarView(double buttonHeight, QWidget *parent)
+    : BaseStateless(QString(), parent), _buttonHeight(buttonHeight)
 {
     setObjectName(QStringLiteral("HDBottomBarView"));
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, int(ISize::bottomSafeAreaHeight(this)));
     outer->setSpacing(0);
     rebuild();
+    CashierLogic *logic = controller();
     if (!logic)
         return;
     // A scan or an answer may change the sale under a finger on 收款 or 挂单.
@@ -73,7 +74,7 @@ void HDBottomBarView::rebuild()
     _row = new QHBoxLayout(_content);
     _row->setContentsMargins(int(ISize::margin_lr), 6, 0, 6);
     _row->setSpacing(8);
-    CashierLogic *c = _logic;
+    CashierLogic *c = controller();
     if (!c) {
         _suspend = _collect = nullptr;
         return;

@@ -2,8 +2,9 @@
 // The cashier's bar under the screen: "挂单"/"取单" with the number of suspended sales, "收款" under
 // the cart panel; "优惠", "抹零" (while cash rounding is on), "其他费用" and "开钱箱" at the right.
 // Each button shows its hot key under its text and runs the same operation as the key.
+#include "ui/view/base/base_page.h"
+
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 class CashierLogic;
@@ -11,13 +12,14 @@ class ICustomButton;
 class QHBoxLayout;
 class QLabel;
 
-class HDBottomBarView : public QWidget {
+class HDBottomBarView : public BaseStateless<CashierLogic> {
     Q_OBJECT
 public:
     static constexpr int kSuspendWidth = 120;
     static constexpr int kRightBlank = 100;
 
-    HDBottomBarView(CashierLogic *logic, double buttonHeight, QWidget *parent = nullptr);
+    // Bound to the registered CashierLogic.
+    explicit HDBottomBarView(double buttonHeight, QWidget *parent = nullptr);
 
     // The width of the group under the cart panel on a screen that wide.
     static double leftGroupWidth(double screenWidth, bool tabMenuHidden);
@@ -34,7 +36,6 @@ public:
 private:
     ICustomButton *barButton(const QString &text, const QColor &color, std::function<void()> onTap, QWidget *parent);
 
-    QPointer<CashierLogic> _logic;
     double _buttonHeight;
     double _screenWidth = 0; // 0: the navigator's width
     QHBoxLayout *_row = nullptr;

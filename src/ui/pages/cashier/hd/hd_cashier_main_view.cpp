@@ -90,9 +90,10 @@ QWidget *mainViewIcon(const QString &name, const QColor &color, int size, std::f
 
 } // namespace
 
-HDCashierMainView::HDCashierMainView(CashierLogic *logic, std::optional<double> screenWidth, QWidget *parent)
-    : QWidget(parent), _logic(logic), _screenWidth(screenWidth.value_or(dialogWindowSize().width()))
+HDCashierMainView::HDCashierMainView(std::optional<double> screenWidth, QWidget *parent)
+    : BaseStateless(QString(), parent), _screenWidth(screenWidth.value_or(dialogWindowSize().width()))
 {
+    CashierLogic *logic = controller();
     setObjectName(QStringLiteral("HDCashierMainView"));
     IWidgetUtil::fillBackground(this, Qt::white, 8);
     _column = new QVBoxLayout(this);
@@ -168,7 +169,7 @@ void HDCashierMainView::refresh()
 
 void HDCashierMainView::refreshRows()
 {
-    CashierLogic *c = _logic;
+    CashierLogic *c = controller();
     const int lines = c ? int(c->sale().items.size()) : 0;
     if (_list->itemCount() != lines)
         _list->setItemCount(lines);
@@ -179,7 +180,7 @@ void HDCashierMainView::refreshRows()
 
 void HDCashierMainView::placeGuideAnchor()
 {
-    CashierLogic *c = _logic;
+    CashierLogic *c = controller();
     QListView *v = _list->listView();
     if (!c || !v)
         return;
@@ -227,7 +228,7 @@ void HDCashierMainView::rebuildMember()
     }
     _memberButton = _memberCard = _recharge = nullptr;
     _cardLines.clear();
-    CashierLogic *c = _logic;
+    CashierLogic *c = controller();
     if (!c || !AuthMember::see()) {
         _memberHolder->hide();
         return;
@@ -328,7 +329,7 @@ void HDCashierMainView::rebuildFooter()
     _clear = nullptr;
     _hints.clear();
     _tags.clear();
-    CashierLogic *c = _logic;
+    CashierLogic *c = controller();
     if (!c)
         return;
     const Sale &s = c->sale();
@@ -474,7 +475,7 @@ void HDCashierMainView::rebuildFooter()
         _due = mainViewLabel(QString(), 16, IColors::c_text_black(), true, box);
         _due->setObjectName(QStringLiteral("cashierDue"));
         _due->setTextFormat(Qt::RichText);
-        _due->setText(QStringLiteral("应收：<span style=\"color:%1; font-size:28px;\">￥%2</span>")
+        _due->setText(QStringLiteral("应收：￥<span style=\"color:%1; font-size:28px;\">%2</span>")
                           .arg(kMainViewOrange.name(), mainViewMoney(s.base.total_amt)));
         _totalsOneRow = _screenWidth > 1280;
         if (_totalsOneRow) {
@@ -521,20 +522,20 @@ QRect HDCashierMainView::rowRect(int index) const
 void HDCashierMainView::tapRow(int index, QPoint posInRow)
 {
     QListView *v = _list->listView();
-    const CashierProductCell cell(index, _logic);
+    const CashierProductCell cell(index, controller());
     const int width = v ? v->viewport()->width() : 400;
     cell.tapAt(posInRow, QSize(width, cell.height(width)));
 }
 
 void HDCashierMainView::tapSaving()
 {
-    if (_logic && !_logic->preferentials.isEmpty())
+    if (controller() && !controller()->preferentials.isEmpty())
         showDetail();
 }
 
 void HDCashierMainView::showDetail()
 {
-    CashierLogic *c = _logic;
+    CashierLogic *c = controller();
     if (!c || !_saving)
         return;
     const QList<Preferential> entries = c->preferentials;

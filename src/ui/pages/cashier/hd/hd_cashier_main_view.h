@@ -3,6 +3,8 @@
 // (model/view, rows painted by CashierProductCell), and under them the remark, the quantity, the
 // activity hints, the whole-bill adjustment tags and the totals with the discount breakdown. It
 // shows what CashierLogic holds and calls its operations; it keeps no sale state.
+#include "ui/view/base/base_page.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -18,12 +20,11 @@ class QStackedWidget;
 class QVBoxLayout;
 class RebuildLater;
 
-class HDCashierMainView : public QWidget {
+class HDCashierMainView : public BaseStateless<CashierLogic> {
     Q_OBJECT
 public:
-    // screenWidth: absent takes the window's.
-    explicit HDCashierMainView(CashierLogic *logic, std::optional<double> screenWidth = std::nullopt,
-                               QWidget *parent = nullptr);
+    // Bound to the registered CashierLogic. screenWidth: absent takes the window's.
+    explicit HDCashierMainView(std::optional<double> screenWidth = std::nullopt, QWidget *parent = nullptr);
 
     struct HintLine {
         QString lead;  // in red
@@ -72,7 +73,6 @@ private:
     void rebuildFooter();
     void showDetail();
 
-    QPointer<CashierLogic> _logic;
     RebuildLater *_later = nullptr;
     double _screenWidth;
     QVBoxLayout *_column = nullptr;

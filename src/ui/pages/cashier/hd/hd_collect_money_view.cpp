@@ -196,8 +196,7 @@ void RoundedTrianglePainter::paint(QPainter &p, const QSizeF &size, const QColor
 
 // --- the panel -------------------------------------------------------------------------------
 
-HDCollectMoneyView::HDCollectMoneyView(CollectMoneyLogic *controller, QWidget *parent)
-    : BaseStateless(QString(), parent), _logic(controller)
+HDCollectMoneyView::HDCollectMoneyView(QWidget *parent) : BaseStateless(QString(), parent)
 {
     setObjectName(QStringLiteral("HDCollectMoneyView"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
@@ -219,7 +218,7 @@ HDCollectMoneyView::HDCollectMoneyView(CollectMoneyLogic *controller, QWidget *p
     outer->setContentsMargins(0, 0, 0, 0);
     IKeyEventHandlerArgs hk;
     hk.handlerType = KeyEventHandlerType::cashierCollectMoney;
-    QPointer<CollectMoneyLogic> logic = _logic;
+    QPointer<CollectMoneyLogic> logic = controller();
     hk.scanCodeCallBack = [logic](const QString &code) {
         if (logic)
             logic->scanCodeCallBack(code);
@@ -233,14 +232,14 @@ HDCollectMoneyView::HDCollectMoneyView(CollectMoneyLogic *controller, QWidget *p
     outer->addWidget(_scope);
     CashierViewKit::listenAgainWhenOnTop(_scope);
 
-    if (_logic) {
+    if (controller()) {
         // At once: a rebuild clears the typed cash, so a key typed before a later one would be lost.
-        connect(_logic, &BaseController::rebuild, this, &HDCollectMoneyView::_rebuild);
-        connect(_logic, &CollectMoneyLogic::closeCollectViewRequested, this, &HDCollectMoneyView::close);
-        connect(&_logic->diffAmt, &RxBase::changed, this, &HDCollectMoneyView::_refreshChange);
-        connect(&_logic->isScanPayWaiting, &RxBase::changed, this, &HDCollectMoneyView::_rebuild);
-        connect(&_logic->scanPayPhase, &RxBase::changed, this, [this] {
-            if (_logic && _logic->scanPayPhase() == ScanPayPhase::uncertain)
+        connect(controller(), &BaseController::rebuild, this, &HDCollectMoneyView::_rebuild);
+        connect(controller(), &CollectMoneyLogic::closeCollectViewRequested, this, &HDCollectMoneyView::close);
+        connect(&controller()->diffAmt, &RxBase::changed, this, &HDCollectMoneyView::_refreshChange);
+        connect(&controller()->isScanPayWaiting, &RxBase::changed, this, &HDCollectMoneyView::_rebuild);
+        connect(&controller()->scanPayPhase, &RxBase::changed, this, [this] {
+            if (controller() && controller()->scanPayPhase() == ScanPayPhase::uncertain)
                 _otherWay = false;
             _rebuild();
         });
@@ -250,7 +249,7 @@ HDCollectMoneyView::HDCollectMoneyView(CollectMoneyLogic *controller, QWidget *p
 
 bool HDCollectMoneyView::scanPayBusy() const
 {
-    return _logic && _logic->isScanPayWaiting();
+    return controller() && controller()->isScanPayWaiting();
 }
 
 QWidget *HDCollectMoneyView::_layoutAppBar()
@@ -264,14 +263,14 @@ QWidget *HDCollectMoneyView::_layoutAppBar()
 
 void HDCollectMoneyView::backAction()
 {
-    if (!_logic)
+    if (!controller())
         return;
-    if (_logic->isScanPayWaiting()) {
+    if (controller()->isScanPayWaiting()) {
         IToast::showToast(QStringLiteral("扫码支付中，无法返回"));
         return;
     }
-    if (_logic->isShowComposeScan()) {
-        _logic->closeComposeScanPayView();
+    if (controller()->isShowComposeScan()) {
+        controller()->closeComposeScanPayView();
         return;
     }
     close();
@@ -292,7 +291,7 @@ void HDCollectMoneyView::close()
 
 void HDCollectMoneyView::_rebuild()
 {
-    if (!_logic)
+    if (!controller())
         return;
     if (_body) {
         // The tapped control goes with the old body; the keys and the scanner stay with the panel.
@@ -307,7 +306,7 @@ void HDCollectMoneyView::_rebuild()
     _changeLabel = nullptr;
     _composeEditors.clear();
     _composeSinks.clear();
-    const int tab = _logic->currentTabIndex();
+    const int tab = controller()->currentTabIndex();
     if (tab == 1 || tab == 4) {
         _cashBuffer.clear();
         _lastAction.clear();
@@ -317,19 +316,19 @@ void HDCollectMoneyView::_rebuild()
     auto *col = new QVBoxLayout(_body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    if (_logic->isScanPayWaiting()) {
+    if (controller()->isScanPayWaiting()) {
         _bodyKind = QStringLiteral("wait");
         col->addWidget(_layoutTotalAmt(QStringLiteral("实收"), false));
         col->addWidget(_layoutScanPayWaitView(), 1);
-    } else if (_logic->scanPayPhase() == ScanPayPhase::uncertain && _logic->hasKeptBill() && !_otherWay) {
+    } else if (controller()->scanPayPhase() == ScanPayPhase::uncertain && controller()->hasKeptBill() && !_otherWay) {
         _bodyKind = QStringLiteral("unconfirmed");
         col->addWidget(_layoutTotalAmt(QStringLiteral("应收"), false));
         col->addWidget(_layoutUnconfirmedView(), 1);
-    } else if (_logic->isShowComposeScan()) {
+    } else if (controller()->isShowComposeScan()) {
         _bodyKind = QStringLiteral("composeScan");
         col->addWidget(_layoutTotalAmt(QStringLiteral("实收"), false));
         col->addWidget(_layoutComposeScanPayView(), 1);
-    } else if (_logic->isShowOweRecord()) {
+    } else if (controller()->isShowOweRecord()) {
         _bodyKind = QStringLiteral("oweRecord");
         col->addWidget(_layoutTotalAmt(QStringLiteral("应收"), false));
         col->addWidget(_layoutOweRecordView(), 1);
@@ -358,24 +357,31 @@ QWidget *HDCollectMoneyView::_layoutTotalAmt(const QString &title, bool withOwe)
     l->setTextFormat(Qt::RichText);
     l->setObjectName(QStringLiteral("collectHeaderText"));
     l->setText(CashierViewKit::colored(iTr(title) + QStringLiteral(": "), IColors::c_text_black()) +
-               CashierViewKit::colored(kCollectSign + collectViewAmt(_logic->totalAmt()), IColors::c_assist_orange()));
+               CashierViewKit::colored(kCollectSign + collectViewAmt(controller()->totalAmt()), IColors::c_assist_orange()));
     h->addWidget(l);
     h->addStretch(1);
-    if (withOwe && !_logic->isSettle) {
-        ICustomButtonArgs a;
-        a.text = iTr(QStringLiteral("赊账"));
-        a.backgroundColors = {QColor(Qt::white)};
-        a.borderColor = IColors::c_assist_orange();
-        a.textStyleSet = TextSet::normal(QString(), {.color = IColors::c_assist_orange()});
-        a.width = 96;
-        a.height = 40;
-        a.radius = 20;
-        a.onTap = [this] { tapOweButton(); };
-        auto *owe = new ICustomButton(a);
-        owe->setObjectName(QStringLiteral("collectOwe"));
-        h->addWidget(owe);
-    }
+    if (withOwe)
+        if (QWidget *owe = _layoutOweBtn())
+            h->addWidget(owe);
     return row;
+}
+
+QWidget *HDCollectMoneyView::_layoutOweBtn()
+{
+    if (controller()->isSettle)
+        return nullptr;
+    ICustomButtonArgs a;
+    a.text = iTr(QStringLiteral("赊账"));
+    a.backgroundColors = {QColor(Qt::white)};
+    a.borderColor = IColors::c_assist_orange();
+    a.textStyleSet = TextSet::normal(QString(), {.color = IColors::c_assist_orange()});
+    a.width = 96;
+    a.height = 40;
+    a.radius = 20;
+    a.onTap = [this] { tapOweButton(); };
+    auto *owe = new ICustomButton(a);
+    owe->setObjectName(QStringLiteral("collectOwe"));
+    return owe;
 }
 
 QString HDCollectMoneyView::headerText() const
@@ -392,13 +398,13 @@ QString HDCollectMoneyView::headerText() const
 
 void HDCollectMoneyView::tapOweButton()
 {
-    if (!_logic || _logic->isSettle)
+    if (!controller() || controller()->isSettle)
         return;
-    if (_logic->sale().base.company_is_sys == 1) {
+    if (controller()->sale().base.company_is_sys == 1) {
         IToast::showToast(QStringLiteral("请先选择会员"));
         return;
     }
-    _logic->isShowOweRecord = true;
+    controller()->isShowOweRecord = true;
     _rebuild();
 }
 
@@ -408,18 +414,18 @@ QWidget *HDCollectMoneyView::_layoutOweRecordView()
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(32, 32, 32, 32);
     col->setSpacing(20);
-    const SaleBase &b = _logic->sale().base;
+    const SaleBase &b = controller()->sale().base;
     col->addWidget(collectLabel(QStringLiteral("请确认赊账信息"), 20, IColors::c_text_black(), 500));
-    col->addWidget(collectLabel(QStringLiteral("赊账金额: ") + kCollectSign + collectViewAmt(_logic->totalAmt()), 18));
+    col->addWidget(collectLabel(QStringLiteral("赊账金额: ") + kCollectSign + collectViewAmt(controller()->totalAmt()), 18));
     col->addWidget(collectLabel(QStringLiteral("会员信息：") + b.company_name + QStringLiteral(" ") + b.company_phone, 18));
     col->addStretch(1);
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
-    QPointer<CollectMoneyLogic> logic = _logic;
+    QPointer<CollectMoneyLogic> logic = controller();
     row->addWidget(collectButton(iTr(QStringLiteral("取消")), [this] {
-        if (!_logic)
+        if (!controller())
             return;
-        _logic->isShowOweRecord = false;
+        controller()->isShowOweRecord = false;
         _rebuild();
     }, false, QStringLiteral("collectOweCancel")));
     row->addWidget(collectButton(iTr(QStringLiteral("确认")), [logic] {
@@ -438,7 +444,7 @@ QWidget *HDCollectMoneyView::_buildTab(int index, const QString &label, const QS
         slot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         return slot;
     }
-    auto *tab = new CollectTab(label, icon, _logic->currentTabIndex() == index, [this, index] { tapTab(index); });
+    auto *tab = new CollectTab(label, icon, controller()->currentTabIndex() == index, [this, index] { tapTab(index); });
     tab->setObjectName(QStringLiteral("collectTab%1").arg(index));
     return tab;
 }
@@ -449,7 +455,7 @@ QWidget *HDCollectMoneyView::_layoutTabs()
     auto *h = new QHBoxLayout(strip);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    const bool walkIn = _logic->sale().base.company_is_sys == 1;
+    const bool walkIn = controller()->sale().base.company_is_sys == 1;
     h->addWidget(_buildTab(0, iTr(QStringLiteral("扫码")), QStringLiteral("icon_cashier_scan"), true));
     h->addWidget(_buildTab(1, iTr(QStringLiteral("现金")), QStringLiteral("icon_cashier_cash"), true));
     h->addWidget(_buildTab(2, iTr(QStringLiteral("记账")), QStringLiteral("icon_cashier_record"), true));
@@ -470,14 +476,14 @@ QList<int> HDCollectMoneyView::shownTabs() const
 
 void HDCollectMoneyView::tapTab(int index)
 {
-    if (_logic)
-        _logic->switchType(index);
+    if (controller())
+        controller()->switchType(index);
 }
 
 QWidget *HDCollectMoneyView::_layoutMainViews()
 {
     QWidget *inner = nullptr;
-    switch (_logic->currentTabIndex()) {
+    switch (controller()->currentTabIndex()) {
     case 1: inner = _layoutCashCashierView(); break;
     case 2: inner = _layoutRecordCashierView(); break;
     case 3: inner = _layoutBalanceCashierView(); break;
@@ -496,7 +502,7 @@ QWidget *HDCollectMoneyView::_layoutMainViews()
 
 QWidget *HDCollectMoneyView::_layoutScanCashierView()
 {
-    return _logic->hasMerchant() ? _layoutScanView() : _layoutScanPayApplyView();
+    return controller()->hasMerchant() ? _layoutScanView() : _layoutScanPayApplyView();
 }
 
 QWidget *HDCollectMoneyView::_layoutScanView()
@@ -526,23 +532,22 @@ QWidget *HDCollectMoneyView::_layoutScanPayApplyView()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     // The application page's address is the QR code; there is no button here.
-    col->addWidget(new OnlineAcctApplyView(false, _logic->merEntryUrl(), w));
+    col->addWidget(new OnlineAcctApplyView(false, controller()->merEntryUrl(), w));
     col->addStretch(1);
     return w;
 }
 
 // --- tab 1: cash -----------------------------------------------------------------------------
 
-QWidget *HDCollectMoneyView::_layoutCashCashierView()
+// The amount line of the cash tab: "实收：￥" with its field, and the change or the rest to collect.
+QWidget *HDCollectMoneyView::_layoutPayAmt()
 {
-    auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
-    auto *row = new QHBoxLayout;
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(collectLabel(QStringLiteral("实收：") + kCollectSign, 22, IColors::c_text_black(), 500));
     INumberTextFieldArgs fa;
-    const QString amount = collectViewAmt(_logic->payAmt());
+    const QString amount = collectViewAmt(controller()->payAmt());
     fa.text = amount;
     fa.hintText = amount;
     fa.isShowCustomNumberKeyboard = false;
@@ -552,7 +557,7 @@ QWidget *HDCollectMoneyView::_layoutCashCashierView()
     fa.whenCleanUnFocus = WhatShowWhenCleanUnFocus::formatOriginText;
     fa.textSet = TextSet::normal(QString(), {.fontSize = IFontSize::s24});
     fa.hintSet = TextSet::normal(QString(), {.color = IColors::c_text_hint(), .fontSize = IFontSize::s24});
-    QPointer<CollectMoneyLogic> logic = _logic;
+    QPointer<CollectMoneyLogic> logic = controller();
     const auto typed = [logic](const QString &text) {
         if (!logic)
             return;
@@ -564,20 +569,20 @@ QWidget *HDCollectMoneyView::_layoutCashCashierView()
     // got back, and that shown amount is what is charged, not the empty text it held before.
     fa.textSubmitted = [this, typed](const QString &text) { typed(_cashEditor ? _cashEditor->text() : text); };
     fa.focusStatusCallback = [this](bool has, const QString &text) {
-        if (!_logic || !_cashField || !_cashEditor)
+        if (!controller() || !_cashField || !_cashEditor)
             return;
         if (has) {
             _cashBuffer.clear();
             // The keys and quick amounts changed the amount since the field was built: the emptied
             // field's hint, and what it gets back when left empty, are the amount the label tells.
             INumberTextFieldArgs a = _cashField->args();
-            a.text = collectViewAmt(_logic->payAmt());
+            a.text = collectViewAmt(controller()->payAmt());
             a.hintText = a.text;
             _cashField->rebuild(std::move(a));
         } else {
-            _logic->payAmt = collectViewNumber(text);
-            _logic->recalculateDiffAmt();
-            _cashEditor->setValue(collectViewAmt(_logic->payAmt()));
+            controller()->payAmt = collectViewNumber(text);
+            controller()->recalculateDiffAmt();
+            _cashEditor->setValue(collectViewAmt(controller()->payAmt()));
         }
     };
     fa.didCreateController = [this](ITextController *c) { _cashEditor = c; };
@@ -590,8 +595,17 @@ QWidget *HDCollectMoneyView::_layoutCashCashierView()
     _changeLabel->setObjectName(QStringLiteral("collectChange"));
     row->addWidget(_changeLabel);
     row->addStretch(1);
-    col->addLayout(row);
     _refreshChange();
+    return box;
+}
+
+QWidget *HDCollectMoneyView::_layoutCashCashierView()
+{
+    auto *w = new QWidget;
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    col->addWidget(_layoutPayAmt());
 
     INumberKeyboardViewArgs ka;
     ka.sureText = QStringLiteral("确认\n收款");
@@ -609,16 +623,16 @@ QWidget *HDCollectMoneyView::_layoutCashCashierView()
 
 void HDCollectMoneyView::_refreshChange()
 {
-    if (!_changeLabel || !_logic)
+    if (!_changeLabel || !controller())
         return;
     _changeLabel->setText(changeText());
 }
 
 QString HDCollectMoneyView::changeText() const
 {
-    if (!_logic)
+    if (!controller())
         return QString();
-    const double diff = _logic->diffAmt();
+    const double diff = controller()->diffAmt();
     if (diff >= -INumber::kTolerance)
         return QStringLiteral("找零：") + kCollectSign + QStringLiteral(" ") + collectViewAmt(diff);
     return QStringLiteral("待收：") + kCollectSign + QStringLiteral(" ") + collectViewAmt(-diff);
@@ -628,9 +642,9 @@ QString HDCollectMoneyView::cashFieldText() const { return _cashEditor ? _cashEd
 
 void HDCollectMoneyView::tapCashKey(const QString &id)
 {
-    if (!_logic || !_cashEditor)
+    if (!controller() || !_cashEditor)
         return;
-    CollectMoneyLogic *c = _logic;
+    CollectMoneyLogic *c = controller();
     if (id == QLatin1String("sure")) {
         IKeyboard::hide();
         c->payAmt = collectViewNumber(_cashBuffer.isEmpty() ? _cashEditor->text() : _cashBuffer);
@@ -672,7 +686,7 @@ QWidget *HDCollectMoneyView::_buildBtn(int index)
                  {"支付宝收款", "icon_cashier_alipay", 0xFF36AAF4},
                  {"银行卡收款", "icon_cashier_card", 0xFF1ECCE0}};
     const auto &a = accts[index];
-    const bool chosen = _logic->recordAcctIndex() == index;
+    const bool chosen = controller()->recordAcctIndex() == index;
     const QColor color = IColors::fromHexARGB(a.argb);
     IImageArgs ia;
     ia.fileFormat = IFileFormat::svg;
@@ -706,7 +720,7 @@ QWidget *HDCollectMoneyView::_layoutRecordCashierView()
         row->addWidget(_buildBtn(i));
     col->addLayout(row);
     col->addStretch(1);
-    QPointer<CollectMoneyLogic> logic = _logic;
+    QPointer<CollectMoneyLogic> logic = controller();
     col->addWidget(_layoutConfirmButton([logic] {
         if (logic)
             logic->doPayRecord();
@@ -716,9 +730,9 @@ QWidget *HDCollectMoneyView::_layoutRecordCashierView()
 
 void HDCollectMoneyView::tapRecordAcct(int index)
 {
-    if (!_logic)
+    if (!controller())
         return;
-    _logic->recordAcctIndex = index;
+    controller()->recordAcctIndex = index;
     _rebuild();
 }
 
@@ -729,12 +743,12 @@ QWidget *HDCollectMoneyView::_layoutConfirmButton(std::function<void()> onTap)
 
 void HDCollectMoneyView::tapConfirm()
 {
-    if (!_logic)
+    if (!controller())
         return;
-    switch (_logic->currentTabIndex()) {
-    case 2: _logic->doPayRecord(); break;
-    case 3: _logic->doBalancePay(); break;
-    case 4: _logic->doComposePay(); break;
+    switch (controller()->currentTabIndex()) {
+    case 2: controller()->doPayRecord(); break;
+    case 3: controller()->doBalancePay(); break;
+    case 4: controller()->doComposePay(); break;
     default: break;
     }
 }
@@ -746,16 +760,16 @@ QWidget *HDCollectMoneyView::_layoutBalanceCashierView()
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
     col->setSpacing(16);
-    const double prepaid = _logic->sale().base.prepaid_amt;
+    const double prepaid = controller()->sale().base.prepaid_amt;
     auto *row = new QHBoxLayout;
     row->addWidget(collectLabel(QStringLiteral("可抵扣余额：") + kCollectSign, 20));
     row->addWidget(collectLabel(collectViewAmt(prepaid), 32, IColors::c_main_default(), 600));
     row->addStretch(1);
     col->addLayout(row);
-    col->addWidget(collectLabel(QStringLiteral("剩余余额：") + kCollectSign + collectViewAmt(_logic->memberBalance() - prepaid), 18,
+    col->addWidget(collectLabel(QStringLiteral("剩余余额：") + kCollectSign + collectViewAmt(controller()->memberBalance() - prepaid), 18,
                                 IColors::c_text_gray()));
     col->addStretch(1);
-    QPointer<CollectMoneyLogic> logic = _logic;
+    QPointer<CollectMoneyLogic> logic = controller();
     col->addWidget(_layoutConfirmButton([logic] {
         if (logic)
             logic->doBalancePay();
@@ -780,7 +794,7 @@ QWidget *HDCollectMoneyView::_layoutComposePayAmt(const ComposePayWay &way)
     col->setSpacing(8);
     QString title = iTr(way.title);
     if (way.collectMoneyType == CollectMoneyType::balance)
-        title += QStringLiteral("可用余额") + collectViewAmt(_logic->memberBalance());
+        title += QStringLiteral("可用余额") + collectViewAmt(controller()->memberBalance());
     col->addWidget(collectLabel(title, 16));
     INumberTextFieldArgs fa;
     fa.text = collectViewAmt(way.payRecord.amt);
@@ -817,22 +831,22 @@ QWidget *HDCollectMoneyView::_layoutComposeCashierView()
     auto *col = new QVBoxLayout(w);
     col->setSpacing(16);
     col->addWidget(collectLabel(QStringLiteral("支持2种收款方式"), 16, IColors::c_text_gray()));
-    const bool walkIn = _logic->sale().base.company_is_sys == 1;
+    const bool walkIn = controller()->sale().base.company_is_sys == 1;
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(12);
-    for (const ComposePayWay &way : _logic->composePayWays())
+    for (const ComposePayWay &way : controller()->composePayWays())
         if (!(walkIn && way.collectMoneyType == CollectMoneyType::balance))
             tiles->addWidget(_layoutComposePayWay(way));
     tiles->addStretch(1);
     col->addLayout(tiles);
     auto *amts = new QHBoxLayout;
     amts->setSpacing(24);
-    for (const ComposePayWay &way : _logic->composePayWays())
+    for (const ComposePayWay &way : controller()->composePayWays())
         if (way.checked)
             amts->addWidget(_layoutComposePayAmt(way), 1);
     col->addLayout(amts);
     col->addStretch(1);
-    QPointer<CollectMoneyLogic> logic = _logic;
+    QPointer<CollectMoneyLogic> logic = controller();
     col->addWidget(_layoutConfirmButton([logic] {
         if (logic)
             logic->doComposePay();
@@ -842,23 +856,23 @@ QWidget *HDCollectMoneyView::_layoutComposeCashierView()
 
 void HDCollectMoneyView::tapComposeWay(CollectMoneyType type)
 {
-    if (!_logic)
+    if (!controller())
         return;
-    for (const ComposePayWay &w : _logic->composePayWays())
+    for (const ComposePayWay &w : controller()->composePayWays())
         if (w.collectMoneyType == type) {
-            _logic->updateComposePayWayStatus(w);
+            controller()->updateComposePayWayStatus(w);
             return;
         }
 }
 
 void HDCollectMoneyView::typeComposeAmount(CollectMoneyType type, const QString &text)
 {
-    if (!_logic)
+    if (!controller())
         return;
     const auto editor = _composeEditors.find(type);
     if (editor != _composeEditors.end() && editor->second && editor->second->text() != text)
         editor->second->setValue(text);
-    _logic->updateComposePayAmt(type, _composeSinks, collectViewNumber(text));
+    controller()->updateComposePayAmt(type, _composeSinks, collectViewNumber(text));
 }
 
 QString HDCollectMoneyView::composeFieldText(CollectMoneyType type) const
@@ -873,7 +887,7 @@ QWidget *HDCollectMoneyView::_layoutComposeScanPayView()
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(24, 24, 24, 24);
     col->setSpacing(8);
-    for (const ComposePayWay &way : _logic->composePayWays()) {
+    for (const ComposePayWay &way : controller()->composePayWays()) {
         if (!way.checked)
             continue;
         auto *row = new QHBoxLayout;
@@ -894,7 +908,7 @@ QWidget *HDCollectMoneyView::_layoutScanPayWaitView()
     auto *col = new QVBoxLayout(w);
     col->addStretch(1);
     // The controller counts the wait down and decides its end; the box only shows the seconds.
-    col->addWidget(new HdScanPayTimerView(&_logic->scanPayWaitSeconds), 0, Qt::AlignCenter);
+    col->addWidget(new HdScanPayTimerView(&controller()->scanPayWaitSeconds), 0, Qt::AlignCenter);
     col->addStretch(2);
     return w;
 }
@@ -913,8 +927,8 @@ QWidget *HDCollectMoneyView::_layoutUnconfirmedView()
     auto *icon = IImage::assetSvg(QStringLiteral("icon_warning"), ia);
     icon->setFixedSize(64, 64);
     col->addWidget(icon, 0, Qt::AlignHCenter);
-    const QString message = _logic->scanPayMessage().isEmpty() ? QStringLiteral("支付结果未确认，请查询或改用其他方式收款")
-                                                               : _logic->scanPayMessage();
+    const QString message = controller()->scanPayMessage().isEmpty() ? QStringLiteral("支付结果未确认，请查询或改用其他方式收款")
+                                                               : controller()->scanPayMessage();
     auto *msg = collectLabel(iTr(message), 20, IColors::c_assist_orange(), 500);
     msg->setObjectName(QStringLiteral("collectUnconfirmedText"));
     msg->setAlignment(Qt::AlignCenter);
@@ -931,8 +945,8 @@ QWidget *HDCollectMoneyView::_layoutUnconfirmedView()
 
 void HDCollectMoneyView::tapQueryAgain()
 {
-    if (_logic)
-        _logic->queryScanPayAgain();
+    if (controller())
+        controller()->queryScanPayAgain();
 }
 
 void HDCollectMoneyView::tapOtherWay()
@@ -954,9 +968,9 @@ QString HDCollectMoneyView::shownTexts() const
     return out.join(QLatin1Char('\n'));
 }
 
-Route *HDCollectMoneyView::show(CollectMoneyLogic *logic, std::function<void()> closed)
+Route *HDCollectMoneyView::show(std::function<void()> closed)
 {
-    auto *view = new HDCollectMoneyView(logic);
+    auto *view = new HDCollectMoneyView;
     QPointer<HDCollectMoneyView> self(view);
     CommonAlertArgs a;
     a.isGoldenScreen = true;

@@ -28,13 +28,14 @@ public:
 class HDCollectMoneyView : public BaseStateless<CollectMoneyLogic> {
     Q_OBJECT
 public:
-    explicit HDCollectMoneyView(CollectMoneyLogic *logic, QWidget *parent = nullptr);
+    // The panel renders the registered CollectMoneyLogic, found in the container as it asks.
+    explicit HDCollectMoneyView(QWidget *parent = nullptr);
 
     // Opens the panel over the right 61.8 % of the window; closed runs when it has gone. While a
     // scan payment waits, neither Esc nor a tap outside closes it.
-    static Route *show(CollectMoneyLogic *logic, std::function<void()> closed = {});
+    static Route *show(std::function<void()> closed = {});
 
-    CollectMoneyLogic *logic() const { return _logic; }
+    CollectMoneyLogic *logic() const { return controller(); }
     // What the body shows now: "tabs", "wait", "composeScan", "oweRecord" or "unconfirmed".
     QString bodyKind() const { return _bodyKind; }
     bool scanPayBusy() const;
@@ -65,6 +66,7 @@ private:
     void _rebuild();
     QWidget *_layoutAppBar();
     QWidget *_layoutTotalAmt(const QString &title, bool withOwe);
+    QWidget *_layoutOweBtn(); // nullptr while settling a saved sale
     QWidget *_layoutOweRecordView();
     QWidget *_layoutTabs();
     QWidget *_buildTab(int index, const QString &label, const QString &icon, bool shown);
@@ -73,6 +75,7 @@ private:
     QWidget *_layoutScanView();
     QWidget *_layoutScanPayApplyView();
     QWidget *_layoutCashCashierView();
+    QWidget *_layoutPayAmt();
     QWidget *_layoutRecordCashierView();
     QWidget *_buildBtn(int index);
     QWidget *_layoutBalanceCashierView();
@@ -85,7 +88,6 @@ private:
     QWidget *_layoutUnconfirmedView();
     void _refreshChange();
 
-    QPointer<CollectMoneyLogic> _logic;
     IKeyEventHandler *_scope = nullptr;
     QVBoxLayout *_bodyLayout = nullptr;
     QWidget *_body = nullptr;

@@ -65,15 +65,18 @@ HDTabCashierPage::HDTabCashierPage(CashierLogic *logic, std::optional<double> sc
     auto *body = new QHBoxLayout;
     body->setContentsMargins(8, 8, 0, 0);
     body->setSpacing(8);
-    _main = new HDCashierMainView(_logic, width, content);
+    _main = new HDCashierMainView(width, content);
     body->addWidget(_main, 1);
     _chooser = new HDChooseProductView(BillType::sale, width, content);
     body->addWidget(_chooser);
     col->addLayout(body, 1);
-    _bar = new HDBottomBarView(_logic, kButtonHeight, content);
+    _bar = new HDBottomBarView(kButtonHeight, content);
     col->addWidget(_bar);
-    // The newbie guide's cards lie over the whole tab and point at the first cart row.
-    _guide = new HDNewerGuideCenter(this);
+    // The newbie guide's cards lie over the whole tab and point at the first cart row. The builder
+    // is the cashier's; a controller holds no widgets, so the first page to need it makes it.
+    if (_logic && !_logic->guideCenter)
+        _logic->guideCenter = new HDNewerGuideCenter(_logic);
+    _guide = _logic ? _logic->guideCenter.data() : new HDNewerGuideCenter(this);
     QPointer<HDCashierMainView> mainView(_main);
     QPointer<CashierLogic> cashier(_logic);
     _guide->firstCartRowRect = [mainView, cashier]() -> QRect {
@@ -104,6 +107,8 @@ HDTabCashierPage::HDTabCashierPage(CashierLogic *logic, std::optional<double> sc
 }
 
 CashierLogic *HDTabCashierPage::logic() const { return _logic; }
+
+HDNewerGuideCenter *HDTabCashierPage::guideCenter() const { return _guide; }
 
 HDTabCashierPage::~HDTabCashierPage() = default;
 
@@ -163,7 +168,8 @@ CashierPorts cashierScreenPorts()
         BillInputView::show(std::move(done), type, current);
     };
     h.openDiscountView = [](DiscountLogic *logic) { DiscountView::show(logic); };
-    h.openCollectView = [](CollectMoneyLogic *logic, std::function<void()> closed) { HDCollectMoneyView::show(logic, std::move(closed)); };
+    // The panel renders the registered collection, the one the opener collects with.
+    h.openCollectView = [](CollectMoneyLogic *, std::function<void()> closed) { HDCollectMoneyView::show(std::move(closed)); };
     h.showSuccessView = [](const QString &text) { CashierSuccessView::show(text); };
     h.showScanPayWaitPopup = [](CollectMoneyLogic *logic) { HdScanPayTimerView::showPopup(logic); };
     h.openWebPage = [](const SendArguments &arguments, std::function<void()> popped) {

@@ -33,7 +33,8 @@ public:
     IKeyEventHandler *keyScope() const { return _keys; }
     // The cashier's newbie-guide overlay (hidden unless the cashier guide runs).
     HDNewerGuideOverlay *guideOverlay() const { return _guideOverlay; }
-    HDNewerGuideCenter *guideCenter() const { return _guide; }
+    // The cashier's guide builder the overlay was built from.
+    HDNewerGuideCenter *guideCenter() const;
 
     // The cashier's registration: the cashier tab "/hd_tab_cashier", the suspended list
     // "/wait_finish_sale" and the phone's cashier pages in the route table, and the frame's
@@ -58,7 +59,7 @@ private:
     HDChooseProductView *_chooser = nullptr;
     HDBottomBarView *_bar = nullptr;
     IKeyEventHandler *_keys = nullptr;
-    HDNewerGuideCenter *_guide = nullptr;
+    QPointer<HDNewerGuideCenter> _guide;
     HDNewerGuideOverlay *_guideOverlay = nullptr;
 };
 

@@ -76,7 +76,7 @@ private:
 
 // ---- adjustment chips ----
 
-MobileCashierOtherInfoView::MobileCashierOtherInfoView(CashierLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+MobileCashierOtherInfoView::MobileCashierOtherInfoView(QWidget *parent) : BaseStateless(QString(), parent)
 {
     setObjectName(QStringLiteral("MobileCashierOtherInfoView"));
     auto *row = new IWrapLayout(this, 12, 8);
@@ -103,26 +103,28 @@ MobileCashierOtherInfoView::MobileCashierOtherInfoView(CashierLogic *logic, QWid
 
 bool MobileCashierOtherInfoView::isChipSet(int index) const
 {
-    if (!_logic)
+    CashierLogic *c = controller();
+    if (!c)
         return false;
     switch (index) {
-    case 0: return _logic->discountLogic && _logic->discountLogic->discountType != DiscountType::none;
-    case 1: return std::abs(_logic->sale().base.express_amt) > INumber::kTolerance;
-    case 2: return _logic->isDoSmallChange();
+    case 0: return c->discountLogic && c->discountLogic->discountType != DiscountType::none;
+    case 1: return std::abs(c->sale().base.express_amt) > INumber::kTolerance;
+    case 2: return c->isDoSmallChange();
     default: return false;
     }
 }
 
 QString MobileCashierOtherInfoView::chipText(int index) const
 {
-    if (!_logic || index < 0 || index > 2)
+    CashierLogic *c = controller();
+    if (!c || index < 0 || index > 2)
         return QString();
-    const SaleBase &b = _logic->sale().base;
+    const SaleBase &b = c->sale().base;
     if (!isChipSet(index))
         return index == 0 ? QStringLiteral("优惠") : index == 1 ? QStringLiteral("其他费用") : QStringLiteral("抹零");
     switch (index) {
     case 0:
-        if (_logic->discountLogic->discountType == DiscountType::disc)
+        if (c->discountLogic->discountType == DiscountType::disc)
             return INumber::formatDoubleInvalidDigits(2, b.disc * 10) + QStringLiteral("折");
         return QStringLiteral("减￥") + INumber::formatDoubleNumber(2, b.preferential_amt);
     case 1: return QStringLiteral("其他费用￥") + INumber::formatDoubleNumber(2, b.express_amt);
@@ -132,12 +134,13 @@ QString MobileCashierOtherInfoView::chipText(int index) const
 
 void MobileCashierOtherInfoView::tapChip(int index)
 {
-    if (!_logic)
+    CashierLogic *c = controller();
+    if (!c)
         return;
     switch (index) {
-    case 0: _logic->gotoSetDiscount(); break;
-    case 1: _logic->inputOtherCost(); break;
-    case 2: _logic->doSmallChange(); break;
+    case 0: c->gotoSetDiscount(); break;
+    case 1: c->inputOtherCost(); break;
+    case 2: c->doSmallChange(); break;
     default: break;
     }
     refresh();
@@ -145,17 +148,18 @@ void MobileCashierOtherInfoView::tapChip(int index)
 
 void MobileCashierOtherInfoView::cancelChip(int index)
 {
-    if (!_logic || !isChipSet(index))
+    CashierLogic *c = controller();
+    if (!c || !isChipSet(index))
         return;
     switch (index) {
     case 0:
-        if (_logic->discountLogic->discountType == DiscountType::disc)
-            _logic->removeDiscount();
+        if (c->discountLogic->discountType == DiscountType::disc)
+            c->removeDiscount();
         else
-            _logic->removePreferentialAmt();
+            c->removePreferentialAmt();
         break;
-    case 1: _logic->removeExpressAmt(); break;
-    case 2: _logic->removeSmallChange(); break;
+    case 1: c->removeExpressAmt(); break;
+    case 2: c->removeSmallChange(); break;
     default: break;
     }
     refresh();
@@ -434,7 +438,7 @@ MobileCashierSurePage::MobileCashierSurePage(CashierLogic *logic, QWidget *paren
     auto *chipsCol = new QVBoxLayout(chipsBox);
     chipsCol->setContentsMargins(0, 0, 0, 0);
     chipsCol->setSpacing(0);
-    _other = new MobileCashierOtherInfoView(_logic, chipsBox);
+    _other = new MobileCashierOtherInfoView(chipsBox);
     chipsCol->addWidget(_other);
     auto *line = new ILineSolid({}, chipsBox);
     line->setObjectName(QStringLiteral("mobileSureChipsLine"));
@@ -452,7 +456,8 @@ MobileCashierSurePage::MobileCashierSurePage(CashierLogic *logic, QWidget *paren
     _due = mobileLabel(QString(), 18, QColor(0xFF6824), true, bottom);
     dueRow->addWidget(_due, 0, Qt::AlignBottom);
     dueRow->addStretch();
-    _saved = mobileLabel(QString(), 12, IColors::c_text_gray(), false, bottom);
+    _saved = mobileLabel(QString(), 12, IColors::c_text_hint(), false, bottom);
+    _saved->setObjectName(QStringLiteral("mobileSureSaved"));
     amounts->addLayout(dueRow);
     amounts->addWidget(_saved);
     brow2->addLayout(amounts, 1);

@@ -15,10 +15,11 @@ class QVBoxLayout;
 class ISlidingSegmentBase;
 
 // The discount, other-cost and cash-rounding chips of the confirmation page.
-class MobileCashierOtherInfoView : public QWidget {
+class MobileCashierOtherInfoView : public BaseStateless<CashierLogic> {
     Q_OBJECT
 public:
-    explicit MobileCashierOtherInfoView(CashierLogic *logic, QWidget *parent = nullptr);
+    // Bound to the registered CashierLogic.
+    explicit MobileCashierOtherInfoView(QWidget *parent = nullptr);
 
     // The chip's text ("优惠", "9.8折", "减￥5.00", ...), its tap and its cancel icon (null when unset).
     QString chipText(int index) const;
@@ -28,7 +29,6 @@ public:
     void refresh();
 
 private:
-    QPointer<CashierLogic> _logic;
     QList<MobileTapLabel *> _chips;
     QList<MobileTapLabel *> _cancels;
 };

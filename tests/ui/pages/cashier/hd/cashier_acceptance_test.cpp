@@ -35,9 +35,11 @@ const QString kAcceptPayCode2 = QStringLiteral("284417360095128873");
 // The last "￥amount" of a text, in fen.
 qint64 acceptFen(const QString &text)
 {
+    QString plain = text; // a rich label draws its parts in their colours
+    plain.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     const QRegularExpression re(QStringLiteral("￥\\s*(-?[0-9]+\\.[0-9]{2})"));
     qint64 fen = -1;
-    for (auto it = re.globalMatch(text); it.hasNext();)
+    for (auto it = re.globalMatch(plain); it.hasNext();)
         fen = qRound64(it.next().captured(1).toDouble() * 100);
     return fen;
 }

@@ -26,7 +26,7 @@ protected:
     void openView(const Sale &sale, double balance = 0.0)
     {
         open(sale, balance);
-        HDCollectMoneyView::show(logic, [this] {
+        HDCollectMoneyView::show([this] {
             ++closedCount;
             logic->collectViewClosed();
         });
@@ -205,7 +205,7 @@ TEST_F(CollectView, SettlingASavedSaleOffersNoCredit)
     logic->isSettle = true;
     open(demoSale(100, 101));
     logic->isSettle = true;
-    HDCollectMoneyView::show(logic);
+    HDCollectMoneyView::show();
     settle();
     view = top<HDCollectMoneyView>();
     ASSERT_NE(view, nullptr);

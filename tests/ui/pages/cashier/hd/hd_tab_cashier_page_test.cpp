@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QBuffer>
 #include <QLabel>
+#include <QRegularExpression>
 #include "pictures.h"
 
 namespace {
@@ -37,6 +38,22 @@ QStringList tabCashierButtonTexts(const QList<ICustomButton *> &buttons)
     QStringList out;
     for (const ICustomButton *b : buttons)
         out << b->label().text;
+    return out;
+}
+
+// The amount due as the clerk reads it, and the part of it drawn in the collect button's orange.
+QString tabCashierDuePlain(const QLabel *due)
+{
+    QString plain = due->text();
+    plain.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return plain;
+}
+QStringList tabCashierDueOrange(const QLabel *due)
+{
+    QStringList out;
+    const QRegularExpression span(QStringLiteral("<span style=\"color:#ff6824;[^\"]*\">([^<]*)</span>"));
+    for (auto it = span.globalMatch(due->text()); it.hasNext();)
+        out << it.next().captured(1);
     return out;
 }
 
@@ -69,13 +86,14 @@ TEST_F(TabCashierPage, TwoScansAtWedgeSpeedFillTheRowAndTheTotals)
     EXPECT_FALSE(view->showsEmptyState());
     EXPECT_EQ(view->cartList()->itemCount(), 1);
     EXPECT_EQ(view->qtyLabel()->text(), QStringLiteral("共1件"));
-    EXPECT_TRUE(view->dueLabel()->text().contains(QStringLiteral("￥2.00"))) << view->dueLabel()->text().toStdString();
+    EXPECT_EQ(tabCashierDuePlain(view->dueLabel()), QStringLiteral("应收：￥2.00"));
+    EXPECT_EQ(tabCashierDueOrange(view->dueLabel()), QStringList{QStringLiteral("2.00")}) << "the sign stays black";
     scan(QString::fromLatin1(kWaterCode));
     ASSERT_TRUE(testkit::waitUntil([this] { return logic->sumQty() == 2.0; }));
     testkit::spin(20);
     EXPECT_EQ(view->cartList()->itemCount(), 1);
     EXPECT_EQ(page->mainView()->qtyLabel()->text(), QStringLiteral("共2件"));
-    EXPECT_TRUE(page->mainView()->dueLabel()->text().contains(QStringLiteral("￥4.00")));
+    EXPECT_EQ(tabCashierDuePlain(page->mainView()->dueLabel()), QStringLiteral("应收：￥4.00"));
     EXPECT_EQ(logic->saleChooser()->searchText, QString()); // the scan never typed into the search field
 }
 
@@ -469,6 +487,7 @@ TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
     HDNewerGuideOverlay *overlay = page->guideOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->isVisible());
+    EXPECT_EQ(page->guideCenter(), logic->guideCenter.data()) << "the overlay is built from the cashier's builder";
     EXPECT_FALSE(page->guideCenter()->firstCartRowRect().isValid()) << "no row yet";
 
     // The shop sells the guide's sample goods: the demo's water answers for its code.

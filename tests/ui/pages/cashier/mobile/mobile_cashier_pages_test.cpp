@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsEffect>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -208,6 +209,19 @@ TEST_F(MobileCashierPages, ConfirmationChipsRemarkBackGuardAndACashSale)
     EXPECT_EQ(sure->countText(), QStringLiteral("已选商品（共3件）"));
     EXPECT_EQ(sure->dueText(), QStringLiteral("应收：￥7.50"));
     EXPECT_EQ(sure->savedText(), QStringLiteral("已优惠：￥0.00"));
+    {
+        // The saving line is drawn in the hint colour, black at 40 % on the white bar: its darkest
+        // pixel is a mid grey (anti-aliased text reaches a little below its colour).
+        auto *saved = sure->findChild<QLabel *>(QStringLiteral("mobileSureSaved"));
+        ASSERT_NE(saved, nullptr);
+        const QImage shot = saved->window()->grab(QRect(saved->mapTo(saved->window(), QPoint(0, 0)), saved->size())).toImage();
+        int darkest = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        EXPECT_GE(darkest, 100) << "not the black of the amounts";
+        EXPECT_LE(darkest, 170) << "the text is drawn";
+    }
     EXPECT_EQ(sure->lineRows(), 2);
     MobileCashierOtherInfoView *chips = sure->otherInfo();
     EXPECT_EQ(chips->chipText(0), QStringLiteral("优惠"));

@@ -25,7 +25,8 @@ SaleBillPorts saleScreenPorts()
     h.confirm = [](const QString &title, const QString &message, std::function<void()> onConfirm) {
         ICommonAlertView::show({.title = title, .message = message, .rightOnTap = std::move(onConfirm)});
     };
-    h.openCollectView = [](CollectMoneyLogic *logic, std::function<void()> closed) { HDCollectMoneyView::show(logic, std::move(closed)); };
+    // The panel renders the registered collection, the one the opener collects with.
+    h.openCollectView = [](CollectMoneyLogic *, std::function<void()> closed) { HDCollectMoneyView::show(std::move(closed)); };
     h.closeCollectView = [] { IRouter::pop(); };
     h.showSuccessView = [](const QString &text) { CashierSuccessView::show(text); };
     h.speak = [](const QString &text) { TtsSpeak::speak(text); };

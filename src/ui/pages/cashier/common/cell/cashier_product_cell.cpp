@@ -54,7 +54,7 @@ double newMarkWidth()
 
 CashierProductCell::CashierProductCell(int index, CashierLogic *logic) : _index(index), _logic(logic) {}
 
-const SaleItem *CashierProductCell::line() const
+const SaleItem *CashierProductCell::_saleItem() const
 {
     if (!_logic || _index < 0 || _index >= _logic->sale().items.size())
         return nullptr;
@@ -108,7 +108,7 @@ QRect CashierProductCell::deleteRect(const QSize &row)
 
 int CashierProductCell::height(int width) const
 {
-    const SaleItem *l = line();
+    const SaleItem *l = _saleItem();
     if (!l)
         return kHeight;
     const double left = kPadding + kPicture + 10;
@@ -126,7 +126,7 @@ int CashierProductCell::height(int width) const
 
 void CashierProductCell::paint(QPainter &p, const QRect &rect, double screenWidth, QWidget *target) const
 {
-    const SaleItem *l = line();
+    const SaleItem *l = _saleItem();
     if (!l)
         return;
     p.save();
@@ -240,7 +240,7 @@ void CashierProductCell::paint(QPainter &p, const QRect &rect, double screenWidt
 
 void CashierProductCell::tapAt(QPoint pos, const QSize &row) const
 {
-    const SaleItem *l = line();
+    const SaleItem *l = _saleItem();
     if (!l)
         return;
     if (pictureRect(row).contains(pos)) {

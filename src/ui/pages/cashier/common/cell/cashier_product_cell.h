@@ -45,7 +45,7 @@ public:
     void tapAt(QPoint pos, const QSize &row) const;
 
 private:
-    const SaleItem *line() const;
+    const SaleItem *_saleItem() const;
     int _index;
     CashierLogic *_logic;
 };

@@ -26,6 +26,7 @@
 
 class ChooseProductLogic;
 class CollectMoneyLogic;
+class HDNewerGuideCenter;
 struct Skus;
 
 class CashierLogic : public BaseController {
@@ -53,6 +54,9 @@ public:
     ScrollController scrollController;
     Rx<double> sumQty{0.0};
     Rx<int> *guideStepValue = nullptr;
+    // The desktop guide overlay's builder, a child of this controller; the desktop cashier page
+    // makes it when it first needs one (its overlays are widgets, which a controller never makes).
+    QPointer<HDNewerGuideCenter> guideCenter;
     // What the guide bubbles point at: the phone page's goods / scan switch and the first cart
     // row; set by the pages that show them, gone with them.
     QPointer<QObject> guideScanAnchor;

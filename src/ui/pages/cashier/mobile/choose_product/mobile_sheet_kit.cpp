@@ -20,7 +20,7 @@ QLabel *mobileLabel(const QString &text, int px, const QColor &color, bool mediu
     if (medium)
         f.setWeight(QFont::DemiBold);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb))); // a hint colour is black at 40 %
     return l;
 }
 

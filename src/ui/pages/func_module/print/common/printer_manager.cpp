@@ -43,7 +43,10 @@ void PrinterManager::_setAlignment(TxtAlignment a) { _data.append("\x1B\x61", 2)
 void PrinterManager::_setFontSize(TxtFontSize s) { _data.append("\x1D\x21", 2).append(char(s)); }
 void PrinterManager::_setCutParper() { _data.append("\x1D\x56\x42\x00", 4); }
 // Every text of a receipt passes here: nothing of it may become a command.
-void PrinterManager::_appendText(const QString &text) { GbkText::append(_data, GbkText::printable(text)); }
+void PrinterManager::_appendText(const QString &text, bool keepLineFeeds)
+{
+    GbkText::append(_data, GbkText::printable(text, keepLineFeeds));
+}
 void PrinterManager::_appendNewLine() { _data.append('\n'); }
 void PrinterManager::_appendBlanks(int dots) { _data.append(QByteArray(pmBlanks(dots), ' ')); }
 
@@ -146,7 +149,7 @@ void PrinterManager::installSingle(const PreViewData &row)
             continue;
         if (i == last)
             _appendBlanks(int((_rowLen - _totalPointsWithText(rows[i])) * 0.5));
-        _appendText(rows[i]);
+        _appendText(rows[i], true); // the centred rows carry the text's own line feeds
         _appendNewLine();
     }
 }

@@ -42,7 +42,7 @@ private:
     void _setFontCancelBold();
     void _setAlignment(TxtAlignment a);
     void _setFontSize(TxtFontSize s);
-    void _appendText(const QString &text);
+    void _appendText(const QString &text, bool keepLineFeeds = false);
     void _appendNewLine();
     void _appendBlanks(int dots);
     static TxtFontSize _transFontSize(IFontSize size);

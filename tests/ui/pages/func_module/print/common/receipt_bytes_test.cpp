@@ -120,6 +120,36 @@ TEST_F(ReceiptBytes, CentredShopNameIsDoubleHeightAndBold)
     EXPECT_EQ(rbAfterHeader(pm2), rbHex("1b 45 00 1b 61 00 1d 21 00") + rbSp(16) + "\n");
 }
 
+// A shop name of two lines: its line feed stays in the centred text (12 dots of the row's width)
+// and reaches the printer as a line feed; other control characters still print blank.
+TEST_F(ReceiptBytes, CentredTextKeepsItsLineFeeds)
+{
+    const struct {
+        QString text;
+        QByteArray body;
+    } cases[] = {
+        // 收银 \n 台 is 84 dots: (384 - 84) / 2 = 150 dots, 12 blanks; with " @" 108 dots, 11 blanks.
+        {QStringLiteral("收银\n台"), rbSp(12) + kRbShop.left(4) + "\n" + kRbShop.mid(4) + "\n"},
+        {QStringLiteral("收银\n台") + QChar(0x1B) + QStringLiteral("@"),
+         rbSp(11) + kRbShop.left(4) + "\n" + kRbShop.mid(4) + " @\n"},
+    };
+    for (const auto &c : cases) {
+        PreViewData row = rbRow(PrintCellStyle::singleRow, c.text, QString(), true);
+        row.cellAlignment = Qt::AlignCenter;
+        row.cellFontSize = IFontSize::s20;
+        PrinterManager pm(PaperSize::size58mm, std::nullopt);
+        pm.installSingle(row);
+        EXPECT_EQ(rbAfterHeader(pm).toHex(' '), (rbHex("1b 45 01 1b 61 00 1d 21 01") + c.body).toHex(' '))
+            << c.text.toStdString();
+    }
+    // The whole receipt: the shop name's two lines are two printed lines.
+    UserStorage::saveFullCorpInfo(Json{{"corp_id", 22}, {"name", "收银\n台"}, {"industry", "便利店"}});
+    const QByteArray receipt =
+        BluetoothFormat::fetchPrintData(receiptSale({receiptLine(QStringLiteral("可乐"), 1, 2, 2)}), CompanyDetail{}, std::nullopt);
+    EXPECT_TRUE(receipt.contains(rbHex("1d 21 01") + rbSp(12) + kRbShop.left(4) + "\n" + kRbShop.mid(4) + "\n"))
+        << receipt.toHex(' ').toStdString();
+}
+
 TEST_F(ReceiptBytes, LeftTextWrapsAtTheRowAndSkipsEmptyLines)
 {
     const struct {
