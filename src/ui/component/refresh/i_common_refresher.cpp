@@ -479,7 +479,7 @@ bool ICommonRefresher::eventFilter(QObject *watched, QEvent *event)
 void ICommonRefresher::rebuild()
 {
     const bool useChild = _args.listViewType == ListViewType::useChild;
-    const bool showList = _itemCount > 0 || (useChild && !_args.emptyWidget);
+    const bool showList = _itemCount > 0 || (useChild && !_args.emptyWidget) || _args.listOnly;
     if (showList) {
         // A grid comes first, then the caller's own child, then the list.
         if (!_args.gridDelegate && useChild) {

@@ -166,6 +166,9 @@ struct ICommonRefresherArgs {
     std::optional<GridDelegate> gridDelegate;
     std::function<QWidget *()> emptyWidget; // built each time the empty state is shown
     bool emptyBeforeFirstReply = false;     // the empty state, not the loading item, until the first answer
+    // The list alone, also with no items: no loading, empty or offline view (a list of what this
+    // machine has, not of a cloud answer).
+    bool listOnly = false;
     int indexPage = 9999999;
     ScrollController *scrollController = nullptr;
 };

@@ -218,6 +218,12 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
     textController->installEventFilter(this);
     connect(_provider, &IAddSubTextFieldProvider::changed, this,
             [this] { textController->setPlaceholderText(_provider->hintText); });
+    // An owner that writes its quantity straight into the controller (a count changed by the
+    // steps, a refused count shown as 1) makes that the last value: an edit left empty gets it back.
+    connect(textController, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!text.isEmpty() && !focusNode->hasFocus())
+            lastInputText = text;
+    });
     connect(textController, &ITextController::userEdited, this, [this](const QString &text) {
         if (_args.changeStyleSet.change)
             _applyFontRule(text);
@@ -491,7 +497,10 @@ void IAddSubTextField::_dealWithLastText()
     const QString result = normalise(text);
     textController->setValue(TextEditingValue{result, -1, -1});
     fieldCall(_args.focusStatusCallback, focusNode->hasFocus(), result);
-    lastInputText = result;
+    // The owner may have answered the commit with a value of its own in the field ("0" refused,
+    // "1" shown): the field's text is then the last value, not the refused one.
+    const QString shown = textController->text();
+    lastInputText = shown.isEmpty() ? result : shown;
     fieldCall(_args.textDidChange, result);
 }
 

@@ -249,6 +249,59 @@ TEST_F(AddSubTest, NoTouchScreenTypesOnTheKeyboard)
     EXPECT_EQ(adds, QList<double>{1.0});
 }
 
+// An owner that keeps its count in the field by writing into the controller (the copies of the label
+// preview and of the receipt settings): what it wrote is the last value an edit left empty gets
+// back, also when it answered a refused commit with its own "1".
+TEST_F(AddSubTest, OwnerWritesIntoTheControllerAreTheLastValue)
+{
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch screen" : "mouse and keyboard");
+        Global::instance().isTouchScreen = touch;
+        delete field;
+        make(AddSubState::addSubChange, "1", {.decimalLimit = 0});
+        const auto editLeftEmpty = [&] {
+            field->textController->setFocus();
+            QApplication::processEvents();
+            ASSERT_EQ(field->textController->text(), "");
+            if (touch)
+                tapKeys("sure");
+            else
+                field->textController->clearFocus();
+            QApplication::processEvents();
+        };
+        // Three steps, each written straight into the field.
+        field->textController->setValue(QStringLiteral("4"));
+        editLeftEmpty();
+        EXPECT_EQ(field->textController->text(), "4");
+        EXPECT_EQ(focus.last(), "0:4");
+
+        // A typed 0 the owner refuses and shows as 1.
+        IAddSubTextFieldArgs a;
+        a.addSubState = AddSubState::addSubChange;
+        a.text = "4";
+        a.focusStatusCallback = [this](bool f, const QString &t) {
+            focus << QStringLiteral("%1:%2").arg(f).arg(t);
+            if (!f && t == "0")
+                field->textController->setValue(QStringLiteral("1"));
+        };
+        field->rebuild(a);
+        field->textController->setFocus();
+        QApplication::processEvents();
+        if (touch) {
+            tapKeys("0,sure");
+        } else {
+            QTest::keyClicks(field->textController, "0");
+            field->textController->clearFocus();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(field->textController->text(), "1");
+        focus.clear();
+        editLeftEmpty();
+        EXPECT_EQ(field->textController->text(), "1");
+        EXPECT_FALSE(focus.contains("0:0"));
+    }
+}
+
 // Between the plus button alone and minus, figure and plus the plus button stays one control, and
 // what comes shows at once: a press before the owner's rebuild and its release after it make a tap.
 TEST_F(AddSubTest, StepStatesKeepThePlusButtonUnderAPress)

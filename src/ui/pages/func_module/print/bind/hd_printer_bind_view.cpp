@@ -61,6 +61,8 @@ HDPrinterBindView::HDPrinterBindView(QWidget *parent) : QWidget(parent), _logic(
         p.restore();
     };
     ra.onItemTap = [this](int i) { tapRow(i); };
+    // No printer is an empty list, nothing more: no spinner waiting for a cloud answer, no "暂无数据".
+    ra.listOnly = true;
     _list = new ICommonRefresher(_logic ? _logic->refreshController : std::make_shared<RefreshController>(), true,
                                  _logic ? int(_logic->printers().size()) : 0, std::move(ra), body);
     bodyCol->addWidget(_list, 1);

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -80,10 +81,18 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
                                        .titleText = QStringLiteral("打印标签")},
                                       this));
 
-    auto *body = new QVBoxLayout;
+    // The body scrolls: on a short window the copies and the printer stay reachable under the preview.
+    _bodyScroll = new QScrollArea(this);
+    _bodyScroll->setObjectName(QStringLiteral("labelPreviewBody"));
+    _bodyScroll->setFrameShape(QFrame::NoFrame);
+    _bodyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _bodyScroll->setWidgetResizable(true);
+    auto *bodyWidget = new QWidget;
+    IWidgetUtil::fillBackground(bodyWidget, Qt::white);
+    auto *body = new QVBoxLayout(bodyWidget);
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(16);
-    auto *area = new QWidget(this);
+    auto *area = new QWidget(bodyWidget);
     area->setObjectName(QStringLiteral("labelPreviewArea"));
     area->setAttribute(Qt::WA_StyledBackground);
     area->setStyleSheet(QStringLiteral("#labelPreviewArea { background: %1; border-radius: 8px; }").arg(IColors::c_background().name()));
@@ -108,7 +117,7 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
 
     // Two halves of one width, whatever each holds.
     auto *settings = new QHBoxLayout;
-    auto *leftHalf = new QWidget(this);
+    auto *leftHalf = new QWidget(bodyWidget);
     leftHalf->setObjectName(QStringLiteral("labelPreviewCountHalf"));
     leftHalf->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *left = new QVBoxLayout(leftHalf);
@@ -138,12 +147,13 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
     _count->setFixedWidth(200);
     left->addWidget(_count, 0, Qt::AlignLeft);
     settings->addWidget(leftHalf, 1);
-    _printer = new ISelectiveCell({}, {.title = QStringLiteral("目标打印机")}, this);
+    _printer = new ISelectiveCell({}, {.title = QStringLiteral("目标打印机")}, bodyWidget);
     _printer->setSizePolicy(QSizePolicy::Ignored, _printer->sizePolicy().verticalPolicy());
     settings->addWidget(_printer, 1);
     body->addLayout(settings);
     body->addStretch(1);
-    col->addLayout(body, 1);
+    _bodyScroll->setWidget(bodyWidget);
+    col->addWidget(_bodyScroll, 1);
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("labelPreviewBottom"));
@@ -256,7 +266,8 @@ void PrintPreViewView::refresh()
                                     if (guard)
                                         guard->selectPrinter();
                                 }});
-    if (_logic->countController && !_count->hasFocus()
+    // Not while the clerk types into it: the typed copies go in when the editing ends.
+    if (_logic->countController && !_logic->countController->hasFocus()
         && _logic->countController->text() != QString::number(_logic->printCount.value()))
         _logic->countController->setValue(QString::number(_logic->printCount.value()));
 }
@@ -308,11 +319,9 @@ void registerPrintPreviewPages()
 {
     IBuildPage::registerPage(QStringLiteral("/mobile_preview"),
                              [](const SendArguments &arguments) { return new MobilePreviewPage(arguments); });
-    IBuildPage::registerPage(QStringLiteral("/print_preview_view"), [](const SendArguments &) -> QWidget * {
-        if (auto *logic = DI::find<PrintPreViewLogic>())
-            return new PrintPreViewView(logic);
-        return new QWidget();
-    });
+    // Nothing opens this route; opened without its controller it makes one, removed with the route.
+    IBuildPage::registerPage(QStringLiteral("/print_preview_view"),
+                             [](const SendArguments &) { return new PrintPreViewView(DI::put<PrintPreViewLogic>()); });
 }
 
 PrintPreViewLogic *PrintPreViewView::logic() const { return _logic; }

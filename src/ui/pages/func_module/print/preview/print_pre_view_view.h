@@ -17,6 +17,7 @@ class ICustomButton;
 class ISelectiveCell;
 class PrintPreViewLogic;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 
 class PrintPreViewView : public QWidget {
@@ -35,6 +36,7 @@ public:
     IAddSubTextField *countField() const { return _count; }
     ISelectiveCell *printerCell() const { return _printer; }
     ICustomButton *printButton() const { return _print; }
+    QScrollArea *body() const { return _bodyScroll; }
     BarcodeInfoView *cardAt(int index) const;
     // Shows page index as a swipe would.
     void swipeTo(int index);
@@ -48,6 +50,7 @@ private:
     void refresh();
     void refreshCards();
     QPointer<PrintPreViewLogic> _logic;
+    QScrollArea *_bodyScroll;
     QStackedWidget *_pager;
     QLabel *_counter;
     QLabel *_dots;

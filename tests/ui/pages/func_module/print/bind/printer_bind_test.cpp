@@ -3,11 +3,14 @@
 #include "../common/receipt_fixture.h"
 
 #include "bridge/work/bluetooth_printer_work.h"
+#include "common/helper_center/global.h"
 #include "test_support.h"
 #include "ui/base/di.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
+
+#include <QListView>
 
 namespace {
 
@@ -108,6 +111,39 @@ TEST_F(PrinterBind, PanelShowsOneRowPerPrinterAndATapBinds)
     const int before = logic->refreshController->refreshCompletedCount();
     logic->onRefresh();
     EXPECT_EQ(logic->refreshController->refreshCompletedCount(), before + 1);
+    EXPECT_TRUE(testkit::waitUntil([&] { return listed(logic, kBindA); }, 10000));
+}
+
+// The panel is the list alone: before the listing answers, offline, and with no printer at all
+// (the rows after a binding are the stored devices, none for a system printer) it shows no
+// spinner, no "暂无数据" and no bad-network view.
+TEST_F(PrinterBind, NoPrinterIsAnEmptyListAndNothingElse)
+{
+    const struct KeepNetwork {
+        ConnectivityResult was = Global::instance().connectivityResult;
+        ~KeepNetwork() { Global::instance().connectivityResult = was; }
+    } keepNetwork;
+    PrinterBindLogic *logic = openLogic(PrintType::label);
+    HDPrinterBindView view;
+    view.resize(500, 700);
+    view.setVisible(true);
+    const auto showsTheListAlone = [&view] {
+        return view.refresher()->currentContent() == view.refresher()->listView()
+               && view.refresher()->listView()->model()->rowCount() == view.refresher()->itemCount();
+    };
+    EXPECT_TRUE(showsTheListAlone()) << "before the listing answers";
+    ASSERT_TRUE(testkit::waitUntil([&] { return listed(logic, kBindA); }, 10000));
+    logic->getBondedBluetoothList();
+    ASSERT_TRUE(logic->printers().isEmpty());
+    testkit::spin(ICommonRefresher::kFirstRefreshRebuildMs + 50);
+    EXPECT_TRUE(showsTheListAlone()) << "no printer";
+    EXPECT_EQ(view.refresher()->itemCount(), 0);
+
+    Global::instance().connectivityResult = ConnectivityResult::none;
+    logic->onRefresh();
+    testkit::spin(ICommonRefresher::kFirstRefreshRebuildMs + 50);
+    view.refresher()->rebuild();
+    EXPECT_TRUE(showsTheListAlone()) << "offline, after a pull-down";
     EXPECT_TRUE(testkit::waitUntil([&] { return listed(logic, kBindA); }, 10000));
 }
 

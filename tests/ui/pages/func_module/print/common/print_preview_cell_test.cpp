@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,10 @@ TEST_F(PreviewCellTest, AmountMovesBelowWhenPriceOrAmountWraps)
         int prcPieces, amtPieces;
         bool below;
     } cases[] = {{"both one line", 1, 1, false}, {"amount two lines", 1, 2, true}, {"price two lines", 2, 1, true}};
+    constexpr int kGap = 8;
+    // Every cell of the list but the last keeps its gap of 8, so the columns stand where they stand
+    // in a one-line row whether or not the amount went below.
+    std::optional<int> qtyRight;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto cell = laidOut(pcColumns({pcCell(QStringLiteral("可乐"), "name"), pcCell(QStringLiteral("4瓶"), "qty"),
@@ -80,11 +85,16 @@ TEST_F(PreviewCellTest, AmountMovesBelowWhenPriceOrAmountWraps)
             EXPECT_TRUE(amt->alignment() & Qt::AlignRight);
             EXPECT_TRUE(prc->alignment() & Qt::AlignLeft);
             EXPECT_NEAR(prc->width(), 2 * qty->width(), 2);
+            EXPECT_NEAR(prc->geometry().right(), kPcWidth - 1 - kGap, 1) << "the price keeps its gap";
         } else {
             EXPECT_EQ(amt->geometry().top(), prc->geometry().top());
             EXPECT_TRUE(prc->alignment() & Qt::AlignRight);
             EXPECT_NEAR(prc->width(), qty->width(), 1);
+            EXPECT_NEAR(amt->geometry().right(), kPcWidth - 1, 1) << "the last cell has no gap after it";
         }
+        if (!qtyRight)
+            qtyRight = qty->geometry().right();
+        EXPECT_NEAR(qty->geometry().right(), *qtyRight, 1);
     }
     // The title row never moves a cell: its cells are names and titles.
     const auto titles = laidOut(pcColumns({pcCell(QStringLiteral("商品"), "name", 0), pcCell(QStringLiteral("数量"), "title", 0),

@@ -9,8 +9,12 @@
 #include "ui/pages/func_module/print/preview/print_pre_view_view.h"
 
 #include "common/utils/i_date_time.h"
+#include "router/i_build_page.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 namespace {
@@ -189,6 +193,81 @@ TEST_F(PrintPreViewTest, OneRowHasNoCounterAndZeroCopiesReadAsOne)
     EXPECT_EQ(logic->countController->text(), QStringLiteral("1"));
     view->onCountEditEnd(QStringLiteral("12"));
     EXPECT_EQ(logic->printCount.value(), 12);
+}
+
+// After the steps the copies field holds the count: on a mouse-and-keyboard till, clicking into it
+// and away without typing gives that count back, not the opening 1.
+TEST_F(PrintPreViewTest, CountAfterStepsSurvivesAnEmptyEdit)
+{
+    const struct KeepTouch {
+        bool was = Global::instance().isTouchScreen;
+        ~KeepTouch() { Global::instance().isTouchScreen = was; }
+    } keepTouch;
+    Global::instance().isTouchScreen = false;
+    auto *logic = DI::put<PrintPreViewLogic>();
+    logic->splitAndAddProductTran({previewGoods("6901", "", 1, {})});
+    auto *view = new PrintPreViewView(logic, window.get());
+    view->resize(800, 700);
+    view->QWidget::show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    settle();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(view->countField()->addButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(logic->printCount.value(), 4);
+    ITextController *edit = view->countField()->textController;
+    ASSERT_EQ(edit->text(), QStringLiteral("4"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(edit->hasFocus());
+    ASSERT_EQ(edit->text(), QString());
+    QTest::mouseClick(view->summary(), Qt::LeftButton); // away
+    edit->clearFocus();
+    settle();
+    EXPECT_EQ(logic->printCount.value(), 4);
+    EXPECT_EQ(edit->text(), QStringLiteral("4"));
+    EXPECT_TRUE(view->summary()->text().contains(QStringLiteral(">4</span>张标签")));
+    EXPECT_EQ(toast(), QString());
+}
+
+// The body scrolls: on a short panel the copies and the printer are reached under the preview.
+TEST_F(PrintPreViewTest, BodyScrollsOnAShortPanel)
+{
+    auto *logic = DI::put<PrintPreViewLogic>();
+    logic->splitAndAddProductTran({previewGoods("6901", "", 1, {})});
+    auto *view = new PrintPreViewView(logic, window.get());
+    view->resize(800, 420);
+    view->QWidget::show();
+    settle();
+    QScrollArea *body = view->body();
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
+    const auto shownHeight = [&] {
+        const QRect cell(view->printerCell()->mapTo(body->viewport(), QPoint()), view->printerCell()->size());
+        return cell.intersected(body->viewport()->rect()).height();
+    };
+    EXPECT_LT(shownHeight(), view->printerCell()->height());
+    body->ensureWidgetVisible(view->printerCell());
+    settle();
+    EXPECT_EQ(shownHeight(), view->printerCell()->height());
+}
+
+// Nothing opens "/print_preview_view"; opened without its controller it makes one instead of an
+// empty page.
+TEST_F(PrintPreViewTest, RouteWithoutItsControllerMakesOne)
+{
+    registerPrintPreviewPages();
+    ASSERT_FALSE(DI::isRegistered<PrintPreViewLogic>());
+    QString error;
+    auto built = IBuildPage::createFullPageBindings(SendArguments(QStringLiteral("/print_preview_view")), false, &error);
+    ASSERT_TRUE(built.has_value()) << error.toStdString();
+    std::unique_ptr<QWidget> page(built->page());
+    auto *view = qobject_cast<PrintPreViewView *>(page.get());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->logic(), nullptr);
+    EXPECT_EQ(view->logic(), DI::find<PrintPreViewLogic>());
+    EXPECT_EQ(view->summary()->text().count(QStringLiteral(">0</span>")), 2);
 }
 
 // The panel at the width it takes on both window sizes: the gear beside "打印设置", the printer row

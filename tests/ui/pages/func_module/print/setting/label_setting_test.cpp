@@ -280,7 +280,8 @@ TEST_F(LabelSettingTest, PaperIsStoredAndTheCardFollows)
     EXPECT_EQ(getSize(PrintStorage::getLabelPaperSize()), QSizeF(30, 22));
 }
 
-// The card wraps the name by the stored label paper, as the printer will, whatever size it is drawn at.
+// The card wraps the name by the stored label paper, as the printer will, whatever size it is drawn
+// at, and shows every wrapped line whole inside its margins (the colour and size line too).
 TEST_F(LabelSettingTest, CardWrapsTheNameByTheStoredPaper)
 {
     const QString name = QStringLiteral("农夫山泉天然饮用水大瓶装家庭特惠组合五升装四桶一箱");
@@ -294,6 +295,28 @@ TEST_F(LabelSettingTest, CardWrapsTheNameByTheStoredPaper)
         const QString expected =
             TSPL(int(mm.width()), int(mm.height())).getLimitLinesText(name, LabelPrintWorker::getNameMaxLinesLabel());
         EXPECT_EQ(BarcodeInfoView::layoutFor(v).name, expected);
+    }
+    signIn(true, {}, true);
+    PrintStorage::savePrintSetting(PrintContentKey::labelColor, true);
+    PrintStorage::savePrintSetting(PrintContentKey::labelSize, true);
+    v.color = QStringLiteral("雾霾蓝拼接浅灰撞色款");
+    v.size = QStringLiteral("XXL加大码");
+    for (LabelPaperSize paper : {LabelPaperSize::size3020, LabelPaperSize::size4030, LabelPaperSize::size5030,
+                                 LabelPaperSize::size6040}) {
+        SCOPED_TRACE(int(paper));
+        PrintStorage::saveLabelPaperSize(paper);
+        v.paperSize = paper;
+        const BarcodeInfoLayout l = BarcodeInfoView::layoutFor(v);
+        const int inner = BarcodeInfoView::cardSize(paper).width() - 2 * 18;
+        const QStringList nameLines = l.name.split('\n');
+        EXPECT_EQ(nameLines.size(), LabelPrintWorker::getNameMaxLinesLabel());
+        for (const QString &line : nameLines)
+            EXPECT_LE(QFontMetricsF(l.nameFont).horizontalAdvance(line), inner) << line.toStdString();
+        ASSERT_FALSE(l.colorSize.isEmpty());
+        for (const QString &line : l.colorSize.split('\n'))
+            EXPECT_LE(QFontMetricsF(l.colorSizeFont).horizontalAdvance(line), inner) << line.toStdString();
+        EXPECT_LE(l.nameFont.pixelSize(), 14);
+        EXPECT_GE(l.nameFont.pixelSize(), 12) << "still read at a glance";
     }
     const QSizeF narrow = getSize(LabelPaperSize::size3020), wide = getSize(LabelPaperSize::size6040);
     EXPECT_NE(TSPL(int(narrow.width()), int(narrow.height())).getLimitLinesText(name, 3),
@@ -385,4 +408,12 @@ TEST_F(LabelSettingTest, LabelPicture)
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 60;
     EXPECT_GT(dark, 500);
+
+    // The widest paper with a name of two full lines: both stand whole on the card.
+    PrintStorage::saveLabelPaperSize(LabelPaperSize::size6040);
+    card.setValues({QStringLiteral("6901234567892"), QStringLiteral("农夫山泉天然饮用水大瓶装家庭特惠组合五升装四桶一箱"),
+                    QStringLiteral("25.00元/箱"), QStringLiteral("23.50元/箱"), LabelPaperSize::size6040, QString(), QString()});
+    card.resize(300, 250);
+    settle();
+    EXPECT_FALSE(QImage(savePicture(&card, QStringLiteral("label_card_60x40.png"))).isNull());
 }

@@ -7,8 +7,10 @@
 #include "storage/user_storage.h"
 #include "ui/pages/func_module/print/common/label_print_worker.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +27,24 @@ QFont labelCardFont(int px, bool medium = false)
     if (medium)
         f.setWeight(QFont::Medium);
     return f;
+}
+
+// The largest size up to px at which every line, and a full line of the paper's wide characters
+// (so that every card of one paper draws its name alike), fits width: the printer prints each
+// wrapped line whole, so the card shows it whole too.
+QFont fittedLabelFont(int px, bool medium, const QString &text, int units, int width)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QString full(std::max(0, units), QChar(0x6C49));
+    for (; px > 8; --px) {
+        const QFontMetricsF fm(labelCardFont(px, medium));
+        bool fits = fm.horizontalAdvance(full) <= width;
+        for (const QString &line : lines)
+            fits = fits && fm.horizontalAdvance(line) <= width;
+        if (fits)
+            break;
+    }
+    return labelCardFont(px, medium);
 }
 
 } // namespace
@@ -67,8 +87,10 @@ BarcodeInfoLayout BarcodeInfoView::layoutFor(const BarcodeInfoValues &v)
     out.card = cardSize(v.paperSize);
     // The stored label paper decides the wrapping, as on the printed label.
     const TSPL tspl = LabelPrintWorker::getTSPL();
+    const int innerWidth = out.card.width() - 2 * kCardPadX;
     if (name)
         out.name = tspl.getLimitLinesText(v.name, LabelPrintWorker::getNameMaxLinesLabel());
+    out.nameFont = fittedLabelFont(14, true, out.name, tspl.budget(), innerWidth);
     if (color || size) {
         QString text;
         if (color)
@@ -77,6 +99,7 @@ BarcodeInfoLayout BarcodeInfoView::layoutFor(const BarcodeInfoValues &v)
             text += QStringLiteral("  尺码:") + v.size;
         out.colorSize = tspl.getLimitLinesText(text, 2);
     }
+    out.colorSizeFont = fittedLabelFont(13, false, out.colorSize, tspl.budget(), innerWidth);
     if (lsj)
         out.retail = QStringLiteral("零售价：") + v.retailPrice;
     if (hyj)
@@ -144,8 +167,8 @@ void BarcodeInfoView::paintEvent(QPaintEvent *)
             y += kLabelLine;
         }
     };
-    lines(l.name, labelCardFont(14, true));
-    lines(l.colorSize, labelCardFont(13));
+    lines(l.name, l.nameFont);
+    lines(l.colorSize, l.colorSizeFont);
     lines(l.retail, labelCardFont(13));
     lines(l.member, labelCardFont(13));
     if (l.barcode != LabelBarcodeKind::none) {

@@ -4,6 +4,7 @@
 #include "storage/print_storage.h"
 #include "ui/pages/func_module/print/common/barcode_info_values.h"
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -19,6 +20,9 @@ struct BarcodeInfoLayout {
     LabelBarcodeKind barcode = LabelBarcodeKind::none;
     int barcodeHeight = 0;
     QSize card;
+    // Small enough for each wrapped line to stand whole inside the card's margins.
+    QFont nameFont;
+    QFont colorSizeFont;
 };
 
 class BarcodeInfoView : public QWidget {

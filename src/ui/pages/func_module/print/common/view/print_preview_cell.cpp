@@ -83,8 +83,16 @@ void PrintPreviewCell::buildColumns()
     const QList<PreviewProductData> &cells = _data.previewProductData;
     const bool lastAmtWraps = !cells.isEmpty() && cells.last().type == QLatin1String("amt") && cells.last().rowValues.size() > 1;
     bool amountBelow = false;
-    QList<QPair<QLabel *, int>> placed;
-    for (const PreviewProductData &cell : cells) {
+    // A cell in the line, its share, and whether a gap follows it: every cell but the list's last
+    // has one, so a price whose amount went below still ends a gap before the row's edge.
+    struct Placed {
+        QLabel *label;
+        int flex;
+        bool gapAfter;
+    };
+    QList<Placed> placed;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const PreviewProductData &cell = cells.at(i);
         int flex = 1;
         Qt::Alignment align = Qt::AlignRight;
         if (cell.type == QLatin1String("name") || cell.type == QLatin1String("color")) {
@@ -103,11 +111,11 @@ void PrintPreviewCell::buildColumns()
             _amountBelow = label;
             continue;
         }
-        placed << qMakePair(label, flex);
+        placed << Placed{label, flex, i + 1 < cells.size()};
     }
-    for (int i = 0; i < placed.size(); ++i) {
-        row->addWidget(placed.at(i).first, placed.at(i).second);
-        if (i + 1 < placed.size())
+    for (const Placed &p : std::as_const(placed)) {
+        row->addWidget(p.label, p.flex);
+        if (p.gapAfter)
             row->addSpacing(kCellGap);
     }
     box->addLayout(row);
