@@ -76,7 +76,8 @@ void HDCommonListItemCell::paintText(QPainter &p, const QRect &rect, const QStri
 void HDCommonListItemCell::paintWrapped(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment)
 {
     const QRect r = textRect(rect);
-    if (ShapedTexts::width(p, text) <= r.width())
+    // Measured as wrappedHeight measures it: the row's height and its lines agree.
+    if (ShapedTexts::width(p.font(), text) <= r.width())
         ShapedTexts::draw(p, r, int(textAlignment(cellAlignment)), text);
     else
         p.drawText(QRectF(r), text, wrapping(textAlignment(cellAlignment)));
@@ -136,10 +137,7 @@ void HDCommonListCell::paint(QPainter &p, const QRect &row) const
         } else if (!c.text.isEmpty()) {
             p.setFont(commonListCellFont());
             p.setPen(IColors::c_text_title());
-            if (wrapTexts)
-                HDCommonListItemCell::paintWrapped(p, content, c.text, c.cellAlignment());
-            else
-                HDCommonListItemCell::paintText(p, content, c.text, c.cellAlignment());
+            HDCommonListItemCell::paintWrapped(p, content, c.text, c.cellAlignment());
         }
         p.restore();
     }

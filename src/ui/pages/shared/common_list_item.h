@@ -68,7 +68,7 @@ public:
     static QRect contentRect(const QRect &cell, bool isLast);
     // Draws text into rect with the cell alignment (left, right or centred; vertically centred).
     static void paintText(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment);
-    // A row cell's text: on as many lines as it needs in rect (the row is made that high).
+    // A row cell's text: on as many lines as it needs in rect (the list makes the row that high).
     static void paintWrapped(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment);
     // The height a row cell's text needs in a content rect this wide.
     static int wrappedHeight(const QString &text, int width);
@@ -88,9 +88,6 @@ public:
     std::optional<QMargins> padding;
     bool isDebounce = false;
     std::optional<QColor> background; // none: white
-    // Cell texts on as many lines as they need (the list makes the row that high); off: one line
-    // cut with "…".
-    bool wrapTexts = false;
     // A control inside a cell (a button of an actions column): true takes the tap from the row.
     std::function<bool(int column, const QPoint &posInCell, const QPoint &globalPos)> onCellTap;
 

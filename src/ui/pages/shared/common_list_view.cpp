@@ -248,16 +248,15 @@ void CommonListRows::install(ICommonRefresherArgs &args)
         if (!self || !self->_builder)
             return;
         p.fillRect(rect, self->_background);
-        HDCommonListCell row = self->_builder(index);
-        row.wrapTexts = self->_fitTexts;
-        row.paint(p, rect);
+        self->_builder(index).paint(p, rect);
     };
-    if (_fitTexts && !args.itemExtentAt) {
-        const int least = int(std::lround(args.itemExtent.value_or(56)));
-        args.itemExtentAt = [self, least](int index, int width) {
-            return self && self->_builder ? self->_builder(index).heightFor(width, least) : least;
-        };
-    }
+    // A cell's text has no line limit: its row grows past the height the page gives when the text
+    // needs more lines.
+    const int least = int(std::lround(args.itemExtent.value_or(56)));
+    args.itemExtentAt = [self, least, given = args.itemExtentAt](int index, int width) {
+        const int height = given ? given(index, width) : least;
+        return self && self->_builder ? self->_builder(index).heightFor(width, height) : height;
+    };
     args.onItemTapAt = [self](int index, QPoint pos) {
         if (self)
             self->tapAt(index, pos);
@@ -404,7 +403,6 @@ CommonListView::CommonListView(QList<CommonListItem> columns, ListSortType *sort
     _layout->setSpacing(0);
     IWidgetUtil::fillBackground(this, _args.backgroundColor.value_or(QColor(Qt::white)));
     _rows->setBackground(_args.backgroundColor.value_or(QColor(Qt::white)));
-    _rows->setFitTexts(_args.rowsFitTexts);
 }
 
 ICommonRefresherArgs CommonListView::refresherArgs()

@@ -81,15 +81,12 @@ class CommonListRows : public QObject {
     Q_OBJECT
 public:
     CommonListRows(CommonRowBuilder builder, QObject *parent = nullptr);
-    // Fills the refresher arguments with the row painter, the tap handling and, when the rows fit
-    // their texts, the rows' heights (at least the item extent, higher for a longer text).
+    // Fills the refresher arguments with the row painter, the tap handling and the rows' heights:
+    // the item extent (or the extent the arguments already give a row), higher for a longer text.
+    // Set the extents before.
     void install(ICommonRefresherArgs &args);
     // Behind the rows that have no colour of their own; white when never set.
     void setBackground(const QColor &color) { _background = color; }
-    // Rows as high as their wrapped cell texts (set before install); off: every row the item
-    // extent high, its texts on one line.
-    void setFitTexts(bool on) { _fitTexts = on; }
-    bool fitTexts() const { return _fitTexts; }
     void attach(ICommonRefresher *refresher);
 
     // Opens the editors of row index over its input cells (focus on column, when it has one);
@@ -110,7 +107,6 @@ private:
 
     CommonRowBuilder _builder;
     QColor _background = Qt::white;
-    bool _fitTexts = false;
     QPointer<ICommonRefresher> _refresher;
     int _editedRow = -1;
     QList<QPair<int, QPointer<QWidget>>> _editors; // column, editor
@@ -120,8 +116,7 @@ struct CommonListViewArgs {
     ListSortCallBack sortCallBack;
     bool showBottom = false;
     std::optional<QColor> backgroundColor; // none: white
-    double rowHeight = 56;
-    bool rowsFitTexts = false; // long cell texts wrap and their rows grow (CommonListRows::setFitTexts)
+    double rowHeight = 56; // the least: a longer cell text makes its row higher
 };
 
 class CommonListView : public QWidget {
@@ -164,7 +159,7 @@ private:
 };
 
 struct CommonListDetailArgs {
-    double rowHeight = 56;
+    double rowHeight = 56; // the least: a longer cell text makes its row higher
     std::optional<double> splitRowHeight; // the list beside the detail; none: rowHeight
     QString emptyName; // the empty view's object name
     // Rows of their own height in the full list (index, list width); none: rowHeight for all.

@@ -69,9 +69,9 @@ TEST_F(ChooserPictures, MemberChooserAndSupplierList)
     shoot(QStringLiteral("chooser_supplier_filter.png"));
 }
 
-// A member's long name stays on its row of the shared table, every row as high as the others.
-// The chooser opens at each window size: it takes the size of the window it opens in.
-TEST_F(ChooserPictures, MemberChooserRowsKeepTheirHeightForALongName)
+// A member's long name is shown whole on more lines: its row of the shared table grows, the others
+// keep their height. The chooser opens at each window size: it takes the size of the window it opens in.
+TEST_F(ChooserPictures, MemberChooserRowGrowsForALongName)
 {
     const QString longName = QStringLiteral("城东幸福里小区三号楼二单元老客户王阿姨（周末常来买菜和日用品）");
     demo.answer("/v1/baseinfo/customer/insert", sandbox::Json{{"name", longName.toStdString()}, {"phone", "13700009999"}});
@@ -97,7 +97,7 @@ TEST_F(ChooserPictures, MemberChooserRowsKeepTheirHeightForALongName)
         ICommonRefresher *list = member->table()->refresher();
         ASSERT_NE(list->listView(), nullptr);
         auto height = [list](int i) { return list->listView()->visualRect(list->model()->index(i, 0)).height(); };
-        EXPECT_EQ(height(index), 56);
+        EXPECT_GT(height(index), 56);
         EXPECT_EQ(height(index == 0 ? 1 : 0), 56);
         pagetest::shootWindow(window.get(), QStringLiteral("chooser_member_long_name_%1x%2.png").arg(size.width()).arg(size.height()),
                               size);

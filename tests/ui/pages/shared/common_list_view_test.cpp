@@ -224,20 +224,20 @@ TEST_F(CommonListViewTest, DebouncedRowDropsADoubleTapButNotAnotherRow)
     }
 }
 
-// A list that fits its texts makes each row as high as its longest wrapped text; any other list
-// keeps its rows one item extent high with the texts cut. Behind the rows is the list's background
-// colour, white when the page gives none.
-TEST_F(CommonListViewTest, RowsFitTheirTextsOnlyWhereTheListAsksOnTheListsBackground)
+// A cell's text has no line limit: the row is as high as its longest wrapped text, in a plain list
+// and in one whose page gives its rows a height of their own (the least). Behind the rows is the
+// list's background colour, white when the page gives none.
+TEST_F(CommonListViewTest, RowsGrowForLongTextsOnTheListsBackground)
 {
     const QColor page(0xF2, 0xF4, 0xF7);
     struct Case {
-        bool fit;
+        double rowHeight;
         std::optional<QColor> colour;
         const char *picture;
     };
-    const Case cases[] = {{true, std::nullopt, "common_list_rows_fit_white"},
-                          {true, page, "common_list_rows_fit_page_colour"},
-                          {false, page, "common_list_rows_cut_page_colour"}};
+    const Case cases[] = {{56, std::nullopt, "common_list_rows_white"},
+                          {56, page, "common_list_rows_page_colour"},
+                          {72, std::nullopt, "common_list_rows_high_white"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.picture);
         ClvRowsLogic rowsLogic;
@@ -250,32 +250,42 @@ TEST_F(CommonListViewTest, RowsFitTheirTextsOnlyWhereTheListAsksOnTheListsBackgr
                 row.items = clvColumns(rowsLogic.items().value(i));
                 return row;
             },
-            {.backgroundColor = c.colour, .rowsFitTexts = c.fit}, &host);
+            {.backgroundColor = c.colour, .rowHeight = c.rowHeight}, &host);
         view->setGeometry(0, 0, 600, 500);
         host.resize(600, 500);
         host.show();
+        const QString longName = QStringLiteral("特别长的商品名称").repeated(8);
         rowsLogic.items = QList<ClvRow>{{1, QStringLiteral("矿泉水")},
-                                        {2, QStringLiteral("特别长的商品名称").repeated(8)},
+                                        {2, longName},
                                         {3, QStringLiteral("Long name of an imported sparkling water, 24 bottles")}};
         rowsLogic.refreshController->refreshCompleted();
         ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));
         testkit::spin(20);
         QListView *lv = view->refresher()->listView();
         auto rect = [&](int i) { return lv->visualRect(view->refresher()->model()->index(i, 0)); };
-        EXPECT_EQ(rect(0).height(), 56);
-        const int line = QFontMetrics(TextSet::toTextStyleFromTextSet(TextSet::normal(QStringLiteral("名称"))).font()).height();
+        EXPECT_EQ(rect(0).height(), int(c.rowHeight));
+        const QFont font = TextSet::toTextStyleFromTextSet(TextSet::normal(QStringLiteral("名称"))).font();
+        const int line = QFontMetrics(font).height();
         for (int i : {1, 2}) {
-            if (c.fit) {
-                EXPECT_GE(rect(i).height(), 2 * line + 2 * HDCommonListCell::kDefaultPadding) << i;
-                EXPECT_EQ(rect(i).height(), view->rows()->row(i).heightFor(rect(i).width(), 56)) << i;
-            } else {
-                EXPECT_EQ(rect(i).height(), 56) << i;
-            }
+            EXPECT_GE(rect(i).height(), 2 * line + 2 * HDCommonListCell::kDefaultPadding) << i;
+            EXPECT_EQ(rect(i).height(), view->rows()->row(i).heightFor(rect(i).width(), int(c.rowHeight))) << i;
         }
+        // Every line of the long name is drawn: the name's cell holds ink down to its last line.
         const QImage shot = lv->viewport()->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        const QRect nameCell = view->rows()->row(1).cellRects(rect(1)).value(0);
+        const int nameWidth = HDCommonListItemCell::contentRect(nameCell, false).width() - 4;
+        const int lines = (QFontMetrics(font).horizontalAdvance(longName) + nameWidth - 1) / nameWidth;
+        ASSERT_GE(lines, 3);
+        int lowestInk = -1;
+        for (int y = nameCell.top(); y <= nameCell.bottom(); ++y)
+            for (int x = nameCell.left(); x < nameCell.right(); x += 2)
+                if (QColor(shot.pixel(QPoint(x, y) * dpr)).lightness() < 128)
+                    lowestInk = y;
+        EXPECT_GE(lowestInk, rect(1).top() + HDCommonListCell::kDefaultPadding + (lines - 1) * line) << "the last line is drawn";
         // The last cell's right half on the short row holds no text: the row's background.
         const QPoint blank(rect(0).right() - 4, rect(0).top() + 4);
-        EXPECT_EQ(shot.pixelColor(blank * shot.devicePixelRatio()), c.colour.value_or(QColor(Qt::white)));
+        EXPECT_EQ(shot.pixelColor(blank * dpr), c.colour.value_or(QColor(Qt::white)));
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
         QDir().mkpath(dir);
         EXPECT_TRUE(testkit::savePicture(shot, dir + QLatin1Char('/') + QString::fromLatin1(c.picture) + QStringLiteral(".png")));
@@ -319,13 +329,17 @@ TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)
     EXPECT_EQ(ShapedTexts::shapings(), before);
     EXPECT_EQ(testkit::textShapings(), shaped);
 
-    // Narrower columns cut every row's text again.
-    QWidget *rows = view->refresher()->listView()->viewport();
+    // Narrower columns: a text that no longer fits goes on more lines and its row grows; the
+    // rows whose texts still fit keep their height.
+    QListView *lv = view->refresher()->listView();
+    QWidget *rows = lv->viewport();
     const int wide = rows->width();
-    view->setGeometry(0, 0, 700 - 10 * run, 600); // columns a few pixels narrower each run
+    const int rowHeight = lv->visualRect(view->refresher()->model()->index(0, 0)).height();
+    view->setGeometry(0, 0, 380 - 5 * run, 600); // columns a few pixels narrower each run
     ASSERT_TRUE(testkit::waitUntil([&] { return rows->width() < wide; }));
     view->grab();
-    EXPECT_GE(ShapedTexts::shapings(), before + 5);
+    EXPECT_EQ(lv->visualRect(view->refresher()->model()->index(0, 0)).height(), rowHeight);
+    EXPECT_GT(lv->visualRect(view->refresher()->model()->index(2, 0)).height(), rowHeight);
 }
 
 TEST_F(CommonListViewTest, EmptyListShowsNoDataUnderTheHeadingAndKeepsTheSums)

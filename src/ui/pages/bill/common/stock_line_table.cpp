@@ -19,9 +19,9 @@ StockLineTable::StockLineTable(const QList<CommonListItem> &heading, CommonRowBu
     title->setObjectName(QStringLiteral("stockLineHeading"));
     col->addWidget(title);
     ICommonRefresherArgs ra;
-    _rows->install(ra);
     ra.itemExtent = rowHeight;
     ra.itemExtentAt = std::move(extentAt);
+    _rows->install(ra);
     ra.scrollController = scroll;
     _list = new ICommonRefresher(RefreshController::make(), false, 0, ra, this);
     _rows->attach(_list);

@@ -272,26 +272,34 @@ CommonListDetailView *HDMemberListView::make(MemberHomeLogic *logic, bool scroll
             if (!full || !row.data.has_value())
                 return row;
             const Company c = std::any_cast<Company>(row.data);
-            // The actions column: its buttons take the tap from the row.
+            // The actions column: its buttons take the tap from the row; beside them a tap
+            // anywhere on the row opens the member.
             row.onCellTap = [lp, holder, onMore, c, i, rowCopy = row](int column, const QPoint &pos, const QPoint &global) {
-                if (column != 5)
+                if (column != 5 || !lp)
                     return false;
-                int width = 1000;
-                if (*holder && (*holder)->currentList() && (*holder)->currentList()->listView())
-                    width = (*holder)->currentList()->listView()->viewport()->width();
-                const QRect cell = rowCopy.cellRects(QRect(0, 0, width, HdMemberListCell::kFullHeight)).value(5);
+                QRect rowRect(0, 0, 1000, HdMemberListCell::kFullHeight);
+                if (*holder && (*holder)->currentList() && (*holder)->currentList()->listView()) {
+                    ICommonRefresher *list = (*holder)->currentList();
+                    rowRect = QRect(QPoint(0, 0), list->listView()->visualRect(list->model()->index(i, 0)).size());
+                }
+                const QRect cell = rowCopy.cellRects(rowRect).value(5);
                 const HdMemberListCell::Buttons b =
                     HdMemberListCell::buttons(QRect(QPoint(0, 0), cell.size()), HdMemberListCell::Rights::now());
-                if (!lp)
-                    return true;
-                if (b.recharge.adjusted(-3, -6, 3, 6).contains(pos))
+                if (!b.recharge.isEmpty() && b.recharge.adjusted(-3, -6, 3, 6).contains(pos)) {
                     lp->jumperRechargePage(lp->indexOfId(c.id));
-                else if (b.edit.adjusted(-3, -6, 3, 6).contains(pos)) {
+                    return true;
+                }
+                if (b.edit.adjusted(-3, -6, 3, 6).contains(pos)) {
                     if (AuthMember::modify())
                         lp->jumperEditPage(c);
-                } else if (!b.more.isEmpty() && b.more.adjusted(-3, -6, 3, 6).contains(pos) && onMore)
-                    onMore(c, i, global - pos + b.more.bottomRight() + QPoint(1, 1)); // the button's bottom-right corner
-                return true;
+                    return true;
+                }
+                if (!b.more.isEmpty() && b.more.adjusted(-3, -6, 3, 6).contains(pos)) {
+                    if (onMore)
+                        onMore(c, i, global - pos + b.more.bottomRight() + QPoint(1, 1)); // the button's bottom-right corner
+                    return true;
+                }
+                return false;
             };
             return row;
         },

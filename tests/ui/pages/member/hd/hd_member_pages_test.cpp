@@ -706,6 +706,9 @@ TEST_F(HDMemberPages, RowButtonsAndTheCashierEntry)
     ASSERT_EQ(editDialogs.size(), 1);
     EXPECT_EQ(editDialogs[0].paramsAs<MemberEditSendPop>()->id, 103);
     EXPECT_FALSE(row.onCellTap(2, QPoint(5, 5), QPoint()));
+    // Beside the buttons the actions cell is the row's: a tap there opens the member.
+    ASSERT_GT(b.recharge.left(), 12);
+    EXPECT_FALSE(row.onCellTap(5, QPoint(b.recharge.left() - 10, cell.height() / 2), QPoint()));
 
     // The more menu opens under the more button, 3 below it, their right edges together.
     ASSERT_FALSE(b.more.isEmpty());

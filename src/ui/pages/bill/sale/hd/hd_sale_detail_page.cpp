@@ -389,7 +389,7 @@ bool HDSaleDetailPage::showsCreditTip(const Sale &sale)
 // ---- page ----
 
 HDSaleDetailPage::HDSaleDetailPage(SaleListDetailLogic *logic, bool isReturnCheckOrigin, QWidget *parent)
-    : QWidget(parent), _logic(logic), _isReturnCheckOrigin(isReturnCheckOrigin)
+    : BaseStateless<>(parent), _logic(logic), _isReturnCheckOrigin(isReturnCheckOrigin)
 {
     setObjectName(QStringLiteral("HDSaleDetailPage"));
     setAttribute(Qt::WA_StyledBackground);
@@ -444,7 +444,7 @@ void HDSaleDetailPage::rebuild()
         NavigationBarOptions nav;
         nav.titleText = loading ? QString() : iTr(_logic->isReturn() ? QStringLiteral("退款单") : QStringLiteral("销售单"));
         nav.leadCallback = [](const QString &) { IRouter::pop(); };
-        _bar = BasePageBar::build(nav, this);
+        _bar = navigationBar(nav);
         _col->addWidget(_bar);
     }
     _title = _layoutDetailTitle();
@@ -469,16 +469,21 @@ void HDSaleDetailPage::rebuild()
     _lines->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _lines->setResizeMode(QListView::Adjust);
     _lines->setModel(_model);
+    // A tap on a line only answers with its touch feedback: nothing is chosen.
+    _lines->setSelectionMode(QAbstractItemView::NoSelection);
+    *_pressedLine = -1;
     QPointer<SaleListDetailLogic> lp(_logic);
     const int prc = _prcDigits, qty = _qtyDigits;
     auto kept = std::make_shared<HDSaleDetailRowTexts>();
     auto *delegate = new RefresherItemDelegate(
-        [lp, prc, qty, kept](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+        [lp, prc, qty, kept, pressed = _pressedLine](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
             if (!lp)
                 return;
             const QList<SaleItem> &items = lp->currentSale().items;
             if (i >= 0 && i < items.size())
                 HDSaleDetailCell::paint(p, r, items[i], prc, qty, kept->at(i, items[i], r.width()));
+            if (i == *pressed)
+                p.fillRect(r, QColor(0, 0, 0, 20)); // held down: the touch feedback
         },
         double(HDSaleDetailCell::kHeight), std::nullopt, _lines);
     delegate->setExtentAt([lp, kept](int i, int width) {
@@ -790,6 +795,21 @@ QLabel *HDSaleDetailPage::label(const QString &objectName) const
 
 bool HDSaleDetailPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // The held line is shaded until the press ends.
+    if (_lines && watched == _lines->viewport()) {
+        int pressed = *_pressedLine;
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            const QModelIndex index = _lines->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            pressed = index.isValid() ? index.row() : -1;
+        } else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Leave ||
+                   event->type() == QEvent::UngrabMouse) {
+            pressed = -1;
+        }
+        if (pressed != *_pressedLine) {
+            *_pressedLine = pressed;
+            _lines->viewport()->update();
+        }
+    }
     // A tap on a line's thumbnail opens the photo browser (nothing for a line without a picture).
     if (_lines && watched == _lines->viewport() && event->type() == QEvent::MouseButtonRelease && _logic) {
         const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
@@ -837,8 +857,12 @@ QWidget *HDSaleDetailPage::discDetailPanel(const QList<Preferential> &preferenti
         IOnlyShowTextCellArgs a;
         a.title = pref.title + QStringLiteral(" : ");
         a.value = QStringLiteral("￥") + INumber::formatDoubleNumber(2, pref.amount);
-        if (pref.title.contains(QStringLiteral("合计")))
+        if (pref.title.contains(QStringLiteral("合计"))) { // the whole row, amount too
             a.titleStyle = TextSet::medium();
+            TextStyleSet medium;
+            medium.fontWeight = WhatFontWeight::medium;
+            a.valueStyle = medium;
+        }
         a.padding = QMargins(12, 8, 12, 8);
         col->addWidget(new IOnlyShowTextCell(a, panel));
         if (i + 1 < preferentials.size()) {

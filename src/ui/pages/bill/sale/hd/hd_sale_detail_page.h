@@ -5,6 +5,7 @@
 #include "ui/component/i_widgets/i_mark.h"
 #include "ui/component/text/text_stack.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+#include "ui/view/base/base_page.h"
 
 #include <QList>
 #include <QPointer>
@@ -71,7 +72,8 @@ public:
     explicit HDSaleDetailHeader(QWidget *parent = nullptr);
 };
 
-class HDSaleDetailPage : public QWidget {
+// A view of the controller it is handed (the sales tab's, or the pop-up's own under its tag).
+class HDSaleDetailPage : public BaseStateless<> {
     Q_OBJECT
 public:
     HDSaleDetailPage(SaleListDetailLogic *logic, bool isReturnCheckOrigin = false, QWidget *parent = nullptr);
@@ -104,6 +106,8 @@ public:
     QWidget *button(const QString &text) const;
     QLabel *label(const QString &objectName) const;
     QListView *linesView() const { return _lines; }
+    // The line being held down (its touch feedback), -1 for none.
+    int pressedLine() const { return _pressedLine ? *_pressedLine : -1; }
     void tapLink();
     void tapPreferential();
     void tapPayRecords();
@@ -134,4 +138,5 @@ private:
     int _prcDigits = 2;
     int _qtyDigits = 2;
     bool _rebuildQueued = false;
+    std::shared_ptr<int> _pressedLine = std::make_shared<int>(-1);
 };

@@ -332,16 +332,16 @@ HDSaleListPage::HDSaleListPage(SaleListDetailLogic *controller, QWidget *parent)
             if (cell.isExpand && !row.items.isEmpty()) {
                 const SaleTransItem item = cell.saleItem();
                 QPointer<HDSaleListPage> page(this);
-                // The actions column needs its own cell size to tell print from more.
-                row.onCellTap = [lp, page, item, rowCopy = row](int column, const QPoint &pos, const QPoint &global) {
-                    if (column != 6)
+                // Only the print and more buttons take their taps; the rest of the actions cell
+                // ("--" included) opens the bill as the row does.
+                row.onCellTap = [lp, page, i, item, rowCopy = row](int column, const QPoint &pos, const QPoint &global) {
+                    if (column != 6 || !lp || !HDSaleListCell::hasActions(item))
                         return false;
-                    if (!lp || !HDSaleListCell::hasActions(item))
-                        return true;
-                    QRect rowRect(0, 0, 1, 1);
-                    if (page && page->_table && page->_table->currentList() && page->_table->currentList()->listView())
-                        rowRect = QRect(QPoint(0, 0), QSize(page->_table->currentList()->listView()->viewport()->width(),
-                                                            HDSaleListCell::kFullHeight));
+                    QRect rowRect(0, 0, 1, HDSaleListCell::kFullHeight);
+                    if (page && page->_table && page->_table->currentList() && page->_table->currentList()->listView()) {
+                        ICommonRefresher *list = page->_table->currentList();
+                        rowRect = QRect(QPoint(0, 0), list->listView()->visualRect(list->model()->index(i, 0)).size());
+                    }
                     const QRect cellRect = rowCopy.cellRects(rowRect).value(6);
                     const QRect local(QPoint(0, 0), cellRect.size());
                     const bool print = HDSaleListCell::showsPrint(item);
@@ -350,9 +350,12 @@ HDSaleListPage::HDSaleListPage(SaleListDetailLogic *controller, QWidget *parent)
                         return true;
                     }
                     const QRect more = HDSaleListCell::moreRect(local, print);
-                    if (!HDSaleListCell::moreActions(item).isEmpty() && more.adjusted(-4, -6, 4, 6).contains(pos) && page)
-                        page->_showMoreAction(item, global - pos + more.bottomRight() + QPoint(1, 1));
-                    return true;
+                    if (!HDSaleListCell::moreActions(item).isEmpty() && more.adjusted(-4, -6, 4, 6).contains(pos)) {
+                        if (page)
+                            page->_showMoreAction(item, global - pos + more.bottomRight() + QPoint(1, 1));
+                        return true;
+                    }
+                    return false;
                 };
             }
             return row;

@@ -401,8 +401,10 @@ MobileSaleDetailPage::MobileSaleDetailPage(const SaleBillPorts &ports, const Sen
     v->addWidget(_frame, 1);
     if (_logic) {
         connect(_logic, &BaseController::rebuild, this, [this] { _rebuild(); });
-        connect(&_logic->currentSale, &RxBase::changed, this, [this] { _rebuild(); });
         connect(&_logic->detailLoading, &RxBase::changed, this, [this] { _rebuild(); });
+        connect(&_logic->currentSale, &RxBase::changed, this, [this] { _rebuild(); });
+        connect(&_logic->isReturn, &RxBase::changed, this, [this] { _rebuild(); });
+        connect(&_logic->totalQty, &RxBase::changed, this, [this] { _rebuild(); });
     }
     _rebuild();
 }

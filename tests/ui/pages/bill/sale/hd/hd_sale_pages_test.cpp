@@ -10,6 +10,8 @@
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/cell/i_only_show_text_cell.h"
+#include "common/utils/i_number.h"
 #include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/component/popup/popup_bulk_menu_view.h"
@@ -357,6 +359,55 @@ TEST_F(HDSaleTabTest, ActionsColumnPrintsAndOpensTheMenuOfTheRow)
     settle();
 }
 
+// Only the print and more buttons of the actions column take their taps: the "--" of a return or
+// voided bill and the room beside the buttons open the bill as the rest of the row does.
+TEST_F(HDSaleTabTest, ATapInTheActionsColumnOffItsButtonsOpensTheBill)
+{
+    TabSalePage *tab = openTab();
+    int plain = -1, withButtons = -1;
+    for (int i = 0; i < logic->items().size(); ++i) {
+        const SaleTransItem &item = logic->items()[i];
+        if (plain < 0 && !HDSaleListCell::hasActions(item))
+            plain = i;
+        if (withButtons < 0 && HDSaleListCell::hasActions(item) && HDSaleListCell::showsPrint(item))
+            withButtons = i;
+    }
+    ASSERT_GE(plain, 0) << "the demo shop holds a return bill";
+    ASSERT_GE(withButtons, 0);
+    struct Case {
+        const char *what;
+        int row;
+        std::function<QPoint(const QRect &actions)> at; // in the row, from the actions cell
+    };
+    const Case cases[] = {
+        {"the \"--\" of a return or voided bill", plain, [](const QRect &a) { return a.center(); }},
+        {"beside the print button", withButtons, [](const QRect &a) { return QPoint(a.left() + 3, a.center().y()); }},
+        {"under the buttons", withButtons, [](const QRect &a) { return QPoint(a.center().x(), a.bottom() - 1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!logic->isFullList()) {
+            logic->closeDetail();
+            settle();
+        }
+        ASSERT_TRUE(logic->isFullList());
+        ICommonRefresher *full = tab->listPage()->table()->fullList();
+        const QRect rowRect = full->listView()->visualRect(full->model()->index(c.row, 0));
+        HDSaleListCell cell;
+        cell._logic = logic;
+        cell.index = c.row;
+        const QRect actions = cell.row().cellRects(QRect(QPoint(0, 0), rowRect.size())).value(6);
+        const size_t printsBefore = size_t(printed.size());
+        now = now.addSecs(5);
+        clickRow(full, c.row, c.at(actions));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !logic->isFullList() && logic->selectedIndex() == c.row; }));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !logic->detailLoading(); }));
+        EXPECT_EQ(logic->currentSale().base.id, logic->items()[c.row].id);
+        EXPECT_EQ(size_t(printed.size()), printsBefore) << "nothing printed";
+        settle();
+    }
+}
+
 TEST_F(HDSaleTabTest, AWedgeScanBecomesTheProductFilter)
 {
     qint64 keyNow = 5'000'000;
@@ -550,6 +601,74 @@ TEST_F(HDSaleDetailTest, LineThumbnailShowsThePictureAndOpensTheBrowser)
     EXPECT_EQ(browser->pages(), QStringList{url});
     IRouter::pop();
     settle();
+}
+
+// A line held down is shaded until the press ends; the tap chooses nothing and opens nothing.
+TEST_F(HDSaleDetailTest, AHeldLineIsShadedAndItsTapDoesNothingElse)
+{
+    Sale sale = hdDetailSale("SALE", "NORMAL", 0, 1);
+    SaleItem tea;
+    tea.product_name = QStringLiteral("红茶");
+    SaleItem green;
+    green.product_name = QStringLiteral("绿茶");
+    sale.items = {tea, green};
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->resize(844, 700);
+    page->show();
+    logic->isReturn = false;
+    logic->currentSale.set(sale);
+    settle();
+    QListView *lines = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        lines = nullptr;
+        for (QListView *l : page->findChildren<QListView *>(QStringLiteral("saleDetailLines")))
+            if (l->isVisible())
+                lines = l;
+        return lines != nullptr;
+    }));
+    settle();
+    const QRect row = lines->visualRect(lines->model()->index(1, 0));
+    const QPoint at = row.center() + QPoint(row.width() / 4, 0); // on the amounts, off the thumbnail
+    const QImage before = lines->viewport()->grab().toImage();
+    const auto topKey = [] {
+        const auto args = IRouter::topSendArguments();
+        return args ? args->routerKey : QString();
+    };
+    const QString route = topKey();
+    QTest::mousePress(lines->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(page->pressedLine(), 1);
+    const QImage held = lines->viewport()->grab().toImage();
+    const qreal dpr = held.devicePixelRatio();
+    const QPoint blank = QPoint(row.right() - 4, row.top() + 4) * dpr; // the row's own white
+    EXPECT_LT(QColor(held.pixel(blank)).lightness(), QColor(before.pixel(blank)).lightness()) << "the held row is shaded";
+    const QPoint other = QPoint(row.right() - 4, lines->visualRect(lines->model()->index(0, 0)).top() + 4) * dpr;
+    EXPECT_EQ(held.pixel(other), before.pixel(other)) << "the other row is not";
+    QTest::mouseRelease(lines->viewport(), Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(page->pressedLine(), -1);
+    EXPECT_EQ(lines->viewport()->grab().toImage().pixel(blank), before.pixel(blank));
+    EXPECT_TRUE(lines->selectionModel() == nullptr || !lines->selectionModel()->hasSelection());
+    EXPECT_EQ(topKey(), route) << "nothing opened";
+    EXPECT_EQ(top<IBrowserPhotosPage>(), nullptr);
+}
+
+// In the discount pop-up a row whose title holds "合计" is medium throughout, title and amount.
+TEST_F(HDSaleDetailTest, DiscountPopUpTotalRowsAreMediumToTheirAmount)
+{
+    const QList<Preferential> rows = {{QStringLiteral("优惠合计"), 3.5}, {QStringLiteral("整单立减"), 2}, {QStringLiteral("抹零"), 1.5}};
+    std::unique_ptr<QWidget> panel(HDSaleDetailPage::discDetailPanel(rows));
+    const QList<IOnlyShowTextCell *> cells = panel->findChildren<IOnlyShowTextCell *>();
+    ASSERT_EQ(cells.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].title.toStdString());
+        const int weight = rows[i].title.contains(QStringLiteral("合计")) ? 600 : 400;
+        EXPECT_EQ(cells[i]->titleView()->plainText(), rows[i].title + QStringLiteral(" : "));
+        EXPECT_EQ(cells[i]->valueView()->plainText(), QStringLiteral("￥") + INumber::formatDoubleNumber(2, rows[i].amount));
+        ASSERT_FALSE(cells[i]->titleView()->spans().isEmpty());
+        ASSERT_FALSE(cells[i]->valueView()->spans().isEmpty());
+        EXPECT_EQ(cells[i]->titleView()->spans().first().style.fontWeight, weight);
+        EXPECT_EQ(cells[i]->valueView()->spans().first().style.fontWeight, weight);
+    }
 }
 
 // Names and remarks come from the cloud: markup in them is shown as typed, never as bold, a red

@@ -219,6 +219,32 @@ TEST_F(MobileSalePages, LinkedBillOpensItsOwnPageOneLevelDeep)
     EXPECT_EQ(list->currentSale().base.id, ret.id) << "the first page's bill is untouched";
 }
 
+// The page follows each value it shows: the quantity and the return flag redraw it on their own.
+TEST_F(MobileSalePages, DetailRedrawsWhenTheQuantityOrTheReturnFlagChangesAlone)
+{
+    makeList();
+    const SaleTransItem sale = cashSaleOf("张伟");
+    openDetail(sale.id);
+    openWindow(QStringLiteral("/mobile_sale_list"));
+    MobileSaleDetailPage *page = openDetailByRoute(sale.id);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(list->isReturn());
+    const auto sumRow = [&] {
+        for (const QString &t : page->shownTexts())
+            if (t.startsWith(QStringLiteral("共")))
+                return t.left(t.indexOf(QStringLiteral("件")) + 1);
+        return QString();
+    };
+    list->totalQty = 123.0;
+    settlePages();
+    EXPECT_EQ(sumRow(), QStringLiteral("共123件"));
+    EXPECT_EQ(page->shownTexts().value(0), QStringLiteral("销售单"));
+    list->isReturn = true;
+    settlePages();
+    EXPECT_EQ(page->shownTexts().value(0), QStringLiteral("退款单"));
+    EXPECT_TRUE(page->actionTexts().isEmpty()) << "a return bill has no action bar";
+}
+
 TEST_F(MobileSalePages, VoidedSaleOffersNothing)
 {
     makeList();
