@@ -184,13 +184,14 @@ MobilePurDetailPage::MobilePurDetailPage(PurLogic *logic, QWidget *parent)
 
 MobileStockBillDetail MobilePurDetailPage::detail() const
 {
-    const PurDetailViews views(_logic);
+    const PurDetailViews views = _logic->views ? *_logic->views : PurDetailViews(_logic);
     const PurBase &b = _logic->purDetail().base;
     return {.title = QStringLiteral("进退货单详情"),
             .bodyName = QStringLiteral("mobilePurDetailBody"),
             .facts = {{QStringLiteral("供应商："), AuthPur::supplierSee() ? b.company_name : QStringLiteral("****"),
                        QStringLiteral("mobilePurSupplier")},
-                      {QStringLiteral("单据编号："), b.code, QStringLiteral("mobilePurCode")},
+                      // No code, no label: the row stays empty.
+                      {b.code.isEmpty() ? QString() : QStringLiteral("单据编号："), b.code, QStringLiteral("mobilePurCode")},
                       {QStringLiteral("单据日期："), b.bill_date, QStringLiteral("mobilePurDate")},
                       {QStringLiteral("备注："), b.remark, QStringLiteral("mobilePurRemark")}},
             .content =
@@ -206,7 +207,7 @@ MobileStockBillDetail MobilePurDetailPage::detail() const
                     col->addLayout(sums);
                 },
             .voided = _logic->isInvalid(),
-            .bottom = [views](QWidget *parent) { return views.layoutBottomLayout(parent, true); }};
+            .bottom = [views](QWidget *parent) { return views.layoutBottomLayout(parent); }};
 }
 
 // ---- stocktake ----
