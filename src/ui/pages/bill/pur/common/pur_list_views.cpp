@@ -144,8 +144,6 @@ PurListView::PurListView(PurLogic *logic, bool scrollToRow, QWidget *parent)
 
 // ---- detail builders ----
 
-std::shared_ptr<const PurDetailViews> makePurDetailViews(PurLogic *logic) { return std::make_shared<const PurDetailViews>(logic); }
-
 QString PurDetailViews::codeText() const
 {
     const QString code = _logic->purDetail().base.code;

@@ -29,7 +29,6 @@ void PurLogic::initConstant()
     billType = BillType::pur;
     filter = CommonFilterLogic::obtain(QStringLiteral("purFilter"), FilterLogicTagType::purFilter, this);
     filterLogic = filter;
-    views = makePurDetailViews(this);
 }
 
 void PurLogic::viewDidAppear()

@@ -11,15 +11,9 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class CommonFilterLogic;
-class PurDetailViews;
-class PurLogic;
-
-// Made with the pages (pur_list_views.cpp), so the controller reaches no widget header.
-std::shared_ptr<const PurDetailViews> makePurDetailViews(PurLogic *logic);
 
 class PurLogic : public BillListDetailController<PurTransItem> {
     Q_OBJECT
@@ -36,8 +30,6 @@ public:
     // False in the reports' pop-up: no void, no modify.
     bool showActions = true;
     CommonFilterLogic *filter = nullptr;
-    // The detail's builders bound to this controller, made in initConstant.
-    std::shared_ptr<const PurDetailViews> views;
 
     void initConstant() override;
     void viewDidAppear() override;

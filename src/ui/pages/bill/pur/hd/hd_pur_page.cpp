@@ -28,7 +28,7 @@ HDPurDetailView::HDPurDetailView(PurLogic *logic, QWidget *parent)
 
 StockBillDetail HDPurDetailView::detail() const
 {
-    const PurDetailViews views = _logic->views ? *_logic->views : PurDetailViews(_logic);
+    const PurDetailViews views(_logic);
     return {.prefix = QStringLiteral("pur"),
             .title = QStringLiteral("进退货单"),
             .hasBill = _logic->purDetail().base.id != 0,

@@ -184,7 +184,7 @@ MobilePurDetailPage::MobilePurDetailPage(PurLogic *logic, QWidget *parent)
 
 MobileStockBillDetail MobilePurDetailPage::detail() const
 {
-    const PurDetailViews views = _logic->views ? *_logic->views : PurDetailViews(_logic);
+    const PurDetailViews views(_logic);
     const PurBase &b = _logic->purDetail().base;
     return {.title = QStringLiteral("进退货单详情"),
             .bodyName = QStringLiteral("mobilePurDetailBody"),
