@@ -660,7 +660,7 @@ TEST_F(StockBillPages, UnitCellOpensTheChoiceAndTheTappedUnitTakesItsPrice)
         EXPECT_EQ(logic->products()[0].unit_name, QStringLiteral("箱"));
         EXPECT_EQ(logic->products()[0].bar_code, QStringLiteral("6983016613188"));
         EXPECT_DOUBLE_EQ(logic->products()[0].prc, 20);
-        EXPECT_DOUBLE_EQ(logic->billAmount, 40);
+        EXPECT_DOUBLE_EQ(logic->billAmount, 42); // 2 cases at 20 and the single-unit line's 2
         EXPECT_EQ(editor->table(false)->rows()->row(0).items[1].text, QStringLiteral("箱"));
         shoot(QStringLiteral("pur_editor_unit_chosen_%1x%2.png").arg(size.width()).arg(size.height()));
     }
