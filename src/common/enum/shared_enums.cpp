@@ -1,5 +1,7 @@
 #include "common/enum/shared_enums.h"
 
+#include <QStringList>
+
 int smallChangeCode(SmallChange value) { return static_cast<int>(value); }
 
 QString smallChangeLabel(SmallChange value)
@@ -31,13 +33,20 @@ QString purStatusLabel(PurStatus value)
     return value == PurStatus::onlyPur ? QStringLiteral("进货") : QStringLiteral("退货");
 }
 
+QString purStatusJoinedCodes(const QList<PurStatus> &selected)
+{
+    QStringList codes;
+    for (PurStatus s : selected)
+        codes << purStatusCode(s);
+    return codes.join(QLatin1Char('|'));
+}
+
 QString purStatusRequestCode(const QList<PurStatus> &selected)
 {
-    const bool pur = selected.contains(PurStatus::onlyPur);
-    const bool ret = selected.contains(PurStatus::onlyPurReturn);
-    if (pur != ret)
-        return purStatusCode(pur ? PurStatus::onlyPur : PurStatus::onlyPurReturn);
-    return QStringLiteral("ALL");
+    const QString joined = purStatusJoinedCodes(selected);
+    if (joined.isEmpty() || joined == QLatin1String("PUR|RETURN") || joined == QLatin1String("RETURN|PUR"))
+        return QStringLiteral("ALL");
+    return joined;
 }
 
 int wherePhotoType(WherePhoto value)

@@ -84,7 +84,9 @@ enum class PurStatus { onlyPur, onlyPurReturn };
 ORVANE_ENUM_NAMES(PurStatus, "onlyPur", "onlyPurReturn");
 QString purStatusCode(PurStatus value);
 QString purStatusLabel(PurStatus value);
-// The item type of the purchase list request: one value selected sends its code, else "ALL".
+// The codes of the selected kinds joined with "|" in their order.
+QString purStatusJoinedCodes(const QList<PurStatus> &selected);
+// The item type of the purchase list request: the joined codes, or "ALL" for none or both.
 QString purStatusRequestCode(const QList<PurStatus> &selected);
 
 enum class WherePhoto { viceSetting, product, AI };

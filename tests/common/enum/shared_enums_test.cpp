@@ -26,6 +26,10 @@ TEST(SharedEnums, WireValues)
     EXPECT_EQ(purStatusRequestCode({PurStatus::onlyPurReturn}), QStringLiteral("RETURN"));
     EXPECT_EQ(purStatusRequestCode({PurStatus::onlyPur, PurStatus::onlyPurReturn}), QStringLiteral("ALL"));
     EXPECT_EQ(purStatusRequestCode({}), QStringLiteral("ALL"));
+    EXPECT_EQ(purStatusRequestCode({PurStatus::onlyPurReturn, PurStatus::onlyPur}), QStringLiteral("ALL"));
+    // What the purchase list logs: the kinds as chosen, in their order.
+    EXPECT_EQ(purStatusJoinedCodes({PurStatus::onlyPurReturn, PurStatus::onlyPur}), QStringLiteral("RETURN|PUR"));
+    EXPECT_EQ(purStatusJoinedCodes({}), QString());
     EXPECT_EQ(purStatusLabel(PurStatus::onlyPur), QStringLiteral("进货"));
     EXPECT_EQ(wherePhotoType(WherePhoto::viceSetting), 1);
     EXPECT_EQ(wherePhotoType(WherePhoto::product), 20);

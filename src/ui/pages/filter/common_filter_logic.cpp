@@ -217,11 +217,16 @@ QList<FilterChecker> CommonFilterLogic::getOperatorCheckers() const
     return out;
 }
 
-std::pair<QString, QString> CommonFilterLogic::billListDates() const
+std::pair<QString, QString> CommonFilterLogic::rangeDates() const
 {
     const TimeItem range = timeRange();
-    const QString start = range.begin.isEmpty() ? QString() : listbase::requestDate(range.begin);
-    const QString end = range.end.isEmpty() ? QString() : listbase::requestDate(range.end);
+    return {range.begin.isEmpty() ? QString() : listbase::requestDate(range.begin),
+            range.end.isEmpty() ? QString() : listbase::requestDate(range.end)};
+}
+
+std::pair<QString, QString> CommonFilterLogic::billListDates() const
+{
+    const auto [start, end] = rangeDates();
     if (start.isEmpty() || end.isEmpty())
         return {IDateTime::beforeDaysStrDate(QString(), 30), IDateTime::afterDaysStrDate(7)};
     return {start, end};

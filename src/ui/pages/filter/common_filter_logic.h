@@ -96,8 +96,12 @@ public:
     // What the lists send.
     QString statusCode() const { return hideInvalid() ? QStringLiteral("NORMAL") : QStringLiteral("ALL"); }
     QString purItemType() const { return purStatusRequestCode(purStatuses()); }
-    // The purchase and stocktake lists' start and end dates ("yyyy-MM-dd"): those of timeRange,
-    // or 30 days before today to 7 days after when either end is empty.
+    // The selected kinds' codes joined with "|" in the set's order (what the purchase list logs).
+    QString purItemCodes() const { return purStatusJoinedCodes(purStatuses()); }
+    // The begin and end of timeRange as "yyyy-MM-dd" (an empty end stays empty).
+    std::pair<QString, QString> rangeDates() const;
+    // The stocktake list's dates: rangeDates, or 30 days before today to 7 days after when
+    // either end is empty.
     std::pair<QString, QString> billListDates() const;
     // The stored-value list's record type number, none for "all" (and an unknown tag).
     std::optional<int> storeRecordTypeCode() const;

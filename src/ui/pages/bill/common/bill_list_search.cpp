@@ -1,8 +1,10 @@
 #include "ui/pages/bill/common/bill_list_search.h"
 
+#include "common/utils/i_debounce.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/bar/i_search_bar.h"
 
+#include <QPointer>
 #include <QTimer>
 
 void BillListSearch::_schedule(int ms, std::function<void()> step)
@@ -30,9 +32,21 @@ void BillListSearch::searchChanged(const QString &text)
 {
     _searchTextRef() = _typedText(text);
     const quint64 serial = ++_searchSerial;
-    _schedule(kSearchDebounceMs, [this, serial] {
+    auto step = [this, serial] {
         if (serial == _searchSerial)
             _searchRefresh(false);
+    };
+    if (_scheduler) {
+        _scheduler(kSearchDebounceMs, std::move(step));
+        return;
+    }
+    // The program's one value-change timer: the next change anywhere takes its place.
+    QPointer<QObject> scope(_searchScope());
+    if (!scope)
+        return;
+    IDebounce::debounceValueChange([scope, step = std::move(step)] {
+        if (scope)
+            step();
     });
 }
 

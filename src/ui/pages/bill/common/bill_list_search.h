@@ -2,6 +2,7 @@
 // The search field of the bill lists (sale, purchase, stocktake): typed text refreshes 300 ms
 // after the last change, a submit at once with the loading overlay, a scanned code becomes the
 // product filter shown as the field's label, and clearing the label drops it.
+#include "common/utils/i_debounce.h"
 #include "ui/base/base_list_controller.h"
 #include "ui/component/bar/i_search_bar.h"
 
@@ -17,14 +18,15 @@ class QWidget;
 
 class BillListSearch {
 public:
-    static constexpr int kSearchDebounceMs = 300;
+    static constexpr int kSearchDebounceMs = IDebounce::kValueChangeDelayMs;
 
     void scanCodeCallBack(const QString &code);
     void searchChanged(const QString &text);
     void searchSubmitted(const QString &text);
     void productCodeCleared();
 
-    // The debounced search waits on this clock; tests drive it.
+    // The debounced search waits on the program's value-change debounce, or on this clock when
+    // one is set (tests drive it).
     using Scheduler = std::function<void(int ms, std::function<void()> step)>;
     void setScheduler(Scheduler scheduler) { _scheduler = std::move(scheduler); }
 

@@ -279,6 +279,7 @@ namespace {
 constexpr int kStepperWidth = 168;
 constexpr int kStepperHeight = 32;
 constexpr int kStepperButton = 32;
+constexpr int kChoiceWidth = 120;
 } // namespace
 
 QRect stepperRect(const QRect &content)
@@ -313,6 +314,32 @@ StepperPart stepperPartAt(const QRect &content, const QPoint &pos, bool editMore
     if (pos.x() > box.right() - kStepperButton)
         return StepperPart::plus;
     return StepperPart::field;
+}
+
+QRect choiceRect(const QRect &content)
+{
+    const int w = std::min(content.width() - 8, kChoiceWidth);
+    const int h = std::min(content.height(), kStepperHeight);
+    return QRect(content.left() + (content.width() - w) / 2, content.top() + (content.height() - h) / 2, w, h);
+}
+
+void choiceColumn(CommonListItem &column, const QString &text)
+{
+    column.cellView = [text](QPainter &p, const QRect &content) {
+        const QRect box = choiceRect(content);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(IColors::c_border_color());
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        p.restore();
+        rowFont(p);
+        p.setPen(IColors::c_text_black());
+        const QRect textRect = box.adjusted(8, 0, -24, 0);
+        ShapedTexts::draw(p, textRect, Qt::AlignCenter, ShapedTexts::elided(p, text, textRect.width()));
+        static SvgPicture mark(IImage::loadSvgProvider(QStringLiteral("icon_drop_down_shap")).path);
+        mark.render(&p, QRectF(box.right() - 20, box.center().y() - 6, 12, 12));
+    };
 }
 
 void stepperColumn(CommonListItem &column, Stepper stepper)

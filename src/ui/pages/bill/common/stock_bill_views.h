@@ -106,6 +106,10 @@ QRect stepperFieldRect(const QRect &content);
 StepperPart stepperPartAt(const QRect &content, const QPoint &pos, bool editMore);
 // Paints the stepper into the column, takes its taps and places the column's field in its box.
 void stepperColumn(CommonListItem &column, Stepper stepper);
+// A choice painted in its column: a bordered box with the chosen text and the drop-down mark;
+// the column's tap opens the options.
+QRect choiceRect(const QRect &content);
+void choiceColumn(CommonListItem &column, const QString &text);
 // "暂无数据" with the empty-bill picture, for a list without rows or a detail without a bill.
 QWidget *emptyView(const QString &objectName);
 // Full-list cells: the bill date with the voided tag after it; a centred text with the match.

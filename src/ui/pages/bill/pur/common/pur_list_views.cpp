@@ -182,7 +182,7 @@ QWidget *PurDetailViews::layoutPurList(QWidget *parent, bool isPositive) const
         return nullptr;
     const QList<BillProductItem> lines =
         BillProductsDispatcher::toProductItemsWith(false, pur.items, ValueStatus::all, int(pur.base.price_float_num));
-    auto *view = new CommonProductItemsView(BillType::pur, lines, flag, {}, int(pur.base.qty_float_num > 0 ? pur.base.qty_float_num : 2),
+    auto *view = new CommonProductItemsView(BillType::pur, lines, flag, {}, int(pur.base.qty_float_num),
                                             parent);
     view->setObjectName(isPositive ? QStringLiteral("purDetailPurLines") : QStringLiteral("purDetailReturnLines"));
     return view;
@@ -209,7 +209,7 @@ QWidget *PurDetailViews::layoutDiscount(QWidget *parent) const
 bool PurDetailViews::showsInvalidButton() const { return _logic->isNormal() && AuthPur::scrap(); }
 bool PurDetailViews::showsModifyButton() const { return AuthPur::modify(); }
 
-QWidget *PurDetailViews::layoutBottomLayout(QWidget *parent, bool spanWidth) const
+QWidget *PurDetailViews::layoutBottomLayout(QWidget *parent) const
 {
     if (!_logic->showActions || _logic->isInvalid())
         return nullptr;
@@ -225,5 +225,5 @@ QWidget *PurDetailViews::layoutBottomLayout(QWidget *parent, bool spanWidth) con
                        if (lp)
                            lp->toModifyThisBill();
                    }};
-    return actions.isEmpty() ? nullptr : stockviews::actionBar(QStringLiteral("purDetailActions"), parent, spanWidth, actions);
+    return actions.isEmpty() ? nullptr : stockviews::actionBar(QStringLiteral("purDetailActions"), parent, false, actions);
 }

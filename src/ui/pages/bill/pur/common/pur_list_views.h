@@ -61,8 +61,8 @@ public:
     QWidget *layoutPurList(QWidget *parent, bool isPositive = true) const;
     QWidget *layoutTotalAmt(QWidget *parent) const;
     QWidget *layoutDiscount(QWidget *parent) const;
-    // The void and modify buttons (nothing for a voided bill or without actions).
-    QWidget *layoutBottomLayout(QWidget *parent, bool spanWidth = false) const;
+    // The void and modify buttons, right-aligned (nothing for a voided bill or without actions).
+    QWidget *layoutBottomLayout(QWidget *parent) const;
     bool showsInvalidButton() const;
     bool showsModifyButton() const;
 

@@ -43,7 +43,7 @@ CommonTransRequest PurLogic::requestBody() const
     CommonTransRequest r;
     r.company_id = filter ? filter->selectedCompany().id : 0;
     if (filter)
-        std::tie(r.start_date, r.end_date) = filter->billListDates();
+        std::tie(r.start_date, r.end_date) = filter->rangeDates();
     r.fuzzy_code = QString();
     r.fuzzy_express_num = QString();
     r.fuzzy_remark = QString();
@@ -57,9 +57,8 @@ CommonTransRequest PurLogic::requestBody() const
     r.desc = sortType() != SortType::asc;
     r.type = QStringLiteral("ALL");
     r.strcmp = searchText;
-    const QString itemType = filter ? filter->purItemType() : QStringLiteral("ALL");
-    MineLogUtil::log(QStringLiteral("itemType =") + itemType);
-    r.item_type = itemType;
+    MineLogUtil::log(QStringLiteral("itemType =") + (filter ? filter->purItemCodes() : QString()));
+    r.item_type = filter ? filter->purItemType() : QStringLiteral("ALL");
     return r;
 }
 
@@ -184,10 +183,8 @@ Pur PurLogic::_installSendPur() const
         if (std::abs(line.disc - 100) > INumber::kTolerance)
             lineDisc = true;
     ChooseProductMixin mixin;
-    for (SaleItem &line : copy.items) {
-        line.prc = INumber::toDoubleFromDoubleNumber(priceDigit, line.prc);
+    for (SaleItem &line : copy.items)
         mixin.calculationItem(lineDisc, line);
-    }
     copy.base.price_float_num = priceDigit;
     return copy;
 }

@@ -40,6 +40,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -236,9 +237,10 @@ QStringList PurEditViews::unitOptions(const SaleItem &line)
         if (u.unit_index != 0)
             for (const Unit &lower : line.units)
                 if (lower.unit_index == u.unit_index - 1) {
-                    QString ratio = QString::number(u.ratio_forward, 'f', 10);
-                    while (ratio.endsWith(QLatin1Char('0')) && !ratio.endsWith(QStringLiteral(".0")))
-                        ratio.chop(1);
+                    // The whole number, never cut at a fixed count of decimals; "12" reads "12.0".
+                    QString ratio = QString::number(u.ratio_forward, 'f', QLocale::FloatingPointShortest);
+                    if (!ratio.contains(QLatin1Char('.')))
+                        ratio += QStringLiteral(".0");
                     label = u.name + QStringLiteral("（1") + u.name + QStringLiteral(" = ") + ratio + lower.name + QStringLiteral("）");
                 }
         out << label;
@@ -328,6 +330,8 @@ HDCommonListCell PurEditViews::getItemData(const SaleItem &line, int cartIndex, 
     }
     stockviews::goodsColumn(cols[0], goodsCell(line), std::move(kept), std::max(0, rowIndex));
     cols[1].text = line.unit_name;
+    if (line.units.size() >= 2)
+        stockviews::choiceColumn(cols[1], line.unit_name);
     cols[2].text = seeCost ? INumber::formatDoubleInvalidDigits(prcDigits, line.prc) : QStringLiteral("***");
     const QString qtyText = INumber::formatDoubleInvalidDigits(qtyDigits, line.qty);
     QPointer<PurEditLogic> lp(_logic);
@@ -648,19 +652,30 @@ QWidget *HDPurEditPage::_layoutBottom(QWidget *parent)
     col->setSpacing(8);
     QPointer<PurEditLogic> lp(_logic);
     auto *first = new QHBoxLayout;
-    _discount = stockviews::label(QString(), QStringLiteral("purEditDiscount"), w);
+    // With the cost right the amount and its pencil are one tap area; without it a plain text.
+    const bool seeCost = AuthOther::pricePurCost();
+    _discount = new PurEditTapLabel(QString(), seeCost ? std::function<void()>([lp] {
+        if (lp)
+            lp->inputPreferentialAmt();
+    })
+                                                       : std::function<void()>(),
+                                    w);
+    _discount->setObjectName(QStringLiteral("purEditDiscount"));
+    QFont discountFont = _discount->font();
+    discountFont.setPixelSize(14);
+    _discount->setFont(discountFont);
+    if (!seeCost)
+        _discount->unsetCursor();
     first->addWidget(_discount);
-    if (AuthOther::pricePurCost()) {
-        _discountEdit = new PurEditTapLabel(QString(), [lp] {
-            if (lp)
-                lp->inputPreferentialAmt();
-        }, w);
+    if (seeCost) {
+        _discount->setStyleSheet(QStringLiteral("#purEditDiscount { padding-right: 20px; }"));
+        auto *discountRow = new QHBoxLayout(_discount);
+        discountRow->setContentsMargins(0, 0, 0, 0);
+        discountRow->addStretch();
+        _discountEdit = IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, _discount);
         _discountEdit->setObjectName(QStringLiteral("purEditDiscountEdit"));
-        _discountEdit->setFixedSize(20, 20);
-        QWidget *icon = IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, _discountEdit);
-        icon->setGeometry(2, 2, 16, 16);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        first->addWidget(_discountEdit);
+        _discountEdit->setAttribute(Qt::WA_TransparentForMouseEvents);
+        discountRow->addWidget(_discountEdit);
     }
     first->addStretch();
     _remark = new PurEditTapLabel(QString(), [lp] {

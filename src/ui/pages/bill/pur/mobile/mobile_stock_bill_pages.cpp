@@ -190,7 +190,8 @@ MobileStockBillDetail MobilePurDetailPage::detail() const
             .bodyName = QStringLiteral("mobilePurDetailBody"),
             .facts = {{QStringLiteral("供应商："), AuthPur::supplierSee() ? b.company_name : QStringLiteral("****"),
                        QStringLiteral("mobilePurSupplier")},
-                      {QStringLiteral("单据编号："), b.code, QStringLiteral("mobilePurCode")},
+                      // No code, no label: the row stays empty.
+                      {b.code.isEmpty() ? QString() : QStringLiteral("单据编号："), b.code, QStringLiteral("mobilePurCode")},
                       {QStringLiteral("单据日期："), b.bill_date, QStringLiteral("mobilePurDate")},
                       {QStringLiteral("备注："), b.remark, QStringLiteral("mobilePurRemark")}},
             .content =
@@ -206,7 +207,7 @@ MobileStockBillDetail MobilePurDetailPage::detail() const
                     col->addLayout(sums);
                 },
             .voided = _logic->isInvalid(),
-            .bottom = [views](QWidget *parent) { return views.layoutBottomLayout(parent, true); }};
+            .bottom = [views](QWidget *parent) { return views.layoutBottomLayout(parent); }};
 }
 
 // ---- stocktake ----

@@ -1,6 +1,7 @@
 // The purchase list and detail controller against the sandbox's demo shop.
 #include "../stock_bill_fixture.h"
 #include "answers.h"
+#include "common/utils/i_debounce.h"
 
 #include <atomic>
 #include <future>
@@ -85,18 +86,18 @@ TEST_F(PurListLogic, ListBodyFollowsKindsSortVoidedAndSearch)
     EXPECT_EQ(body["product_code"], "6952601815900"); // the label still shows
 }
 
-// Both bill lists of the goods tab ask the chosen range; a range missing either end asks the
-// 30 days before today to the 7 after (today is the fixture's 2026-12-15).
-TEST_F(PurListLogic, PurchaseAndStocktakeListsAskTheRangeOrTheWeeksAroundToday)
+// The purchase list asks the chosen range as it stands; the stocktake list asks the 30 days
+// before today to the 7 after when either end is missing (today is the fixture's 2026-12-15).
+TEST_F(PurListLogic, PurchaseListAsksItsRangeAndStocktakeListTheWeeksAroundTodayWithoutOne)
 {
     struct Range {
-        const char *name, *begin, *end, *start, *asksEnd;
+        const char *name, *begin, *end, *purStart, *purEnd, *pddStart, *pddEnd;
     };
     const std::vector<Range> ranges = {
-        {"no range", "", "", "2026-11-15", "2026-12-22"},
-        {"no end", "20261201", "", "2026-11-15", "2026-12-22"},
-        {"no begin", "", "20261210", "2026-11-15", "2026-12-22"},
-        {"a range", "20261201", "20261210", "2026-12-01", "2026-12-10"},
+        {"no range", "", "", "", "", "2026-11-15", "2026-12-22"},
+        {"no end", "20261201", "", "2026-12-01", "", "2026-11-15", "2026-12-22"},
+        {"no begin", "", "20261210", "", "2026-12-10", "2026-11-15", "2026-12-22"},
+        {"a range", "20261201", "20261210", "2026-12-01", "2026-12-10", "2026-12-01", "2026-12-10"},
     };
     PurLogic *pur = makePurList();
     PddLogic *pdd = makePddList();
@@ -105,10 +106,11 @@ TEST_F(PurListLogic, PurchaseAndStocktakeListsAskTheRangeOrTheWeeksAroundToday)
         const std::string &path;
         CommonFilterLogic *filter;
         std::function<void()> refresh;
+        bool isPur;
     };
     const std::vector<Lst> lists = {
-        {"purchases", kPurList, pur->filter, [pur] { pur->onRefresh(std::nullopt, true); }},
-        {"stocktakes", kPddList, pdd->filter, [pdd] { pdd->onRefresh(std::nullopt, true); }},
+        {"purchases", kPurList, pur->filter, [pur] { pur->onRefresh(std::nullopt, true); }, true},
+        {"stocktakes", kPddList, pdd->filter, [pdd] { pdd->onRefresh(std::nullopt, true); }, false},
     };
     for (const Lst &l : lists)
         for (const Range &r : ranges) {
@@ -121,8 +123,8 @@ TEST_F(PurListLogic, PurchaseAndStocktakeListsAskTheRangeOrTheWeeksAroundToday)
             l.refresh();
             ASSERT_TRUE(waitCount(l.path, before + 1));
             const Json body = lastBody(l.path);
-            EXPECT_EQ(body["start_date"], r.start);
-            EXPECT_EQ(body["end_date"], r.asksEnd);
+            EXPECT_EQ(body["start_date"], l.isPur ? r.purStart : r.pddStart);
+            EXPECT_EQ(body["end_date"], l.isPur ? r.purEnd : r.pddEnd);
         }
 }
 
@@ -256,6 +258,14 @@ TEST_F(PurListLogic, BillOfOtherDecimalsReachesTheEditorRecalculated)
     EXPECT_DOUBLE_EQ(sent.items[0].prc, 0.91);
     EXPECT_DOUBLE_EQ(sent.items[0].amt, 2.73);
 
+    // Without an original price the price stays as it was and the amount follows it.
+    detail.items[0].oprc = 0;
+    list->purDetail.set(detail);
+    const Pur noOprc = list->_installSendPur();
+    EXPECT_DOUBLE_EQ(noOprc.items[0].prc, 0.9137);
+    EXPECT_DOUBLE_EQ(noOprc.items[0].oprc, 0.9137);
+    EXPECT_DOUBLE_EQ(noOprc.items[0].amt, 2.74);
+
     detail.base.price_float_num = 2;
     list->purDetail.set(detail);
     EXPECT_DOUBLE_EQ(list->_installSendPur().items[0].prc, 0.9137); // the same decimals: untouched
@@ -303,6 +313,25 @@ TEST_F(PurListLogic, FilterSheetAndDebouncedSearchRefresh)
     ASSERT_TRUE(waitCount(kPurList, before + 2));
     testkit::spin(50);
     EXPECT_EQ(cloud.requestCount(kPurList), before + 2); // one refresh for the two keystrokes
+    EXPECT_EQ(lastBody(kPurList)["strcmp"], "月初");
+}
+
+// Typing waits on the program's one value-change debounce: a later change elsewhere takes the
+// pending refresh's place, and typing left alone refreshes once.
+TEST_F(PurListLogic, TypedSearchWaitsOnTheProgramsValueChangeDebounce)
+{
+    PurLogic *list = makePurList();
+    list->setScheduler(nullptr); // the real debounce, not the fixture's steps
+    const size_t before = cloud.requestCount(kPurList);
+    list->searchChanged(QStringLiteral("月"));
+    bool otherRan = false;
+    IDebounce::debounceValueChange([&otherRan] { otherRan = true; });
+    ASSERT_TRUE(testkit::waitUntil([&otherRan] { return otherRan; }));
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(kPurList), before);
+
+    list->searchChanged(QStringLiteral(" 月初 "));
+    ASSERT_TRUE(waitCount(kPurList, before + 1));
     EXPECT_EQ(lastBody(kPurList)["strcmp"], "月初");
 }
 

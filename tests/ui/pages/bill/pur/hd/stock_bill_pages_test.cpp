@@ -506,8 +506,15 @@ TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
     box.name = QStringLiteral("箱");
     box.unit_index = 1;
     box.ratio_forward = 12;
-    l.units = {bottle, box};
-    EXPECT_EQ(PurEditViews::unitOptions(l), (QStringList{QStringLiteral("个"), QStringLiteral("箱（1箱 = 12.0个）")}));
+    // The ratio reads whole, with at least one decimal.
+    for (const auto &[ratio, text] : std::vector<std::pair<double, const char *>>{
+             {12, "12.0"}, {2.5, "2.5"}, {0.123456789012, "0.123456789012"}, {1e-11, "0.00000000001"}}) {
+        SCOPED_TRACE(text);
+        box.ratio_forward = ratio;
+        l.units = {bottle, box};
+        EXPECT_EQ(PurEditViews::unitOptions(l),
+                  (QStringList{QStringLiteral("个"), QStringLiteral("箱（1箱 = ") + QString::fromLatin1(text) + QStringLiteral("个）")}));
+    }
 
     asStockClerk({AuthNumber::purSee, AuthNumber::purModify});
     openWindow(QStringLiteral("/hd_pur"));
@@ -533,6 +540,39 @@ TEST_F(StockBillPages, EditorUnitOptionsAndMaskingWithoutCostAndSupplierRights)
     EXPECT_FALSE(bool(row.items[2].cellEditor));
     EXPECT_EQ(row.items[4].text, QStringLiteral("***"));
     EXPECT_TRUE(bool(row.items[3].cellEditor)); // the quantity stays editable
+}
+
+// With the cost right the preferential amount's text and its pencil both open its input; without
+// the right a tap on the text changes nothing.
+TEST_F(StockBillPages, PreferentialAmountTakesTheTapOnItsTextAndPencil)
+{
+    struct Case {
+        const char *name;
+        bool seeCost;
+        bool onPencil;
+        double expected;
+    };
+    for (const Case &c : {Case{"text", true, false, 5}, Case{"pencil", true, true, 5}, Case{"no right", false, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        stockSettle();
+        if (!c.seeCost)
+            asStockClerk({AuthNumber::purSee, AuthNumber::purAdd});
+        amountAnswer = 5;
+        openWindow(QStringLiteral("/hd_pur"));
+        stockBillLogic<PurLogic>(ports)->goToAddPur();
+        stockSettle();
+        HDPurEditPage *editor = topPage<HDPurEditPage>();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(testkit::waitUntil([editor] { return editor->logic()->isInitFinished(); }));
+        QLabel *discount = editor->discountLabel();
+        ASSERT_NE(discount, nullptr);
+        const QPoint at = c.onPencil ? editor->discountEdit()->geometry().center() : QPoint(8, discount->height() / 2);
+        QTest::mouseClick(discount, Qt::LeftButton, {}, at);
+        stockSettle();
+        EXPECT_DOUBLE_EQ(editor->logic()->preferentialAmt(), c.expected);
+        EXPECT_EQ(discount->text(), QStringLiteral("优惠金额：") + INumber::formatCurrency(c.expected));
+    }
 }
 
 // A tap on a line's unit opens its unit choice: every unit by its label, the current one in the
@@ -571,7 +611,7 @@ TEST_F(StockBillPages, UnitCellOpensTheChoiceAndTheTappedUnitTakesItsPrice)
         PurEditLogic *logic = editor->logic();
         ASSERT_TRUE(testkit::waitUntil([logic] { return logic->isInitFinished(); }));
         logic->changeCompany(demoSupplier());
-        putPurCart(logic, {l});
+        putPurCart(logic, {l, purLine(3002, 1, 2)});
         stockSettle();
         StockLineTable *table = editor->table(false);
         ASSERT_NE(table, nullptr);
@@ -580,6 +620,23 @@ TEST_F(StockBillPages, UnitCellOpensTheChoiceAndTheTappedUnitTakesItsPrice)
         QListView *lv = table->list()->listView();
         const QRect visual = lv->visualRect(table->list()->model()->index(0, 0));
         const QRect unitCell = table->rows()->row(0).cellRects(visual)[1];
+        // The line of two units shows its unit in a choice box; the line of one shows plain text.
+        {
+            const QImage shot = lv->viewport()->grab().toImage();
+            auto boxEdges = [&shot](const QRect &cell) {
+                int n = 0;
+                const int y = cell.center().y();
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (shot.pixelColor(x, y) == IColors::c_border_color())
+                        ++n;
+                return n;
+            };
+            const QRect single = table->rows()->row(1).cellRects(lv->visualRect(table->list()->model()->index(1, 0)))[1];
+            const QRect box = stockviews::choiceRect(unitCell);
+            EXPECT_TRUE(unitCell.contains(box));
+            EXPECT_GE(boxEdges(unitCell), 2);
+            EXPECT_EQ(boxEdges(single), 0);
+        }
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, unitCell.center());
         stockSettle();
         QWidget *choice = nullptr;
@@ -603,7 +660,7 @@ TEST_F(StockBillPages, UnitCellOpensTheChoiceAndTheTappedUnitTakesItsPrice)
         EXPECT_EQ(logic->products()[0].unit_name, QStringLiteral("箱"));
         EXPECT_EQ(logic->products()[0].bar_code, QStringLiteral("6983016613188"));
         EXPECT_DOUBLE_EQ(logic->products()[0].prc, 20);
-        EXPECT_DOUBLE_EQ(logic->billAmount, 40);
+        EXPECT_DOUBLE_EQ(logic->billAmount, 42); // 2 cases at 20 and the single-unit line's 2
         EXPECT_EQ(editor->table(false)->rows()->row(0).items[1].text, QStringLiteral("箱"));
         shoot(QStringLiteral("pur_editor_unit_chosen_%1x%2.png").arg(size.width()).arg(size.height()));
     }
@@ -1118,10 +1175,29 @@ TEST_F(StockBillPages, StocktakeDetailThatFailsShowsNoEarlierBill)
     EXPECT_NE(page->splitPage()->detail()->findChild<QWidget *>(QStringLiteral("pddInvalidButton")), nullptr);
 }
 
-// The lines table takes its quantity decimals from the bill, none included, and a bill without
-// lines has no table.
-TEST_F(StockBillPages, StocktakeLinesUseTheBillsQuantityDecimals)
+// The purchase and stocktake lines tables take their quantity decimals from the bill, none
+// included, and a bill without lines has no table.
+TEST_F(StockBillPages, DetailLinesUseTheBillsQuantityDecimals)
 {
+    PurLogic purLogic(ports);
+    const PurDetailViews purViews(&purLogic);
+    for (int digits : {0, 3}) {
+        SCOPED_TRACE(digits);
+        Pur bill;
+        bill.base.qty_float_num = digits;
+        bill.items = {purLine(3001, 2, 1.5), purLine(3002, 1, 2, "f")};
+        purLogic.purDetail.set(bill);
+        for (bool isPositive : {true, false}) {
+            std::unique_ptr<QWidget> table(purViews.layoutPurList(nullptr, isPositive));
+            auto *view = qobject_cast<CommonProductItemsView *>(table.get());
+            ASSERT_NE(view, nullptr);
+            ASSERT_FALSE(view->rows().isEmpty());
+            EXPECT_EQ(view->rows()[0].qtyDigits, digits);
+        }
+    }
+    purLogic.purDetail.set(Pur{});
+    EXPECT_EQ(purViews.layoutPurList(nullptr, true), nullptr);
+
     PddItem line;
     line.id = line.product_id = 3001;
     line.product_name = QStringLiteral("矿泉水");
@@ -1230,8 +1306,31 @@ TEST_F(StockBillPages, PhonePagesShowTheBills)
     MobilePurDetailPage *purPage = topPage<MobilePurDetailPage>();
     ASSERT_NE(purPage, nullptr);
     EXPECT_EQ(textOf<QLabel>(purPage, "mobilePurCode"), pur->purDetail().base.code);
-    EXPECT_NE(purPage->findChild<QWidget *>(QStringLiteral("purModifyButton")), nullptr);
+    EXPECT_EQ(textOf<QLabel>(purPage, "mobilePurCodeLabel"), QStringLiteral("单据编号："));
+    // The void then the modify button, at the bar's right end.
+    {
+        QWidget *bar = purPage->findChild<QWidget *>(QStringLiteral("purDetailActions"));
+        QWidget *invalid = purPage->findChild<QWidget *>(QStringLiteral("purInvalidButton"));
+        QWidget *modify = purPage->findChild<QWidget *>(QStringLiteral("purModifyButton"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(invalid, nullptr);
+        ASSERT_NE(modify, nullptr);
+        EXPECT_LT(invalid->geometry().right(), modify->geometry().left());
+        EXPECT_GE(modify->geometry().right(), bar->width() - 24);
+        EXPECT_GT(invalid->geometry().left(), bar->width() / 2);
+    }
     shoot(QStringLiteral("pur_phone_detail.png"));
+    // A bill without a code shows no code row text at all.
+    {
+        Pur noCode = pur->purDetail();
+        noCode.base.code.clear();
+        pur->purDetail.set(noCode);
+        stockSettle();
+        purPage = topPage<MobilePurDetailPage>();
+        ASSERT_NE(purPage, nullptr);
+        EXPECT_EQ(textOf<QLabel>(purPage, "mobilePurCodeLabel"), QString());
+        EXPECT_EQ(textOf<QLabel>(purPage, "mobilePurCode"), QString());
+    }
     IRouter::pop();
     stockSettle();
 
