@@ -1480,7 +1480,7 @@ TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
         if (lv->isVisible())
             rows = lv;
     ASSERT_NE(rows, nullptr);
-    const int64_t id = pdd->items()[0].id;
+    const int64_t billId = pdd->items()[0].id;
     opened.clear();
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(0, 0)).center());
     stockSettle();
@@ -1489,14 +1489,14 @@ TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
     EXPECT_TRUE(pdd->isDetailMode);
     MobilePddDetailPage *detail = topPage<MobilePddDetailPage>();
     ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(testkit::waitUntil([pdd, id] { return pdd->pddDetail().base.id == id && !pdd->detailLoading(); }));
+    ASSERT_TRUE(testkit::waitUntil([pdd, billId] { return pdd->pddDetail().base.id == billId && !pdd->detailLoading(); }));
     stockSettle();
 
     // Voided there, the page shows the same bill again, stamped in its body's top right corner;
     // no second detail page is opened.
     detail = topPage<MobilePddDetailPage>();
     QTest::mouseClick(detail->findChild<QWidget *>(QStringLiteral("pddInvalidButton")), Qt::LeftButton);
-    ASSERT_TRUE(testkit::waitUntil([pdd, id] { return pdd->pddDetail().base.id == id && pdd->isInvalid() && !pdd->detailLoading(); }));
+    ASSERT_TRUE(testkit::waitUntil([pdd, billId] { return pdd->pddDetail().base.id == billId && pdd->isInvalid() && !pdd->detailLoading(); }));
     stockSettle();
     EXPECT_EQ(opened.size(), 1);
     detail = topPage<MobilePddDetailPage>();
