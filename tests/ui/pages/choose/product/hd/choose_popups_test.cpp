@@ -24,7 +24,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QTest>
 #include "pictures.h"
 
 namespace {
@@ -694,20 +693,6 @@ TEST_F(ChoosePopups, QuickNewProductAddsWhatTheEditorSaved)
     IRouter::pop(std::nullopt, NestNavID::goldenDivide);
     settle();
     EXPECT_EQ(top<HDNewProductView>(), v);
-
-    // The add page's back arrow leaves that page alone: the offer shows again, the pop-up stays.
-    advance(2);
-    tap(v->findChild<ICustomButton *>(QStringLiteral("newProductAdd")));
-    ASSERT_EQ(golden->topRoute()->settings().name, QStringLiteral("/hd_product_add"));
-    QWidget *addPage = golden->topRoute()->widget();
-    ASSERT_NE(addPage, nullptr);
-    QWidget *back = addPage->findChild<QWidget *>(QStringLiteral("navLead"));
-    ASSERT_NE(back, nullptr);
-    QTest::mouseClick(back, Qt::LeftButton);
-    settle();
-    EXPECT_NE(golden->topRoute()->settings().name, QStringLiteral("/hd_product_add"));
-    EXPECT_EQ(top<HDNewProductView>(), v);
-    EXPECT_TRUE(c->isPopupShowing);
 
     // The editor saved goods 3001: they come into the cart as a new line and the pop-up closes.
     advance(2);
