@@ -103,6 +103,17 @@ void IRouter::popRaw(const std::any &value, NestNavID id)
         nav->pop(value);
 }
 
+void IRouter::popPageOf(const QObject *page)
+{
+    log(QStringLiteral("pop-----pop"));
+    Route *route = Route::of(page);
+    RouteStack *nav = route ? route->stack() : nullptr;
+    if (!nav || nav->topRoute() != route || !nav->canPop())
+        return;
+    beforeNavigation(false);
+    nav->pop();
+}
+
 bool IRouter::popUntil(const PopArguments &arguments, NestNavID id, ErrorCallback onError)
 {
     QString error;

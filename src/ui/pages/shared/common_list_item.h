@@ -6,7 +6,8 @@
 // row's record). The heading list goes to CommonListView / CommonListTitleView /
 // CommonListBottomView; the row builder turns an index into an HDCommonListCell. Rows are painted
 // by the list's delegate (only the rows on screen), so a cell is a text or a CellPainter, never a
-// widget; an input cell names a cellEditor, which the list opens over the edited row only.
+// widget; an input cell names a cellEditor, which the list opens over the edited row only, or a
+// cellWidget, which stands in every row on screen.
 #include "ui/base/list_sort_type.h"
 
 #include <QColor>
@@ -39,8 +40,13 @@ struct CommonListItem {
     std::optional<ListSortType> sort;
     // An input cell: the editor the list opens over this cell of the edited row (owned by the list).
     std::function<QWidget *(QWidget *parent)> cellEditor;
-    // Where that editor goes inside the cell's content (none: all of it).
+    // Where that editor (or the cell's control) goes inside the cell's content (none: all of it).
     std::function<QRect(const QRect &content)> editorRect;
+    // A control standing in this cell of every row on screen: built as the row comes into view and
+    // taken down as it leaves (owned by the list), so a long list makes only what it shows. It is
+    // built again when cellWidgetKey changes (another line came to the row).
+    std::function<QWidget *(QWidget *parent)> cellWidget;
+    QString cellWidgetKey;
     // A control painted in the cell (a stepper's buttons): pos and content in row coordinates;
     // true takes the tap from the row and its editors.
     std::function<bool(const QPoint &pos, const QRect &content)> cellTap;

@@ -7,7 +7,10 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QListView>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -268,7 +271,133 @@ void CommonListRows::attach(ICommonRefresher *refresher)
     _refresher = refresher;
     // Rows change under the editors: they close with a new list and follow the scrolling.
     connect(refresher->model(), &QAbstractItemModel::modelReset, this, &CommonListRows::closeEditors);
-    connect(refresher->refresher(), &PullRefreshView::scrolled, this, [this] { placeEditors(); });
+    connect(refresher->refresher(), &PullRefreshView::scrolled, this, [this] {
+        placeEditors();
+        placeCellWidgets();
+    });
+    // The cell controls: a new list makes them again once it is laid out; added rows get theirs then.
+    connect(refresher->model(), &QAbstractItemModel::modelReset, this, [this] {
+        _dropCellWidgets();
+        _placeCellWidgetsSoon();
+    });
+    connect(refresher->model(), &QAbstractItemModel::rowsInserted, this, [this] { _placeCellWidgetsSoon(); });
+}
+
+bool CommonListRows::eventFilter(QObject *watched, QEvent *event)
+{
+    // A resized viewport lays its rows out again before the next paint: the controls follow then.
+    if (watched == _watchedViewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        _placeCellWidgetsSoon();
+    return QObject::eventFilter(watched, event);
+}
+
+void CommonListRows::_placeCellWidgetsSoon()
+{
+    if (_cellWidgetsDue)
+        return;
+    _cellWidgetsDue = true;
+    QTimer::singleShot(0, this, [this] {
+        _cellWidgetsDue = false;
+        placeCellWidgets();
+    });
+}
+
+void CommonListRows::_dropCellWidgets()
+{
+    for (auto &[index, row] : _cellWidgets)
+        for (const auto &w : row.widgets)
+            if (w.second) {
+                w.second->hide();
+                w.second->deleteLater();
+            }
+    _cellWidgets.clear();
+}
+
+void CommonListRows::placeCellWidgets()
+{
+    QListView *lv = _refresher ? _refresher->listView() : nullptr;
+    if (!_builder || !lv)
+        return;
+    QWidget *vp = lv->viewport();
+    if (_watchedViewport != vp) {
+        _dropCellWidgets(); // a new list: the old controls went with its viewport
+        _watchedViewport = vp;
+        vp->installEventFilter(this);
+    }
+    // The rows on screen: from the one at the top edge to the one at the bottom edge.
+    const int rows = _refresher->model()->rowCount();
+    QModelIndex first = lv->indexAt(QPoint(1, 0));
+    int from = first.isValid() ? first.row() : 0;
+    const QModelIndex last = lv->indexAt(QPoint(1, vp->height() - 1));
+    const int to = last.isValid() ? last.row() : rows - 1;
+    if (!vp->isVisible() || vp->height() <= 0)
+        from = to + 1; // nothing shows
+    std::map<int, RowWidgets> kept;
+    for (int index = from; index <= to && index < rows; ++index) {
+        const HDCommonListCell row = _builder(index);
+        QString key;
+        bool any = false;
+        for (const CommonListItem &c : row.items)
+            if (c.cellWidget) {
+                any = true;
+                key += c.cellWidgetKey + QLatin1Char('\n');
+            }
+        if (!any)
+            continue;
+        RowWidgets made;
+        auto old = _cellWidgets.find(index);
+        if (old != _cellWidgets.end() && old->second.key == key) {
+            made = std::move(old->second);
+            _cellWidgets.erase(old);
+        } else {
+            made.key = key;
+            for (int i = 0; i < row.items.size(); ++i)
+                if (row.items[i].cellWidget)
+                    if (QWidget *w = row.items[i].cellWidget(vp))
+                        made.widgets.append({i, QPointer<QWidget>(w)});
+        }
+        const QRect rowRect = lv->visualRect(_refresher->model()->index(index, 0));
+        const QList<QRect> cells = row.cellRects(rowRect);
+        for (const auto &w : made.widgets) {
+            if (!w.second || w.first >= cells.size())
+                continue;
+            const QRect content = HDCommonListItemCell::contentRect(cells[w.first], w.first == cells.size() - 1);
+            const auto &place = row.items[w.first].editorRect;
+            w.second->setGeometry(place ? place(content) : content);
+            w.second->show();
+        }
+        kept[index] = std::move(made);
+    }
+    // Rows that left the screen give their controls up; one being typed in stays, out of sight.
+    for (auto &[index, row] : _cellWidgets) {
+        bool focused = false;
+        for (const auto &w : row.widgets)
+            focused = focused || (w.second && w.second->isAncestorOf(QApplication::focusWidget()));
+        if (focused && index < rows) {
+            for (const auto &w : row.widgets)
+                if (w.second)
+                    w.second->hide();
+            kept[index] = std::move(row);
+            continue;
+        }
+        for (const auto &w : row.widgets)
+            if (w.second) {
+                w.second->hide();
+                w.second->deleteLater();
+            }
+    }
+    _cellWidgets = std::move(kept);
+}
+
+QWidget *CommonListRows::cellWidget(int index, int column) const
+{
+    const auto it = _cellWidgets.find(index);
+    if (it == _cellWidgets.end())
+        return nullptr;
+    for (const auto &w : it->second.widgets)
+        if (w.first == column && w.second && w.second->isVisible())
+            return w.second;
+    return nullptr;
 }
 
 void CommonListRows::tapAt(int index, const QPoint &posInItem)

@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <functional>
 #include <optional>
 
@@ -102,14 +103,34 @@ public:
     QList<QWidget *> editors() const;
     HDCommonListCell row(int index) const { return _builder(index); }
 
+    // The cell controls (cellWidget) of the rows on screen over their cells: made for the rows
+    // that came into view or whose key changed, taken down for those that left it (kept, hidden,
+    // while one holds the focus).
+    void placeCellWidgets();
+    // The control standing in that cell, or nullptr (its row is not on screen).
+    QWidget *cellWidget(int index, int column) const;
+    int cellWidgetRows() const { return int(_cellWidgets.size()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void tapAt(int index, const QPoint &posInItem);
+    void _placeCellWidgetsSoon();
+    void _dropCellWidgets();
 
     CommonRowBuilder _builder;
     QColor _background = Qt::white;
     QPointer<ICommonRefresher> _refresher;
     int _editedRow = -1;
     QList<QPair<int, QPointer<QWidget>>> _editors; // column, editor
+    struct RowWidgets {
+        QString key;
+        QList<QPair<int, QPointer<QWidget>>> widgets; // column, control
+    };
+    std::map<int, RowWidgets> _cellWidgets; // by row index
+    QPointer<QWidget> _watchedViewport;
+    bool _cellWidgetsDue = false;
 };
 
 struct CommonListViewArgs {

@@ -75,7 +75,6 @@ void StockBillDetailPane::_setUp(const QString &objectName, RxBase &bill, RxBase
 void StockBillDetailPane::rebuild()
 {
     IWidgetUtil::clearLayout(_col);
-    _stamp = nullptr;
     const StockBillDetail d = detail();
     const QString &p = d.prefix;
     if (_detailMode) {
@@ -130,22 +129,12 @@ void StockBillDetailPane::rebuild()
     if (d.content)
         d.content(col, body);
     col->addStretch();
+    if (d.voided)
+        stockviews::voidedStamp(body);
     scroll->setWidget(body);
     _col->addWidget(scroll, 1);
     if (QWidget *bottom = d.bottom ? d.bottom(this) : nullptr)
         _col->addWidget(bottom);
-    if (d.voided) {
-        _stamp = stockviews::voidedStamp(this);
-        _stamp->show();
-        _stamp->raise();
-        resizeEvent(nullptr);
-    }
-}
-
-void StockBillDetailPane::resizeEvent(QResizeEvent *)
-{
-    if (_stamp)
-        _stamp->move(width() - _stamp->width() - 24, 60);
 }
 
 void stockBillPopup(QWidget *view, std::function<void()> onClosed)

@@ -117,7 +117,6 @@ protected:
     }
     // The bill as it is now; the subclass's constructor builds the pane once.
     virtual StockBillDetail detail() const = 0;
-    void resizeEvent(QResizeEvent *) override;
 
 private:
     void _setUp(const QString &objectName, RxBase &bill, RxBase &loading);
@@ -126,7 +125,6 @@ private:
     std::function<bool()> _loading;
     std::function<void()> _close;
     QVBoxLayout *_col = nullptr;
-    QPointer<QWidget> _stamp;
 };
 
 // What the split view puts in its list panel and beside it.

@@ -18,8 +18,10 @@
 #include "ui/component/text/text_set.h"
 #include "ui/view/base/svg_picture.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 
 namespace stockviews {
@@ -136,12 +138,42 @@ int paintVoidedTag(QPainter &p, int x, int y)
     return w;
 }
 
-QWidget *voidedStamp(QWidget *parent)
+namespace {
+// Keeps the stamp in its body's top right corner, inside the body's margins, whatever its width.
+class StampCorner : public QObject {
+public:
+    StampCorner(QWidget *body, QWidget *stamp) : QObject(stamp), _body(body), _stamp(stamp)
+    {
+        body->installEventFilter(this);
+        place();
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == _body && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest))
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QMargins m = _body->layout() ? _body->layout()->contentsMargins() : QMargins();
+        _stamp->move(_body->width() - m.right() - _stamp->width(), m.top());
+        _stamp->raise();
+    }
+    QWidget *_body;
+    QWidget *_stamp;
+};
+} // namespace
+
+QWidget *voidedStamp(QWidget *body)
 {
-    QWidget *stamp = IImage::assetSvg(QStringLiteral("icon_bill_invalid"), {.iconSize = QSizeF(100, 100)}, parent);
+    QWidget *stamp = IImage::assetSvg(QStringLiteral("icon_bill_invalid"), {.iconSize = QSizeF(100, 100)}, body);
     stamp->setObjectName(QStringLiteral("billInvalidStamp"));
     stamp->setFixedSize(100, 100);
     stamp->setAttribute(Qt::WA_TransparentForMouseEvents);
+    new StampCorner(body, stamp);
+    stamp->show();
     return stamp;
 }
 

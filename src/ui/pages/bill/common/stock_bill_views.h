@@ -46,8 +46,9 @@ void paintHighlight(QPainter &p, const QRect &rect, const QString &text, const Q
                     int flags = 0);
 // The grey "已作废" box at (x, y); gives its width.
 int paintVoidedTag(QPainter &p, int x, int y);
-// The voided stamp over a detail body's top right corner.
-QWidget *voidedStamp(QWidget *parent);
+// The voided stamp over a detail body's top right corner (inside its margins), shown; it stays
+// there as the body is resized and scrolls with it.
+QWidget *voidedStamp(QWidget *body);
 // "+" for 0 and above, the quantity with at most digits decimals (no trailing zeros).
 QString signedQty(double qty, int digits);
 QString plainQty(double qty, int digits);

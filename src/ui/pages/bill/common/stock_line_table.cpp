@@ -56,6 +56,7 @@ void StockLineTable::setCount(int count)
         return;
     }
     _rows->syncEditors();
+    _rows->placeCellWidgets(); // a line that moved to a row takes that row's control
     if (QListView *lv = _list->listView())
         lv->viewport()->update();
 }
@@ -71,6 +72,7 @@ void StockLineTable::relayoutSoon()
         if (QListView *lv = _list->listView()) {
             lv->doItemsLayout();
             _rows->placeEditors();
+            _rows->placeCellWidgets();
         }
     });
 }

@@ -22,7 +22,6 @@ using GoodsRows = std::shared_ptr<GoodsTextRows>;
 // Drawn by the widget side (hd_pdd_edit_page.cpp); declared here without widgets.
 class PddEditViews {
 public:
-    static constexpr int kStepperHeight = 32; // the painted stepper's box
     static constexpr int kDividerHeight = 10;
     static inline const QColor kPageBackground{0xE4F0F5};
     explicit PddEditViews(PddEditLogic *logic = nullptr) : _logic(logic) {}
@@ -43,7 +42,8 @@ public:
     static bool isEditMore(const PddItem &line) { return line.units.size() > 1; }
     // The multi-unit stock input as a dialog: its total in the first unit becomes the count.
     void openStockInput(int index) const;
-    // The counted-quantity stepper of a line, opened over its painted box while the row is edited.
+    // The counted-quantity stepper (IAddSubInputCell) of a line: plus and minus, or the edit action
+    // for goods of several units.
     QWidget *actualStepper(int index, QWidget *parent) const;
     PddRemarkView *layoutRemark(QWidget *parent) const;
     // Brings the reactive remark into line with the bill's, then shows it.

@@ -92,7 +92,7 @@ CommonRowBuilder pddListRows(PddLogic *logic, bool isFull)
         cell.match = lp ? lp->searchText : QString();
         cell.onTap = [lp, isFull](const PddTransItem &item, int index) {
             if (lp)
-                lp->openRow(item, index, isFull);
+                lp->goToDetail(item, index, isFull);
         };
         return cell.row();
     };

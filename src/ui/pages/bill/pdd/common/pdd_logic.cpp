@@ -64,7 +64,7 @@ void PddLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket
         [this, ticket, goToDetailId](BackCode, const QString &msg) {
             const bool current = isCurrent(ticket);
             loadFail(ticket, msg);
-            if (current && goToDetailId && *goToDetailId > 0)
+            if (current && goToDetailId)
                 _openPlaceholder(*goToDetailId);
         },
         [this, ticket, goToDetailId](BackCode, const QString &, const Json &result) {
@@ -75,7 +75,7 @@ void PddLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket
             LoadingManager::dismiss();
             pddTrans = PddTrans::fromJson(result);
             loadSuc(ticket, pddTrans.list, int(pddTrans.total));
-            if (goToDetailId && *goToDetailId > 0)
+            if (goToDetailId)
                 _openSavedBill(*goToDetailId);
             emit rebuild();
         });
@@ -134,11 +134,6 @@ void PddLogic::createSuc(int64_t billId)
     loadData(int(billId), true);
 }
 
-
-
-
-
-
 void PddLogic::changeTime(const TimeItem &item)
 {
     if (filter)
@@ -153,15 +148,11 @@ void PddLogic::changeHideInvalid(bool value)
     onRefresh(std::nullopt, true);
 }
 
-void PddLogic::openRow(const PddTransItem &item, int index, bool scrollTo)
+void PddLogic::openPhoneDetail()
 {
-    if (!isPhone) {
-        goToDetail(item, index, scrollTo);
-        return;
-    }
-    selectedIndex = index;
-    loadDetail(int(item.id));
     const auto &hooks = _ports;
     if (hooks.openPage)
-        hooks.openPage(SendArguments(QStringLiteral("/mobile_pdd_detail")), {});
+        hooks.openPage(SendArguments(QStringLiteral("/mobile_pdd_detail"), ITransition::push, FromWhere::none, QString(), QString(),
+                                     std::make_shared<IParams>()),
+                       {});
 }

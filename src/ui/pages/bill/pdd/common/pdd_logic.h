@@ -37,8 +37,8 @@ public:
     void showFilter();
     void toInvalidThisBill();
     void createSuc(int64_t billId);
-    // A tapped row: the split view on the desktop, the phone detail page with the phone layout.
-    void openRow(const PddTransItem &item, int index, bool scrollTo);
+    // The phone layout's detail page, pushed by the base's goToDetail.
+    void openPhoneDetail() override;
     bool isInvalid() const { return !pddDetail().base.invalid_at.isEmpty(); }
     void changeTime(const TimeItem &item);
     void changeHideInvalid(bool value);

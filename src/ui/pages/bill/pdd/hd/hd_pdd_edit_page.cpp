@@ -174,28 +174,12 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index, stock
     stockviews::goodsColumn(cols[0], goodsCell(line), kept ? kept : std::make_shared<stockviews::GoodsTextRows>(), index);
     cols[1].text = line.unit_name;
     cols[2].text = stockviews::plainQty(line.current_qty, digits);
-    const bool more = isEditMore(line);
-    const QString actual = actualText(line);
-    QPointer<PddEditLogic> lp(_logic);
+    // The counted quantity: the line's own stepper stands in its cell while the row is on screen.
     const PddEditViews self(_logic);
-    cols[3].text = actual; // what the open field shows again after a change
-    stockviews::stepperColumn(cols[3], {.text = actual,
-                                        .editMore = more,
-                                        .onMinus =
-                                            [lp, index] {
-                                                if (lp)
-                                                    lp->minusActual(index);
-                                            },
-                                        .onPlus =
-                                            [lp, index] {
-                                                if (lp)
-                                                    lp->plusActual(index);
-                                            },
-                                        .onEdit =
-                                            [lp, index, self] {
-                                                if (lp)
-                                                    self.openStockInput(index);
-                                            }});
+    cols[3].cellWidget = [self, index](QWidget *parent) { return self.actualStepper(index, parent); };
+    cols[3].cellWidgetKey = QString::number(line.product_sku_id) + (isEditMore(line) ? QStringLiteral("/more") : QString());
+    cols[3].editorRect = [](const QRect &content) { return stockviews::stepperEditorRect(content); };
+    QPointer<PddEditLogic> lp(_logic);
     const double diff = line.diff_qty;
     cols[4].cellView = [diff, digits](QPainter &p, const QRect &r) {
         stockviews::rowFont(p);
@@ -207,11 +191,6 @@ HDCommonListCell PddEditViews::getItemData(const PddItem &line, int index, stock
         static SvgPicture icon(IImage::loadSvgProvider(QStringLiteral("icon_delete")).path);
         icon.render(&p, QRectF(r.right() - 16, r.center().y() - 8, 16, 16));
     };
-    if (!more) {
-        // The edited row's stepper is the real one, over the painted box.
-        cols[3].cellEditor = [self, lp, index](QWidget *parent) -> QWidget * { return lp ? self.actualStepper(index, parent) : nullptr; };
-        cols[3].editorRect = [](const QRect &content) { return stockviews::stepperEditorRect(content); };
-    }
     row.items = cols;
     row.data = line;
     row.background = index == _logic->selectedIndex() ? IColors::c_row_selected() : QColor(Qt::white);

@@ -32,15 +32,25 @@ void mobileStockClear(QLayout *layout)
     }
 }
 
-// Label left, value right: the phone form of a detail piece.
+// Label left, value right: the phone form of a detail piece; a filling value takes the rest of
+// the row from the label on and wraps there.
 QWidget *mobileStockPair(const MobileStockBillFact &fact, QWidget *parent)
 {
     auto *w = new QWidget(parent);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(16, 6, 16, 6);
-    row->addWidget(stockviews::label(fact.label, fact.name + QStringLiteral("Label"), w, 14, false, IColors::c_text_gray()));
+    row->addWidget(stockviews::label(fact.label, fact.name + QStringLiteral("Label"), w, 14, false, IColors::c_text_gray()), 0,
+                   Qt::AlignTop);
+    QLabel *value = stockviews::label(fact.value, fact.name, w);
+    if (fact.fills) {
+        value->setWordWrap(true);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(value, 1);
+        return w;
+    }
     row->addStretch();
-    row->addWidget(stockviews::label(fact.value, fact.name, w));
+    row->addWidget(value);
     return w;
 }
 
@@ -82,7 +92,10 @@ void MobileStockBillListPage::build(const MobileStockBillList &l)
         nav.tails = {stockviews::iconButton(QStringLiteral("icon_add"), QStringLiteral("add"), content, l.onAdd)};
     col->addWidget(navigationBar(nav));
     col->addWidget(l.search(content));
-    col->addWidget(new MobileTimeView(l.time, l.onTime, QMargins(16, 14, 16, 14), content));
+    auto *dates = new MobileTimeView(l.time ? (*l.time)() : TimeItem(), l.onTime, QMargins(16, 14, 16, 14), content);
+    if (Rx<TimeItem> *time = l.time)
+        connect(time, &RxBase::changed, dates, [dates, time] { dates->setTimeItem((*time)()); });
+    col->addWidget(dates);
     if (!l.sumHeading.isEmpty()) {
         auto *head = new QHBoxLayout;
         head->setContentsMargins(16, 4, 16, 4);
@@ -135,14 +148,10 @@ void MobileStockBillDetailPage::rebuild()
     if (d.content)
         d.content(col, body);
     col->addStretch();
+    if (d.voided)
+        stockviews::voidedStamp(body);
     scroll->setWidget(body);
     _col->addWidget(scroll, 1);
-    if (d.voided) {
-        QWidget *stamp = stockviews::voidedStamp(body);
-        stamp->move(1366 / 2 - 120, 10);
-        stamp->show();
-        stamp->raise();
-    }
     if (QWidget *bottom = d.bottom ? d.bottom(this) : nullptr)
         _col->addWidget(bottom);
 }
@@ -164,7 +173,7 @@ MobilePurListPage::MobilePurListPage(PurLogic *logic, QWidget *parent) : MobileS
                [this, logic](QWidget *parent) {
                    return PurSearchBar::build(logic, QStringLiteral("单号/供应商/商品/备注"), parent);
                },
-           .time = logic->filter ? logic->filter->timeRange() : TimeItem(),
+           .time = logic->filter ? &logic->filter->timeRange : nullptr,
            .onTime =
                [lp](const TimeItem &t) {
                    if (!lp || !lp->filter)
@@ -224,7 +233,7 @@ MobilePddListPage::MobilePddListPage(PddLogic *logic, QWidget *parent) : MobileS
                        lp->goToAddPdd();
                },
            .search = [this, logic](QWidget *parent) { return PddSearchBar::build(logic, QString(), parent); },
-           .time = logic->filter ? logic->filter->timeRange() : TimeItem(),
+           .time = logic->filter ? &logic->filter->timeRange : nullptr,
            .onTime =
                [lp](const TimeItem &t) {
                    if (lp)
@@ -251,7 +260,7 @@ MobileStockBillDetail MobilePddDetailPage::detail() const
             .facts = {{QStringLiteral("单据编号："), b.code, QStringLiteral("mobilePddCode")},
                       {QStringLiteral("制单人："), b.operator_name, QStringLiteral("mobilePddOperator")},
                       {QStringLiteral("单据日期："), b.bill_date, QStringLiteral("mobilePddDate")},
-                      {QStringLiteral("备注："), b.remark, QStringLiteral("mobilePddRemark")}},
+                      {QStringLiteral("备注："), b.remark, QStringLiteral("mobilePddRemark"), true}},
             .content =
                 [views, b](QVBoxLayout *col, QWidget *body) {
                     if (QWidget *l = views.lines(body))

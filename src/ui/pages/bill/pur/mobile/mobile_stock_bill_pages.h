@@ -2,6 +2,7 @@
 // The phone-layout pages of the purchase and stocktake bills: lists and details, reached by their
 // route keys (the phone-layout flag is off in this program).
 #include "ui/view/base/base_page.h"
+#include "ui/base/rx.h"
 #include "ui/base/time_item.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/bill/common/bill_list_search.h"
@@ -25,7 +26,7 @@ struct MobileStockBillList {
     bool canAdd = false;
     std::function<void()> onAdd;
     std::function<ISearchBar *(QWidget *parent)> search;
-    TimeItem time;
+    Rx<TimeItem> *time = nullptr; // the filter's range, which the date view follows
     std::function<void(const TimeItem &)> onTime;
     QString headingPrefix; // object names: headingPrefix + "HeadBill" and + "HeadDiff"
     QString sumHeading;
@@ -39,11 +40,13 @@ protected:
     void build(const MobileStockBillList &list);
 };
 
-// A label and its value on one row of a phone detail.
+// A label and its value on one row of a phone detail: the value at the right, or filling the
+// rest of the row (a remark).
 struct MobileStockBillFact {
     QString label;
     QString value;
     QString name;
+    bool fills = false;
 };
 
 // What a phone detail shows: the bar, the facts, a divider and what follows it, the voided stamp

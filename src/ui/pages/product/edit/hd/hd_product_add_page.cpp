@@ -89,7 +89,15 @@ HDProductAddPage::HDProductAddPage(ProductEditPorts ports, SendArguments argumen
     col->setSpacing(0);
     NavigationBarArgs bar;
     bar.titleText = iTr(QStringLiteral("新增商品"));
-    col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
+    // The back arrow leaves this page wherever it stands: from the cashier's new-product pop-up it
+    // goes back to the offer, where "取消" closes the whole pop-up.
+    QPointer<HDProductAddPage> self(this);
+    col->addWidget(IAppBar::navigationBar(
+        [self](const QString &) {
+            if (self)
+                IRouter::popPageOf(self);
+        },
+        bar, this));
     if (!_logic)
         return;
     _form = new HDProductAddEditView(_logic, this);

@@ -248,3 +248,45 @@ TEST_F(PddLogics, SaveWithNoListOpenMakesNone)
     EXPECT_FALSE(DI::isRegistered<PddLogic>());
     EXPECT_EQ(cloud.requestCount(kPddCreate), 1u);
 }
+
+// A bill to open after a save or a void is opened whatever the first page holds: its row, a blank
+// row with its id (not on the page, or the page failed), or the empty detail for a save answered
+// without an id; each switches to the split view.
+TEST_F(PddLogics, ABillToOpenIsOpenedWhateverThePageHolds)
+{
+    PddLogic *list = makePddList();
+    const int64_t onPage = list->items()[0].id;
+    const struct {
+        const char *what;
+        int64_t id;
+        bool pageFails;
+        int selected;
+    } cases[] = {
+        {"its row", onPage, false, 0},
+        {"not on the first page", 987654, false, -1},
+        {"the page failed", onPage, true, -1},
+        {"saved without an id", 0, false, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud.clearBehaviours();
+        demo.install(cloud);
+        if (c.pageFails)
+            cloud.setEnvelope(kPddList, Json{{"code", "B0001"}, {"msg", "查询失败"}, {"data", nullptr}});
+        list->closeDetail();
+        ASSERT_TRUE(testkit::waitUntil([list] { return list->isFullList(); }));
+        const size_t details = cloud.requestCount(kPddDetail);
+        list->createSuc(c.id);
+        ASSERT_TRUE(testkit::waitUntil([list] { return !list->isFullList(); }));
+        EXPECT_EQ(list->selectedIndex(), c.selected);
+        if (c.id == 0) {
+            testkit::spin(50);
+            EXPECT_EQ(cloud.requestCount(kPddDetail), details);
+            EXPECT_FALSE(list->detailLoading());
+            EXPECT_EQ(list->pddDetail().base.id, 0); // the empty detail
+            continue;
+        }
+        ASSERT_TRUE(waitCount(kPddDetail, details + 1));
+        EXPECT_EQ(lastBody(kPddDetail)["id"], c.id);
+    }
+}

@@ -23,6 +23,7 @@
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_edit_page.h"
 #include "ui/component/cell/i_input_cells.h"
+#include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/bill/common/bill_entry_views.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
@@ -157,17 +158,38 @@ protected:
         auto *w = root->findChild<T *>(QString::fromLatin1(name));
         return w ? w->text() : QStringLiteral("<none>");
     }
-    // Where a line's quantity stepper (column 3 of both editors) lies in the list's viewport.
+    // The stepper control standing in a line's count cell (the stocktake editor's rows), or none.
+    static IAddSubInputCell *rowStepper(StockLineTable *table, int row)
+    {
+        QWidget *w = table->rows()->cellWidget(row, 3);
+        return w ? w->findChild<IAddSubInputCell *>() : nullptr;
+    }
+    // Where a line's quantity stepper (column 3 of both editors) lies in the list's viewport: the
+    // row's own control where it has one, else the painted box.
     static QRect stepperOf(StockLineTable *table, int row)
     {
+        if (QWidget *own = table->rows()->cellWidget(row, 3))
+            return own->geometry();
         QListView *lv = table->list()->listView();
         const HDCommonListCell cell = table->rows()->row(row);
         const QRect visual = lv->visualRect(table->list()->model()->index(row, 0));
         return stockviews::stepperRect(HDCommonListItemCell::contentRect(cell.cellRects(visual).value(3), false));
     }
-    // A finger on the minus, the number or the plus of a line's stepper.
+    // A finger on the minus, the number (the edit action of goods of several units) or the plus of
+    // a line's stepper.
     static void tapStepper(StockLineTable *table, int row, stockviews::StepperPart part)
     {
+        if (IAddSubInputCell *own = rowStepper(table, row)) {
+            IAddSubTextField *f = own->field();
+            QWidget *target = part == stockviews::StepperPart::minus  ? f->subButton()
+                              : part == stockviews::StepperPart::plus ? f->addButton()
+                              : f->editButton()                       ? f->editButton()
+                                                                      : static_cast<QWidget *>(f->textController);
+            ASSERT_NE(target, nullptr);
+            QTest::mouseClick(target, Qt::LeftButton);
+            stockSettle();
+            return;
+        }
         const QRect box = stepperOf(table, row);
         const QPoint at = part == stockviews::StepperPart::minus  ? QPoint(box.left() + 10, box.center().y())
                           : part == stockviews::StepperPart::plus ? QPoint(box.right() - 10, box.center().y())
@@ -841,19 +863,26 @@ TEST_F(StockBillPages, EditorLineColumnsAndTheirSteppers)
     EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, -1);
     tapStepper(pddEditor->table(), 0, stockviews::StepperPart::plus);
     EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 0);
-    // The number opens the line's own stepper over the painted one, its minus and plus working.
-    tapStepper(pddEditor->table(), 0, stockviews::StepperPart::field);
-    auto *stepper = pddEditor->findChild<QWidget *>(QStringLiteral("pddActualEditor"));
+    // The row's stepper is the add-subtract control itself, standing whole and centred in its
+    // cell before anything is tapped; the number takes the focus.
+    StockLineTable *pddTable = pddEditor->table();
+    auto *stepper = pddTable->rows()->cellWidget(0, 3);
     ASSERT_NE(stepper, nullptr);
-    auto *cell = stepper->findChild<IAddSubInputCell *>(QStringLiteral("pddActualStepper"));
+    EXPECT_EQ(stepper->objectName(), QStringLiteral("pddActualEditor"));
+    auto *cell = rowStepper(pddTable, 0);
     ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->objectName(), QStringLiteral("pddActualStepper"));
     {
-        const QRect painted = stepperOf(pddEditor->table(), 0);
-        EXPECT_EQ(stepper->geometry().left(), painted.left());
-        EXPECT_EQ(stepper->width(), painted.width());
-        EXPECT_LE(std::abs(stepper->geometry().center().y() - painted.center().y()), 1);
+        QListView *lv = pddTable->list()->listView();
+        const QRect visual = lv->visualRect(pddTable->list()->model()->index(0, 0));
+        const QRect qty = pddTable->rows()->row(0).cellRects(visual)[3];
+        EXPECT_TRUE(qty.contains(stepper->geometry()));
+        EXPECT_LE(std::abs(stepper->geometry().center().x() - qty.center().x()), 3);
+        EXPECT_LE(std::abs(stepper->geometry().center().y() - qty.center().y()), 1);
         EXPECT_GE(stepper->height(), cell->minimumSizeHint().height());
+        EXPECT_TRUE(stepper->isVisible());
     }
+    tapStepper(pddTable, 0, stockviews::StepperPart::field);
     EXPECT_TRUE(cell->field()->textController->hasFocus());
     shoot(QStringLiteral("pdd_editor_stepper_field.png"));
     // A tap on plus first ends the typing in the field its focus emptied; the next one steps.
@@ -1273,6 +1302,21 @@ TEST_F(StockBillPages, StocktakeListDetailAndEditorStepper)
     const PddEditViews views(e);
     EXPECT_FALSE(PddEditViews::isEditMore(a));
     EXPECT_TRUE(PddEditViews::isEditMore(b));
+    // Each row holds its own stepper: plus and minus for goods of one unit, the edit action for
+    // goods of two.
+    {
+        IAddSubInputCell *one = rowStepper(editor->table(), 0);
+        IAddSubInputCell *two = rowStepper(editor->table(), 1);
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(two, nullptr);
+        EXPECT_NE(one->field()->addButton(), nullptr);
+        EXPECT_NE(one->field()->subButton(), nullptr);
+        EXPECT_EQ(one->field()->editButton(), nullptr);
+        EXPECT_NE(two->field()->editButton(), nullptr);
+        EXPECT_EQ(two->field()->addButton(), nullptr);
+        EXPECT_EQ(two->field()->subButton(), nullptr);
+        EXPECT_EQ(two->field()->textController->text(), QStringLiteral("5.00"));
+    }
     tapStepper(editor->table(), 0, stockviews::StepperPart::minus);
     EXPECT_DOUBLE_EQ(e->products()[0].actual_qty, 4);
     EXPECT_EQ(editor->difLabel()->text(), QStringLiteral("-1"));
@@ -1347,6 +1391,24 @@ TEST_F(StockBillPages, PhonePagesShowTheBills)
     ASSERT_NE(pddPage, nullptr);
     EXPECT_EQ(textOf<QLabel>(pddPage, "mobilePddDif"), QStringLiteral(" -2"));
     shoot(QStringLiteral("pdd_phone_detail.png"));
+    {
+        // A long remark starts beside its label and wraps inside the body instead of widening it.
+        Pdd longer = pdd->pddDetail();
+        longer.base.remark = QStringLiteral("年终盘点，仓库二楼货架全部清点，含退货区与样品区的所有商品").repeated(4);
+        pdd->pddDetail.set(longer);
+        stockSettle();
+        pddPage = topPage<MobilePddDetailPage>();
+        auto *label = pddPage->findChild<QLabel *>(QStringLiteral("mobilePddRemarkLabel"));
+        auto *remark = pddPage->findChild<QLabel *>(QStringLiteral("mobilePddRemark"));
+        auto *body = pddPage->findChild<QWidget *>(QStringLiteral("mobilePddDetailBody"));
+        ASSERT_TRUE(label && remark && body);
+        EXPECT_EQ(remark->text(), longer.base.remark);
+        EXPECT_LE(remark->geometry().left() - label->geometry().right(), 12);
+        EXPECT_LE(remark->mapTo(body, QPoint(remark->width(), 0)).x(), body->width());
+        EXPECT_LE(body->width(), pddPage->width());
+        EXPECT_GE(remark->height(), 2 * remark->fontMetrics().height());
+        shoot(QStringLiteral("pdd_phone_detail_long_remark.png"));
+    }
     IRouter::pop();
     stockSettle();
 
@@ -1492,12 +1554,60 @@ TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
     stockSettle();
     HDPddPage *pddPage = topPage<HDPddPage>();
     ASSERT_NE(pddPage, nullptr);
-    ASSERT_NE(qobject_cast<MobilePddListPage *>(pddPage->mobilePage()), nullptr);
+    auto *phoneList = qobject_cast<MobilePddListPage *>(pddPage->mobilePage());
+    ASSERT_NE(phoneList, nullptr);
     ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
-    pdd->openRow(pdd->items()[0], 0, false);
     stockSettle();
-    ASSERT_NE(topPage<MobilePddDetailPage>(), nullptr);
-    ASSERT_TRUE(testkit::waitUntil([pdd] { return pdd->pddDetail().base.id > 0 && !pdd->detailLoading(); }));
+    // The date view follows the filter's range, whoever changes it.
+    auto *dates = phoneList->findChild<MobileTimeView *>();
+    ASSERT_NE(dates, nullptr);
+    TimeItem week;
+    week.begin = QStringLiteral("20261201");
+    week.end = QStringLiteral("20261207");
+    week.timeSubType = TimeSubType::custom;
+    pdd->filter->timeRange = week;
+    const QStringList shown = FilterDateDispatcher::formatShowDateTimeMay2Lines(week);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(dates->filter().name, shown[0] + QStringLiteral(" ~ ") + shown[1]);
+    pdd->filter->timeRange = stockWideRange();
+    ASSERT_TRUE(testkit::waitUntil([pdd] { return !pdd->items().isEmpty(); }));
+    stockSettle();
+
+    // A finger on the first row: the base's phone path opens the one bill on its own page.
+    QListView *rows = nullptr;
+    for (QListView *lv : phoneList->findChildren<QListView *>())
+        if (lv->isVisible())
+            rows = lv;
+    ASSERT_NE(rows, nullptr);
+    const int64_t billId = pdd->items()[0].id;
+    opened.clear();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(0, 0)).center());
+    stockSettle();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].arguments.routerKey, QStringLiteral("/mobile_pdd_detail"));
+    EXPECT_TRUE(pdd->isDetailMode);
+    MobilePddDetailPage *detail = topPage<MobilePddDetailPage>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([pdd, billId] { return pdd->pddDetail().base.id == billId && !pdd->detailLoading(); }));
+    stockSettle();
+
+    // Voided there, the page shows the same bill again, stamped in its body's top right corner;
+    // no second detail page is opened.
+    detail = topPage<MobilePddDetailPage>();
+    QTest::mouseClick(detail->findChild<QWidget *>(QStringLiteral("pddInvalidButton")), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([pdd, billId] { return pdd->pddDetail().base.id == billId && pdd->isInvalid() && !pdd->detailLoading(); }));
+    stockSettle();
+    EXPECT_EQ(opened.size(), 1);
+    detail = topPage<MobilePddDetailPage>();
+    ASSERT_NE(detail, nullptr);
+    auto *body = detail->findChild<QWidget *>(QStringLiteral("mobilePddDetailBody"));
+    ASSERT_NE(body, nullptr);
+    QWidget *stamp = body->findChild<QWidget *>(QStringLiteral("billInvalidStamp"));
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_TRUE(stamp->isVisible());
+    EXPECT_EQ(stamp->geometry().top(), body->layout()->contentsMargins().top());
+    EXPECT_EQ(stamp->geometry().right(), body->width() - body->layout()->contentsMargins().right() - 1);
+    shoot(QStringLiteral("pdd_phone_detail_voided.png"));
 }
 
 TEST_F(StockBillPages, ReportPopUpsShowOneBillReadOnlyAndLeaveWithTheirController)
@@ -1695,6 +1805,22 @@ TEST_F(StockBillPages, AcceptanceMakeModifyAndVoidBothBills)
     ASSERT_TRUE(testkit::waitUntil([report, pddId] { return report->pddDetail().base.id == pddId && report->isInvalid(); }));
     EXPECT_FALSE(report->detailLoading());
     EXPECT_DOUBLE_EQ(demo.goodsStock(3003), teaBefore);
+    stockSettle();
+    {
+        // The stamp stands in the body's top right corner, clear of the bill number above it.
+        auto *body = pop->findChild<QWidget *>(QStringLiteral("pddDetailBody"));
+        ASSERT_NE(body, nullptr);
+        QWidget *stamp = body->findChild<QWidget *>(QStringLiteral("billInvalidStamp"));
+        ASSERT_NE(stamp, nullptr);
+        EXPECT_TRUE(stamp->isVisible());
+        EXPECT_EQ(stamp->geometry().right(), body->width() - body->layout()->contentsMargins().right() - 1);
+        EXPECT_EQ(stamp->geometry().top(), body->layout()->contentsMargins().top());
+        auto *code = pop->findChild<QLabel *>(QStringLiteral("pddDetailCode"));
+        ASSERT_NE(code, nullptr);
+        const QRect stampInPop(stamp->mapTo(pop, QPoint(0, 0)), stamp->size());
+        const QRect codeInPop(code->mapTo(pop, QPoint(0, 0)), code->size());
+        EXPECT_FALSE(stampInPop.intersects(codeInPop));
+    }
     shoot(QStringLiteral("pdd_report_voided.png"));
 }
 
