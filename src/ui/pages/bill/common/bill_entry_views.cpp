@@ -18,7 +18,8 @@
 
 namespace {
 
-QWidget *entryHalf(const QString &icon, const QString &text, const QString &name, QWidget *parent)
+// tint: none keeps the icon's own colours.
+QWidget *entryHalf(const QString &icon, std::optional<QColor> tint, const QString &text, const QString &name, QWidget *parent)
 {
     auto *half = new QWidget(parent);
     half->setObjectName(name);
@@ -26,7 +27,7 @@ QWidget *entryHalf(const QString &icon, const QString &text, const QString &name
     auto *col = new QVBoxLayout(half);
     col->setContentsMargins(0, 10, 0, 10);
     col->setSpacing(4);
-    auto *img = IImage::assetSvg(icon, {.color = IColors::c_main_default(), .iconSize = QSizeF(24, 24)}, half);
+    auto *img = IImage::assetSvg(icon, {.color = tint, .iconSize = QSizeF(24, 24)}, half);
     img->setAttribute(Qt::WA_TransparentForMouseEvents);
     col->addWidget(img, 0, Qt::AlignHCenter);
     auto *label = new QLabel(text, half);
@@ -44,8 +45,8 @@ ChooseProductEntryCell::ChooseProductEntryCell(std::function<void()> onChoose, s
     IWidgetUtil::fillBackground(this, Qt::white);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    _choose = entryHalf(QStringLiteral("icon_add_product"), QStringLiteral("选择商品"), QStringLiteral("entryChoose"), this);
-    _scan = entryHalf(QStringLiteral("icon_scan_product"), QStringLiteral("扫码添加"), QStringLiteral("entryScan"), this);
+    _choose = entryHalf(QStringLiteral("icon_add_product"), IColors::c_main_default(), QStringLiteral("选择商品"), QStringLiteral("entryChoose"), this);
+    _scan = entryHalf(QStringLiteral("icon_scan_product"), std::nullopt, QStringLiteral("扫码添加"), QStringLiteral("entryScan"), this);
     auto *line = new QWidget(this);
     line->setFixedSize(1, 24);
     line->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
