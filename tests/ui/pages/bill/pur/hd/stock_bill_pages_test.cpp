@@ -1065,8 +1065,12 @@ TEST_F(StockBillPages, EditorGoodsCellsStackTheirTextsAndRowsFollowThem)
                 if (qGray(shot.pixel(x, y)) < 200)
                     ++ink;
         EXPECT_GT(ink, 20) << "the last text line of the tall row";
-        const long shaped = testkit::textShapings();
         EXPECT_EQ(lv->viewport()->grab().toImage(), shot);
+        // The rows themselves (not the controls standing in their cells, which draw their own text).
+        QImage rows(lv->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        lv->viewport()->render(&rows, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const long shaped = testkit::textShapings();
+        lv->viewport()->render(&rows, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         EXPECT_EQ(testkit::textShapings(), shaped) << "painted again, nothing is laid out";
     };
 
