@@ -669,6 +669,7 @@ QWidget *HDPurEditPage::_layoutBottom(QWidget *parent)
     first->addWidget(_discount);
     if (seeCost) {
         _discount->setStyleSheet(QStringLiteral("#purEditDiscount { padding-right: 20px; }"));
+        _discount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // the pencil stays beside the amount
         auto *discountRow = new QHBoxLayout(_discount);
         discountRow->setContentsMargins(0, 0, 0, 0);
         discountRow->addStretch();
