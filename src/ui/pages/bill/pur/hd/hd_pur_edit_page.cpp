@@ -61,12 +61,19 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
     std::function<void()> _onTap;
+    QWidget *tail = nullptr; // stands in the right margin, at the end of the text
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         if (e->button() == Qt::LeftButton && _onTap)
             _onTap();
+    }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        if (tail)
+            tail->move(width() - tail->width(), (height() - tail->height()) / 2);
     }
 };
 
@@ -668,15 +675,14 @@ QWidget *HDPurEditPage::_layoutBottom(QWidget *parent)
         _discount->unsetCursor();
     first->addWidget(_discount);
     if (seeCost) {
-        _discount->setStyleSheet(QStringLiteral("#purEditDiscount { padding-right: 20px; }"));
-        _discount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); // the pencil stays beside the amount
-        auto *discountRow = new QHBoxLayout(_discount);
-        discountRow->setContentsMargins(0, 0, 0, 0);
-        discountRow->addStretch();
+        // Room for the pencil inside the tap area, which keeps to its text's width.
+        _discount->setContentsMargins(0, 0, 20, 0);
+        _discount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         _discountEdit = IImage::assetSvg(QStringLiteral("icon_edit"), {.iconSize = QSizeF(16, 16)}, _discount);
         _discountEdit->setObjectName(QStringLiteral("purEditDiscountEdit"));
         _discountEdit->setAttribute(Qt::WA_TransparentForMouseEvents);
-        discountRow->addWidget(_discountEdit);
+        _discountEdit->setFixedSize(16, 16);
+        static_cast<PurEditTapLabel *>(_discount)->tail = _discountEdit;
     }
     first->addStretch();
     _remark = new PurEditTapLabel(QString(), [lp] {

@@ -594,6 +594,13 @@ TEST_F(StockBillPages, PreferentialAmountTakesTheTapOnItsTextAndPencil)
         stockSettle();
         EXPECT_DOUBLE_EQ(editor->logic()->preferentialAmt(), c.expected);
         EXPECT_EQ(discount->text(), QStringLiteral("优惠金额：") + INumber::formatCurrency(c.expected));
+        if (editor->discountEdit()) {
+            stockSettle();
+            // The pencil stands after the amount, never over its last digit, and beside it.
+            const int textEnd = discount->fontMetrics().horizontalAdvance(discount->text());
+            EXPECT_GE(editor->discountEdit()->geometry().left(), textEnd);
+            EXPECT_LE(editor->discountEdit()->geometry().left(), textEnd + 8);
+        }
     }
 }
 
