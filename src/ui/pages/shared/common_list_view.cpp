@@ -7,6 +7,7 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
+#include <utility>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -187,21 +188,35 @@ void CommonListTitleView::paintEvent(QPaintEvent *)
     }
 }
 
+int CommonListTitleView::sortIconAt(const QPoint &pos) const
+{
+    for (int i = 0; i < _columns.size(); ++i)
+        // A little slack around the 14-point icon.
+        if (_columns[i].sort && sortIconRect(i).adjusted(-6, -8, 6, 8).contains(pos))
+            return i;
+    return -1;
+}
+
+// The sort turns on a click: pressed and released on the same icon.
 void CommonListTitleView::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    for (int i = 0; i < _columns.size(); ++i) {
-        // A little slack around the 14-point icon.
-        if (!_columns[i].sort || !sortIconRect(i).adjusted(-6, -8, 6, 8).contains(pos))
-            continue;
-        const ListSortType next{commonListNextSort(shownSortType(i)), _columns[i].sort->name};
-        _current = next;
-        update();
-        if (_sortCallBack)
-            _sortCallBack(next);
+    _pressedSort = event->button() == Qt::LeftButton ? sortIconAt(event->position().toPoint()) : -1;
+    if (_pressedSort < 0)
+        QWidget::mousePressEvent(event);
+}
+
+void CommonListTitleView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int i = std::exchange(_pressedSort, -1);
+    if (i < 0 || event->button() != Qt::LeftButton || sortIconAt(event->position().toPoint()) != i) {
+        QWidget::mouseReleaseEvent(event);
         return;
     }
-    QWidget::mousePressEvent(event);
+    const ListSortType next{commonListNextSort(shownSortType(i)), _columns[i].sort->name};
+    _current = next;
+    update();
+    if (_sortCallBack)
+        _sortCallBack(next);
 }
 
 // ---- sums ----

@@ -43,11 +43,13 @@ public:
     SortType shownSortType(int column) const;
     // Where the sort icon of column lies (empty when it has none).
     QRect sortIconRect(int column) const;
+    int sortIconAt(const QPoint &pos) const; // the column whose sort icon is there, or -1
     static QString sortIconName(SortType type);
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *) override;
 
 private:
@@ -58,6 +60,7 @@ private:
     QList<CommonListItem> _columns;
     ListSortCallBack _sortCallBack;
     std::optional<ListSortType> _current;
+    int _pressedSort = -1; // the column whose sort icon the press began on
     QList<QPointer<QWidget>> _titleViews;
 };
 

@@ -196,6 +196,14 @@ TEST_F(CommonListViewTest, SortIconsCycleAndOnlyOneColumnShowsADirection)
     // A click on the title text is not a click on the icon.
     QTest::mouseClick(view->titleView(), Qt::LeftButton, {}, QPoint(20, CommonListTitleView::kHeight / 2));
     EXPECT_EQ(sorts.size(), steps.size());
+    // The sort turns on the click: a press alone, or a press on the icon let go beside it, turns nothing.
+    title = view->titleView();
+    const QPoint icon = title->sortIconRect(2).center();
+    QTest::mousePress(title, Qt::LeftButton, {}, icon);
+    EXPECT_EQ(sorts.size(), steps.size());
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(20, CommonListTitleView::kHeight / 2));
+    EXPECT_EQ(sorts.size(), steps.size());
+    EXPECT_EQ(title->shownSortType(2), SortType::normal);
     EXPECT_EQ(CommonListTitleView::sortIconName(SortType::desc), QStringLiteral("icon_sort_desc"));
 }
 
