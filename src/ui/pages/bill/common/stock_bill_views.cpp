@@ -314,20 +314,33 @@ constexpr int kStepperButton = 32;
 constexpr int kChoiceWidth = 120;
 } // namespace
 
-QRect stepperRect(const QRect &content)
+namespace {
+
+// A box of at most w × h, centred in the cell's content.
+QRect centredBox(const QRect &content, int w, int h)
 {
-    const int w = std::min(content.width(), kStepperWidth);
-    const int h = std::min(content.height(), kStepperHeight);
+    w = std::min(content.width(), w);
+    h = std::min(content.height(), h);
     return QRect(content.left() + (content.width() - w) / 2, content.top() + (content.height() - h) / 2, w, h);
 }
 
-QRect stepperEditorRect(const QRect &content)
+// The white, grey-framed box a painted stepper or choice stands in.
+void drawFieldBox(QPainter &p, const QRect &box)
 {
-    // The add-subtract row the edited line opens stands at its own row height.
-    const int w = std::min(content.width(), kStepperWidth);
-    const int h = std::min(content.height(), int(ISize::s_cell_height));
-    return QRect(content.left() + (content.width() - w) / 2, content.top() + (content.height() - h) / 2, w, h);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(IColors::c_border_color());
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.restore();
 }
+
+} // namespace
+
+QRect stepperRect(const QRect &content) { return centredBox(content, kStepperWidth, kStepperHeight); }
+
+// The add-subtract row the edited line opens stands at its own row height.
+QRect stepperEditorRect(const QRect &content) { return centredBox(content, kStepperWidth, int(ISize::s_cell_height)); }
 
 QRect stepperFieldRect(const QRect &content)
 {
@@ -348,23 +361,13 @@ StepperPart stepperPartAt(const QRect &content, const QPoint &pos, bool editMore
     return StepperPart::field;
 }
 
-QRect choiceRect(const QRect &content)
-{
-    const int w = std::min(content.width() - 8, kChoiceWidth);
-    const int h = std::min(content.height(), kStepperHeight);
-    return QRect(content.left() + (content.width() - w) / 2, content.top() + (content.height() - h) / 2, w, h);
-}
+QRect choiceRect(const QRect &content) { return centredBox(content, std::min(content.width() - 8, kChoiceWidth), kStepperHeight); }
 
 void choiceColumn(CommonListItem &column, const QString &text)
 {
     column.cellView = [text](QPainter &p, const QRect &content) {
         const QRect box = choiceRect(content);
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(IColors::c_border_color());
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        p.restore();
+        drawFieldBox(p, box);
         rowFont(p);
         p.setPen(IColors::c_text_black());
         const QRect textRect = box.adjusted(8, 0, -24, 0);
@@ -380,12 +383,7 @@ void stepperColumn(CommonListItem &column, Stepper stepper)
     const bool more = stepper.editMore;
     column.cellView = [text, more](QPainter &p, const QRect &content) {
         const QRect box = stepperRect(content);
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(IColors::c_border_color());
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        p.restore();
+        drawFieldBox(p, box);
         rowFont(p);
         p.setPen(IColors::c_text_black());
         if (more) {
