@@ -51,13 +51,19 @@ HDPrinterBindView::HDPrinterBindView(QWidget *parent) : QWidget(parent), _logic(
         p.setFont(f);
         p.setPen(IColors::c_text_title());
         const QRectF text = card.adjusted(16, 6, -16, -6);
-        // At most two lines; what does not fit is cut at the second line's end.
+        // At most two lines: a longer name stops at the second line's end, no ellipsis.
         const QFontMetricsF fm(f);
-        QString name = _logic->printers()[i].name;
-        const QRectF need = fm.boundingRect(text, Qt::TextWordWrap | Qt::TextWrapAnywhere, name);
-        if (need.height() > 2 * fm.lineSpacing() + 1)
-            name = fm.elidedText(name, Qt::ElideRight, text.width() * 2 - fm.averageCharWidth() * 2);
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere, name);
+        const QString &name = _logic->printers()[i].name;
+        const int wrap = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+        const QRectF need = fm.boundingRect(text, wrap, name);
+        const double twoLines = 2 * fm.lineSpacing();
+        if (need.height() > twoLines + 1) {
+            const QRectF shown(text.left(), text.center().y() - twoLines / 2, text.width(), twoLines);
+            p.setClipRect(shown);
+            p.drawText(shown, Qt::AlignLeft | Qt::AlignTop | wrap, name);
+        } else {
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | wrap, name);
+        }
         p.restore();
     };
     ra.onItemTap = [this](int i) { tapRow(i); };

@@ -10,6 +10,8 @@
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QListView>
 
 namespace {
@@ -112,6 +114,22 @@ TEST_F(PrinterBind, PanelShowsOneRowPerPrinterAndATapBinds)
     logic->onRefresh();
     EXPECT_EQ(logic->refreshController->refreshCompletedCount(), before + 1);
     EXPECT_TRUE(testkit::waitUntil([&] { return listed(logic, kBindA); }, 10000));
+}
+
+// A name longer than two lines stops at the second line's end (looked at in the picture).
+TEST_F(PrinterBind, LongNameShowsTwoLines)
+{
+    const QString longName = QStringLiteral("p1_bind_") + QString(90, QLatin1Char('x')) + QStringLiteral("_end");
+    ASSERT_TRUE(CupsTestServer::addQueue(longName));
+    PrinterBindLogic *logic = openLogic(PrintType::label);
+    HDPrinterBindView view;
+    view.resize(360, 700);
+    view.setVisible(true);
+    ASSERT_TRUE(testkit::waitUntil([&] { return listed(logic, longName); }, 10000));
+    testkit::spin(50);
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(testkit::savePicture(view.grab().toImage(), dir + "/printer_bind_long_name.png"));
 }
 
 // The panel is the list alone: before the listing answers, offline, and with no printer at all
