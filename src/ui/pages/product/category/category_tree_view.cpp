@@ -47,8 +47,9 @@ ICustomButton *categoryRowButton(const QString &text, bool link, std::function<v
 QWidget *foldArrow(bool open)
 {
     auto *arrow = new QLabel;
-    const QPixmap down = IImage::renderedSvg(QStringLiteral("icon_arrow_down"), QSize(18, 18));
+    const QPixmap down = IImage::renderedSvg(QStringLiteral("icon_drop_down_shap"), QSize(16, 16));
     arrow->setPixmap(open ? down : down.transformed(QTransform().rotate(-90)));
+    arrow->setAlignment(Qt::AlignCenter);
     arrow->setFixedSize(18, 18);
     return arrow;
 }
