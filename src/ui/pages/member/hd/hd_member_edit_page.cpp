@@ -9,6 +9,7 @@
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/dialog/i_show_alert_sheet_view.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/input_number_formatter.h"
 #include "ui/pages/member/common/member_edit_logic.h"
@@ -264,9 +265,13 @@ Route *MemberEditDialog::show(const MemberPorts &ports, const SendArguments &arg
     }
     logic->editCallBack = std::move(callback);
     logic->updateInitData(arguments);
+    // The page fills the right 61.8 % of the window, full height; the left 38.2 % stays uncovered.
+    auto *panel = new QWidget;
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(int(dialogWindowSize().width() * 0.382), 0, 0, 0);
+    row->addWidget(new HDMemberEditPage(panel), 1);
     CommonAlertArgs args;
     args.arguments = arguments;
-    args.isGoldenScreen = true;
     args.onClosed = [] { DI::remove<MemberEditLogic>(); };
-    return iShowCommonAlert(new HDMemberEditPage(), args);
+    return iShowCommonAlert(panel, args);
 }

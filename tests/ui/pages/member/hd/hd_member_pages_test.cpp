@@ -639,6 +639,17 @@ TEST_F(HDMemberPages, EditorPageAndPanel)
         auto *e = find<HDMemberEditPage>();
         return e && e->nameField()->field()->text() == QStringLiteral("张伟");
     }));
+    ASSERT_TRUE(testkit::waitTransitionsDone());
+    {
+        // A full-height side panel over the right 61.8 % of the window.
+        auto *e = find<HDMemberEditPage>();
+        const QWidget *top = e->window();
+        const QRect r(e->mapTo(top, QPoint(0, 0)), e->size());
+        EXPECT_NEAR(r.left(), top->width() * 0.382, 2);
+        EXPECT_EQ(r.right(), top->width() - 1);
+        EXPECT_EQ(r.top(), 0);
+        EXPECT_EQ(r.height(), top->height());
+    }
     shoot(QStringLiteral("member_editor_panel.png"));
     IRouter::pop();
     ASSERT_TRUE(testkit::waitUntil([] { return !DI::isRegistered<MemberEditLogic>(); }));
