@@ -154,12 +154,46 @@ int MobileMemberListCell::remarkBoxHeight(const TextBlock &text, int contentWidt
     return int(std::ceil(text.heightForWidth(contentWidth - 16))) + 8;
 }
 
+TextBlock MobileMemberListCell::nameText(const Company &c, const QString &match)
+{
+    return TextBlock::rowText(
+        TextSet::normal(c.name, {.color = IColors::c_text_title(), .fontSize = IFontSize::s16, .fontWeight = WhatFontWeight::medium}), match, 2);
+}
+
+static TextBlock phoneText(const Company &c, const QString &match)
+{
+    return TextBlock::rowText(TextSet::normal(c.phone, {.fontSize = IFontSize::s14}), match);
+}
+
+static IMark stopMark() { return IMark({.markStyle = MarkStyle::stop, .text = iTr(QStringLiteral("已停用"))}); }
+
+int MobileMemberListCell::phoneWidth(const Company &c, int contentWidth)
+{
+    return std::min(int(std::ceil(phoneText(c, QString()).naturalSize().width())), contentWidth / 2);
+}
+
+int MobileMemberListCell::nameLeft(const Company &c)
+{
+    if (c.status != 2)
+        return 0;
+    IMark mark = stopMark();
+    return mark.sizeHint().width() + 6;
+}
+
+int MobileMemberListCell::nameShift(const Company &c, int contentWidth)
+{
+    // The phone and its icon take the right; the name has the rest, on two lines at most.
+    const int width = std::max(0, contentWidth - phoneWidth(c, contentWidth) - 24 - nameLeft(c));
+    return std::max(0, int(std::ceil(nameText(c, QString()).heightForWidth(width))) - kNameHeight);
+}
+
 int MobileMemberListCell::heightFor(const Company &c, int width)
 {
     // Padding 12 above and below the content; the gap under the last line is smaller without a remark.
+    const int shift = nameShift(c, width - 24);
     if (c.remark.trimmed().isEmpty())
-        return 12 + kLinesBottom + 6 + 12;
-    return 12 + kRemarkTop + remarkBoxHeight(remarkText(c, QString()), width - 24) + 12 + 12;
+        return 12 + kLinesBottom + shift + 6 + 12;
+    return 12 + kRemarkTop + shift + remarkBoxHeight(remarkText(c, QString()), width - 24) + 12 + 12;
 }
 
 HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
@@ -176,45 +210,43 @@ HDCommonListCell MobileMemberListCell::row(MemberHomeLogic *logic, int index)
     one.cellView = [c, match, more](QPainter &p, const QRect &r) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
-        int x = r.left();
+        const int x = r.left() + nameLeft(c);
         if (c.status == 2) {
-            IMark mark({.markStyle = MarkStyle::stop, .text = iTr(QStringLiteral("已停用"))});
+            IMark mark = stopMark();
             mark.setAttribute(Qt::WA_DontShowOnScreen);
             mark.resize(mark.sizeHint());
             // Drawn into a picture first: a widget renders nothing into a list's painter directly.
-            p.drawPixmap(QPoint(x, r.top() + (30 - mark.height()) / 2), mark.grab());
-            x += mark.width() + 6;
+            p.drawPixmap(QPoint(r.left(), r.top() + (kNameHeight - mark.height()) / 2), mark.grab());
         }
-        // The phone takes what it needs at the right; the name has the rest, on two lines at most.
-        const TextBlock phone = TextBlock::rowText(
-            TextSet::normal(c.phone, {.fontSize = IFontSize::s14}), match);
-        const int phoneWidth = std::min(int(std::ceil(phone.naturalSize().width())), r.width() / 2);
-        const QRect phoneRect(r.right() - phoneWidth, r.top(), phoneWidth, 30);
+        // The phone takes what it needs at the right; the name has the rest, on two lines at most, and
+        // a second line moves the lines under it down.
+        const int shift = nameShift(c, r.width());
+        const int phoneW = phoneWidth(c, r.width());
+        const QRect phoneRect(r.right() - phoneW, r.top(), phoneW, kNameHeight);
         p.drawPixmap(QRect(phoneRect.left() - 20, phoneRect.center().y() - 8, 16, 16),
                      IImage::renderedSvg(QStringLiteral("icon_phone_prefix"), QSize(16, 16), IColors::fromHexRGBO(0x00BCD1)));
-        phone.paint(p, QRectF(phoneRect), true);
-        TextBlock::rowText(TextSet::normal(c.name, {.color = IColors::c_text_title(), .fontSize = IFontSize::s16, .fontWeight = WhatFontWeight::medium}),
-                           match, 2)
-            .paint(p, QRectF(x, r.top(), std::max(0, phoneRect.left() - 24 - x), 30), true);
+        phoneText(c, match).paint(p, QRectF(phoneRect), true);
+        nameText(c, match).paint(p, QRectF(x, r.top(), std::max(0, phoneRect.left() - 24 - x), kNameHeight + shift), true);
+        const QRect lines = r.adjusted(0, shift, 0, 0);
         p.setFont(mobileMemberFont(14));
         p.setPen(IColors::c_text_hint());
-        p.drawText(QRect(r.left(), r.top() + 32, 60, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("积分:"));
+        p.drawText(QRect(lines.left(), lines.top() + 32, 60, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("积分:"));
         p.setPen(IColors::c_text_title());
-        p.drawText(QRect(r.left() + 44, r.top() + 32, 200, 24), Qt::AlignLeft | Qt::AlignVCenter, INumber::formatDoubleNumber(0, c.cur_bonus));
+        p.drawText(QRect(lines.left() + 44, lines.top() + 32, 200, 24), Qt::AlignLeft | Qt::AlignVCenter, INumber::formatDoubleNumber(0, c.cur_bonus));
         p.setPen(IColors::c_text_hint());
-        p.drawText(QRect(r.left(), r.top() + 58, 80, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("储值余额:"));
+        p.drawText(QRect(lines.left(), lines.top() + 58, 80, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("储值余额:"));
         p.setPen(IColors::c_text_title());
-        p.drawText(QRect(r.left() + 72, r.top() + 58, 200, 24), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRect(lines.left() + 72, lines.top() + 58, 200, 24), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("¥ ") + INumber::formatCurrency(c.prepaid_amt));
         if (more) {
-            const QRect dots = moreRect(r);
+            const QRect dots = moreRect(lines);
             p.drawPixmap(QRect(dots.center().x() - 10, dots.center().y() - 10, 20, 20),
                          IImage::renderedSvg(QStringLiteral("icon_3point_horizontal"), QSize(20, 20), IColors::c_text_gray()));
         }
         const QString remark = c.remark.trimmed();
         if (!remark.isEmpty()) {
             const TextBlock text = remarkText(c, match);
-            const int top = r.top() + kRemarkTop;
+            const int top = lines.top() + kRemarkTop;
             const int height = std::min(remarkBoxHeight(text, r.width()), std::max(28, r.bottom() - top));
             const QRect box(r.left(), top, r.width(), height);
             p.setPen(Qt::NoPen);
@@ -294,7 +326,8 @@ MobileMemberListPage::MobileMemberListPage(MemberHomeLogic *logic, QWidget *pare
                 row.onCellTap = [self, c, i](int, const QPoint &pos, const QPoint &) {
                     if (!self || !MemberHomeLogic::isShowMoreMenu())
                         return false;
-                    const QRect cell(0, 0, self->width() - 24, MobileMemberListCell::kLinesBottom);
+                    const int contentWidth = self->width() - 24;
+                    const QRect cell(0, MobileMemberListCell::nameShift(c, contentWidth), contentWidth, MobileMemberListCell::kLinesBottom);
                     if (!MobileMemberListCell::moreRect(cell).adjusted(-8, -8, 8, 8).contains(pos))
                         return false;
                     self->openSheet(c, i);

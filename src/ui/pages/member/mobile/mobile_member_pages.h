@@ -27,6 +27,12 @@ public:
     // The content's lines end here (name, points, stored value); the remark box starts below.
     static constexpr int kLinesBottom = 82;
     static constexpr int kRemarkTop = 86;
+    // The name's first line; a second line moves everything under it down by its extra height.
+    static constexpr int kNameHeight = 30;
+    static TextBlock nameText(const Company &c, const QString &match);
+    static int nameShift(const Company &c, int contentWidth);
+    static int nameLeft(const Company &c);
+    static int phoneWidth(const Company &c, int contentWidth);
     // A row's height at the list's width: the remark box, when there is a remark, and the gap.
     static int heightFor(const Company &c, int width);
     static TextBlock remarkText(const Company &c, const QString &match);

@@ -179,6 +179,16 @@ TEST_F(MobileMemberPages, ListRowsTakeTheirOwnHeightAndMarkDisabledMembers)
     EXPECT_LT(none, MobileMemberListCell::kHeight);
     EXPECT_GT(MobileMemberListCell::heightFor(oneLine, width), none);
     EXPECT_GT(MobileMemberListCell::heightFor(long_, width), MobileMemberListCell::heightFor(oneLine, width));
+    // A long name takes its second line and moves the lines under it; a third line is cut.
+    Company twoNameLines = plain;
+    twoNameLines.name = QString(20, QChar(0x5F20));
+    Company manyNameLines = plain;
+    manyNameLines.name = QString(120, QChar(0x5F20));
+    const int shift = MobileMemberListCell::nameShift(twoNameLines, width - 24);
+    EXPECT_GT(shift, 0);
+    EXPECT_EQ(MobileMemberListCell::heightFor(twoNameLines, width), none + shift);
+    EXPECT_EQ(MobileMemberListCell::nameShift(manyNameLines, width - 24), shift);
+    EXPECT_EQ(MobileMemberListCell::nameShift(plain, width - 24), 0);
 
     realHooks();
     openWindow(QStringLiteral("/mobile_member_list"), SendArguments(), kPhone);
