@@ -19,7 +19,7 @@ void paintHighlightedText(QPainter &p, const QRect &rect, const QString &text, c
     const int y = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
     int i = 0;
     while (i < shown.size()) {
-        const int at = match.isEmpty() ? -1 : int(shown.indexOf(match, i, Qt::CaseInsensitive));
+        const int at = match.isEmpty() ? -1 : int(shown.indexOf(match, i));
         const QString plain = shown.mid(i, at < 0 ? -1 : at - i);
         p.setPen(color);
         ShapedTexts::draw(p, QPointF(x, y), plain);

@@ -1,4 +1,5 @@
 #include "ui/pages/marketing/mobile/mobile_marketing_pages.h"
+#include "ui/component/text/highlight_text.h"
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_date_time.h"
@@ -153,25 +154,9 @@ HDCommonListCell MobileMarketingListCell::row(TabMarketingLogic *logic, int inde
         p.setFont(marketingFont(16));
         const QString type = MarketingTexts::typeText(b.type);
         const int typeWidth = p.fontMetrics().horizontalAdvance(type) + 12;
-        const QFontMetrics fm = p.fontMetrics();
-        const QString name = fm.elidedText(b.name, Qt::ElideRight, top.width() - typeWidth);
         // The search text in the main colour.
-        int x = top.left();
-        const int y = top.top() + (top.height() - fm.height()) / 2 + fm.ascent();
-        int i = 0;
-        while (i < name.size()) {
-            const int at = match.isEmpty() ? -1 : int(name.indexOf(match, i, Qt::CaseInsensitive));
-            const QString plain = name.mid(i, at < 0 ? -1 : at - i);
-            p.setPen(IColors::c_text_title());
-            p.drawText(x, y, plain);
-            x += fm.horizontalAdvance(plain);
-            if (at < 0)
-                break;
-            p.setPen(IColors::c_main_default());
-            p.drawText(x, y, name.mid(at, match.size()));
-            x += fm.horizontalAdvance(name.mid(at, match.size()));
-            i = at + int(match.size());
-        }
+        paintHighlightedText(p, QRect(top.left(), top.top(), top.width() - typeWidth, top.height()), b.name, match,
+                             IColors::c_text_title());
         p.setPen(IColors::c_text_title());
         p.drawText(top, Qt::AlignRight | Qt::AlignVCenter, type);
         p.setFont(marketingFont(13));

@@ -5,7 +5,8 @@
 //
 // The scan recharge holds one bill: once "/v1/bill/prepaid/recharge" answered, its pay code is
 // kept until the cloud confirms the payment; retries and a later confirm query or pay that bill
-// again and never post a second one. Only a success answer of the cloud credits the member, once.
+// again. A result left open asks "可能已保存" before the next confirm, and only after the clerk's yes
+// does a new bill go out. Only a success answer of the cloud credits the member, once.
 #include "api_center/api/api_call.h"
 #include "api_center/model/acct/acct.h"
 #include "api_center/model/company/company.h"
