@@ -69,7 +69,18 @@ IFieldSideArea::IFieldSideArea(double width, Qt::Alignment align, QWidget *paren
     setFocusPolicy(Qt::NoFocus);
 }
 
-void IFieldSideArea::setAreaWidth(double width) { setFixedWidth(qMax(0, qRound(width))); }
+void IFieldSideArea::setAreaWidth(double width)
+{
+    _width = qMax(0, qRound(width));
+    fitWidth();
+}
+
+// The area is as wide as asked, and never narrower than what it shows (a "%" is not cut in half).
+void IFieldSideArea::fitWidth()
+{
+    const int need = _content && !_content->isHidden() ? _content->sizeHint().width() : 0;
+    setFixedWidth(qMax(_width, need));
+}
 
 void IFieldSideArea::setContent(QWidget *w)
 {
@@ -86,6 +97,7 @@ void IFieldSideArea::setContent(QWidget *w)
         }
         w->show();
     }
+    fitWidth();
 }
 
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"

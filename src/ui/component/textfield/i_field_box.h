@@ -58,8 +58,10 @@ public:
     QWidget *content() const { return _content; }
 
 private:
+    void fitWidth();
     QHBoxLayout *_box;
     QPointer<QWidget> _content;
+    int _width = 0;
 };
 
 class IFocusNode;
