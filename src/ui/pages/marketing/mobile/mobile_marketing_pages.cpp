@@ -667,6 +667,8 @@ void MobileMarketingEditPage::rebuild()
     QPointer<MobileMarketingEditPage> self(this);
     QPointer<MarketingEditLogic> lp(_logic);
     auto *content = new QWidget();
+    // The sections stand on the app's background; the gaps between them are the dividers.
+    IWidgetUtil::fillBackground(content, IColors::c_background());
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
