@@ -749,7 +749,6 @@ void HDProductStockView::openBatch()
     QPointer<ProductAddEditLogic> lp(_logic);
     ITextFieldAlertArgs a;
     a.textFieldType = QStringLiteral("numberTextField");
-    a.inputFormatter = qtyFormatter();
     ITextFieldAlertView::show(
         iTr(QStringLiteral("请输入库存")),
         [lp](const QString &text) {

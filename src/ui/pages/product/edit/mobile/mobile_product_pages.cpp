@@ -34,6 +34,7 @@
 #include "ui/pages/choose/unit/choose_unit_view_logic.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 #include "ui/pages/product/category/category_manage_logic.h"
+#include "ui/pages/product/edit/common/product_edit_params.h"
 #include "ui/pages/product/edit/common/product_sku_helper.h"
 #include "ui/pages/product/edit/hd/hd_product_add_edit_view.h"
 #include "ui/pages/shared/hd_product_stock_input_view.h"
@@ -45,7 +46,10 @@
 
 #include "ui/component/key_event/i_key_event_handler.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -172,6 +176,35 @@ QLineEdit *mobileNumberRow(QVBoxLayout *into, QWidget *parent, const QString &ti
 }
 
 double mobileNumber(const QString &t) { return Check::parseDoubleText(t.trimmed().toStdString()).value_or(0.0); }
+
+// A sub-page's body scrolls: many values or combinations run past a phone window, "保存" under them.
+QScrollArea *mobileScrollBody(QWidget *page)
+{
+    auto *scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("mobileBodyScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
+// The new body takes the old one's place (the old one goes with it); the page shows through.
+QWidget *mobileNewBody(QScrollArea *scroll)
+{
+    auto *body = new QWidget;
+    scroll->setWidget(body);
+    body->setAutoFillBackground(false);
+    return body;
+}
+
+// Whether a text field of within has the focus: a rebuild would take it from under the typing.
+bool mobileTyping(const QWidget *within)
+{
+    QWidget *f = QApplication::focusWidget();
+    return within && f && within->isAncestorOf(f)
+           && (qobject_cast<QLineEdit *>(f) || qobject_cast<QPlainTextEdit *>(f) || qobject_cast<QTextEdit *>(f));
+}
 
 } // namespace
 
@@ -397,15 +430,19 @@ MobileProductAddEditView::MobileProductAddEditView(ProductAddEditLogic *logic, Q
         if (_photos && _logic && IPhotosDispatcher::transferToUrls(_photos->allItems()) != _logic->pictureList.value())
             rebuildForm();
     });
-    auto later = [this] {
-        // A field being typed in stays; the rest follows the controller.
-        if (_body && _body->focusWidget() && qobject_cast<QLineEdit *>(_body->focusWidget()) && _body->focusWidget()->hasFocus())
-            return;
-        rebuildForm();
-    };
-    connect(logic, &BaseController::rebuild, this, later);
-    connect(&logic->product, &RxBase::changed, this, later);
-    connect(&logic->barcode, &RxBase::changed, this, later);
+    // A field being typed in stays; what changed meanwhile is drawn once the typing has let go of
+    // the focus (a turn later, after the tap that took it).
+    _catchUp = new RebuildLater(this, [this] {
+        if (_behind)
+            rebuildUnlessTyping();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {
+        if (_behind && old && _body && _body->isAncestorOf(old))
+            _catchUp->request();
+    });
+    connect(logic, &BaseController::rebuild, this, [this] { rebuildUnlessTyping(); });
+    connect(&logic->product, &RxBase::changed, this, [this] { rebuildUnlessTyping(); });
+    connect(&logic->barcode, &RxBase::changed, this, [this] { rebuildUnlessTyping(); });
     // The single stock row follows its figure (the multi-unit sheet's total); a figure being typed already matches.
     connect(logic, &ProductAddEditLogic::rebuildKey, this, [this](const QString &key) {
         INumberTextField *e = _stockField.data();
@@ -422,10 +459,18 @@ MobileProductAddEditView::~MobileProductAddEditView()
     delete _body; // its photo grid goes before the grid's controller
 }
 
+void MobileProductAddEditView::rebuildUnlessTyping()
+{
+    _behind = mobileTyping(_body);
+    if (!_behind)
+        rebuildForm();
+}
+
 void MobileProductAddEditView::rebuildForm()
 {
     if (!_logic)
         return;
+    _behind = false;
     ProductAddEditLogic *l = _logic;
     QPointer<ProductAddEditLogic> lp(l);
     // The grid lets go of its controller when it goes: before the controller does.
@@ -471,9 +516,8 @@ void MobileProductAddEditView::rebuildForm()
         na.textDidChange = storeName;
         na.textSubmitted = storeName;
         auto *name = new INormalInputCell(std::move(na), base);
-        _name = qobject_cast<QLineEdit *>(name->field()->editor());
-        if (_name)
-            _name->setObjectName(QStringLiteral("mobileName"));
+        _name = name->field()->editor();
+        _name->setObjectName(QStringLiteral("mobileName"));
         c->addWidget(name);
     }
     _category = mobileArrowRow(QStringLiteral("商品分类"), l->categoryChecker.value().text, QString(), base, [lp] {
@@ -642,7 +686,9 @@ void MobileProductAddEditView::rebuildForm()
                 connect(edit, &QPushButton::clicked, this, [lp, row] {
                     if (!lp)
                         return;
-                    iShowCommonSheet(new HdProductStockInputView(lp->goods().unit_list, row.init_stock, [lp, row](double total) {
+                    // The figure as it stands now: one just typed has not rebuilt this row.
+                    const double qty = lp->goods().stock_list.isEmpty() ? row.init_stock : lp->goods().stock_list.first().init_stock;
+                    iShowCommonSheet(new HdProductStockInputView(lp->goods().unit_list, qty, [lp, row](double total) {
                         if (lp)
                             lp->toChangeInitStock(row, total);
                     }));
@@ -812,8 +858,8 @@ MobileProductBarcodePage::MobileProductBarcodePage(ProductEditPorts ports, const
     _col->setSpacing(0);
     _col->addWidget(mobileBar(this, QStringLiteral("条形码"), detail ? QString() : QStringLiteral("自动生成"), [this] { autoGenerate(); },
                               QStringLiteral("batch")));
-    _body = new QWidget(this);
-    _col->addWidget(_body, 1);
+    _scroll = mobileScrollBody(this);
+    _col->addWidget(_scroll, 1);
     if (!detail) {
         ICustomButtonArgs b;
         b.text = iTr(QStringLiteral("保存"));
@@ -825,13 +871,31 @@ MobileProductBarcodePage::MobileProductBarcodePage(ProductEditPorts ports, const
         _col->addWidget(button);
     }
     rebuildBody();
-    if (_logic)
+    if (_logic) {
+        // A cell being typed in keeps its editor; the other cells take their rows' codes at once
+        // (the bar's "自动生成" takes no focus, so its codes land while a cell still holds it).
         connect(&_logic->tempSpecUnitSkuList, &RxBase::changed, this, [this] {
-            for (ProductBarcodeCell *c : _cells)
-                if (c->input()->hasFocus())
-                    return;
-            rebuildBody();
+            if (mobileTyping(_body))
+                showCodes();
+            else
+                rebuildBody();
         });
+        connect(&_logic->product, &RxBase::changed, this, [this] { rebuildBody(); });
+    }
+}
+
+void MobileProductBarcodePage::showCodes()
+{
+    if (!_logic)
+        return;
+    const QList<SpecUnitSkuItem> &rows = _logic->tempSpecUnitSkuList.value();
+    for (int i = 0; i < _cells.size() && i < _cellRows.size(); ++i)
+        for (const SpecUnitSkuItem &r : rows)
+            if (product_edit::sameSpecUnit(r, _cellRows.at(i))) {
+                // The row a change of this cell writes to.
+                _cells.at(i)->setCode(r.code);
+                break;
+            }
 }
 
 MobileProductBarcodePage::~MobileProductBarcodePage() { mobileRelease(_owns, _logic); }
@@ -842,11 +906,9 @@ void MobileProductBarcodePage::rebuildBody()
         return;
     ProductAddEditLogic *l = _logic;
     QPointer<ProductAddEditLogic> lp(l);
-    const int index = _col->indexOf(_body);
-    delete _body;
     _cells.clear();
-    _body = new QWidget(this);
-    _col->insertWidget(index, _body, 1);
+    _cellRows.clear();
+    _body = mobileNewBody(_scroll);
     auto *bc = new QVBoxLayout(_body);
     bc->setContentsMargins(0, 8, 0, 8);
     bc->setSpacing(0);
@@ -873,6 +935,7 @@ void MobileProductBarcodePage::rebuildBody()
         };
         auto *cell = new ProductBarcodeCell(a, parent);
         _cells << cell;
+        _cellRows << row;
         return cell;
     };
     // The first working row whose leading value ids are these (as many as given, at most four).
@@ -1117,7 +1180,6 @@ MobileProductStockPage::MobileProductStockPage(ProductEditPorts ports, const Sen
             QPointer<ProductAddEditLogic> lp(_logic);
             ITextFieldAlertArgs a;
             a.textFieldType = QStringLiteral("numberTextField");
-            a.inputFormatter = mobileQtyFormatter();
             ITextFieldAlertView::show(iTr(QStringLiteral("请输入库存")), [lp](const QString &t) {
                 if (lp)
                     lp->toBatchChangeTempStockNum(mobileNumber(t));
@@ -1125,8 +1187,8 @@ MobileProductStockPage::MobileProductStockPage(ProductEditPorts ports, const Sen
         };
     }
     _col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
-    _body = new QWidget(this);
-    _col->addWidget(_body, 1);
+    _scroll = mobileScrollBody(this);
+    _col->addWidget(_scroll, 1);
     if (!detail) {
         ICustomButtonArgs b;
         b.text = iTr(QStringLiteral("保存"));
@@ -1150,14 +1212,11 @@ void MobileProductStockPage::rebuildBody()
         return;
     ProductAddEditLogic *l = _logic;
     QPointer<ProductAddEditLogic> lp(l);
-    const int index = _col->indexOf(_body);
-    delete _body;
     _entries.clear();
     _detailEntries.clear();
     _detailRows.clear();
     _detailLabels.clear();
-    _body = new QWidget(this);
-    _col->insertWidget(index, _body, 1);
+    _body = mobileNewBody(_scroll);
     auto *bc = new QVBoxLayout(_body);
     const bool detail = l->operation == Operation::detail;
     const bool editable = l->operation == Operation::add && !_showInitial;

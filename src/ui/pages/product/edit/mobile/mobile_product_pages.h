@@ -16,6 +16,8 @@ class IPhotosCell;
 class INumberTextField;
 class QLineEdit;
 class QLabel;
+class QScrollArea;
+class RebuildLater;
 class QVBoxLayout;
 
 struct ProductBarcodeCellArgs {
@@ -81,7 +83,7 @@ public:
     explicit MobileProductAddEditView(ProductAddEditLogic *logic, QWidget *parent = nullptr);
     ~MobileProductAddEditView() override;
     ProductAddEditLogic *logic() const { return _logic; }
-    QLineEdit *nameInput() const { return _name; }
+    QWidget *nameInput() const { return _name; }
     ProductBarcodeCell *barcodeCell() const { return _barcode; }
     QList<QWidget *> skuBarcodeRows() const { return _skuRows; }
     QWidget *stockRow() const { return _stock; }
@@ -90,6 +92,8 @@ public:
     QWidget *categoryRow() const { return _category; }
     IPhotosCell *photos() const { return _photos; }
     void rebuildForm();
+    // Whether a change is waiting for the field being typed in to let go.
+    bool isBehind() const { return _behind; }
 
     void scanBanner();
     void openSkuBarcodes();
@@ -97,10 +101,13 @@ public:
     void openSpec(int64_t specId);
 
 private:
+    void rebuildUnlessTyping();
     QPointer<ProductAddEditLogic> _logic;
+    RebuildLater *_catchUp = nullptr;
+    bool _behind = false;
     QVBoxLayout *_col = nullptr;
     QWidget *_body = nullptr;
-    QLineEdit *_name = nullptr;
+    QWidget *_name = nullptr;
     ProductBarcodeCell *_barcode = nullptr;
     QList<QWidget *> _skuRows;
     QPointer<QWidget> _stock;
@@ -154,11 +161,15 @@ public:
 
 private:
     void rebuildBody();
+    // The cells show their rows' codes again, the body kept.
+    void showCodes();
     QPointer<ProductAddEditLogic> _logic;
     bool _owns = false;
     QVBoxLayout *_col = nullptr;
+    QScrollArea *_scroll = nullptr;
     QWidget *_body = nullptr;
     QList<ProductBarcodeCell *> _cells;
+    QList<SpecUnitSkuItem> _cellRows; // the row each cell is bound to
 };
 
 // "/mobile_choose_spec": tick the values of one attribute.
@@ -215,6 +226,7 @@ private:
     QPointer<ProductDetailViewLogic> _detailLogic;
     QString _title;
     QVBoxLayout *_col = nullptr;
+    QScrollArea *_scroll = nullptr;
     QWidget *_body = nullptr;
     QWidget *_save = nullptr;
     QList<QLineEdit *> _entries;

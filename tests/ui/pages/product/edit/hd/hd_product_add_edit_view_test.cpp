@@ -636,7 +636,12 @@ TEST_F(HDProductEditScreens, TheAddPagesStockTableWritesEachKeyAndShowsTheBatchF
     tap(view->batchLink());
     auto *alert = top<ITextFieldAlertView>();
     ASSERT_NE(alert, nullptr);
-    QTest::keyClicks(alert->findChild<QLineEdit *>(), QStringLiteral("7"));
+    tap(alert->rightButton()); // nothing typed: the hint is told and the dialog stays
+    EXPECT_TRUE(waitToast(QStringLiteral("请输入库存")));
+    ASSERT_EQ(top<ITextFieldAlertView>(), alert);
+    // The dialog's own number rule: no sign.
+    QTest::keyClicks(alert->findChild<QLineEdit *>(), QStringLiteral("-7"));
+    EXPECT_EQ(alert->findChild<QLineEdit *>()->text(), QStringLiteral("7"));
     tap(alert->rightButton());
     settle();
     for (const StockListItem &s : l->goods().stock_list)

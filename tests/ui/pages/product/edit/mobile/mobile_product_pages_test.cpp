@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <future>
+
 using namespace productedittest;
 
 namespace {
@@ -44,6 +46,28 @@ public:
     {
         QTimer::singleShot(30, this, [code] { IRouter::pop(PopArguments::make(std::make_shared<IScanCodePop>(code))); });
     }
+};
+
+// Holds a path's answer until the test opens it: the answer lands at a point the test chooses.
+class AnswerGate {
+public:
+    std::function<sandbox::Json(const sandbox::RecordedRequest &)> answer(sandbox::Json data)
+    {
+        return [opened = _opened, data](const sandbox::RecordedRequest &) {
+            opened.wait_for(std::chrono::seconds(10));
+            return sandbox::SandboxCloud::ok(data);
+        };
+    }
+    void open() { _gate.set_value(); }
+    ~AnswerGate()
+    {
+        if (_opened.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            _gate.set_value();
+    }
+
+private:
+    std::promise<void> _gate;
+    std::shared_future<void> _opened = _gate.get_future().share();
 };
 
 } // namespace
@@ -163,6 +187,47 @@ TEST_F(MobileProductEditPages, TheMultiUnitStockSheetTotalShowsInTheStockRow)
     QTest::keyClicks(row, QStringLiteral("7."));
     EXPECT_EQ(row->text(), QStringLiteral("7."));
     EXPECT_DOUBLE_EQ(l->goods().stock_list.first().init_stock, 7.0);
+    // The sheet opened right after starts from the figure just typed.
+    QTest::mouseClick(page->form()->stockEditIcon(), Qt::LeftButton);
+    settle();
+    sheet = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if ((sheet = w->findChild<HdProductStockInputView *>()))
+            break;
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_DOUBLE_EQ(sheet->qty(), 7.0);
+    EXPECT_DOUBLE_EQ(sheet->totalQty.value(), 7.0);
+}
+
+// An answer that lands while the clerk types in another field is drawn once the field lets go;
+// the field being typed in is kept meanwhile.
+TEST_F(MobileProductEditPages, AnAnswerLandingWhileTypingIsShownOnceTheFieldLetsGo)
+{
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    AnswerGate gate;
+    cloud.setHandler(kEditGenCode, gate.answer(sandbox::Json{{"code", "6900000000017"}}));
+    ASSERT_NE(page->form()->barcodeCell(), nullptr);
+    tap(page->form()->barcodeCell()->findChild<QPushButton *>(QStringLiteral("barcodeAuto")));
+    auto *name = qobject_cast<QPlainTextEdit *>(page->form()->nameInput());
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("mineral"));
+    gate.open();
+    ASSERT_TRUE(testkit::waitUntil([l] { return l->barcode.value() == QStringLiteral("6900000000017"); }));
+    settle();
+    EXPECT_TRUE(page->form()->isBehind());
+    EXPECT_EQ(page->form()->nameInput(), name); // the name being typed was not rebuilt away
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_TRUE(page->form()->barcodeCell()->input()->text().isEmpty());
+    name->clearFocus();
+    ASSERT_TRUE(testkit::waitUntil([page] {
+        return page->form()->barcodeCell() && page->form()->barcodeCell()->input()->text() == QStringLiteral("6900000000017");
+    }));
+    EXPECT_FALSE(page->form()->isBehind());
+    EXPECT_EQ(qobject_cast<QPlainTextEdit *>(page->form()->nameInput())->toPlainText(), QStringLiteral("mineral"));
+    EXPECT_FALSE(page->form()->barcodeCell()->divider()->isVisibleTo(page->form()->barcodeCell()));
 }
 
 TEST_F(MobileProductEditPages, ScrollingTheFormPutsTheKeyboardAway)
@@ -242,10 +307,28 @@ TEST_F(MobileProductEditPages, SkuBarcodesAreEditedOnACopyUntilSaved)
     QTest::keyClicks(boxCode, QStringLiteral("BOX24"));
     EXPECT_TRUE(l->goods().spec_unit_sku_list.at(1).code.isEmpty());
     EXPECT_EQ(l->tempSpecUnitSkuList.value().at(1).code, QStringLiteral("BOX24"));
+    // The bar's "自动生成" answers while the clerk types in a cell again: the generated code shows
+    // in the empty cell, and the cell being typed in keeps its text and its focus.
+    AnswerGate gate;
+    cloud.setHandler(kEditGenCodes, gate.answer(sandbox::Json{{"codes", {"G1", "G2"}}}));
+    tap(codes->findChild<QWidget *>(QStringLiteral("navTail_batch")));
+    boxCode = codes->cells().at(1)->input();
+    boxCode->setFocus();
+    boxCode->end(false);
+    QTest::keyClicks(boxCode, QStringLiteral("X"));
+    gate.open();
+    ASSERT_TRUE(testkit::waitUntil([l] { return l->tempSpecUnitSkuList.value().at(0).code == QStringLiteral("G1"); }));
+    settle();
+    EXPECT_EQ(codes->cells().at(0)->input()->text(), QStringLiteral("G1"));
+    EXPECT_EQ(codes->cells().at(1)->input(), boxCode);
+    EXPECT_TRUE(boxCode->hasFocus());
+    EXPECT_EQ(boxCode->text(), QStringLiteral("BOX24X"));
+    EXPECT_TRUE(l->goods().spec_unit_sku_list.at(0).code.isEmpty());
     shootSizes(QStringLiteral("product_edit_mobile_barcodes"));
     codes->save();
     settle();
-    EXPECT_EQ(l->goods().spec_unit_sku_list.at(1).code, QStringLiteral("BOX24"));
+    EXPECT_EQ(l->goods().spec_unit_sku_list.at(0).code, QStringLiteral("G1"));
+    EXPECT_EQ(l->goods().spec_unit_sku_list.at(1).code, QStringLiteral("BOX24X"));
     EXPECT_EQ(top<MobileProductAddPage>(), page);
 }
 
@@ -500,4 +583,82 @@ TEST_F(MobileProductEditPages, TheStockPageGroupsTwoAttributesByTheFirstOnesValu
         return page->detailEntries().size() == 6 &&
                page->detailEntries()[4]->findChild<QLabel *>(QStringLiteral("stockDetailFigure"))->text() == QStringLiteral("9");
     }));
+}
+
+// New goods whose two attributes make more entries than the window holds: every entry and "保存"
+// stay in reach, "批量" and typed figures go to the copy, and "保存" hands it to the goods.
+TEST_F(MobileProductEditPages, TheEditorsStockPageReachesEveryEntryAndSavesItsCopy)
+{
+    sandbox::Json specs = editSpecList();
+    sandbox::Json sizes = sandbox::Json::array();
+    QList<SpecDetail> sizeValues;
+    for (int i = 1; i <= 10; ++i) {
+        const std::string name = "码" + std::to_string(i);
+        sizes.push_back({{"has_bill", 0}, {"has_product", 0}, {"id", 4020 + i}, {"name", name}, {"pinyin", ""}, {"details", sandbox::Json::array()}});
+        SpecDetail d;
+        d.id = 4020 + i;
+        d.name = QString::fromStdString(name);
+        sizeValues << d;
+    }
+    specs["list"][1]["details"] = sizes;
+    cloud.setData(kEditSpecList, specs);
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([l] { return l->allSpecList.value().size() == 2; }));
+    SpecDetail red, blue;
+    red.id = 4011;
+    red.name = QStringLiteral("红色");
+    blue.id = 4012;
+    blue.name = QStringLiteral("蓝色");
+    l->chooseSpec({red, blue}, 401);
+    l->chooseSpec(sizeValues, 402);
+    l->toUpdateSpec();
+    settle();
+    ASSERT_EQ(l->goods().stock_list.size(), 20);
+    page->form()->openStock();
+    settle();
+    auto *stock = top<MobileProductStockPage>();
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->titleText(), QStringLiteral("初始库存"));
+    ASSERT_EQ(stock->entries().size(), 20);
+    auto *scroll = stock->findChild<QScrollArea *>(QStringLiteral("mobileBodyScroll"));
+    ASSERT_NE(scroll, nullptr);
+    auto inView = [scroll](QWidget *w) {
+        return scroll->viewport()->rect().contains(QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size()));
+    };
+    auto inPage = [stock](QWidget *w) { return stock->rect().contains(QRect(w->mapTo(stock, QPoint(0, 0)), w->size())); };
+    ASSERT_NE(stock->saveButton(), nullptr);
+    EXPECT_TRUE(inPage(stock->saveButton()));
+    EXPECT_FALSE(inView(stock->entries().last())); // below the window until scrolled to
+    scroll->ensureWidgetVisible(stock->entries().last());
+    settle();
+    EXPECT_TRUE(inView(stock->entries().last()));
+    EXPECT_TRUE(inPage(stock->saveButton()));
+
+    // "批量": the dialog's own number rule, then every working row; the goods keep theirs.
+    tap(stock->findChild<QWidget *>(QStringLiteral("navTail_batch")));
+    auto *alert = top<ITextFieldAlertView>();
+    ASSERT_NE(alert, nullptr);
+    QTest::keyClicks(alert->findChild<QLineEdit *>(), QStringLiteral("-7"));
+    EXPECT_EQ(alert->findChild<QLineEdit *>()->text(), QStringLiteral("7"));
+    tap(alert->rightButton());
+    ASSERT_EQ(top<MobileProductStockPage>(), stock);
+    ASSERT_EQ(stock->entries().size(), 20);
+    for (QLineEdit *e : stock->entries())
+        EXPECT_EQ(e->text(), QStringLiteral("7"));
+    for (const StockListItem &s : l->goods().stock_list)
+        EXPECT_EQ(s.init_stock, 0.0);
+    // The last combination, typed after scrolling to it.
+    QLineEdit *last = stock->entries().last();
+    scroll->ensureWidgetVisible(last);
+    last->setFocus();
+    last->selectAll();
+    QTest::keyClicks(last, QStringLiteral("5"));
+    shootSizes(QStringLiteral("product_edit_mobile_stock_editor"));
+    tap(stock->saveButton());
+    EXPECT_EQ(top<MobileProductAddPage>(), page);
+    for (const StockListItem &s : l->goods().stock_list)
+        EXPECT_EQ(s.init_stock, s.spec_detail1st_id == 4012 && s.spec_detail2nd_id == 4030 ? 5.0 : 7.0)
+            << s.spec_detail1st_id << "/" << s.spec_detail2nd_id;
 }
