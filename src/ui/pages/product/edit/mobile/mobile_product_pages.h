@@ -17,6 +17,7 @@ class INumberTextField;
 class QLineEdit;
 class QLabel;
 class QVBoxLayout;
+class Route;
 
 struct ProductBarcodeCellArgs {
     QString title;
@@ -173,9 +174,10 @@ public:
     QList<SpecListItem> values() const;
     void tapValue(int index);
     void sure();
-    void addValue(const QString &name);
 
 private:
+    // The add dialog's confirm; dialog is that dialog's route, which the cloud's answer closes.
+    void addValue(const QString &name, QPointer<Route> dialog);
     void rebuildList();
     QPointer<ProductAddEditLogic> _logic;
     bool _owns = false;
