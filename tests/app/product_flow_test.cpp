@@ -514,7 +514,8 @@ TEST_F(GoodsFlow, TheNewGoodsFormDragsWithTheMouseAndAPressInItActsAtOnce)
     testkit::spin(50);
     KeyboardBridge::instance().disableKeyboard = kept;
     EXPECT_EQ(hides - hidesOnPress, 1);
-    EXPECT_GT(bar->value(), 150);
+    // A 300-unit drag scrolls 150 or, on a form shorter than that, to its end.
+    EXPECT_GE(bar->value(), std::min(150, bar->maximum())) << bar->maximum();
     EXPECT_FALSE(name->hasFocus());
     savePicture(QStringLiteral("product_add_mouse_dragged_1366.png"));
 }

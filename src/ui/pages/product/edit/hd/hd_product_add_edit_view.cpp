@@ -46,6 +46,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -64,6 +65,9 @@ using EditLevel = product_edit::PriceLevel;
 namespace {
 
 const QString kEditTextStyle = QStringLiteral("color:#333333; font-size:14px;");
+// The form's margin around its cards and a card's side padding.
+constexpr int kFormMargin = 16;
+constexpr int kCardPadding = 24;
 
 QLabel *editLabel(const QString &text, QWidget *parent, const QString &style = kEditTextStyle)
 {
@@ -92,7 +96,7 @@ QWidget *editCard(const QString &title, QWidget *tail, QWidget *content, QWidget
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#editCard { background:white; border-radius:8px; }"));
     auto *col = new QVBoxLayout(card);
-    col->setContentsMargins(24, 16, 24, 20);
+    col->setContentsMargins(kCardPadding, 16, kCardPadding, 20);
     col->setSpacing(12);
     auto *head = new QHBoxLayout;
     head->addWidget(editLabel(iTr(title), card, QStringLiteral("color:#222222; font-size:18px; font-weight:bold;")));
@@ -198,7 +202,23 @@ void editSetIfIdle(QLineEdit *e, const QString &text)
 
 std::optional<double> editParse(const QString &text) { return Check::parseDoubleText(text.trimmed().toStdString()); }
 
-QString editPrice(std::optional<double> v) { return v ? INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), *v) : QString(); }
+// The shortest text that reads back as the same double, rounded as that exact decimal.
+QString editPrice(std::optional<double> v)
+{
+    return v ? INumber::formatStringNumber(QString::number(*v, 'f', QLocale::FloatingPointShortest), FuncSettingCenter::priceDigit())
+             : QString();
+}
+
+// The price table's unit cell: the name, and for an auxiliary unit its ratio to the unit one step up.
+QString priceUnitText(const QList<Unit> &units, int r)
+{
+    const Unit &u = units.at(r);
+    if (u.unit_index <= 0)
+        return u.name;
+    return u.name + QStringLiteral("（") +
+           INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), UnitHelper::calculateTransformUnitRatio(u.unit_index, u.unit_index - 1, units)) +
+           UnitHelper::getPreUnitName(u.unit_index, units) + QStringLiteral("）");
+}
 
 QString editQty(double v) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), v); }
 
@@ -324,6 +344,9 @@ void ProductPriceView::rebuildSection()
             const auto &skus = l->goods().spec_unit_sku_list;
             if (f.code && r < skus.size())
                 editSetIfIdle(f.code, skus.at(r).code);
+            // Other units of the same count: the cells stay, their names follow.
+            if (f.unit && r < l->goods().unit_list.size())
+                f.unit->setText(priceUnitText(l->goods().unit_list, r));
         }
         return;
     }
@@ -371,14 +394,8 @@ void ProductPriceView::rebuildSection()
         line(head, heads);
         col->addWidget(head);
         const QList<Unit> &units = l->goods().unit_list;
-        const int qd = FuncSettingCenter::qtyDigit();
         for (int r = 0; r < units.size(); ++r) {
-            const Unit &u = units.at(r);
-            QString name = u.name;
-            if (u.unit_index > 0)
-                name += QStringLiteral("（") +
-                        INumber::formatDoubleInvalidDigits(qd, UnitHelper::calculateTransformUnitRatio(u.unit_index, u.unit_index - 1, units)) +
-                        UnitHelper::getPreUnitName(u.unit_index, units) + QStringLiteral("）");
+            const QString name = priceUnitText(units, r);
             auto *rowBox = new QWidget(_body);
             rowBox->setObjectName(QStringLiteral("priceRow"));
             rowBox->setFixedHeight(52);
@@ -407,8 +424,11 @@ void ProductPriceView::rebuildSection()
         }
         return;
     }
-    // Side by side, each the editor's cell width; a narrow window takes the next one to a new line.
-    auto *row = new EditFlowLayout(_body, int(l->spacingWidth()), 12);
+    // One line that never wraps, each field the editor's cell width: a window narrower than the
+    // line scrolls the form sideways.
+    auto *row = new QHBoxLayout(_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(l->spacingWidth()));
     const PrcItem &p = rows.first();
     RowFields f;
     auto addField = [&](EditLevel level, const QString &title, const QString &text) {
@@ -428,6 +448,7 @@ void ProductPriceView::rebuildSection()
     f.member = addField(EditLevel::member, QStringLiteral("会员价"), editPrice(p.custom_prc2));
     if (pur)
         f.purchase = addField(EditLevel::purchase, QStringLiteral("进货价"), editPrice(p.pur_prc.value_or(0)));
+    row->addStretch(1);
     _rows << f;
 }
 
@@ -957,8 +978,11 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
+    _scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The base cells wrap at the visible width, also while the price line makes the form wider.
+    scroll->viewport()->installEventFilter(this);
     // Dragging the list (its content or its bar) puts the keyboard away.
     connect(scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, [] { IKeyboard::hide(); });
     connect(QScroller::scroller(scroll->viewport()), &QScroller::stateChanged, this, [](QScroller::State state) {
@@ -969,7 +993,7 @@ HDProductAddEditView::HDProductAddEditView(ProductAddEditLogic *logic, QWidget *
     content->setObjectName(QStringLiteral("editContent"));
     IWidgetUtil::fillBackground(content, QColor(0xF2F3F5));
     auto *col = new QVBoxLayout(content);
-    col->setContentsMargins(16, 16, 16, 16);
+    col->setContentsMargins(kFormMargin, kFormMargin, kFormMargin, kFormMargin);
     col->setSpacing(16);
 
     _baseBox = new QWidget(content);
@@ -1044,6 +1068,13 @@ void HDProductAddEditView::syncPhotos()
         if (c && c->onReload)
             c->onReload(sources);
     });
+}
+
+bool HDProductAddEditView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (_scroll && watched == _scroll->viewport() && event->type() == QEvent::Resize && _baseBox)
+        _baseBox->setMaximumWidth(std::max(0, _scroll->viewport()->width() - 2 * (kFormMargin + kCardPadding)));
+    return QWidget::eventFilter(watched, event);
 }
 
 HDProductAddEditView::~HDProductAddEditView()

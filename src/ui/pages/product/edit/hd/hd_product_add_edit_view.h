@@ -21,6 +21,7 @@ class HDNormalInputCell;
 class INumberTextField;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTableView;
 class QVBoxLayout;
 class QLayout;
@@ -187,6 +188,8 @@ public:
     Rx<bool> isShowMatches{false};
     // The goods guide's overlay over the form (shows nothing unless the goods guide runs).
     QWidget *guideOverlay() const { return _guideOverlay; }
+    // The form's scrolling list (sideways too where the price line is wider than the window).
+    QScrollArea *scrollArea() const { return _scroll; }
 
     void openCategory();
     void openUnit();
@@ -195,6 +198,9 @@ public:
     // The values ticked in an attribute row's list (the list stays open).
     void pickSpecValues(int64_t specId, const QList<FilterChecker> &picked);
     bool isSpecListOpen() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildBase();
@@ -205,6 +211,7 @@ private:
     ISelectiveCellArgs specCellArgs(int64_t specId, QList<FilterChecker> *chosen);
 
     QPointer<ProductAddEditLogic> _logic;
+    QScrollArea *_scroll = nullptr;
     QWidget *_baseBox = nullptr;
     QLayout *_grid = nullptr;
     QString _shape;

@@ -1032,7 +1032,10 @@ MobileChooseSpecPage::MobileChooseSpecPage(ProductEditPorts ports, const SendArg
     bar.tailCallback = [this](const QString &) {
         ITextFieldAlertArgs a;
         a.rightTapAutoDismiss = false;
-        ITextFieldAlertView::show(iTr(QStringLiteral("请输入规格名称")), [this](const QString &name) { addValue(name); }, iTr(QStringLiteral("新增规格内容")), a);
+        // The answer closes this dialog only: cancelled meanwhile, it must not pop the chooser.
+        auto dialog = std::make_shared<QPointer<Route>>();
+        *dialog = ITextFieldAlertView::show(
+            iTr(QStringLiteral("请输入规格名称")), [this, dialog](const QString &name) { addValue(name, *dialog); }, iTr(QStringLiteral("新增规格内容")), a);
     };
     col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, this));
     auto *scroll = new QScrollArea(this);
@@ -1120,7 +1123,7 @@ void MobileChooseSpecPage::sure()
     IRouter::pop();
 }
 
-void MobileChooseSpecPage::addValue(const QString &raw)
+void MobileChooseSpecPage::addValue(const QString &raw, QPointer<Route> dialog)
 {
     const QString name = raw.trimmed();
     if (!_logic || !_spec || name.isEmpty())
@@ -1131,8 +1134,9 @@ void MobileChooseSpecPage::addValue(const QString &raw)
             return;
         }
     QPointer<ProductAddEditLogic> lp(_logic);
-    _logic->addSpecDetail(_spec->specId.value(), name, [lp] {
-        IRouter::pop();
+    _logic->addSpecDetail(_spec->specId.value(), name, [lp, dialog] {
+        if (dialog)
+            IRouter::popPageOf(dialog->widget());
         if (lp)
             lp->toUpdate();
     });

@@ -19,6 +19,7 @@ class QLabel;
 class QScrollArea;
 class RebuildLater;
 class QVBoxLayout;
+class Route;
 
 struct ProductBarcodeCellArgs {
     QString title;
@@ -184,9 +185,10 @@ public:
     QList<SpecListItem> values() const;
     void tapValue(int index);
     void sure();
-    void addValue(const QString &name);
 
 private:
+    // The add dialog's confirm; dialog is that dialog's route, which the cloud's answer closes.
+    void addValue(const QString &name, QPointer<Route> dialog);
     void rebuildList();
     QPointer<ProductAddEditLogic> _logic;
     bool _owns = false;

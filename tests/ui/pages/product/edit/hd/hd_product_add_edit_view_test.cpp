@@ -302,6 +302,90 @@ TEST_F(HDProductEditScreens, TwoUnitsMoveTheBarcodesIntoThePriceTable)
     // The stock field offers the per-unit dialog.
     ASSERT_NE(page->form()->stockView()->editIcon(), nullptr);
     EXPECT_TRUE(page->form()->stockView()->editIcon()->isVisible());
+    // Other units of the same count: the unit cells name the new ones, the fields stay.
+    Unit pack = box;
+    pack.id = 7;
+    pack.name = QStringLiteral("盒");
+    pack.ratio_forward = 6;
+    INumberTextField *boxRetail = prices->rows().at(1).retail;
+    l->chooseUnit({bottle, pack});
+    settle();
+    ASSERT_EQ(prices->rows().size(), 2);
+    EXPECT_EQ(prices->rows().at(0).unit->text(), QStringLiteral("瓶"));
+    EXPECT_EQ(prices->rows().at(1).unit->text(), QStringLiteral("盒（6瓶）"));
+    EXPECT_EQ(prices->rows().at(1).retail, boxRetail);
+}
+
+// A price is shown as its shortest decimal rounded to the price decimals: a double just below a
+// half (65874.65 is held as 65874.649999...) still rounds up as the decimal the clerk typed.
+TEST_F(HDProductEditScreens, PricesShowTheirDecimalRoundedToThePriceDecimals)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ProductPriceView *prices = page->form()->priceView();
+    const struct {
+        int digits;
+        double price;
+        const char *shown;
+    } cases[] = {{1, 65874.65, "65874.7"}, {1, 797.9499999999999, "797.9"}, {2, 2.675, "2.68"}, {2, 15, "15.00"}, {3, 0.1, "0.100"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        SettingStorage::saveCommonSetting(Json{{"price_float_num", c.digits}});
+        l->toChangePrice(0, product_edit::PriceLevel::retail, c.price);
+        l->toChangePrice(0, product_edit::PriceLevel::member, c.price);
+        l->toChangePrice(0, product_edit::PriceLevel::purchase, c.price);
+        settle();
+        ASSERT_EQ(prices->rows().size(), 1);
+        const ProductPriceView::RowFields &f = prices->rows().first();
+        for (INumberTextField *field : {f.retail, f.member, f.purchase})
+            EXPECT_EQ(field->textController->text(), QString::fromUtf8(c.shown));
+    }
+}
+
+// The three prices of single-unit goods stand on one line, each the editor's cell width apart by
+// its spacing; where the window is narrower the form scrolls sideways, and the base cells still
+// wrap at the visible width.
+TEST_F(HDProductEditScreens, ThePriceFieldsStandOnOneLineThatScrollsSideways)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ProductPriceView *prices = page->form()->priceView();
+    QScrollArea *scroll = page->form()->scrollArea();
+    ASSERT_NE(scroll, nullptr);
+    const int cell = int(l->cellWidth()), gap = int(l->spacingWidth());
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        settle();
+        QList<QWidget *> fields;
+        for (auto level : {product_edit::PriceLevel::retail, product_edit::PriceLevel::member, product_edit::PriceLevel::purchase})
+            fields << prices->priceField(level);
+        ASSERT_FALSE(fields.contains(nullptr));
+        QWidget *content = scroll->widget();
+        auto at = [content](QWidget *w) { return w->mapTo(content, QPoint(0, 0)); };
+        for (int i = 0; i < fields.size(); ++i) {
+            EXPECT_EQ(fields[i]->width(), cell) << i;
+            EXPECT_EQ(at(fields[i]).y(), at(fields[0]).y()) << i;
+            if (i > 0) {
+                EXPECT_EQ(at(fields[i]).x(), at(fields[i - 1]).x() + cell + gap) << i;
+            }
+        }
+        // The bar reaches the purchase price's right edge.
+        const int lineEnd = at(fields.last()).x() + cell;
+        QScrollBar *bar = scroll->horizontalScrollBar();
+        EXPECT_GE(bar->maximum() + scroll->viewport()->width(), lineEnd);
+        EXPECT_EQ(bar->maximum() > 0, lineEnd > scroll->viewport()->width());
+        for (QWidget *c : page->form()->baseCells())
+            EXPECT_LE(c->mapTo(content, QPoint(c->width(), 0)).x(), scroll->viewport()->width());
+    }
+    pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_price_line"));
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    shoot(window.get(), QStringLiteral("product_edit_price_line_scrolled.png"));
 }
 
 TEST_F(HDProductEditScreens, ClothingMerchantsPickAttributeValues)

@@ -387,6 +387,86 @@ TEST_F(MobileProductEditPages, TheAttributeChooserTicksValuesForTheEditor)
     EXPECT_TRUE(spec.selectedDetails.value().isEmpty());
 }
 
+// "新增规格内容" against a slow cloud: the answer closes that dialog only. Cancelled meanwhile, or
+// confirmed twice, a late answer leaves the chooser and its ticks where they are.
+TEST_F(MobileProductEditPages, ALateNewValueAnswerClosesOnlyItsDialog)
+{
+    setIndustry(QStringLiteral("服装鞋帽"));
+    MobileProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([l] { return l->allSpecList.value().size() == 2; }));
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_choose_spec"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<ChooseSpecPageSend>(401, QList<SpecDetail>())));
+    settle();
+    auto *chooser = top<MobileChooseSpecPage>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->tapValue(0); // 红色 ticked
+    int64_t nextId = 4100;
+    sandbox::Behaviour slow;
+    slow.delayMs = 500;
+    slow.handler = [&nextId](const sandbox::RecordedRequest &r) {
+        return sandbox::SandboxCloud::ok(sandbox::Json{{"has_bill", 0}, {"id", ++nextId}, {"name", r.json().value("name", "")}, {"pinyin", ""}});
+    };
+    cloud.setBehaviour(kEditSpecCreate, slow);
+    auto dialog = [this] { return topWidget() ? topWidget()->findChild<ITextFieldAlertView *>() : nullptr; };
+    auto valuesNamed = [chooser](const QString &name) {
+        int n = 0;
+        for (const SpecListItem &v : chooser->values())
+            n += v.name == name ? 1 : 0;
+        return n;
+    };
+    auto openDialog = [&](const QString &typed) {
+        tap(chooser->findChild<QWidget *>(QStringLiteral("navTail_add")));
+        ITextFieldAlertView *a = dialog();
+        if (!a)
+            return a;
+        EXPECT_EQ(a->titleView()->plainText(), QStringLiteral("新增规格内容"));
+        typeText(a->normalField()->editor(), typed);
+        return a;
+    };
+    // A trimmed name the attribute has is refused before anything is sent.
+    ITextFieldAlertView *a = openDialog(QStringLiteral(" 红色 "));
+    ASSERT_NE(a, nullptr);
+    tap(a->rightButton());
+    EXPECT_TRUE(waitToast(QStringLiteral("规格名称已存在")));
+    EXPECT_EQ(dialog(), a);
+    EXPECT_EQ(count(kEditSpecCreate), 0u);
+    IRouter::popPageOf(a);
+    settle();
+    ASSERT_EQ(top<MobileChooseSpecPage>(), chooser);
+
+    const struct {
+        const char *name;
+        bool cancel; // else 确定 a second time
+    } cases[] = {{"绿色", true}, {"黄色", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const size_t sent = count(kEditSpecCreate);
+        ITextFieldAlertView *asked = openDialog(name);
+        ASSERT_NE(asked, nullptr);
+        tap(asked->rightButton());
+        ASSERT_EQ(dialog(), asked); // stays open while the cloud works
+        tap(c.cancel ? asked->leftButton() : asked->rightButton());
+        ASSERT_TRUE(waitCount(kEditSpecCreate, sent + (c.cancel ? 1 : 2)));
+        // Every answer has landed (the cloud made the second value asked for as well).
+        ASSERT_TRUE(testkit::waitUntil([&] { return valuesNamed(name) == (c.cancel ? 1 : 2); }));
+        settle();
+        EXPECT_EQ(top<MobileChooseSpecPage>(), chooser);
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_TRUE(chooser->specLogic()->isSelected(4011));
+    }
+    chooser->sure();
+    settle();
+    for (const SpecItem &s : l->goods().spec_list)
+        if (s.id == 401) {
+            ASSERT_EQ(s.spec_details.size(), 1);
+            EXPECT_EQ(s.spec_details.first().id, 4011);
+        }
+    EXPECT_EQ(top<MobileProductAddPage>(), page);
+}
+
 TEST_F(MobileProductEditPages, TheEditPageLoadsDisablesStockAndPopsWithAResult)
 {
     std::optional<bool> emptyResult;
