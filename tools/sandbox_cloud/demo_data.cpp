@@ -2828,9 +2828,7 @@ Json DemoData::categoryUpdate(const Json &body)
         return failEnvelope("A0404", "分类不存在");
     if (inum(at(*found, "is_sys")) == 1)
         return failEnvelope("A0403", "系统默认分类不能修改");
-    // The cloud keeps the category under the parent it is told.
-    if (inum(at(body, "parent_id")) != parentOf(*found))
-        return failEnvelope("A0400", "上级分类不正确");
+    // A rename leaves the category where it stands; the client sends its own id as parent_id.
     (*found)["name"] = name;
     for (Goods &g : _goods)
         if (g.typeId == id)

@@ -160,6 +160,12 @@ Navigator *OrvanePopup::navigatorOf(const QWidget *w)
     return nullptr;
 }
 
+QPointF OrvanePopup::fromWindow(const QWidget *context, QPointF windowPoint)
+{
+    Navigator *nav = context ? navigatorOf(context) : nullptr;
+    return nav ? nav->mapFrom(context->window(), windowPoint) : windowPoint;
+}
+
 OrvanePopupRoute *OrvanePopup::show(QWidget *context, OrvanePopupChild *child, bool darkEnable, QPointF offsetLT)
 {
     Navigator *nav = navigatorOf(context);

@@ -123,4 +123,7 @@ public:
     static QList<IRoundedRect> _getHighlightRects(const QRectF &rect, double radius);
     // The navigator that holds w, or nullptr.
     static Navigator *navigatorOf(const QWidget *w);
+    // A point of context's window in the coordinates of the navigator that holds context, where
+    // show places a pop-up's offset (the point unchanged when context lies in no navigator).
+    static QPointF fromWindow(const QWidget *context, QPointF windowPoint);
 };

@@ -236,16 +236,18 @@ void MobileBulkProductPage<Logic>::openCategoryDrop()
         return;
     FrameworkHooks::callHideKeyboard();
     QPointer<MobileBulkProductPage> self(this);
+    const QPointF bottom(_filterBar->mapTo(window(), QPoint(_filterBar->width() / 2, _filterBar->height())));
     MobileChooseCategoryDropView::show(
-        _filterBar, _logic->currentCategory(), CategoryType::productType,
+        this, _logic->currentCategory(),
+        [self] {
+            if (self)
+                self->rebuildFilterBar();
+        },
         [self](const ICategoryPtr &c) {
             if (self && self->_logic)
                 self->_logic->setCategory(c);
         },
-        [self] {
-            if (self)
-                self->rebuildFilterBar();
-        });
+        bottom);
 }
 
 template <typename Logic>

@@ -2,7 +2,6 @@
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 
 #include "api_center/api/category_api.h"
-#include "common/i18n/system_def_tr_helper.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "router/i_router.h"
@@ -122,7 +121,7 @@ QString MobileCategoryCell::nameText() const
 {
     if (!_category)
         return {};
-    QString name = SystemDefTrHelper::iTrCategoryName(_category->name);
+    QString name = _category->name;
     if (_category->is_sys == 1)
         name += QStringLiteral("（系统默认）");
     return name;
@@ -218,10 +217,9 @@ void MobileCategoryCell::paintRow(QPainter &p) const
 
 // ---- the drop-down ----------------------------------------------------------------------------
 
-MobileChooseCategoryDropView::MobileChooseCategoryDropView(double top, ICategoryPtr current, CategoryType type,
-                                                           std::function<void(const ICategoryPtr &)> onChoose, std::function<void()> onHide,
-                                                           QWidget *parent)
-    : OrvanePopupChild(parent), _top(top), _current(std::move(current)), _type(type), _onChoose(std::move(onChoose)), _onHide(std::move(onHide))
+MobileChooseCategoryDropView::MobileChooseCategoryDropView(double top, ICategoryPtr current, std::function<void()> onHide,
+                                                           std::function<void(const ICategoryPtr &)> onChoose, QWidget *parent)
+    : OrvanePopupChild(parent), _top(top), _current(std::move(current)), _onChoose(std::move(onChoose)), _onHide(std::move(onHide))
 {
     setObjectName(QStringLiteral("MobileChooseCategoryDropView"));
     _clip = new QWidget(this); // the panel slides inside this strip and is cut at its top
@@ -231,7 +229,7 @@ MobileChooseCategoryDropView::MobileChooseCategoryDropView(double top, ICategory
     _panel->setStyleSheet(QStringLiteral("#categoryDropPanel { background: white; border-bottom-left-radius: 12px; "
                                          "border-bottom-right-radius: 12px; }"));
     auto *col = new QVBoxLayout(_panel);
-    col->setContentsMargins(0, 0, 0, 12);
+    col->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(_panel);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -257,19 +255,12 @@ MobileChooseCategoryDropView::MobileChooseCategoryDropView(double top, ICategory
     load();
 }
 
-OrvanePopupRoute *MobileChooseCategoryDropView::show(QWidget *anchor, ICategoryPtr current, CategoryType type,
-                                                     std::function<void(const ICategoryPtr &)> onChoose, std::function<void()> onHide)
+OrvanePopupRoute *MobileChooseCategoryDropView::show(QWidget *context, ICategoryPtr current, std::function<void()> onHide,
+                                                     std::function<void(const ICategoryPtr &)> onChoose, QPointF offset)
 {
-    // The anchor's bottom edge, in the coordinates of the navigator that shows the pop-up.
-    double top = 0;
-    if (anchor) {
-        const QPoint bottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
-        top = bottom.y();
-        if (Navigator *nav = OrvanePopup::navigatorOf(anchor))
-            top = nav->mapFromGlobal(bottom).y();
-    }
-    auto *child = new MobileChooseCategoryDropView(top, std::move(current), type, std::move(onChoose), std::move(onHide));
-    return OrvanePopup::show(anchor, child, true, QPointF(0, top));
+    const double top = OrvanePopup::fromWindow(context, offset).y();
+    auto *child = new MobileChooseCategoryDropView(top, std::move(current), std::move(onHide), std::move(onChoose));
+    return OrvanePopup::show(context, child, true, QPointF(0, top));
 }
 
 void MobileChooseCategoryDropView::dismiss()
@@ -296,8 +287,7 @@ void MobileChooseCategoryDropView::load()
             const Json types = Check::checkListValue(result.is_object() && result.contains("types") ? result["types"] : Json());
             self->_entries = {ICategory::create(0, QStringLiteral("全部类别"), 1)};
             for (const Json &t : types)
-                if (t.is_object())
-                    self->_entries << ICategory::fromJson(t);
+                self->_entries << ICategory::fromJson(t);
             self->_loaded = true;
             self->fill();
         },
@@ -370,7 +360,7 @@ void MobileChooseCategoryDropView::placePanel()
         return;
     // At most half the screen, and no taller than the rows.
     const int top = qMax(0, int(_top));
-    const int wanted = _rowLayout->sizeHint().height() + 12;
+    const int wanted = _rowLayout->sizeHint().height();
     const int h = qMax(0, qMin(qMin(height() - top, window()->height() / 2), wanted));
     _clip->setGeometry(0, top, width(), h);
     _panel->setGeometry(0, int(-h * (1 - _slide)), width(), h);

@@ -70,12 +70,13 @@ class MobileChooseCategoryDropView : public OrvanePopupChild {
 public:
     static constexpr int kAnimationMs = 200;
 
-    MobileChooseCategoryDropView(double top, ICategoryPtr current, CategoryType type, std::function<void(const ICategoryPtr &)> onChoose,
-                                 std::function<void()> onHide, QWidget *parent = nullptr);
+    MobileChooseCategoryDropView(double top, ICategoryPtr current, std::function<void()> onHide,
+                                 std::function<void(const ICategoryPtr &)> onChoose, QWidget *parent = nullptr);
 
-    // Opens with its top edge at the bottom of anchor; onHide runs whenever it is dismissed.
-    static OrvanePopupRoute *show(QWidget *anchor, ICategoryPtr current, CategoryType type,
-                                  std::function<void(const ICategoryPtr &)> onChoose, std::function<void()> onHide = {});
+    // Opens with its top edge at offset's height (a point of context's window: the callers give the
+    // bottom centre of their filter bar); onHide runs whenever it is dismissed.
+    static OrvanePopupRoute *show(QWidget *context, ICategoryPtr current, std::function<void()> onHide,
+                                  std::function<void(const ICategoryPtr &)> onChoose, QPointF offset);
 
     void dismiss() override;
 
@@ -103,7 +104,7 @@ private:
 
     double _top = 0;
     ICategoryPtr _current;
-    CategoryType _type;
+    CategoryType _type = CategoryType::productType;
     std::function<void(const ICategoryPtr &)> _onChoose;
     std::function<void()> _onHide;
     QWidget *_clip = nullptr;

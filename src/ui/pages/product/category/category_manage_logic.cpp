@@ -62,8 +62,7 @@ void CategoryManageLogic::reloadCategory()
             MineLogUtil::log(result);
             QList<ICategoryPtr> list;
             for (const Json &row : Check::checkListValue(categoryResultValue(result, "types")))
-                if (row.is_object())
-                    list << ICategory::fromJson(row);
+                list << ICategory::fromJson(row);
             if (self->showAllCategory())
                 list.prepend(self->allCategory);
             self->categories = list;
@@ -177,12 +176,11 @@ void CategoryManageLogic::toModifyCategory(ICategory *category, const QString &n
     if (isRequesting())
         return;
     isRequesting = true;
-    // The cloud keeps the category under the parent it is told: its real one (0 at the top).
-    const int64_t parentId = category->parent ? category->parent->id : 0;
     const ICategoryPtr keep = sharedOf(category);
     QPointer<CategoryManageLogic> self(this);
+    // A rename's parent_id is the category's own id; the cloud renames it where it stands.
     CategoryApi::updateProductType(
-        this, category->id, name, parentId,
+        this, category->id, name, category->id,
         [self](BackCode, const QString &msg) {
             FrameworkHooks::callShowToast(msg);
             if (self)

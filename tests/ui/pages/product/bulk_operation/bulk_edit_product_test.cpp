@@ -107,11 +107,17 @@ TEST_F(BulkFixture, EditPageCategoryDropDownScannerAndEmptyList)
     auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
     ASSERT_NE(page, nullptr);
     BulkEditProductLogic *logic = page->logic();
+    // The page has slid up into place before its bar is tapped.
+    ASSERT_TRUE(testkit::waitUntil([&] { return Route::of(page)->widget()->pos() == QPoint(0, 0); }));
     page->filterBar()->tapCell(0);
     settle();
     auto *drop = top<MobileChooseCategoryDropView>();
     ASSERT_NE(drop, nullptr);
     ASSERT_TRUE(testkit::waitUntil([&] { return drop->isLoaded(); }));
+    // It stands under the filter bar.
+    ASSERT_TRUE(testkit::waitUntil([&] { return drop->slide() == 1.0; }));
+    IFilterBar *bar = page->filterBar();
+    EXPECT_EQ(drop->panel()->mapTo(drop->window(), QPoint(0, 0)).y(), bar->mapTo(bar->window(), QPoint(0, bar->height())).y());
     int drinks = -1;
     for (int i = 0; i < drop->entries().size(); ++i)
         if (drop->entries()[i]->name == QStringLiteral("饮料"))

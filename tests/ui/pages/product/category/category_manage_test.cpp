@@ -131,7 +131,7 @@ TEST_F(CategoryFixture, SubCategoryDialogOffersTheTopLevelAsParentsAndSendsTheCh
     EXPECT_EQ(lastBody(kTypeCreate), (sandbox::Json{{"name", "菌菇"}, {"parent_id", 1004}}));
 }
 
-TEST_F(CategoryFixture, RenameSendsTheRealParentAndTheRowTakesTheNewName)
+TEST_F(CategoryFixture, RenameSendsItsOwnIdAsParentAndTheRowTakesTheNewName)
 {
     CategoryMangeView *v = openSheet();
     ASSERT_NE(v, nullptr);
@@ -140,9 +140,9 @@ TEST_F(CategoryFixture, RenameSendsTheRealParentAndTheRowTakesTheNewName)
     ASSERT_TRUE(waitRow("水果"));
     struct Rename {
         const char *from, *to;
-        int64_t id, parentId;
+        int64_t id;
     };
-    const Rename renames[] = {{"零食", "休闲零食", 1002, 0}, {"水果", "时令水果", 1041, 1004}};
+    const Rename renames[] = {{"零食", "休闲零食", 1002}, {"水果", "时令水果", 1041}};
     size_t sent = 0;
     for (const Rename &r : renames) {
         SCOPED_TRACE(r.from);
@@ -154,11 +154,11 @@ TEST_F(CategoryFixture, RenameSendsTheRealParentAndTheRowTakesTheNewName)
         typeInAlert(QString::fromUtf8(r.to));
         click(top<IMultiNormalTextFieldAlert>()->rightButton());
         ASSERT_TRUE(waitCount(kTypeUpdate, ++sent));
-        EXPECT_EQ(lastBody(kTypeUpdate), (sandbox::Json{{"id", r.id}, {"name", r.to}, {"parent_id", r.parentId}}));
+        EXPECT_EQ(lastBody(kTypeUpdate), (sandbox::Json{{"id", r.id}, {"name", r.to}, {"parent_id", r.id}}));
         ASSERT_TRUE(waitRow(r.to));
         EXPECT_EQ(row(r.to)->shownName(), QString::fromUtf8(r.to));
     }
-    // The cloud keeps each where it was: told to be its own parent, a category would leave the tree.
+    // The cloud renames each where it stands: the top-level one stays at the top, the sub-category under its parent.
     const size_t lists = count(kTypeList);
     logic()->reloadCategory();
     ASSERT_TRUE(waitCount(kTypeList, lists + 1));
@@ -173,6 +173,29 @@ TEST_F(CategoryFixture, RenameSendsTheRealParentAndTheRowTakesTheNewName)
     logic()->toModifyCategory(logic()->allCategory.get(), QStringLiteral("x"), {});
     EXPECT_EQ(toast(), QStringLiteral("分类id不存在"));
     EXPECT_EQ(count(kTypeUpdate), sent);
+}
+
+// Every element of "types" is read as a category, in order: one that is no object gives an empty
+// category (id 0, no name), and the manager goes on.
+TEST_F(CategoryFixture, EveryElementOfTheListIsReadInOrder)
+{
+    const sandbox::Json types = sandbox::Json::array(
+        {{{"id", 7}, {"name", "茶叶"}, {"is_sys", 0}}, 5, "x", nullptr, {{"id", 8}, {"name", "咖啡"}}});
+    cloud.setEnvelope(kTypeList, sandbox::SandboxCloud::ok(sandbox::Json{{"types", types}}));
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(topNames(), QStringList({"全部类别", "茶叶", "", "", "", "咖啡"}));
+    const QList<ICategoryPtr> &read = logic()->categories();
+    ASSERT_EQ(read.size(), 6);
+    for (int i = 2; i <= 4; ++i) {
+        EXPECT_EQ(read[i]->id, 0);
+        EXPECT_TRUE(read[i]->isNoChildren());
+    }
+    EXPECT_EQ(read[5]->id, 8);
+    // An empty category has no id to rename.
+    logic()->toModifyCategory(read[2].get(), QStringLiteral("x"), {});
+    EXPECT_EQ(toast(), QStringLiteral("分类id不存在"));
+    EXPECT_EQ(count(kTypeUpdate), 0u);
 }
 
 TEST_F(CategoryFixture, DeleteAsksThenReloadsAndARefusalKeepsTheCategory)

@@ -2,11 +2,14 @@
 // opening and closing parents, the check mark and what a choice does to the list.
 #include "product_tab_fixture.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "ui/component/bar/i_filter_bar.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/product/bulk_operation/mobile_choose_category_drop_view.h"
+#include "ui/pages/product/tab/hd/hd_product_list_page.h"
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 
 using namespace producttabtest;
@@ -177,9 +180,96 @@ TEST_F(MobileProductListTest, PanelsSlideDownFromTheFilterBar)
     EXPECT_EQ(drop->panel()->mapTo(drop->window(), QPoint(0, 0)).y(), barBottom);
     EXPECT_GT(drop->panel()->height(), 0);
     EXPECT_LE(drop->panel()->height(), drop->window()->height() / 2);
+    // Shrink-wrapped: when the rows fit, the panel ends with the last row.
+    const QList<MobileCategoryCell *> cells = drop->cells();
+    ASSERT_FALSE(cells.isEmpty());
+    const int rowsBottom = cells.last()->mapTo(drop->panel(), QPoint(0, cells.last()->height())).y();
+    if (rowsBottom < drop->window()->height() / 2)
+        EXPECT_EQ(drop->panel()->height(), rowsBottom);
+    else
+        EXPECT_EQ(drop->panel()->height(), drop->window()->height() / 2);
     QTest::mouseClick(drop, Qt::LeftButton, {}, QPoint(drop->width() / 2, drop->height() - 10));
     ASSERT_TRUE(testkit::waitUntil([&] { return top<MobileChooseCategoryDropView>() == nullptr; }));
     EXPECT_EQ(typeItem(), QStringLiteral("全部分类"));
+}
+
+// The sort panel's rows are standard cells under 8 units of room; a tap in that room or under the
+// rows chooses nothing and leaves the panel open.
+TEST_F(MobileProductListTest, SortPanelRowsAreStandardCellsAndOnlyATapOnARowChooses)
+{
+    ASSERT_NO_FATAL_FAILURE(openPhoneList());
+    const int cell = int(ISize::s_cell_height);
+    const struct {
+        const char *name;
+        int y; // from the panel's top edge
+        std::optional<ListSortType> chosen;
+    } cases[] = {
+        {"room above", 7, std::nullopt},
+        {"first row's top", 8, ListSortType{SortType::desc, SortTypeName::productCreateTime}},
+        {"second row's bottom", 8 + 2 * cell - 1, ListSortType{SortType::desc, SortTypeName::productStock}},
+        {"below the rows", 8 + 2 * cell + 4, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        page->tapFilter(QStringLiteral("sort"));
+        settle();
+        auto *sort = top<MobileSortDropView>();
+        ASSERT_NE(sort, nullptr);
+        ASSERT_TRUE(testkit::waitUntil([&] { return sort->slide() == 1.0; }));
+        EXPECT_EQ(sort->panelRect().height(), 2 * cell + 20);
+        const ListSortType before = page->logic()->currentListSortType();
+        const size_t lists = count(kTabGoodsList);
+        QTest::mouseClick(sort, Qt::LeftButton, {}, QPoint(sort->width() / 2, sort->panelRect().top() + c.y));
+        if (c.chosen) {
+            ASSERT_TRUE(waitCount(kTabGoodsList, lists + 1));
+            ASSERT_TRUE(testkit::waitUntil([&] { return top<MobileSortDropView>() == nullptr; }));
+            EXPECT_EQ(page->logic()->currentListSortType(), *c.chosen);
+        } else {
+            testkit::spin(50);
+            EXPECT_EQ(top<MobileSortDropView>(), sort);
+            EXPECT_EQ(page->logic()->currentListSortType(), before);
+            EXPECT_EQ(count(kTabGoodsList), lists);
+            OrvanePopupRoute::pop(sort);
+            ASSERT_TRUE(testkit::waitUntil([&] { return top<MobileSortDropView>() == nullptr; }));
+        }
+        settle();
+    }
+}
+
+// The phone list selects nothing: where the desktop row has its check box, a tap selects nothing.
+TEST_F(MobileProductListTest, PhoneRowsHaveNoCheckBox)
+{
+    ASSERT_NO_FATAL_FAILURE(openPhoneList());
+    ProductListView *list = page->listView();
+    ASSERT_FALSE(page->logic()->products().isEmpty());
+    EXPECT_FALSE(list->cellAt(0).showsBox);
+    const QRect row(0, 0, list->refresher()->listView()->viewport()->width(), HDProductListCell::kHeight);
+    EXPECT_EQ(HDProductListCell::pictureRect(row, false).left(), 16);
+    list->tapRow(0, HDProductListCell::boxRect(row).center());
+    settle();
+    EXPECT_TRUE(page->logic()->selectedIds().isEmpty());
+}
+
+// The category rows show the names as the cloud gives them, in every language.
+TEST_F(MobileProductListTest, CategoryRowsShowTheCloudsNames)
+{
+    struct Restore {
+        ~Restore()
+        {
+            I18nText::clearTables();
+            I18nText::setLocale(QStringLiteral("zh"), QStringLiteral("CN"));
+        }
+    } restore;
+    I18nText::registerTable(QStringLiteral("en_US"), {{QStringLiteral("全部类别"), QStringLiteral("All categories")},
+                                                      {QStringLiteral("未分类"), QStringLiteral("Uncategorised")}});
+    I18nText::setLocale(QStringLiteral("en"), QStringLiteral("US"));
+    ASSERT_NO_FATAL_FAILURE(openPhoneList());
+    MobileChooseCategoryDropView *drop = openPanel();
+    ASSERT_NE(drop, nullptr);
+    const QList<MobileCategoryCell *> cells = drop->cells();
+    ASSERT_GE(cells.size(), 2);
+    EXPECT_EQ(cells[0]->nameText(), QStringLiteral("全部类别（系统默认）"));
+    EXPECT_EQ(cells[1]->nameText(), QStringLiteral("未分类（系统默认）"));
 }
 
 // The filter icon at the end of the search bar, tapped, opens the filter sheet.

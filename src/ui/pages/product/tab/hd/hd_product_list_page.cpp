@@ -255,9 +255,10 @@ QList<QRect> HDProductListCell::columns(const QRect &row, bool showUnit)
 
 QRect HDProductListCell::boxRect(const QRect &row) { return QRect(row.left() + 16, row.top() + (kHeight - kBoxSize) / 2, kBoxSize, kBoxSize); }
 
-QRect HDProductListCell::pictureRect(const QRect &row)
+QRect HDProductListCell::pictureRect(const QRect &row, bool showsBox)
 {
-    return QRect(row.left() + 16 + kBoxSize + 12, row.top() + (kHeight - kPictureSize) / 2, kPictureSize, kPictureSize);
+    const int left = row.left() + 16 + (showsBox ? kBoxSize + 12 : 0);
+    return QRect(left, row.top() + (kHeight - kPictureSize) / 2, kPictureSize, kPictureSize);
 }
 
 QRect HDProductListCell::unitDropRect(const QRect &row, bool showUnit)
@@ -276,9 +277,10 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
     const QList<QRect> cols = columns(rect, showUnit);
     const Unit unit = getCurrentUnit(logic);
     const QString match = logic ? logic->searchText() : QString();
-    productListBox(p, boxRect(rect), logic && logic->isSelected(item.id));
+    if (showsBox)
+        productListBox(p, boxRect(rect), logic && logic->isSelected(item.id));
 
-    const QRect pic = pictureRect(rect);
+    const QRect pic = pictureRect(rect, showsBox);
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(pic), 6, 6);
     p.fillPath(rounded, IColors::c_sub_background());
@@ -350,8 +352,8 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
 
 // ---- the list ---------------------------------------------------------------------------------
 
-ProductListView::ProductListView(ProductListLogic *logic, QWidget *parent)
-    : QWidget(parent), _logic(logic), _unitMenuController(std::make_unique<IPopupMenuController>())
+ProductListView::ProductListView(ProductListLogic *logic, QWidget *parent, bool showsSelection)
+    : QWidget(parent), _logic(logic), _unitMenuController(std::make_unique<IPopupMenuController>()), _showsSelection(showsSelection)
 {
     setObjectName(QStringLiteral("ProductListView"));
     auto *col = new QVBoxLayout(this);
@@ -406,6 +408,7 @@ HDProductListCell ProductListView::cellAt(int index) const
 {
     HDProductListCell cell;
     cell.index = index;
+    cell.showsBox = _showsSelection;
     if (index >= 0 && index < _logic->products().size())
         cell.item = _logic->products()[index];
     return cell;
@@ -417,11 +420,11 @@ void ProductListView::tapRow(int index, QPoint posInItem)
         return;
     const HDProductListCell cell = cellAt(index);
     const QRect row(0, 0, _refresher->listView()->viewport()->width(), HDProductListCell::kHeight);
-    if (HDProductListCell::boxRect(row).adjusted(-10, -20, 10, 20).contains(posInItem)) {
+    if (_showsSelection && HDProductListCell::boxRect(row).adjusted(-10, -20, 10, 20).contains(posInItem)) {
         _logic->toggleProductSelection(cell.item.id);
         return;
     }
-    if (HDProductListCell::pictureRect(row).contains(posInItem) && !cell.item.picture1.isEmpty()) {
+    if (HDProductListCell::pictureRect(row, _showsSelection).contains(posInItem) && !cell.item.picture1.isEmpty()) {
         iShowCommonAlert(new IBrowserPhotosPage({cell.item.picture1}, 0), {.barrierDismissible = true});
         return;
     }

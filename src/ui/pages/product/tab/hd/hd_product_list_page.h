@@ -33,6 +33,8 @@ public:
     int index = 0;
     ProductTransItem item;
     std::function<void(const ProductTransItem &, int)> onTap;
+    // The phone list selects nothing: its rows have no check box and the picture comes first.
+    bool showsBox = true;
 
     QString getBuilderTag() const { return QStringLiteral("product_") + QString::number(item.id); }
     // The chosen unit of a multi-unit row, else the first unit (an empty one when there is none).
@@ -53,16 +55,16 @@ public:
     // Column rectangles of a row (weights 3 : 1 : 1 : 1 : 1, the unit column left out when hidden).
     static QList<QRect> columns(const QRect &row, bool showUnit);
     static QRect boxRect(const QRect &row);
-    static QRect pictureRect(const QRect &row);
+    static QRect pictureRect(const QRect &row, bool showsBox = true);
     static QRect unitDropRect(const QRect &row, bool showUnit);
     void paint(QPainter &p, const QRect &rect, const ProductListLogic *logic, bool showUnit, QWidget *repaintTarget) const;
 };
 
-// The paged list, shared with the phone list.
+// The paged list, shared with the phone list (whose rows select nothing: showsSelection false).
 class ProductListView : public QWidget {
     Q_OBJECT
 public:
-    explicit ProductListView(ProductListLogic *logic, QWidget *parent = nullptr);
+    explicit ProductListView(ProductListLogic *logic, QWidget *parent = nullptr, bool showsSelection = true);
     ~ProductListView() override;
     ICommonRefresher *refresher() const { return _refresher; }
     // The open unit drop-down of a row (nullptr while closed) and its options, in unit order.
@@ -73,6 +75,7 @@ public:
     void tapRow(int index, QPoint posInItem);
     HDProductListCell cellAt(int index) const;
     bool showsUnit() const;
+    bool showsSelection() const { return _showsSelection; }
 
 private:
     void rewire();
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<IPopupMenuController> _unitMenuController;
     QPointer<IPopupMenu> _unitPopup;
     int _unitRow = -1;
+    bool _showsSelection = true;
 };
 
 class HDProductListBottomView : public QWidget {

@@ -52,10 +52,7 @@ MobileSortDropView::MobileSortDropView(ListSortType *current, QList<ListSortType
 OrvanePopupRoute *MobileSortDropView::show(QWidget *context, ListSortType *current, std::function<void(const ListSortType &)> onChoose,
                                            QPointF offset, QList<ListSortType> options, std::function<void()> didHideCallback)
 {
-    // The window point becomes a point of the navigator that shows the pop-up.
-    double top = offset.y();
-    if (Navigator *nav = context ? OrvanePopup::navigatorOf(context) : nullptr)
-        top = nav->mapFrom(context->window(), offset.toPoint()).y();
+    const double top = OrvanePopup::fromWindow(context, offset).y();
     auto *panel = new MobileSortDropView(current, std::move(options), std::move(onChoose), top, std::move(didHideCallback));
     return OrvanePopup::show(context, panel, true, QPointF(0, top));
 }
@@ -70,7 +67,7 @@ QStringList MobileSortDropView::rowTexts() const
 
 QRect MobileSortDropView::panelRect() const
 {
-    const int h = kRowHeight * int(_options.size()) + 20;
+    const int h = rowHeight() * int(_options.size()) + 20;
     return QRect(0, int(_top - h * (1 - _slide)), width(), h);
 }
 
@@ -120,7 +117,7 @@ void MobileSortDropView::paintEvent(QPaintEvent *)
     p.fillPath(path, Qt::white);
     const QStringList texts = rowTexts();
     for (int i = 0; i < _options.size(); ++i) {
-        const QRect row(16, panel.top() + 8 + i * kRowHeight, width() - 32, kRowHeight);
+        const QRect row(16, panel.top() + kListTop + i * rowHeight(), width() - 32, rowHeight());
         const bool isCurrent = _current && _current->name == _options[i].name;
         QFont f = font();
         f.setPixelSize(16);
@@ -151,7 +148,10 @@ void MobileSortDropView::mouseReleaseEvent(QMouseEvent *e)
         OrvanePopupRoute::pop(this);
         return;
     }
-    tapRow((pos.y() - panelRect().top() - 8) / kRowHeight);
+    // The room above the first row picks nothing.
+    const int y = pos.y() - panelRect().top() - kListTop;
+    if (y >= 0)
+        tapRow(y / rowHeight());
 }
 
 // ---- the list page ----------------------------------------------------------------------------
@@ -232,7 +232,7 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
     col->addWidget(_filterBar);
     connect(&_logic->filterBars, &RxBase::changed, this, [this] { _filterBar->setFilters(filterRecords(_logic->filterBars())); });
 
-    _list = new ProductListView(_logic, content);
+    _list = new ProductListView(_logic, content, false);
     col->addWidget(_list, 1);
 
     IKeyEventHandlerArgs ka;
@@ -260,24 +260,25 @@ void MobileProductListPage::tapFilter(const QString &tag)
         if (lp)
             lp->assembleFilterBar();
     };
+    // Both panels stand under the filter bar: its bottom centre, in window coordinates.
+    const QPointF bottom(_filterBar->mapTo(window(), QPoint(_filterBar->width() / 2, _filterBar->height())));
     if (tag == QLatin1String("type")) {
-        MobileChooseCategoryDropView::show(_filterBar, _logic->selectedCategory(), CategoryType::productType,
+        MobileChooseCategoryDropView::show(this, _logic->selectedCategory(), reassemble,
                                            [lp](const ICategoryPtr &c) {
                                                if (!lp || !c || (lp->selectedCategory() && lp->selectedCategory()->id == c->id))
                                                    return;
                                                lp->toChangeType(c);
                                                lp->assembleFilterBar();
                                            },
-                                           reassemble);
+                                           bottom);
     } else if (tag == QLatin1String("sort")) {
-        const QPoint bottom = _filterBar->mapTo(window(), QPoint(_filterBar->width() / 2, _filterBar->height()));
         auto *current = const_cast<ListSortType *>(&_logic->currentListSortType.value());
         MobileSortDropView::show(this, current, [lp](const ListSortType &s) {
             if (!lp)
                 return;
             lp->currentListSortType.update([&](ListSortType &v) { v = s; });
             lp->onRefresh();
-        }, QPointF(bottom), ProductListLogic::getSortOptions(), reassemble);
+        }, bottom, ProductListLogic::getSortOptions(), reassemble);
     } else if (tag == QLatin1String("batch")) {
         QList<OperationItem> items;
         for (const auto &[key, text] : bulkEntries()) {

@@ -2,6 +2,7 @@
 // The phone goods list ("/mobile_product_list"): search, a filter bar whose items open the category
 // and sort panels or the bulk menu, and the shared goods list; and "/mobile_product_manage".
 #include "ui/view/base/base_page.h"
+#include "common/style/i_size.h"
 #include "ui/base/list_sort_type.h"
 #include "ui/component/popup/orvane_popup.h"
 #include "ui/pages/product/tab/common/product_list_logic.h"
@@ -25,8 +26,11 @@ class QVariantAnimation;
 class MobileSortDropView : public OrvanePopupChild {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 50;
     static constexpr int kAnimationMs = 200;
+    // The room above the first row.
+    static constexpr int kListTop = 8;
+    // A row is as high as the standard cell.
+    static int rowHeight() { return int(ISize::s_cell_height); }
     MobileSortDropView(ListSortType *current, QList<ListSortType> options, std::function<void(const ListSortType &)> onChoose,
                        double top, std::function<void()> didHideCallback = {}, QWidget *parent = nullptr);
     static OrvanePopupRoute *show(QWidget *context, ListSortType *current, std::function<void(const ListSortType &)> onChoose,
