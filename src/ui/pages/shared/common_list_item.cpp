@@ -124,6 +124,8 @@ int HDCommonListCell::columnAt(const QRect &row, const QPoint &pos) const
 
 void HDCommonListCell::paint(QPainter &p, const QRect &row) const
 {
+    if (drawsNothing)
+        return;
     if (background)
         p.fillRect(row, *background);
     const QList<QRect> rects = cellRects(row);
@@ -146,6 +148,8 @@ void HDCommonListCell::paint(QPainter &p, const QRect &row) const
 
 int HDCommonListCell::heightFor(int width, int least) const
 {
+    if (drawsNothing)
+        return 0;
     const QList<QRect> rects = cellRects(QRect(0, 0, width, least));
     int tallest = 0;
     for (int i = 0; i < rects.size(); ++i) {
@@ -161,7 +165,7 @@ int HDCommonListCell::heightFor(int width, int least) const
 
 bool HDCommonListCell::tap() const
 {
-    if (!onTap)
+    if (!onTap || drawsNothing)
         return false;
     IKeyboard::hide();
     CommonListTap cb = onTap;

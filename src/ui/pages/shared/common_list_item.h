@@ -94,6 +94,8 @@ public:
     std::optional<QMargins> padding;
     bool isDebounce = false;
     std::optional<QColor> background; // none: white
+    // A row that draws nothing: no height, no line under it, no taps.
+    bool drawsNothing = false;
     // A control inside a cell (a button of an actions column): true takes the tap from the row.
     std::function<bool(int column, const QPoint &posInCell, const QPoint &globalPos)> onCellTap;
 

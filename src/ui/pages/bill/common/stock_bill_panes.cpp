@@ -34,21 +34,31 @@ void StockBillListView::_setUp(RxBase &total, RxBase &items, RxBase &selectedInd
     _sum = new QWidget(this);
     _sum->setObjectName(bar);
     IWidgetUtil::fillBackground(_sum, QColor(0xEFF9FE));
-    auto *row = new QHBoxLayout(_sum);
-    row->setContentsMargins(16, 10, 16, 10);
+    _sumRow = new QHBoxLayout(_sum);
+    _sumRow->setContentsMargins(16, 10, 16, 10);
+    _sumRow->setSpacing(0); // the shares alone place the two texts
     _count = stockviews::label(QString(), _args.prefix + QStringLiteral("SumCount"), _sum, 14, true);
     _value = stockviews::label(QString(), _args.sumName, _sum, 14, true);
     _value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const std::array<int, 3> stretch = _args.full ? _args.fullStretch : std::array<int, 3>{1, 1, 0};
-    row->addWidget(_count, stretch[0]);
-    row->addWidget(_value, stretch[1]);
-    if (stretch[2] > 0)
-        row->addStretch(stretch[2]);
+    _sumRow->addWidget(_count);
+    _sumRow->addWidget(_value);
+    _sumGap = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    _sumRow->addSpacerItem(_sumGap);
+    setFull(_args.full);
     col->addWidget(_sum);
     updateSum();
     connect(&total, &RxBase::changed, this, [this] { updateSum(); });
     connect(&items, &RxBase::changed, this, [this] { updateSum(); });
     connect(&selectedIndex, &RxBase::changed, this, [this] { _table->reloadItems(); });
+}
+
+void StockBillListView::setFull(bool full)
+{
+    const std::array<int, 3> stretch = full ? _args.fullStretch : std::array<int, 3>{1, 1, 0};
+    for (int i = 0; i < 3; ++i)
+        _sumRow->setStretch(i, stretch[i]);
+    _sumGap->changeSize(0, 0, stretch[2] > 0 ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Minimum);
+    _sumRow->invalidate();
 }
 
 void StockBillListView::updateSum()

@@ -40,7 +40,8 @@ public:
         double rowHeight = 56;
         double splitRowHeight = 56;
         // The full list's sum bar: count, sum and the space after them by these stretches; the
-        // compact one shares the width between count and sum.
+        // compact one shares the width between count and sum. The form the bar takes first (see
+        // setFull).
         bool full = true;
         std::array<int, 3> fullStretch{1, 1, 1};
         std::function<QString()> sumText;
@@ -50,6 +51,8 @@ public:
     QWidget *sumBar() const { return _sum; }
     QLabel *sumCount() const { return _count; }
     void updateSum();
+    // The sum bar in the full list's proportions or the compact ones.
+    void setFull(bool full);
 
 protected:
     template <typename Item>
@@ -74,6 +77,8 @@ private:
     CommonListDetailView *_table = nullptr;
     QWidget *_sum = nullptr;
     QLabel *_count = nullptr;
+    QHBoxLayout *_sumRow = nullptr;
+    class QSpacerItem *_sumGap = nullptr;
     std::function<int()> _totalOf;
     std::function<bool()> _hasRows;
 };

@@ -140,6 +140,8 @@ PurListView::PurListView(PurLogic *logic, bool scrollToRow, QWidget *parent)
                          }},
                         parent)
 {
+    // Both forms of the page are made at once: the bar takes the form of the list now showing.
+    connect(&logic->isFullList, &RxBase::changed, this, [this, logic] { setFull(logic->isFullList()); });
 }
 
 // ---- detail builders ----

@@ -267,8 +267,10 @@ HDCommonListCell HDSaleListCell::row() const
     HDCommonListCell row;
     row.index = index;
     const SaleTransItem item = saleItem();
-    if (item.code.isEmpty())
-        return row; // draws nothing, takes no taps
+    if (item.code.isEmpty()) {
+        row.drawsNothing = true; // nor takes any room
+        return row;
+    }
     row.items = isExpand ? fullColumns(item) : splitColumns(item);
     row.data = item;
     if (!isExpand && isSelected)

@@ -13,6 +13,7 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_sheet_menus.h"
 #include "ui/component/empty/i_empty_view.h"
+#include "ui/component/i_widgets/i_tap_area.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/file_image/i_image.h"
@@ -36,7 +37,6 @@
 
 #include <QHBoxLayout>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -46,23 +46,6 @@
 #include <cmath>
 
 namespace {
-
-// A row that reports a tap (the linked bill, the payment and discount rows).
-class MobileTapRow : public QWidget {
-public:
-    MobileTapRow(std::function<void()> onTap, QWidget *parent) : QWidget(parent), _onTap(std::move(onTap)) {}
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override { e->setAccepted(bool(_onTap)); }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (_onTap && rect().contains(e->pos()))
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
 
 constexpr int kMobileSaleRowHeight = 112;
 
@@ -433,12 +416,6 @@ void MobileSaleDetailPage::_gotoOriginBillDetail(int64_t billId)
 QStringList MobileSaleDetailPage::shownTexts() const { return _texts; }
 QStringList MobileSaleDetailPage::actionTexts() const { return _actions; }
 
-void MobileSaleDetailPage::tapLinkedBill()
-{
-    if (_linkTap)
-        _linkTap();
-}
-
 void MobileSaleDetailPage::tapMore()
 {
     if (!_more || !_logic)
@@ -459,8 +436,8 @@ void MobileSaleDetailPage::_rebuild()
     _texts.clear();
     _payRow = nullptr;
     _discountRow = nullptr;
+    _linkRow = nullptr;
     _actions.clear();
-    _linkTap = nullptr;
     _more = nullptr;
     QWidget *old = _frame;
     _frame = new QWidget(this);
@@ -521,38 +498,34 @@ void MobileSaleDetailPage::_rebuild()
     redStyle.color = IColors::c_text_red();
     TextStyleSet bigMainStyle = mainStyle;
     bigMainStyle.fontSize = IFontSize::s18;
-    // A read-only title and value on one row; a value of several runs (a link, " 明细") is tappable.
+    // A read-only title and value on one row, the value in one run or several (a link, " 明细"); a
+    // row that opens something takes the tap anywhere on it.
     auto runsRow = [&](QVBoxLayout *into, const QString &left, const QList<QPair<QString, TextStyleSet>> &runs,
-                       std::function<void()> onTap = {}) -> QWidget * {
+                       std::function<void()> onTap = {}) -> IOnlyShowTextCell * {
         QString right;
-        for (const auto &r : runs)
-            right += r.first;
-        _texts << left + right;
-        if (!onTap && runs.size() <= 1) {
-            auto *cell = new IOnlyShowTextCell({.title = left, .value = right,
-                                                .valueStyle = runs.isEmpty() ? plainStyle : runs.first().second},
-                                               column);
-            into->addWidget(cell);
-            return cell;
+        QList<TextSet> value;
+        for (const auto &[text, style] : runs) {
+            right += text;
+            TextSet run;
+            static_cast<TextStyleSet &>(run) = style;
+            run.text = text;
+            value << run;
         }
-        auto *w = new MobileTapRow(std::move(onTap), column);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
-        h->addWidget(new ICommonText(TextSet::normal(left), {.overflow = TextOverflow::ellipsis, .maxLines = 3}, w), 0, Qt::AlignTop);
-        QList<TextSet> sets;
-        for (const auto &r : runs)
-            sets << TextSet::toTextSetFromStyleSet(r.first, [&] {
-                TextStyleSet st = r.second;
-                if (!st.color)
-                    st.color = TextSet::enable().color;
-                if (!st.fontSize)
-                    st.fontSize = TextSet::enable().fontSize;
-                return st;
-            }());
-        h->addWidget(new ICommonText(sets, {.whatText = WhatText::rich, .textAlign = Qt::AlignRight}, w), 1, Qt::AlignTop);
-        into->addWidget(w);
-        return w;
+        _texts << left + right;
+        QWidget *rowWidget = nullptr;
+        IOnlyShowTextCell *cell = nullptr;
+        if (onTap) {
+            auto *tap = new ITapArea(std::move(onTap), column);
+            auto *l = new QVBoxLayout(tap);
+            l->setContentsMargins(0, 0, 0, 0);
+            cell = new IOnlyShowTextCell({.title = left, .valueRuns = value}, tap);
+            l->addWidget(cell);
+            rowWidget = tap;
+        } else {
+            rowWidget = cell = new IOnlyShowTextCell({.title = left, .valueRuns = value}, column);
+        }
+        into->addWidget(rowWidget);
+        return cell;
     };
     auto row = [&](QVBoxLayout *into, const QString &left, const QString &right, const TextStyleSet &style = {}) {
         return runsRow(into, left, {{right, style}});
@@ -600,13 +573,12 @@ void MobileSaleDetailPage::_rebuild()
             row(head, left, code);
             return;
         }
-        _linkTap = [self, target] {
+        _linkRow = runsRow(head, left, {{code, plainStyle}, {suffix, mainStyle}}, [self, target] {
             IDebounce::debounce([self, target] {
                 if (self)
                     self->_gotoOriginBillDetail(target);
             });
-        };
-        runsRow(head, left, {{code, plainStyle}, {suffix, mainStyle}}, _linkTap);
+        });
     };
     if (isReturn)
         link(QStringLiteral("原订单号："), b.bind_sale_code, QStringLiteral(" 查看原单"), b.bind_sale_id);

@@ -3,6 +3,7 @@
 // "/mobile_sale_list" over the untagged SaleListDetailLogic and "/mobile_sale_detail" over the
 // list's controller or one of its own in detail mode.
 #include "ui/view/base/base_page.h"
+#include "ui/component/cell/i_only_show_text_cell.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 
 #include <QAbstractListModel>
@@ -77,13 +78,14 @@ public:
     QStringList shownTexts() const;
     QStringList actionTexts() const;
     bool hasMoreActions() const { return _more != nullptr; }
-    void tapLinkedBill();
     void tapMore();
     // The discount and payment rows open their pop-ups (nothing without their row).
     void tapPreferential();
     void tapPayRecords();
-    QWidget *payRow() const { return _payRow; }
-    QWidget *discountRow() const { return _discountRow; }
+    // The rows that open something, each a title-and-value cell (none while not shown).
+    IOnlyShowTextCell *payRow() const { return _payRow; }
+    IOnlyShowTextCell *discountRow() const { return _discountRow; }
+    IOnlyShowTextCell *linkRow() const { return _linkRow; }
 
     void _gotoOriginBillDetail(int64_t billId);
 
@@ -97,9 +99,9 @@ private:
     QWidget *_more = nullptr;
     QStringList _texts;
     QStringList _actions;
-    std::function<void()> _linkTap;
-    QPointer<QWidget> _payRow;
-    QPointer<QWidget> _discountRow;
+    QPointer<IOnlyShowTextCell> _payRow;
+    QPointer<IOnlyShowTextCell> _discountRow;
+    QPointer<IOnlyShowTextCell> _linkRow;
 };
 
 void registerMobileSalePages(const SaleBillPorts &ports);

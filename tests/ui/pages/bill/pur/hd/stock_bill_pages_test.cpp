@@ -369,6 +369,65 @@ TEST_F(StockBillPages, SplitViewShowsTheDetailWithItsActions)
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->isFullList(); }));
 }
 
+// The sum's amount stands under its heading in both forms of the list, whichever form showed when
+// the page was made: count, amount and a gap by 9:2:2 in the full list, count and amount by halves
+// beside the bill, at both window sizes.
+TEST_F(StockBillPages, PurchaseSumStandsUnderItsHeadingInBothViews)
+{
+    const auto xOf = [this](QWidget *w, int x) { return w->mapTo(window.get(), QPoint(x, 0)).x(); };
+    const auto check = [&](HDPurPage *page, bool full, const QString &what) {
+        SCOPED_TRACE(what.toStdString());
+        stockSettle();
+        PurListView *view = full ? page->listPage()->listView() : page->splitPage()->listView();
+        QWidget *bar = view->sumBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QRect inner = bar->contentsRect().marginsRemoved(bar->layout()->contentsMargins());
+        const QRect count = view->sumCount()->geometry();
+        const QRect amount = view->sumAmount()->geometry();
+        auto *heading = page->findChild<QWidget *>(full ? QStringLiteral("purAmountHead") : QStringLiteral("purSplitHeadAmount"));
+        ASSERT_NE(heading, nullptr);
+        ASSERT_TRUE(heading->isVisible());
+        if (full) {
+            EXPECT_NEAR(count.width(), inner.width() * 9 / 13.0, 2);
+            EXPECT_NEAR(amount.width(), inner.width() * 2 / 13.0, 2);
+            EXPECT_EQ(amount.left(), count.right() + 1);
+            // The amount's part of the bar lies under the heading's text.
+            EXPECT_LT(xOf(view->sumAmount(), 0), xOf(heading, heading->width()));
+            EXPECT_GT(xOf(view->sumAmount(), amount.width()), xOf(heading, 0));
+        } else {
+            EXPECT_NEAR(count.width(), amount.width(), 1);
+            EXPECT_EQ(amount.right(), inner.right());
+            EXPECT_NEAR(xOf(view->sumAmount(), amount.width()), xOf(heading, heading->width()), 10);
+        }
+    };
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window.reset();
+        stockSettle();
+        windowSize = size;
+        HDPurPage *page = openPurPage(); // made while the full list shows
+        ASSERT_NE(page, nullptr);
+        PurLogic *logic = page->logic();
+        check(page, true, QStringLiteral("full list"));
+        logic->goToDetail(logic->items()[0], 0, true);
+        ASSERT_TRUE(testkit::waitUntil([&] { return !logic->isFullList() && !logic->detailLoading(); }));
+        check(page, false, QStringLiteral("beside the bill"));
+        shoot(QStringLiteral("pur_split_sum_%1x%2.png").arg(size.width()).arg(size.height()));
+
+        // A page made while the bill is open, on the same controller.
+        ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_pur"))));
+        stockSettle();
+        HDPurPage *later = topPage<HDPurPage>();
+        ASSERT_TRUE(later && later != page);
+        ASSERT_EQ(later->logic(), logic);
+        check(later, false, QStringLiteral("made beside the bill"));
+        logic->closeDetail();
+        ASSERT_TRUE(testkit::waitUntil([&] { return logic->isFullList(); }));
+        check(later, true, QStringLiteral("made beside the bill, then the full list"));
+        shoot(QStringLiteral("pur_full_sum_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
+}
+
 TEST_F(StockBillPages, EditorTabsTotalsAndLeaveConfirmation)
 {
     openWindow(QStringLiteral("/hd_pur"));

@@ -153,6 +153,56 @@ TEST_F(HDSaleTabTest, FullListThenSplitViewThenBack)
     EXPECT_NE(list->filterBar(), nullptr);
 }
 
+// A cloud row without a bill number takes no room in either list: no band and no line between
+// its neighbours, which stand together and open their own bills.
+TEST_F(HDSaleTabTest, ARowWithoutACodeTakesNoRoom)
+{
+    TabSalePage *tab = openTab();
+    ASSERT_GE(logic->items().size(), 2);
+    const SaleTransItem first = logic->items()[0];
+    const SaleTransItem second = logic->items()[1];
+    SaleTransItem blank = first;
+    blank.id = 987654;
+    blank.code.clear();
+    cloud.setData("/v1/bill/sale/query/list",
+                  Json{{"total", 3}, {"list", Json::array({first.toJson(), blank.toJson(), second.toJson()})}, {"sum_total_amt", 0}});
+    logic->onRefresh();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 3 && logic->items()[1].code.isEmpty(); }));
+    settle();
+    HDSaleListPage *list = tab->listPage();
+    const auto noBand = [&](bool full) {
+        ICommonRefresher *rows = list->table()->currentList();
+        ASSERT_EQ(rows, full ? list->table()->fullList() : list->table()->splitList());
+        QListView *lv = rows->listView();
+        const QRect above = lv->visualRect(rows->model()->index(0, 0));
+        const QRect below = lv->visualRect(rows->model()->index(2, 0));
+        EXPECT_EQ(lv->visualRect(rows->model()->index(1, 0)).height(), 0);
+        EXPECT_EQ(below.top(), above.bottom() + 1);
+        EXPECT_GT(below.height(), 0);
+        QImage drawn(200, 40, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            list->table()->rows(full)->row(1).paint(p, drawn.rect());
+        }
+        QImage white(drawn.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        EXPECT_EQ(drawn, white) << "no line, no text";
+    };
+    noBand(true);
+    clickRow(list->table()->currentList(), 2, QPoint(40, 8));
+    ASSERT_TRUE(testkit::waitUntil([&] { return tab->detailPage() && logic->currentSale().base.id == second.id && !logic->detailLoading(); }));
+    settle();
+    noBand(false);
+    for (int row : {0, 2}) {
+        const int64_t id = logic->items()[row].id;
+        clickRow(list->table()->currentList(), row, QPoint(40, 8));
+        ASSERT_TRUE(testkit::waitUntil([&] { return logic->currentSale().base.id == id && !logic->detailLoading(); })) << row;
+        EXPECT_EQ(logic->selectedIndex(), row);
+        settle();
+    }
+}
+
 // Rows painted again lay out none of their texts: the full list, the list with the search text
 // picked out of the codes, and the narrow list beside a bill.
 TEST_F(HDSaleTabTest, UnchangedRowsLayOutNothingWhenPaintedAgain)

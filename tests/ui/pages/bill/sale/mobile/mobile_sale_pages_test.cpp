@@ -5,6 +5,7 @@
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/component/cell/i_only_show_text_cell.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/bill/common/common_product_items_view.h"
@@ -206,7 +207,16 @@ TEST_F(MobileSalePages, LinkedBillOpensItsOwnPageOneLevelDeep)
     const int64_t saleId = list->currentSale().base.bind_sale_id;
     ASSERT_GT(saleId, 0);
 
-    page->tapLinkedBill();
+    // The link is a title-and-value row, the code and its main-coloured link text on the right;
+    // a tap anywhere on the row opens the original sale.
+    IOnlyShowTextCell *link = page->linkRow();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->titleView()->plainText(), QStringLiteral("原订单号："));
+    EXPECT_EQ(link->valueView()->plainText(), list->currentSale().base.bind_sale_code + QStringLiteral(" 查看原单"));
+    ASSERT_EQ(link->valueView()->spans().size(), 2);
+    EXPECT_EQ(link->valueView()->spans()[1].style.color, IColors::c_main_default());
+    EXPECT_NE(link->valueView()->spans()[0].style.color, IColors::c_main_default());
+    QTest::mouseClick(link->titleView(), Qt::LeftButton);
     MobileSaleDetailPage *linked = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] {
         linked = top<MobileSaleDetailPage>();
@@ -216,6 +226,7 @@ TEST_F(MobileSalePages, LinkedBillOpensItsOwnPageOneLevelDeep)
     EXPECT_NE(linked->controller(), list);
     EXPECT_TRUE(linked->actionTexts().isEmpty());
     EXPECT_FALSE(linked->hasMoreActions());
+    EXPECT_EQ(linked->linkRow(), nullptr) << "links are followed one level deep";
     EXPECT_EQ(list->currentSale().base.id, ret.id) << "the first page's bill is untouched";
 }
 
@@ -314,8 +325,15 @@ TEST_F(MobileSalePages, DetailShowsTheLinesTableAndOpensThePaymentAndDiscountPop
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->rows().size(), list->currentSale().items.size());
 
-    ASSERT_NE(page->payRow(), nullptr);
-    page->tapPayRecords();
+    // The payment and discount rows are title-and-value rows whose runs end in " 明细"; a tap on the
+    // row opens its pop-up.
+    IOnlyShowTextCell *payRow = page->payRow();
+    ASSERT_NE(payRow, nullptr);
+    EXPECT_EQ(payRow->titleView()->plainText(), QStringLiteral("支付方式："));
+    ASSERT_EQ(payRow->valueView()->spans().size(), 2);
+    EXPECT_EQ(payRow->valueView()->spans()[1].text, QStringLiteral(" 明细"));
+    EXPECT_EQ(payRow->valueView()->spans()[1].style.color, IColors::c_main_default());
+    QTest::mouseClick(payRow->titleView(), Qt::LeftButton);
     settlePages();
     QWidget *pay = window->findChild<QWidget *>(QStringLiteral("saleDetailPayPanel"));
     ASSERT_NE(pay, nullptr);
@@ -328,8 +346,10 @@ TEST_F(MobileSalePages, DetailShowsTheLinesTableAndOpensThePaymentAndDiscountPop
     list->preferentials = {{QStringLiteral("整单优惠"), 2}, {QStringLiteral("优惠合计"), 2}};
     emit list->rebuild();
     settlePages();
-    ASSERT_NE(page->discountRow(), nullptr);
-    page->tapPreferential();
+    IOnlyShowTextCell *discountRow = page->discountRow();
+    ASSERT_NE(discountRow, nullptr);
+    EXPECT_EQ(discountRow->valueView()->plainText(), QStringLiteral("￥ 2.00 明细"));
+    QTest::mouseClick(discountRow->titleView(), Qt::LeftButton);
     settlePages();
     QWidget *disc = window->findChild<QWidget *>(QStringLiteral("saleDetailDiscPanel"));
     ASSERT_NE(disc, nullptr);
