@@ -55,6 +55,8 @@ public:
     bool isCurrent(const ListTicket &ticket) const { return ticket.serial == _latest && _pending; }
     // A load-more is waiting for its answer.
     bool isLoadingMore() const { return _pending && !_latestIsRefresh; }
+    // A refresh is waiting for its answer (or for the network check before it).
+    bool isRefreshing() const { return _pending && _latestIsRefresh; }
 
 private:
     quint64 _latest = 0;

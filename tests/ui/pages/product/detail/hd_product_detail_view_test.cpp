@@ -8,6 +8,7 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/photos/i_photos.h"
+#include "ui/component/line/i_line_solid.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/dialog/i_show_alert_sheet_view.h"
@@ -174,6 +175,11 @@ TEST_F(ProductDetailViewTest, MultiUnitGoodsShowsThePriceTable)
     EXPECT_FALSE(v->stockView()->isTable());
     EXPECT_EQ(v->stockView()->curText(), QStringLiteral("480.0瓶"));
     EXPECT_TRUE(v->stockView()->showsEditIcon());
+    // A band between each two of the three sections, across the whole sheet.
+    const QList<QWidget *> bands = v->findChildren<QWidget *>(QStringLiteral("detailSectionBand"));
+    ASSERT_EQ(bands.size(), 2);
+    for (QWidget *band : bands)
+        EXPECT_EQ(band->width(), band->parentWidget()->width());
     shoot(v, QStringLiteral("product_detail_multi_unit.png"));
     shootSizes(QStringLiteral("product_detail_multi_unit_sheet"));
 
@@ -306,7 +312,18 @@ TEST_F(ProductDetailViewTest, StockEditPostsTheEnteredStock)
     HDProductDetailView *v = openDetail(3003);
     ASSERT_TRUE(testkit::waitUntil([&] { return v->logic()->productDetail.base.id == 3003; }));
     settle();
-    v->stockView()->tapCurrentStock();
+    // The edit icon after the figure opens the edit; the label, the figure and the room after the
+    // icon do not.
+    HDProductDetailStockView *stock = v->stockView();
+    const QRect icon = stock->editIconRect();
+    ASSERT_TRUE(stock->rect().contains(icon));
+    const int line = icon.center().y();
+    for (const QPoint at : {QPoint(20, line), QPoint(110, line), QPoint(icon.right() + 60, line)}) {
+        QTest::mouseClick(stock, Qt::LeftButton, {}, at);
+        settle();
+        EXPECT_EQ(top<ITextFieldAlertView>(), nullptr) << at.x();
+    }
+    QTest::mouseClick(stock, Qt::LeftButton, {}, icon.center());
     settle();
     auto *alert = top<ITextFieldAlertView>();
     ASSERT_NE(alert, nullptr);
@@ -372,6 +389,9 @@ TEST_F(ProductDetailViewTest, PhoneDetailShowsCardsByRoute)
     page->logic()->receiveProductDetail(detailViewSpecGoods());
     settle();
     EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("颜色"), QStringLiteral("红、蓝"))));
+    // Each attribute row stands over its own separator line.
+    EXPECT_EQ(page->findChildren<ILineSolid *>(QStringLiteral("specSeparator")).size(), 2);
+    shootSizes(QStringLiteral("product_detail_phone_spec"));
     EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("当前库存"), QStringLiteral("12"))));
     EXPECT_TRUE(page->rows().contains(qMakePair(QStringLiteral("会员价"), QStringLiteral("-"))));
     // Attributes, one unit: no SKU choice here, so printing asks for one.

@@ -25,10 +25,13 @@
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
 #include "ui/pages/bill/pur/common/pur_logic.h"
 #include "ui/pages/bill/pur/hd/hd_pur_page.h"
+#include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
+#include "ui/pages/other/growing_io/growing_io_center.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
+#include <QTest>
 
 using namespace producttabtest;
 
@@ -108,18 +111,19 @@ TEST_F(ProductListPageTest, TabSwitchShowsThePageAndItsKeyScope)
     ASSERT_NE(openList(), nullptr);
     auto *tab = top<HDTabProductPage>();
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(tab->pages()->count(), 3);
+    EXPECT_EQ(tab->pageView()->count(), 3);
     // Only the shown sub-tab has its page and controller.
     EXPECT_FALSE(DI::isRegistered<PurLogic>());
     EXPECT_FALSE(DI::isRegistered<PddLogic>());
+    EXPECT_EQ(tab->pageView()->widget(2)->findChild<HDPurPage *>(), nullptr);
     TabProductLogic *t = tab->logic();
     t->sendTabBarOnTap(2);
     t->viewDidAppear();
     settle();
-    EXPECT_EQ(tab->pages()->currentIndex(), 2);
+    EXPECT_EQ(tab->pageView()->currentIndex(), 2);
     EXPECT_TRUE(DI::isRegistered<PurLogic>());
     EXPECT_FALSE(DI::isRegistered<PddLogic>());
-    EXPECT_NE(dynamic_cast<HDPurPage *>(tab->pages()->currentWidget()), nullptr);
+    EXPECT_NE(tab->pageView()->currentWidget()->findChild<HDPurPage *>(), nullptr);
     EXPECT_EQ(t->currentMenu.mark, MenuMark::proPur);
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::purList);
     t->sendTabBarOnTap(0);
@@ -127,6 +131,34 @@ TEST_F(ProductListPageTest, TabSwitchShowsThePageAndItsKeyScope)
     EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::productList);
     // The frame reaches the goods tab by its mark.
     EXPECT_EQ(TabControllers::controller(MenuMark::product), t);
+
+    // The frame's title tabs: a tap on the shown sub-tab changes nothing and reports nothing; a tap
+    // on another switches to it.
+    std::vector<GrowingIOEvent> events;
+    GrowingIOCenter::setListener([&events](GrowingIOEvent e, const std::optional<Json> &) { events.push_back(e); });
+    struct ListenerReset {
+        ~ListenerReset() { GrowingIOCenter::setListener({}); }
+    } reset;
+    QWidget holder;
+    holder.resize(600, 60);
+    auto *bar = dynamic_cast<ISlidingSegmentBase *>(TabControllers::titleCenter(MenuMark::product, &holder));
+    ASSERT_NE(bar, nullptr);
+    bar->resize(600, 60);
+    holder.show();
+    settle();
+    ASSERT_EQ(bar->selectedIndex(), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->segmentRect(0).center().toPoint());
+    settle();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(t->tabIndex, 0);
+    EXPECT_EQ(tab->pageView()->currentIndex(), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->segmentRect(1).center().toPoint());
+    settle();
+    EXPECT_EQ(t->tabIndex, 1);
+    EXPECT_EQ(tab->pageView()->currentIndex(), 1);
+    EXPECT_NE(tab->pageView()->currentWidget()->findChild<HDPddPage *>(), nullptr);
+    EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::pddList);
+    EXPECT_EQ(events, std::vector<GrowingIOEvent>{GrowingIOEvent::none});
 }
 
 TEST_F(ProductListPageTest, RowsShowTheirTextsPerUnit)

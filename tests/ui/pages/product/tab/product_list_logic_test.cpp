@@ -171,6 +171,94 @@ TEST_F(ProductTabFixture, OnlyTheLatestSearchIsShown)
     EXPECT_EQ(l->pageNum, 2);
 }
 
+// A search typed while the next page is still on its way: the footer ends at once, the late page
+// joins nothing, and the new search pages on.
+TEST_F(ProductTabFixture, ALoadMoreOvertakenByASearchEndsItsFooterAndPagingGoesOn)
+{
+    ProductListLogic *l = listLogic();
+    auto *footer = dynamic_cast<RefreshController *>(l->refreshController().get());
+    ASSERT_NE(footer, nullptr);
+    // The second page answers late; the handler says when it has come in.
+    auto lateIn = std::make_shared<std::atomic<bool>>(false);
+    cloud.setHandler(kTabGoodsList, [this, lateIn](const sandbox::RecordedRequest &r) {
+        const sandbox::Json body = r.json();
+        if (body.value("page_num", 0) == 2 && body.value("strcmp", "").empty()) {
+            *lateIn = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return demo.answer(kTabGoodsList, body);
+    });
+    // The list's footer is pulled, as the list view does it.
+    QObject::connect(footer, &RefreshController::loadingRequested, l, [l] { l->loadMore(); });
+    footer->requestLoading();
+    ASSERT_TRUE(footer->isLoading());
+    ASSERT_TRUE(testkit::waitUntil([&] { return lateIn->load(); }));
+    l->scanCodeCallBack(QStringLiteral("矿泉水"));
+    EXPECT_FALSE(footer->isLoading()) << "the footer waits for a page nobody will use";
+    ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }));
+    const QString found = names(l);
+    EXPECT_TRUE(found.contains(QStringLiteral("矿泉水")));
+    testkit::spin(700); // the late page comes in and is dropped
+    EXPECT_EQ(names(l), found);
+    EXPECT_EQ(l->pageNum, 2);
+    EXPECT_FALSE(footer->isLoading());
+    // The next pull loads the search's next page.
+    const size_t before = count(kTabGoodsList);
+    footer->requestLoading();
+    ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
+    EXPECT_EQ(lastBody(kTabGoodsList)["page_num"], 2);
+    EXPECT_EQ(lastBody(kTabGoodsList)["strcmp"], "矿泉水");
+    EXPECT_TRUE(waitIdle(l->refreshController()));
+}
+
+// What was to follow a reload (a delete's pruning of the selection) runs only after that reload, or
+// a newer one, brought a page: never after a later unrelated one. A pull before any page is in ends.
+TEST_F(ProductTabFixture, WhatFollowsAFailedReloadIsDropped)
+{
+    ProductListLogic *l = listLogic();
+    auto *footer = dynamic_cast<RefreshController *>(l->refreshController().get());
+    ASSERT_NE(footer, nullptr);
+    const struct {
+        const char *name;
+        std::function<void()> breakIt, mend;
+        bool sends;
+    } cases[] = {
+        {"refused", [&] { cloud.setEnvelope(kTabGoodsList, tabFail("查询太频繁")); },
+         [&] { cloud.setHandler(kTabGoodsList, [this](const sandbox::RecordedRequest &r) { return demo.answer(kTabGoodsList, r.json()); }); },
+         true},
+        {"offline", [&] { online = false; }, [&] { online = true; }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int ran = 0;
+        c.breakIt();
+        const size_t before = count(kTabGoodsList);
+        l->onRefresh([&ran] { ++ran; });
+        if (c.sends) {
+            ASSERT_TRUE(waitCount(kTabGoodsList, before + 1));
+        }
+        ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }));
+        EXPECT_TRUE(waitIdle(l->refreshController()));
+        EXPECT_EQ(l->pageNum, 1);
+        // No page yet: a pull has nothing to ask for and ends at once.
+        const size_t pulled = count(kTabGoodsList);
+        footer->setFooterStatus(LoadStatus::loading);
+        l->loadMore();
+        EXPECT_FALSE(footer->isLoading());
+        testkit::spin(50);
+        EXPECT_EQ(count(kTabGoodsList), pulled);
+        c.mend();
+        loadAndWait(l, false);
+        EXPECT_EQ(l->products().size(), 10);
+        EXPECT_EQ(ran, 0);
+        // A reload that lands runs what follows it once.
+        l->onRefresh([&ran] { ++ran; });
+        ASSERT_TRUE(testkit::waitUntil([&] { return ran == 1; }));
+        testkit::spin(50);
+        EXPECT_EQ(ran, 1);
+    }
+}
+
 TEST_F(ProductTabFixture, OfflineRefreshSendsNothingAndKeepsRows)
 {
     ProductListLogic *l = listLogic();

@@ -4,6 +4,8 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/unit_helper.h"
 
+#include <QLocale>
+
 QString ProductDetailTexts::stock(double x)
 {
     const int d = FuncSettingCenter::qtyDigit();
@@ -20,7 +22,10 @@ QString ProductDetailTexts::phoneStock(double x)
 
 QString ProductDetailTexts::phoneStockEdit(double x) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), x); }
 
-QString ProductDetailTexts::price(double x) { return INumber::formatDoubleNumber(FuncSettingCenter::priceDigit(), x); }
+QString ProductDetailTexts::price(double x)
+{
+    return INumber::formatStringNumber(QString::number(x, 'f', QLocale::FloatingPointShortest), FuncSettingCenter::priceDigit());
+}
 
 QString ProductDetailTexts::unitText(const QList<Unit> &units, int i)
 {

@@ -12,6 +12,7 @@ public:
     static QString phoneStock(double x);
     // Rounded to the quantity decimals, trailing zeros dropped (the phone stock edit's text).
     static QString phoneStockEdit(double x);
+    // The price's shortest text, rounded as a decimal to the price decimals.
     static QString price(double x);
     // Unit i of the price table: its name, and for a further unit of a multi-unit goods
     // "（" + units of the next smaller unit in one + that unit's name + "）".

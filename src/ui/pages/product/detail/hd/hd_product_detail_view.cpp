@@ -16,6 +16,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "common/utils/i_number.h"
 #include "ui/component/i_widgets/i_check_box.h"
+#include "ui/component/line/i_line_solid.h"
 #include "ui/component/photos/i_photos.h"
 #include "ui/pages/shared/unit_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -74,6 +75,15 @@ ICustomButton *detailButton(const QString &text, QColor fill, QColor textColor, 
 QWidget *detailSectionTitle(const QString &text, QWidget *parent)
 {
     return detailLabel(text, parent, QStringLiteral("font-size: 16px; font-weight: 600; padding: 12px 0 4px 0;"));
+}
+
+// The thin band between two sections, across the whole sheet.
+QWidget *detailSectionBand(QWidget *parent)
+{
+    auto *band = new ILineSolid({.backgroundColor = IColors::c_background(), .lineSet = LineSet{.height = 8, .color = IColors::c_background()}},
+                                 parent);
+    band->setObjectName(QStringLiteral("detailSectionBand"));
+    return band;
 }
 
 // Every combination of the values of the attributes that have values, the first attribute outermost.
@@ -314,10 +324,8 @@ void HDProductDetailStockView::paintEvent(QPaintEvent *)
         p.drawText(QRect(100, 0, width() - 100, kRowHeight), Qt::AlignVCenter, _initText);
         const QRect cur(100, kRowHeight, width() - 100, kRowHeight);
         p.drawText(cur, Qt::AlignVCenter, _curText);
-        if (_editIcon) {
-            const int x = 100 + p.fontMetrics().horizontalAdvance(_curText) + 8;
-            p.drawPixmap(x, kRowHeight + (kRowHeight - 18) / 2, IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(18, 18)));
-        }
+        if (_editIcon)
+            p.drawPixmap(editIconRect().topLeft(), IImage::renderedSvg(QStringLiteral("icon_edit"), QSize(18, 18)));
         return;
     }
     const QStringList heads = headings();
@@ -359,7 +367,9 @@ void HDProductDetailStockView::mouseReleaseEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
     if (!_table) {
-        if (pos.y() >= kRowHeight && pos.y() < 2 * kRowHeight)
+        const QRect icon = editIconRect();
+        const int slack = (kRowHeight - icon.height()) / 2;
+        if (_editIcon && icon.adjusted(-slack / 2, -slack, slack / 2, slack).contains(pos))
             tapCurrentStock(0);
         return;
     }
@@ -375,6 +385,12 @@ void HDProductDetailStockView::mouseReleaseEvent(QMouseEvent *e)
     }
     if (row >= 0 && columnRect(columnCount() - 1, row).contains(pos))
         tapCurrentStock(row);
+}
+
+QRect HDProductDetailStockView::editIconRect() const
+{
+    const int x = 100 + fontMetrics().horizontalAdvance(_curText) + 8;
+    return QRect(x, kRowHeight + (kRowHeight - 18) / 2, 18, 18);
 }
 
 void HDProductDetailStockView::tapRowBox(int row)
@@ -457,7 +473,8 @@ HDProductDetailView::HDProductDetailView(const SendArguments &arguments, QWidget
     scroll->setObjectName(QStringLiteral("detailScroll"));
     auto *holder = new QWidget(scroll);
     auto *holderColumn = new QVBoxLayout(holder);
-    holderColumn->setContentsMargins(20, 0, 20, 12);
+    // The sections keep their own side margins; the bands between them run across the sheet.
+    holderColumn->setContentsMargins(0, 0, 0, 12);
     _body = new QWidget(holder);
     new QVBoxLayout(_body);
     _body->layout()->setContentsMargins(0, 0, 0, 0);
@@ -533,6 +550,15 @@ void HDProductDetailView::rebuild()
     _stock = nullptr;
     _photos = nullptr;
     const ProductDetail &d = _logic->productDetail;
+    // One section: its bold title and content, with the sheet's side margins.
+    auto section = [&](const QString &title) {
+        auto *box = new QWidget(_body);
+        auto *col = new QVBoxLayout(box);
+        col->setContentsMargins(20, 0, 20, 12);
+        col->addWidget(detailSectionTitle(title, box));
+        lay->addWidget(box);
+        return col;
+    };
 
     _basic.clear();
     _basic << qMakePair(QStringLiteral("商品名称"), d.base.name);
@@ -547,8 +573,8 @@ void HDProductDetailView::rebuild()
     _basic << qMakePair(QStringLiteral("单位"), unit);
     _basic << qMakePair(QStringLiteral("备注"), d.base.remark.isEmpty() ? QStringLiteral("-") : d.base.remark);
 
-    lay->addWidget(detailSectionTitle(QStringLiteral("基本信息"), _body));
-    auto *grid = new QWidget(_body);
+    QVBoxLayout *basic = section(QStringLiteral("基本信息"));
+    auto *grid = new QWidget(basic->parentWidget());
     auto *g = new QGridLayout(grid);
     g->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < _basic.size(); ++i) {
@@ -582,9 +608,10 @@ void HDProductDetailView::rebuild()
                 self->_photoController.onReload(sources);
         });
     }
-    lay->addWidget(grid);
+    basic->addWidget(grid);
 
-    lay->addWidget(detailSectionTitle(QStringLiteral("商品价格"), _body));
+    lay->addWidget(detailSectionBand(_body));
+    QVBoxLayout *price = section(QStringLiteral("商品价格"));
     _prices.clear();
     if (d.prc_list.size() < 2 || UserStorage::isClothingShoes()) {
         const PrcItem prc = d.prc_list.value(0);
@@ -592,22 +619,23 @@ void HDProductDetailView::rebuild()
         if (AuthOther::pricePurCost())
             _prices << qMakePair(QStringLiteral("进货价"), ProductDetailTexts::price(prc.pur_prc.value_or(0.0)));
         _prices << qMakePair(QStringLiteral("会员价"), prc.custom_prc2 ? ProductDetailTexts::price(*prc.custom_prc2) : QString());
-        auto *pg = new QWidget(_body);
+        auto *pg = new QWidget(price->parentWidget());
         auto *pgl = new QGridLayout(pg);
         pgl->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < _prices.size(); ++i) {
             pgl->addWidget(detailLabel(_prices[i].first, pg, QStringLiteral("color: #969696;")), i / 2, (i % 2) * 2);
             pgl->addWidget(detailLabel(_prices[i].second, pg), i / 2, (i % 2) * 2 + 1);
         }
-        lay->addWidget(pg);
+        price->addWidget(pg);
     } else {
-        _priceTable = new HDProductDetailPriceView(_logic, _body);
-        lay->addWidget(_priceTable);
+        _priceTable = new HDProductDetailPriceView(_logic, price->parentWidget());
+        price->addWidget(_priceTable);
     }
 
-    lay->addWidget(detailSectionTitle(QStringLiteral("商品库存"), _body));
-    _stock = new HDProductDetailStockView(_logic, _body);
-    lay->addWidget(_stock);
+    lay->addWidget(detailSectionBand(_body));
+    QVBoxLayout *stock = section(QStringLiteral("商品库存"));
+    _stock = new HDProductDetailStockView(_logic, stock->parentWidget());
+    stock->addWidget(_stock);
 }
 
 void HDProductDetailView::onBack()

@@ -60,6 +60,8 @@ public:
     QString initText() const { return _initText; }
     QString curText() const { return _curText; }
     bool showsEditIcon() const { return _editIcon; }
+    // The pair form's edit icon after the current stock; a tap on it (its height the row's) opens the edit.
+    QRect editIconRect() const;
     // A tap on the current stock of the pair or of a table row.
     void tapCurrentStock(int row = 0);
     // A tap on a table row's check box, or on the heading's.

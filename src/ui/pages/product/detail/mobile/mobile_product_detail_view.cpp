@@ -11,6 +11,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/line/i_line_solid.h"
 #include "ui/component/photos/i_photos.h"
 #include "ui/pages/product/detail/common/product_detail_texts.h"
 #include "ui/pages/product/detail/common/product_detail_view_logic.h"
@@ -109,6 +110,9 @@ MobileProductDetailView::MobileProductDetailView(const SendArguments &arguments,
     hc->addWidget(_body);
     hc->addStretch(1);
     scroll->setWidget(holder);
+    // Both fill white by default: the cards stand on the page's ground instead.
+    scroll->viewport()->setAutoFillBackground(false);
+    holder->setAutoFillBackground(false);
     col->addWidget(scroll, 1);
 
     auto *bar = new QWidget(this);
@@ -208,6 +212,9 @@ void MobileProductDetailView::rebuild()
                 for (const SpecDetail &v : s.spec_details)
                     names << v.name;
                 addRow(spec, s.name, names.join(QStringLiteral("、")));
+                auto *line = new ILineSolid({}, spec->parentWidget());
+                line->setObjectName(QStringLiteral("specSeparator"));
+                spec->addWidget(line);
             }
         addRow(spec, QStringLiteral("条形码"), QStringLiteral("查看详情"), [self] {
             if (self)

@@ -91,8 +91,11 @@ void ProductListLogic::onRefresh(std::function<void()> finishCallback, bool show
 
 void ProductListLogic::loadMore()
 {
-    if (pageNum <= 1)
+    if (pageNum <= 1) {
+        // Nothing to ask for before a first page is in: the footer must not wait.
+        _refreshController->loadComplete();
         return;
+    }
     load(false, false, {});
 }
 
@@ -120,53 +123,52 @@ void ProductListLogic::reloadData(const QList<ProductTransItem> &rows)
 
 void ProductListLogic::load(bool isRefresh, bool showLoading, std::function<void()> finishCallback)
 {
-    const quint64 serial = ++_querySerial;
-    // Kept past a newer query: whichever answer is shown, what was asked to follow a reload still runs.
-    if (finishCallback)
-        _afterLoad.append(std::move(finishCallback));
     if (isRefresh) {
         pageNum = 1;
-        _refreshing = true;
-        _refreshController->resetNoData();
+        if (_tickets.isLoadingMore())
+            _refreshController->loadComplete(); // its answer is stale now: the footer must not wait
     }
+    const ListTicket ticket = _tickets.issue(isRefresh);
+    // A reload overtaken by a newer one hands on what was to follow it, run once the newest page is
+    // in; a reload that fails or finds no network drops it.
+    if (finishCallback)
+        _afterRefresh.append(std::move(finishCallback));
+    if (isRefresh)
+        _refreshController->resetNoData();
     QPointer<ProductListLogic> self(this);
-    auto send = [self, serial, isRefresh, showLoading] {
-        if (!self || serial != self->_querySerial)
-            return;
+    auto send = [self, ticket, showLoading] {
         if (showLoading)
             FrameworkHooks::callShowLoading();
         ProductApi::queryProductList(
             self.data(), self->requestBody(),
-            [self, serial, isRefresh](BackCode, const QString &msg) {
+            [self, ticket](BackCode, const QString &msg) {
                 FrameworkHooks::callShowToast(msg);
-                if (!self || serial != self->_querySerial)
+                if (!self || !self->_tickets.accept(ticket, self.data()))
                     return;
-                if (isRefresh)
-                    self->_refreshing = false;
-                self->refreshComplete(isRefresh);
+                if (ticket.isRefresh)
+                    self->_afterRefresh.clear();
+                self->refreshComplete(ticket.isRefresh);
             },
-            [self, serial, isRefresh](BackCode, const QString &, const Json &result) {
+            [self, ticket](BackCode, const QString &, const Json &result) {
                 // The overlay only: the toast of the action that asked for the reload stays.
                 FrameworkHooks::callDismissLoadingOnly();
-                // An older answer arriving after a newer query would put back rows of conditions no
-                // longer shown: only the answer to the latest query counts.
-                if (!self || serial != self->_querySerial)
+                if (!self || !self->_tickets.accept(ticket, self.data()))
                     return;
-                if (isRefresh)
-                    self->_refreshing = false;
                 self->productTrans = ProductTrans::fromJson(result);
-                if (isRefresh) {
+                if (ticket.isRefresh) {
                     self->currentUnits.update([](QHash<int64_t, Unit> &m) { m.clear(); });
                     self->products.update([](QList<ProductTransItem> &l) { l.clear(); });
                 }
                 if (self->products().size() >= self->productTrans.total) {
                     self->_refreshController->loadNoData();
-                    if (!isRefresh)
+                    if (!ticket.isRefresh)
                         return;
                 }
-                self->refreshComplete(isRefresh);
+                self->refreshComplete(ticket.isRefresh);
                 self->reloadData(self->productTrans.list);
-                const QList<std::function<void()>> after = std::exchange(self->_afterLoad, {});
+                if (!ticket.isRefresh)
+                    return;
+                const QList<std::function<void()>> after = std::exchange(self->_afterRefresh, {});
                 for (const std::function<void()> &f : after)
                     f();
             });
@@ -175,11 +177,12 @@ void ProductListLogic::load(bool isRefresh, bool showLoading, std::function<void
         send();
         return;
     }
-    FrameworkHooks::callCheckNetwork([self, serial, send](bool available) {
-        if (!self || serial != self->_querySerial)
-            return;
+    FrameworkHooks::callCheckNetwork([self, ticket, send](bool available) {
+        if (!self || !self->_tickets.isCurrent(ticket))
+            return; // gone, or a newer load took over while the network was checked
         if (!available) {
-            self->_refreshing = false;
+            self->_tickets.accept(ticket, self.data());
+            self->_afterRefresh.clear();
             self->refreshComplete(true);
             return;
         }

@@ -6,6 +6,7 @@
 #include "api_center/model/product/product_detail.h"
 #include "api_center/model/product/product_trans.h"
 #include "router/router_arguments.h"
+#include "ui/base/base_list_controller.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/list_sort_type.h"
 #include "ui/base/refresh_controller.h"
@@ -71,7 +72,7 @@ public:
 
     const std::shared_ptr<IRefreshController> &refreshController() const { return _refreshController; }
     // A first page asked for and not answered yet.
-    bool isRefreshing() const { return _refreshing; }
+    bool isRefreshing() const { return _tickets.isRefreshing(); }
     ScrollController *scrollController() { return &_scrollController; }
     QString categoryName() const;
 
@@ -150,7 +151,8 @@ private:
 
     std::shared_ptr<IRefreshController> _refreshController;
     ScrollController _scrollController;
-    quint64 _querySerial = 0;
-    QList<std::function<void()>> _afterLoad;
-    bool _refreshing = false;
+    // Only the newest load's answer changes the list (a late page of an older search would join
+    // the newer search's rows).
+    ListTickets _tickets;
+    QList<std::function<void()>> _afterRefresh;
 };

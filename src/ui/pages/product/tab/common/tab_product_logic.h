@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 class TabProductLogic : public BaseController {
     Q_OBJECT
 public:
@@ -24,6 +26,10 @@ public:
     void initConstant() override;
     QList<IMenu> tabMenus();
     QStringList tabs();
+    // One page per permitted sub-tab (a fresh tabMenus()), in the tab's order. Each page, and with
+    // it its controller, is made when first shown. The pages are the tab's views, so this is
+    // defined beside them (hd_tab_product_page.cpp).
+    QList<QWidget *> pages();
     IMenu findTabMenu(int index) const;
     void sendTabBarOnTap(int index);
     void viewDidAppear() override;

@@ -16,17 +16,61 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
+namespace {
+
+// A sub-tab's page: what it shows, and with it its controller, is made when it is first shown.
+class ProductSubTabPage : public QWidget {
+public:
+    explicit ProductSubTabPage(std::function<QWidget *(QWidget *parent)> make) : _make(std::move(make))
+    {
+        auto *col = new QVBoxLayout(this);
+        col->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QWidget::showEvent(e);
+        if (!_make)
+            return;
+        const auto make = std::exchange(_make, {});
+        layout()->addWidget(make(this));
+    }
+
+private:
+    std::function<QWidget *(QWidget *parent)> _make;
+};
+
+} // namespace
+
+QList<QWidget *> TabProductLogic::pages()
+{
+    QList<QWidget *> made;
+    const StockBillPorts ports = _stockBills;
+    for (const IMenu &m : tabMenus()) {
+        switch (m.mark) {
+        case MenuMark::proProduct: made << new ProductSubTabPage([](QWidget *parent) { return new HDProductListPage(parent); }); break;
+        case MenuMark::proPdd:
+            made << new ProductSubTabPage([ports](QWidget *parent) { return new HDPddPage(stockBillLogic<PddLogic>(ports), parent); });
+            break;
+        case MenuMark::proPur:
+            made << new ProductSubTabPage([ports](QWidget *parent) { return new HDPurPage(stockBillLogic<PurLogic>(ports), parent); });
+            break;
+        default: break;
+        }
+    }
+    return made;
+}
+
 HDTabProductPage::HDTabProductPage(TabProductLogic *logic, QWidget *parent) : BaseStateful(parent), _logic(logic)
 {
     setObjectName(QStringLiteral("HDTabProductPage"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     _pages = new QStackedWidget(this);
-    // A sub-tab's page, and with it its controller, is made when the sub-tab is first shown.
-    for (const IMenu &m : _logic->tabMenus()) {
-        _marks << m.mark;
-        _pages->addWidget(new QWidget(_pages));
-    }
+    buildPageView();
     col->addWidget(_pages);
     QPointer<HDTabProductPage> self(this);
     _logic->tabChangeCallback = [self](int index) {
@@ -39,7 +83,7 @@ HDTabProductPage::HDTabProductPage(TabProductLogic *logic, QWidget *parent) : Ba
             return;
         self->_logic->currentMenu = self->_logic->findTabMenu(self->_logic->tabIndex);
         if (self->_logic->tabIndex < self->_pages->count())
-            self->showPage(self->_logic->tabIndex);
+            self->_pages->setCurrentIndex(self->_logic->tabIndex);
         self->_logic->sendBuryPoint();
     });
 }
@@ -51,11 +95,43 @@ HDTabProductPage::~HDTabProductPage()
         _logic->tabChangeCallback = nullptr;
 }
 
+void HDTabProductPage::buildPageView()
+{
+    QList<MenuMark> marks;
+    for (const IMenu &m : _logic->tabMenus())
+        marks << m.mark;
+    if (marks == _marks && _pages->count() > 0)
+        return;
+    _marks = marks;
+    while (_pages->count() > 0) {
+        QWidget *old = _pages->widget(0);
+        _pages->removeWidget(old);
+        old->deleteLater();
+    }
+    // The view is hidden while it is filled, so only the current page is shown, and made.
+    const bool shown = _pages->isVisible();
+    if (shown)
+        _pages->hide();
+    for (QWidget *page : _logic->pages())
+        _pages->addWidget(page);
+    if (_logic->tabIndex >= 0 && _logic->tabIndex < _pages->count())
+        _pages->setCurrentIndex(_logic->tabIndex);
+    if (shown)
+        _pages->show();
+}
+
+void HDTabProductPage::showEvent(QShowEvent *e)
+{
+    BaseStateful::showEvent(e);
+    if (_logic)
+        buildPageView();
+}
+
 void HDTabProductPage::jumpTo(int index)
 {
     _logic->currentMenu = _logic->findTabMenu(index);
     if (index >= 0 && index < _pages->count())
-        showPage(index);
+        _pages->setCurrentIndex(index);
     _logic->sendBuryPoint();
     switch (_logic->currentMenu.mark) {
     case MenuMark::proPur: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::purList); break;
@@ -63,29 +139,6 @@ void HDTabProductPage::jumpTo(int index)
     case MenuMark::proPdd: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::pddList); break;
     default: IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::none); break;
     }
-}
-
-void HDTabProductPage::showPage(int index)
-{
-    if (_built.contains(index)) {
-        _pages->setCurrentIndex(index);
-        return;
-    }
-    QWidget *page = nullptr;
-    switch (_marks.value(index)) {
-    case MenuMark::proProduct: page = new HDProductListPage(_pages); break;
-    case MenuMark::proPdd: page = new HDPddPage(stockBillLogic<PddLogic>(_logic->stockBills()), _pages); break;
-    case MenuMark::proPur: page = new HDPurPage(stockBillLogic<PurLogic>(_logic->stockBills()), _pages); break;
-    default: break;
-    }
-    _built << index;
-    if (page) {
-        QWidget *stand = _pages->widget(index);
-        _pages->insertWidget(index, page);
-        _pages->removeWidget(stand);
-        delete stand;
-    }
-    _pages->setCurrentIndex(index);
 }
 
 namespace {

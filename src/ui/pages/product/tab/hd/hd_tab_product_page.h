@@ -5,7 +5,6 @@
 #include "ui/pages/product/tab/common/tab_product_logic.h"
 
 #include <QPointer>
-#include <QSet>
 
 class QStackedWidget;
 class TabProductLogic;
@@ -16,15 +15,18 @@ public:
     explicit HDTabProductPage(TabProductLogic *logic, QWidget *parent = nullptr);
     ~HDTabProductPage() override;
     TabProductLogic *logic() const { return _logic; }
-    QStackedWidget *pages() const { return _pages; }
+    QStackedWidget *pageView() const { return _pages; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
 
 private:
+    // Builds the page view from TabProductLogic::pages(); again only when the permitted sub-tabs changed.
+    void buildPageView();
     void jumpTo(int index);
-    void showPage(int index);
     QPointer<TabProductLogic> _logic;
     QStackedWidget *_pages;
     QList<MenuMark> _marks;
-    QSet<int> _built;
 };
 
 void registerProductTabPages(StockBillPorts stockBills);
