@@ -48,7 +48,7 @@ TEST_F(SmallChoosers, AcctChooserLoadsFindsCashAndPicksInOrder)
     ASSERT_NE(HDChooseAcctView::showAcctsSelectMenu(logic,
                                                     [&](const Acct &a) {
                                                         picked = a;
-                                                        chosenWhenPicked = logic->chosenAcct().account_name;
+                                                        chosenWhenPicked = logic->currentAcct().account_name;
                                                     }),
               nullptr);
     auto *view = top<HDChooseAcctView>();
@@ -61,13 +61,13 @@ TEST_F(SmallChoosers, AcctChooserLoadsFindsCashAndPicksInOrder)
     EXPECT_EQ(top<HDChooseAcctView>(), nullptr);
     HDChooseAcctView::showAcctsSelectMenu(logic, [&](const Acct &a) {
         picked = a;
-        chosenWhenPicked = logic->chosenAcct().account_name;
+        chosenWhenPicked = logic->currentAcct().account_name;
     });
     top<HDChooseAcctView>()->tapRow(2);
     settle();
     EXPECT_EQ(picked.account_id, 502);
     EXPECT_EQ(chosenWhenPicked, QStringLiteral("全部账户"));
-    EXPECT_EQ(logic->chosenAcct().account_id, 502);
+    EXPECT_EQ(logic->currentAcct().account_id, 502);
 }
 
 TEST_F(SmallChoosers, AcctChooserFailureTellsTheOwner)

@@ -8,7 +8,7 @@
 #include "ui/base/di.h"
 #include "ui/component/toast/i_toast.h"
 
-ChooseAcctLogic::ChooseAcctLogic() : allAcct(allAccountsEntry()), chosenAcct(allAccountsEntry()) {}
+ChooseAcctLogic::ChooseAcctLogic() : allAcct(allAccountsEntry()), currentAcct(allAccountsEntry()) {}
 
 Acct ChooseAcctLogic::allAccountsEntry()
 {
@@ -23,7 +23,7 @@ Acct ChooseAcctLogic::allAccountsEntry()
 
 void ChooseAcctLogic::viewWillAppear() { _loadAcct(); }
 
-void ChooseAcctLogic::onSelect(const Acct &acct) { chosenAcct = acct; }
+void ChooseAcctLogic::onSelect(const Acct &acct) { currentAcct = acct; }
 
 void ChooseAcctLogic::_loadAcct()
 {

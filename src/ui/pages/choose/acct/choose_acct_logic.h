@@ -13,7 +13,7 @@ public:
     ChooseAcctLogic();
 
     const Acct allAcct;
-    Rx<Acct> chosenAcct;
+    Rx<Acct> currentAcct;
     Rx<QList<Acct>> accts;
     Rx<int64_t> cashAcctId{0};
     std::function<void(bool loaded)> onLoaded;

@@ -99,12 +99,12 @@ void FinancialAnalysisLogic::queryAccountAnalysis()
 
 int64_t FinancialAnalysisLogic::currentAccountId() const
 {
-    return chooseAcctLogic ? chooseAcctLogic->chosenAcct().account_id : 0;
+    return chooseAcctLogic ? chooseAcctLogic->currentAcct().account_id : 0;
 }
 
 QString FinancialAnalysisLogic::currentAccountName() const
 {
-    return chooseAcctLogic ? chooseAcctLogic->chosenAcct().account_name : ChooseAcctLogic::allAccountsEntry().account_name;
+    return chooseAcctLogic ? chooseAcctLogic->currentAcct().account_name : ChooseAcctLogic::allAccountsEntry().account_name;
 }
 
 FundFlowRequest FinancialAnalysisLogic::getRequest() const

@@ -356,7 +356,7 @@ HDFinancialAnalysisPage::HDFinancialAnalysisPage(const ReportPorts &ports, QWidg
     });
     if (logic->chooseAcctLogic)
         // At once: the filter cells stay, only their texts change.
-        connect(&logic->chooseAcctLogic->chosenAcct, &RxBase::changed, this, [this] { rebuildFilters(); });
+        connect(&logic->chooseAcctLogic->currentAcct, &RxBase::changed, this, [this] { rebuildFilters(); });
     rebuildFigures();
     rebuildAccounts();
 }
