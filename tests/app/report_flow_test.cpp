@@ -136,7 +136,7 @@ TEST_F(ReportsFlow, TitleBarSubTabsSwitchReportsAndTheShownOneReloadsNothing)
     EXPECT_EQ(count(kRoadSaleStats), sales);
 }
 
-TEST_F(ReportsFlow, OneReportRightShowsAOneTabBar)
+TEST_F(ReportsFlow, OneReportRightShowsThePlainTitle)
 {
     signIn(false);
     servePermissions({434, 216, 3});
@@ -152,18 +152,18 @@ TEST_F(ReportsFlow, OneReportRightShowsAOneTabBar)
     ASSERT_TRUE(testkit::waitTransitionsDone());
     openMenu(QStringLiteral("报表"), MenuMark::report);
     ASSERT_TRUE(waitCount(kRoadStockList, 1)) << askedPaths();
-    ISlidingSegmentBase *tabs = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] { return (tabs = titleTabs()) != nullptr && tabs->isVisible(); }));
-    EXPECT_EQ(tabs->labelSet(0).text, reportTab()->logic()->tabs().value(0));
-    EXPECT_TRUE(tabs->labelSet(1).text.isEmpty()); // the one report is the only tab
-    EXPECT_EQ(tabs->selectedIndex(), 0);
-    EXPECT_NE(qobject_cast<HDStockAnalysisPage *>(shownReport()), nullptr);
-    // Tapping the one tab changes nothing.
-    const size_t before = count(kRoadStockList);
-    tapTitleTab(0);
-    testkit::spin(200);
-    EXPECT_EQ(count(kRoadStockList), before);
-    EXPECT_NE(qobject_cast<HDStockAnalysisPage *>(shownReport()), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<HDStockAnalysisPage *>(shownReport()) != nullptr; }));
+    EXPECT_EQ(reportTab()->logic()->tabs(), QStringList{QStringLiteral("库存")});
+    // One report: the title bar shows the menu's own title, plain, and no tab bar.
+    EXPECT_EQ(titleTabs(), nullptr);
+    ICommonText *title = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        for (ICommonText *t : frame()->findChildren<ICommonText *>(QStringLiteral("TabMenuCenterTitle")))
+            if (t->isVisible())
+                title = t;
+        return title != nullptr;
+    }));
+    EXPECT_EQ(title->plainText(), QStringLiteral("报表"));
     settle();
     shootFlow(QStringLiteral("flow_report_one_tab_1366x768.png"));
     window->resize(1920, 1080);

@@ -789,7 +789,7 @@ TEST_F(ReportPages, TabPageHoldsThePermittedReports)
     EXPECT_EQ(tab->logic()->currentMenu.mark, MenuMark::rptAcct);
     EXPECT_NE(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr);
     signIn(false, {434});
-    EXPECT_NE(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr); // one report: a one-tab bar
+    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr); // one report: the plain title
 }
 
 // The ink of a row's column: the height of all of it and of its first line (the first run of rows

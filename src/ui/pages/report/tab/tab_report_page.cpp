@@ -64,12 +64,13 @@ TabReportPage::TabReportPage(TabReportLogic *tabLogic, QWidget *parent) : BaseSt
 
 QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent)
 {
+    // One report or none: the menu's own title, plain.
     const QStringList tabs = logic->tabs();
-    if (tabs.isEmpty())
+    if (tabs.size() < 2)
         return nullptr;
     ISlidingSegmentArgs<int> a;
     for (int i = 0; i < tabs.size(); ++i)
-        a.children.append({i, tabs[i]});
+        a.children.append({i, iTr(tabs[i])});
     a.initialValue = logic->findIndexMenu();
     QPointer<TabReportLogic> guard(logic);
     a.onValueChanged = [guard](const int &i) {
