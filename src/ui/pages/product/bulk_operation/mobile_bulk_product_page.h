@@ -1,6 +1,7 @@
 #pragma once
-// The frame both phone bulk goods pages share: the app bar, the search bar with scan and filter,
-// the category filter, the list of BulkProductCell rows and the bottom bar with the pick-all box
+// The frame both phone bulk goods pages share: the app bar, the search bar on the controller's
+// search bar controller with scan and filter, the category filter, the list of the page's row
+// cells (MobileBulkEditProductCell, MobileBulkPrintProductCell) and the bottom bar with the pick-all box
 // and the count. A page gives its controller, its texts and the buttons right of the count; the
 // frame registers the controller and removes it again with the page.
 #include "router/router_arguments.h"
@@ -50,7 +51,6 @@ public:
     QWidget *selectAllBox() const { return _allBox; }
     QLabel *countLabel() const { return _count; }
 
-    void goToFilterPage();
     void openCategoryDrop();
     void scan();
 
@@ -67,7 +67,6 @@ protected:
     QPointer<Logic> _logic;
 
 private:
-    ISearchBarController _searchController;
     ISearchBar *_search = nullptr;
     IFilterBar *_filterBar = nullptr;
     MobileBulkProductListView<Logic> *_listView = nullptr;
