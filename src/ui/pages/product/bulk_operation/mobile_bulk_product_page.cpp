@@ -50,8 +50,8 @@ MobileBulkPrintProductCell mobileBulkCell(BulkPrintProductLogic &logic, int inde
 } // namespace
 
 template <typename Logic>
-MobileBulkProductListView<Logic>::MobileBulkProductListView(Logic *logic, const MobileBulkProductPageArgs &args, QWidget *parent)
-    : QWidget(parent), _logic(logic)
+MobileBulkProductListView<Logic>::MobileBulkProductListView(const MobileBulkProductPageArgs &args, QWidget *parent)
+    : QWidget(parent), _logic(DI::find<Logic>())
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +79,7 @@ MobileBulkProductListView<Logic>::MobileBulkProductListView(Logic *logic, const 
             return;
         mobileBulkCell(*_logic, i).tap(pos);
     };
-    _list = ICommonRefresher::forList(logic, true, std::move(ra), this);
+    _list = ICommonRefresher::forList(_logic.data(), true, std::move(ra), this);
     col->addWidget(_list);
 }
 
@@ -142,7 +142,7 @@ bool MobileBulkProductPage<Logic>::build(Logic *made, const SendArguments &argum
     col->addWidget(_filterBar);
     rebuildFilterBar();
 
-    _listView = new MobileBulkProductListView<Logic>(_logic, args, this);
+    _listView = new MobileBulkProductListView<Logic>(args, this);
     col->addWidget(_listView, 1);
 
     _bottom = new QWidget(this);

@@ -27,11 +27,12 @@ struct MobileBulkProductPageArgs {
     std::function<void()> leave; // the app bar's lead icon
 };
 
-// The list part: the pull-to-refresh list over the controller's rows.
+// The list part: the pull-to-refresh list over the rows of the controller registered under its
+// type (the page's).
 template <typename Logic>
 class MobileBulkProductListView : public QWidget {
 public:
-    MobileBulkProductListView(Logic *logic, const MobileBulkProductPageArgs &args, QWidget *parent = nullptr);
+    explicit MobileBulkProductListView(const MobileBulkProductPageArgs &args, QWidget *parent = nullptr);
     ICommonRefresher *refresher() const { return _list; }
 
 private:
