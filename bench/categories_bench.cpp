@@ -76,8 +76,9 @@ void BM_BulkPrint10000RowsScroll(benchmark::State &state)
     Storage::init();
     DI::reset();
     FrameworkHooks::instance().checkNetwork = [](std::function<void(bool)> done) { done(false); };
-    // Not registered: the controller asks nothing; the rows are put in as if they had paged in.
-    BulkPrintProductLogic logic;
+    // Registered as the page does (the list finds it by type); offline, its first load asks
+    // nothing, and the rows are put in as if they had paged in.
+    BulkPrintProductLogic &logic = *DI::put<BulkPrintProductLogic>(new BulkPrintProductLogic);
     QList<PrintProductItem> list;
     list.reserve(10000);
     for (int i = 0; i < 10000; ++i) {
@@ -94,7 +95,7 @@ void BM_BulkPrint10000RowsScroll(benchmark::State &state)
     QWidget window;
     auto *lay = new QVBoxLayout(&window);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *view = new MobileBulkPrintProductListView(&logic, MobileBulkProductPageArgs{.emptyText = QStringLiteral("暂无数据"), .rowHeight = 132});
+    auto *view = new MobileBulkPrintProductListView(MobileBulkProductPageArgs{.emptyText = QStringLiteral("暂无数据"), .rowHeight = 132});
     lay->addWidget(view);
     window.resize(390, 844);
     window.show();

@@ -22,8 +22,9 @@ public:
                                PopCallback popCallback = {}, ErrorCallback onError = {});
     // args empty: pop without a value.
     static void pop(const std::optional<PopArguments> &args = std::nullopt, NestNavID id = NestNavID::appMain);
-    // Pops the route that shows page, on whichever navigator holds it (a page of the main or of a
-    // nested navigator, or a sheet); nothing when that route is not the top one of its navigator.
+    // Pops the route that shows page (or the route itself), on whichever navigator holds it (a page
+    // of the main or of a nested navigator, or a sheet); nothing when that route is not the top one
+    // of its navigator.
     static void popPageOf(const QObject *page);
     // Pops with a value of any kind; only for system paths and tests (pages pop PopArguments).
     static void popRaw(const std::any &value, NestNavID id = NestNavID::appMain);

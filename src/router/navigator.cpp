@@ -58,6 +58,8 @@ void Route::addLocalHistoryEntry(std::function<void()> onRemove) { _localHistory
 
 Route *Route::of(const QObject *w)
 {
+    if (const auto *route = qobject_cast<const Route *>(w))
+        return const_cast<Route *>(route);
     for (const QObject *p = w; p; p = p->parent()) {
         const QVariant v = p->property(kRouteProperty);
         if (v.isValid())

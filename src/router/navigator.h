@@ -69,7 +69,8 @@ public:
     int localHistoryCount() const { return int(_localHistory.size()); }
     bool willHandlePopInternally() const { return !_localHistory.empty(); }
 
-    // The route whose widget holds w (nullptr when none); w is a widget, its parents are widgets.
+    // The route whose widget holds w (nullptr when none); w is a widget, its parents are widgets,
+    // or a route itself.
     static Route *of(const QObject *w);
 
 protected:

@@ -7,6 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/product/tab/common/product_list_logic.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -54,8 +55,7 @@ void BulkEditProductLogic::loadData(const ListTicket &ticket)
             QList<ProductBatchItem> rows;
             const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
             for (const Json &row : list)
-                if (row.is_object())
-                    rows << ProductBatchItem::fromJson(row);
+                rows << ProductBatchItem::fromJson(row);
             const int total = int(Check::checkIntValue(result.is_object() && result.contains("total") ? result["total"] : Json()));
             const int heldAfter = (ticket.isRefresh ? 0 : int(self->items().size())) + int(rows.size());
             self->loadSucAppending(ticket, rows, total, heldAfter, false);
@@ -77,6 +77,17 @@ void BulkEditProductLogic::setMatch(const QString &text)
 }
 
 void BulkEditProductLogic::setCurrentCategoryId(int64_t id) { currentCategoryId = id; }
+
+void BulkEditProductLogic::goToFilterPage()
+{
+    if (!_filter)
+        return;
+    QPointer<BulkEditProductLogic> self(this);
+    ProductListLogic::Screens::showFilter(_filter, [self] {
+        if (self)
+            self->onRefresh();
+    });
+}
 
 void BulkEditProductLogic::setCategory(const ICategoryPtr &category)
 {
@@ -155,17 +166,22 @@ void BulkEditProductLogic::checkIsSelectAll()
     isSelectAll = all;
 }
 
+void BulkEditProductLogic::changeRow(const ProductBatchItem &row, bool picked)
+{
+    if (picked)
+        addSelectBatchItem(row);
+    else
+        removeSelectData(row);
+    checkIsSelectAll();
+    emit rebuild();
+}
+
 void BulkEditProductLogic::toggleRow(int index)
 {
     if (index < 0 || index >= items().size())
         return;
     const ProductBatchItem row = items()[index];
-    if (checkIsSelectProduct(row))
-        removeSelectData(row);
-    else
-        addSelectBatchItem(row);
-    checkIsSelectAll();
-    emit rebuild();
+    changeRow(row, !checkIsSelectProduct(row));
 }
 
 void BulkEditProductLogic::toggleSelectAll()

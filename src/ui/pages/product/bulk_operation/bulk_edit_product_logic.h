@@ -4,6 +4,7 @@
 #include "api_center/model/product/product_trans.h"
 #include "api_center/model/product/skus.h"
 #include "ui/base/base_list_controller.h"
+#include "ui/base/search_bar_controller.h"
 #include "ui/component/bar/model/filter_model.h"
 #include "ui/pages/shared/i_category.h"
 
@@ -34,6 +35,8 @@ public:
     Rx<bool> isSelectAll{false};
     Rx<int> currentSelectCount{0};
     Rx<BulkEditType> batchEditType{BulkEditType::price};
+    // Binds the page's search bar (its label and text slots).
+    ISearchBarController searchBarController;
 
     void initConstant() override;
     void loadData(const ListTicket &ticket) override;
@@ -41,6 +44,9 @@ public:
 
     void setMatch(const QString &text);
     void setCurrentCategoryId(int64_t id);
+    // The common filter sheet, goods section only, on the goods list's filter state; its "确定"
+    // reloads page 1.
+    void goToFilterPage();
     // A category from the drop-down: a new one reloads page 1.
     void setCategory(const ICategoryPtr &category);
 
@@ -50,8 +56,11 @@ public:
     void removeSelectData(const ProductBatchItem &row);
     void selectAllProduct(bool pick);
     void checkIsSelectAll();
-    // The page's row tap and pick-all box.
+    // A row toggled on the page (picked or dropped), then the pick-all flag; toggleRow flips the
+    // row at index.
+    void changeRow(const ProductBatchItem &row, bool picked);
     void toggleRow(int index);
+    // The pick-all box.
     void toggleSelectAll();
 
     QList<int64_t> getSelectIds() const;

@@ -5,6 +5,7 @@
 #include "common/utils/check.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/pages/filter/common_filter_logic.h"
+#include "ui/pages/product/tab/common/product_list_logic.h"
 
 #include <QPointer>
 
@@ -109,6 +110,17 @@ void BulkPrintProductLogic::setCategory(const ICategoryPtr &category)
     onRefresh();
 }
 
+void BulkPrintProductLogic::goToFilterPage()
+{
+    if (!_filter)
+        return;
+    QPointer<BulkPrintProductLogic> self(this);
+    ProductListLogic::Screens::showFilter(_filter, [self] {
+        if (self)
+            self->onRefresh();
+    });
+}
+
 int64_t BulkPrintProductLogic::getSelectPrintCount(const PrintProductItem &row) const
 {
     return _counts.value(row.key(), row.default_print_count);
@@ -181,10 +193,15 @@ void BulkPrintProductLogic::toggleRow(int index)
     if (index < 0 || index >= items().size())
         return;
     const PrintProductItem row = items()[index];
-    if (checkIsSelectProduct(row))
-        removeSelectData(row);
+    changeRow(row, !checkIsSelectProduct(row), getSelectPrintCount(row));
+}
+
+void BulkPrintProductLogic::changeRow(const PrintProductItem &row, bool picked, int64_t count)
+{
+    if (picked)
+        addSelectData(row, count);
     else
-        addSelectData(row, getSelectPrintCount(row));
+        removeSelectData(row);
     checkIsSelectAll(int(items().size()));
 }
 

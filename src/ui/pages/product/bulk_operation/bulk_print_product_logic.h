@@ -5,6 +5,7 @@
 #include "api_center/api/api_call.h"
 #include "common/enum/shared_enums.h"
 #include "ui/base/base_list_controller.h"
+#include "ui/base/search_bar_controller.h"
 #include "ui/component/bar/model/filter_model.h"
 #include "ui/pages/product/bulk_operation/print_product_item.h"
 #include "ui/pages/shared/i_category.h"
@@ -57,6 +58,8 @@ public:
     Rx<int> totalPrintCount{0};
     // Rebuilt after codes were generated (the rows show them).
     Rx<int> rowsVersion{0};
+    // Binds the page's search bar (its label and text slots).
+    ISearchBarController searchBarController;
 
     static ICategoryPtr wholeOfCategory();
 
@@ -65,6 +68,8 @@ public:
     ProductSkuRequest productSkuRequest() const;
 
     void setMatch(const QString &text);
+    // The common filter sheet, goods section only, on the filter state; its "确定" reloads page 1.
+    void goToFilterPage();
     // A category from the drop-down: a new one reloads page 1.
     void setCategory(const ICategoryPtr &category);
 
@@ -75,8 +80,11 @@ public:
     void removeSelectData(const PrintProductItem &row);
     void clearAllSelectData();
     void checkIsSelectAll(int listed);
-    // The page's row tap and pick-all box.
+    // A row the page reports picked (with its label count) or dropped, then the pick-all flag;
+    // toggleRow flips the row at index.
+    void changeRow(const PrintProductItem &row, bool picked, int64_t count);
     void toggleRow(int index);
+    // The pick-all box.
     void toggleSelectAll();
 
     PrintProducts createPrintProducts() const;

@@ -154,3 +154,74 @@ bool BulkProductCell::tapPicture(QPoint pos, const QString &picture)
     iShowCommonAlert(new IBrowserPhotosPage({picture}, 0), {.barrierDismissible = true});
     return true;
 }
+
+namespace {
+
+// What both rows show of their record.
+template <typename Row>
+BulkProductCellData bulkRowData(const Row &row, bool picked, const QString &match)
+{
+    BulkProductCellData d;
+    d.picked = picked;
+    d.picture = row.picture1;
+    d.name = row.name;
+    d.match = match;
+    d.specNames = row.spec_base_name_list;
+    d.skuNumber = row.sku_number;
+    d.barCode = row.bar_code;
+    return d;
+}
+
+} // namespace
+
+MobileBulkEditProductCell::MobileBulkEditProductCell(const ProductBatchItem &row, bool picked, QString match, Changed onChanged)
+    : _row(row), _picked(picked), _match(std::move(match)), _onChanged(std::move(onChanged))
+{
+}
+
+// Start/stop rows are goods, without a unit line.
+BulkProductCellData MobileBulkEditProductCell::data() const { return bulkRowData(_row, _picked, _match); }
+
+void MobileBulkEditProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaintTarget) const
+{
+    BulkProductCellData d = data();
+    d.repaintTarget = repaintTarget;
+    BulkProductCell::paint(p, rect, d);
+}
+
+void MobileBulkEditProductCell::tap(QPoint pos) const
+{
+    if (BulkProductCell::tapPicture(pos, _row.picture1))
+        return;
+    if (_onChanged)
+        _onChanged(!_picked);
+}
+
+MobileBulkPrintProductCell::MobileBulkPrintProductCell(const PrintProductItem &row, PrintModuleType moduleType, int64_t printCount,
+                                                       bool picked, QString match, Changed onChanged)
+    : _row(row), _moduleType(moduleType), _printCount(printCount), _picked(picked), _match(std::move(match)),
+      _onChanged(std::move(onChanged))
+{
+}
+
+// Label rows are one SKU in one unit: the unit line comes first.
+BulkProductCellData MobileBulkPrintProductCell::data() const
+{
+    BulkProductCellData d = bulkRowData(_row, _picked, _match);
+    d.unitName = _row.unit_name;
+    return d;
+}
+
+void MobileBulkPrintProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaintTarget) const
+{
+    BulkProductCellData d = data();
+    d.repaintTarget = repaintTarget;
+    BulkProductCell::paint(p, rect, d);
+}
+
+void MobileBulkPrintProductCell::tap(QPoint)
+{
+    _picked = !_picked;
+    if (_onChanged)
+        _onChanged(_picked, _printCount);
+}

@@ -1,11 +1,17 @@
 #pragma once
-#include <QFont>
 // The row both bulk pages paint: pick box, first picture, the name with the search text
-// highlighted, a chip per attribute value (colour, size), and the unit, code number and barcode lines.
+// highlighted, a chip per attribute value (colour, size), and the unit, code number and barcode
+// lines; and the two pages' rows on top of it.
+#include "api_center/model/product/skus.h"
+#include "common/enum/shared_enums.h"
+#include "ui/pages/product/bulk_operation/print_product_item.h"
+
+#include <QFont>
 #include <QList>
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -55,4 +61,48 @@ public:
     static bool tapPicture(QPoint pos, const QString &picture);
     // The lines under the name, as shown ("单位：箱", "编号/货号：SP0001", "条形码：...").
     static QStringList infoLines(const BulkProductCellData &d);
+};
+
+// One row of bulk start and stop: a goods SKU row, whether its key is picked and the search text.
+// A tap on the picture opens the photo browser; anywhere else it reports the other pick.
+class MobileBulkEditProductCell {
+public:
+    using Changed = std::function<void(bool picked)>;
+    MobileBulkEditProductCell(const ProductBatchItem &row, bool picked, QString match, Changed onChanged);
+
+    BulkProductCellData data() const;
+    int heightFor(int width) const { return BulkProductCell::heightFor(data(), width); }
+    void paint(QPainter &p, const QRect &rect, QWidget *repaintTarget) const;
+    // A tap at pos in the row (row coordinates).
+    void tap(QPoint pos) const;
+
+private:
+    ProductBatchItem _row;
+    bool _picked;
+    QString _match;
+    Changed _onChanged;
+};
+
+// One row of bulk label printing: a SKU in one unit with its label count. The picture is
+// read-only: a tap anywhere flips the cell's own pick and reports it with the count.
+class MobileBulkPrintProductCell {
+public:
+    using Changed = std::function<void(bool picked, int64_t count)>;
+    MobileBulkPrintProductCell(const PrintProductItem &row, PrintModuleType moduleType, int64_t printCount, bool picked,
+                               QString match, Changed onChanged);
+
+    bool picked() const { return _picked; }
+    PrintModuleType moduleType() const { return _moduleType; }
+    BulkProductCellData data() const;
+    int heightFor(int width) const { return BulkProductCell::heightFor(data(), width); }
+    void paint(QPainter &p, const QRect &rect, QWidget *repaintTarget) const;
+    void tap(QPoint pos);
+
+private:
+    PrintProductItem _row;
+    PrintModuleType _moduleType;
+    int64_t _printCount;
+    bool _picked;
+    QString _match;
+    Changed _onChanged;
 };

@@ -14,7 +14,7 @@ public:
     explicit MobileBulkPrintProductPage(const SendArguments &arguments, QWidget *parent = nullptr);
 
     ICustomButton *printButton() const { return _print; }
-    // Closes the page: with a result when codes were generated here (the goods list reloads).
+    // Closes the page without a result.
     void close();
 
 private:

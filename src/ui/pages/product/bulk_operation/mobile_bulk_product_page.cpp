@@ -11,7 +11,6 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
-#include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/product/bulk_operation/bulk_edit_product_logic.h"
 #include "ui/pages/product/bulk_operation/bulk_print_product_logic.h"
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
@@ -25,39 +24,34 @@
 
 namespace {
 
-template <typename Logic, typename Row>
-BulkProductCellData mobileBulkCellData(const Logic &logic, const Row &row)
+// The row cell of a start/stop row: its toggle goes to the controller.
+MobileBulkEditProductCell mobileBulkCell(BulkEditProductLogic &logic, int index)
 {
-    BulkProductCellData d;
-    d.picked = logic.checkIsSelectProduct(row);
-    d.picture = row.picture1;
-    d.name = row.name;
-    d.match = logic.match();
-    d.specNames = row.spec_base_name_list;
-    d.skuNumber = row.sku_number;
-    d.barCode = row.bar_code;
-    return d;
+    const ProductBatchItem row = logic.items()[index];
+    QPointer<BulkEditProductLogic> lp(&logic);
+    return MobileBulkEditProductCell(row, logic.checkIsSelectProduct(row), logic.match(), [lp, row](bool picked) {
+        if (lp)
+            lp->changeRow(row, picked);
+    });
 }
 
-// Start/stop rows are goods, without a unit line.
-BulkProductCellData mobileBulkRowData(const BulkEditProductLogic &logic, const ProductBatchItem &row)
+// The row cell of a label row: its pick and label count go to the controller.
+MobileBulkPrintProductCell mobileBulkCell(BulkPrintProductLogic &logic, int index)
 {
-    return mobileBulkCellData(logic, row);
-}
-
-// Label rows are one SKU in one unit.
-BulkProductCellData mobileBulkRowData(const BulkPrintProductLogic &logic, const PrintProductItem &row)
-{
-    BulkProductCellData d = mobileBulkCellData(logic, row);
-    d.unitName = row.unit_name;
-    return d;
+    const PrintProductItem row = logic.items()[index];
+    QPointer<BulkPrintProductLogic> lp(&logic);
+    return MobileBulkPrintProductCell(row, logic.printModuleType(), logic.getSelectPrintCount(row), logic.checkIsSelectProduct(row),
+                                      logic.match(), [lp, row](bool picked, int64_t count) {
+                                          if (lp)
+                                              lp->changeRow(row, picked, count);
+                                      });
 }
 
 } // namespace
 
 template <typename Logic>
-MobileBulkProductListView<Logic>::MobileBulkProductListView(Logic *logic, const MobileBulkProductPageArgs &args, QWidget *parent)
-    : QWidget(parent), _logic(logic)
+MobileBulkProductListView<Logic>::MobileBulkProductListView(const MobileBulkProductPageArgs &args, QWidget *parent)
+    : QWidget(parent), _logic(DI::find<Logic>())
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +61,7 @@ MobileBulkProductListView<Logic>::MobileBulkProductListView(Logic *logic, const 
     ra.itemExtentAt = [this, rowHeight = args.rowHeight](int i, int width) {
         if (!_logic || i < 0 || i >= _logic->items().size())
             return rowHeight;
-        return BulkProductCell::heightFor(mobileBulkRowData(*_logic, _logic->items()[i]), width);
+        return mobileBulkCell(*_logic, i).heightFor(width);
     };
     ra.emptyWidget = [emptyText = args.emptyText] {
         IEmptyViewArgs e;
@@ -78,20 +72,14 @@ MobileBulkProductListView<Logic>::MobileBulkProductListView(Logic *logic, const 
     ra.itemBuilder = [this](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &o) {
         if (!_logic || i < 0 || i >= _logic->items().size())
             return;
-        BulkProductCellData d = mobileBulkRowData(*_logic, _logic->items()[i]);
-        d.repaintTarget = paintTargetOf(o);
-        BulkProductCell::paint(p, r, d);
+        mobileBulkCell(*_logic, i).paint(p, r, paintTargetOf(o));
     };
     ra.onItemTapAt = [this](int i, QPoint pos) {
         if (!_logic || i < 0 || i >= _logic->items().size())
             return;
-        // The label rows' picture is read-only: a tap there flips the row like anywhere else.
-        if constexpr (std::is_same_v<Logic, BulkPrintProductLogic>)
-            _logic->toggleRow(i);
-        else if (!BulkProductCell::tapPicture(pos, _logic->items()[i].picture1))
-            _logic->toggleRow(i);
+        mobileBulkCell(*_logic, i).tap(pos);
     };
-    _list = ICommonRefresher::forList(logic, true, std::move(ra), this);
+    _list = ICommonRefresher::forList(_logic.data(), true, std::move(ra), this);
     col->addWidget(_list);
 }
 
@@ -115,7 +103,7 @@ bool MobileBulkProductPage<Logic>::build(Logic *made, const SendArguments &argum
     QPointer<Logic> lp(_logic);
 
     ISearchBarArgs sa;
-    sa.controller = &_searchController;
+    sa.controller = &_logic->searchBarController;
     sa.hintText = iTr(QStringLiteral("名称/条形码/简拼"));
     sa.text = _logic->match();
     sa.margin = QMargins(16, 8, 16, 8);
@@ -138,7 +126,10 @@ bool MobileBulkProductPage<Logic>::build(Logic *made, const SendArguments &argum
         if (lp)
             lp->setMatch(QString());
     };
-    sa.onTail = [this] { goToFilterPage(); };
+    sa.onTail = [lp] {
+        if (lp)
+            lp->goToFilterPage();
+    };
     _search = new ISearchBar(sa, this);
     col->addWidget(_search);
 
@@ -151,7 +142,7 @@ bool MobileBulkProductPage<Logic>::build(Logic *made, const SendArguments &argum
     col->addWidget(_filterBar);
     rebuildFilterBar();
 
-    _listView = new MobileBulkProductListView<Logic>(_logic, args, this);
+    _listView = new MobileBulkProductListView<Logic>(args, this);
     col->addWidget(_listView, 1);
 
     _bottom = new QWidget(this);
@@ -215,21 +206,6 @@ void MobileBulkProductPage<Logic>::rebuildBottomBar()
 }
 
 template <typename Logic>
-void MobileBulkProductPage<Logic>::goToFilterPage()
-{
-    if (!_logic)
-        return;
-    QPointer<Logic> lp(_logic);
-    CommonFilterView::show(
-        _logic->filterLogic(),
-        [lp] {
-            if (lp)
-                lp->onRefresh();
-        },
-        {FilterType::product});
-}
-
-template <typename Logic>
 void MobileBulkProductPage<Logic>::openCategoryDrop()
 {
     if (!_logic)
@@ -257,8 +233,9 @@ void MobileBulkProductPage<Logic>::scan()
     bulkScanCode(this, [self](const QString &code) {
         if (!self || !self->_logic)
             return;
-        if (self->_searchController.setLabelText)
-            self->_searchController.setLabelText(code);
+        ISearchBarController &bar = self->_logic->searchBarController;
+        if (bar.setLabelText)
+            bar.setLabelText(code);
         self->_logic->setMatch(code);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The frame both phone bulk goods pages share: the app bar, the search bar with scan and filter,
-// the category filter, the list of BulkProductCell rows and the bottom bar with the pick-all box
+// The frame both phone bulk goods pages share: the app bar, the search bar on the controller's
+// search bar controller with scan and filter, the category filter, the list of the page's row
+// cells (MobileBulkEditProductCell, MobileBulkPrintProductCell) and the bottom bar with the pick-all box
 // and the count. A page gives its controller, its texts and the buttons right of the count; the
 // frame registers the controller and removes it again with the page.
 #include "router/router_arguments.h"
@@ -26,11 +27,12 @@ struct MobileBulkProductPageArgs {
     std::function<void()> leave; // the app bar's lead icon
 };
 
-// The list part: the pull-to-refresh list over the controller's rows.
+// The list part: the pull-to-refresh list over the rows of the controller registered under its
+// type (the page's).
 template <typename Logic>
 class MobileBulkProductListView : public QWidget {
 public:
-    MobileBulkProductListView(Logic *logic, const MobileBulkProductPageArgs &args, QWidget *parent = nullptr);
+    explicit MobileBulkProductListView(const MobileBulkProductPageArgs &args, QWidget *parent = nullptr);
     ICommonRefresher *refresher() const { return _list; }
 
 private:
@@ -50,7 +52,6 @@ public:
     QWidget *selectAllBox() const { return _allBox; }
     QLabel *countLabel() const { return _count; }
 
-    void goToFilterPage();
     void openCategoryDrop();
     void scan();
 
@@ -67,7 +68,6 @@ protected:
     QPointer<Logic> _logic;
 
 private:
-    ISearchBarController _searchController;
     ISearchBar *_search = nullptr;
     IFilterBar *_filterBar = nullptr;
     MobileBulkProductListView<Logic> *_listView = nullptr;

@@ -5,6 +5,8 @@
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/pages/filter/common_filter_view.h"
+#include "ui/pages/product/tab/common/product_list_logic.h"
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 
 #include <QBuffer>
@@ -390,4 +392,47 @@ TEST_F(BulkFixture, EditPageTheLastPageEndsTheListWhenItLands)
     EXPECT_TRUE(logic->refreshController->isNoMoreData());
     EXPECT_EQ(logic->pageNum, 3);
     EXPECT_EQ(count(kGoodsList), 2u);
+}
+
+// Every element of the answer's list is read as a row, one that is not an object too: the rows
+// held are what the answer counts, so its total ends the list.
+TEST_F(BulkFixture, EditPageReadsEveryElementOfTheList)
+{
+    sandbox::Json answer = bulkEditRows(3);
+    answer["data"]["list"][1] = 7;
+    cloud.setEnvelope(kGoodsList, answer);
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 3; }));
+    EXPECT_EQ(logic->rowKeys().size(), 3);
+    EXPECT_EQ(logic->items()[2].id, 5002);
+    EXPECT_TRUE(logic->refreshController->isNoMoreData());
+}
+
+// The search bar's filter icon opens the goods list's filter sheet on the goods section; its
+// "确定" asks for page 1 again with the sheet's switches, and the picks stay.
+TEST_F(BulkFixture, EditPageFilterSheetReloadsWithItsSwitches)
+{
+    // The goods list keeps the filter state the page shares.
+    const size_t lists = count(kGoodsList);
+    ProductListLogic *list = ProductListLogic::obtain();
+    ASSERT_TRUE(waitCount(kGoodsList, lists + 1));
+    ASSERT_TRUE(testkit::waitUntil([list] { return !list->isRefreshing(); }));
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 10; }));
+    logic->toggleRow(0);
+    page->searchBar()->tapTail();
+    settle();
+    auto *sheet = top<CommonFilterView>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->workingCopy()->hideNoStockProduct = true;
+    const size_t before = count(kGoodsList);
+    sheet->tapSure();
+    ASSERT_TRUE(waitCount(kGoodsList, before + 1));
+    EXPECT_EQ(lastBody(kGoodsList)["page_num"], 1);
+    EXPECT_EQ(lastBody(kGoodsList)["hide_no_stock"], true);
+    EXPECT_EQ(logic->currentSelectCount(), 1);
 }

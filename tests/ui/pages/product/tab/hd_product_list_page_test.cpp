@@ -431,10 +431,20 @@ TEST_F(ProductListPageTest, DialogsShowScopesAndCounts)
     auto *start = top<HDStartProductDialog>();
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->scopeRow(1)->titleView()->plainText(), QStringLiteral("修改当前查询条件下的所有商品(50)"));
+    // As it opens, before anything in it is tapped: the middle 40 % of the window at both sizes,
+    // wide enough for the whole "修改为" field.
+    for (const QSize size : {QSize(1920, 1080), kWindow}) {
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+        EXPECT_EQ(start->cardWidget()->width(), int(start->width() * 0.4)) << size.width();
+        const QRect field(start->statusCell()->mapTo(start->cardWidget(), QPoint(0, 0)), start->statusCell()->size());
+        EXPECT_TRUE(start->cardWidget()->rect().contains(field)) << size.width();
+    }
+    shootSizes(QStringLiteral("product_start_dialog"));
     click(start->scopeRow(1));
     settle();
     EXPECT_EQ(l->startStopType(), 2);
-    shoot(start->window(), QStringLiteral("product_start_dialog.png"));
     click(start->closeButton());
     EXPECT_EQ(top<HDStartProductDialog>(), nullptr);
     page->bottomView()->chooseMenu(QStringLiteral("启用/停用"));

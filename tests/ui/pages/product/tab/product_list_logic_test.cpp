@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -571,6 +572,67 @@ TEST_F(ProductTabFixture, StartStopByConditionRefusedSaysNothing)
         EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
         IRouter::pop();
         ASSERT_TRUE(testkit::waitUntil([&] { return top<HDStartProductDialog>() == nullptr; }));
+    }
+}
+
+// A move or start/stop answered only after the clerk cancelled its dialog and opened another one:
+// the success is told and the list reloads, but the dialog shown now stays open.
+TEST_F(ProductTabFixture, ALateSuccessClosesOnlyItsOwnDialog)
+{
+    ProductListLogic *l = listLogic();
+    const int64_t a = l->products()[0].id;
+    struct Case {
+        const char *tag;
+        std::string path;
+        QString told;
+    };
+    for (const Case &k : {Case{"category", kTabMoveById, QStringLiteral("移动分类成功")},
+                          Case{"start", kTabRecoverById, QStringLiteral("操作成功")}}) {
+        SCOPED_TRACE(k.tag);
+        // The cloud holds its answer until the other dialog is up (released at the latest when the case ends).
+        auto gate = std::make_shared<std::promise<void>>();
+        std::shared_future<void> opened = gate->get_future().share();
+        struct Release {
+            std::shared_ptr<std::promise<void>> gate;
+            bool done = false;
+            void open()
+            {
+                if (!std::exchange(done, true))
+                    gate->set_value();
+            }
+            ~Release() { open(); }
+        } release{gate};
+        cloud.setHandler(k.path, [this, path = k.path, opened](const sandbox::RecordedRequest &r) {
+            opened.wait_for(std::chrono::seconds(20));
+            return demo.answer(path, r.json());
+        });
+        l->toggleAllProducts(false);
+        l->toggleProductSelection(a);
+        l->onHandleItem(listLogicTag(k.tag));
+        settle();
+        auto *dialog = top<HDProductListDialogBase>();
+        ASSERT_NE(dialog, nullptr);
+        const size_t before = count(k.path);
+        click(dialog->sureButton());
+        // Only the request: its answer is held.
+        ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(k.path) > before; }));
+        click(dialog->cancelButton());
+        ASSERT_TRUE(testkit::waitUntil([&] { return top<HDProductListDialogBase>() == nullptr; }));
+        l->onHandleItem(listLogicTag("setCode"));
+        settle();
+        auto *other = top<HDProductSetCodeModeDialog>();
+        ASSERT_NE(other, nullptr);
+        const size_t lists = count(kTabGoodsList);
+        release.open();
+        EXPECT_TRUE(waitToast(k.told));
+        ASSERT_TRUE(waitCount(kTabGoodsList, lists + 1));
+        settle();
+        EXPECT_EQ(top<HDProductSetCodeModeDialog>(), other);
+        click(other->cancelButton());
+        ASSERT_TRUE(testkit::waitUntil([&] { return top<HDProductListDialogBase>() == nullptr; }));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }));
+        cloud.clearBehaviours();
+        demo.install(cloud);
     }
 }
 

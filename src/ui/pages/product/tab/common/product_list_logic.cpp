@@ -405,10 +405,10 @@ void ProductListLogic::onHandleItem(const FilterChecker &checker)
         targetCategory = ICategory::create();
         currentCategory = ICategory::create();
         moveType = 1;
-        Screens::showMoveDialog();
+        _bulkDialog = Screens::showMoveDialog();
     } else if (tag == QLatin1String("start")) {
         startStopStatus = productListChecker("启用", 1);
-        Screens::showStartDialog();
+        _bulkDialog = Screens::showStartDialog();
     } else if (tag == QLatin1String("setCode")) {
         Screens::showSetCodeDialog();
     }
@@ -484,8 +484,21 @@ void ProductListLogic::afterStartStop()
     FrameworkHooks::callShowToast(QStringLiteral("操作成功"));
     selectedIds.update([](QList<int64_t> &ids) { ids.clear(); });
     BaseHelper::setNeedRefreshMark<ChooseProductLogic>(QStringLiteral("sale"));
-    IRouter::pop();
+    closeBulkDialog();
     onRefresh();
+}
+
+void ProductListLogic::afterMove()
+{
+    FrameworkHooks::callShowToast(QStringLiteral("移动分类成功"));
+    closeBulkDialog();
+    onRefresh();
+}
+
+void ProductListLogic::closeBulkDialog()
+{
+    if (QObject *dialog = _bulkDialog.data())
+        IRouter::popPageOf(dialog);
 }
 
 namespace {
@@ -526,10 +539,8 @@ void ProductListLogic::moveTypeById()
     CategoryApi::moveTypeById(
         this, selectedIds(), categoryId(targetCategory()), [](BackCode, const QString &) { FrameworkHooks::callShowToast(QStringLiteral("移动分类失败")); },
         [self](BackCode, const QString &, const Json &) {
-            FrameworkHooks::callShowToast(QStringLiteral("移动分类成功"));
-            IRouter::pop();
             if (self)
-                self->onRefresh();
+                self->afterMove();
         });
 }
 
@@ -540,10 +551,8 @@ void ProductListLogic::moveTypeByCondition()
         this, categoryId(currentCategory()), categoryId(targetCategory()),
         [](BackCode, const QString &) { FrameworkHooks::callShowToast(QStringLiteral("移动分类失败")); },
         [self](BackCode, const QString &, const Json &) {
-            FrameworkHooks::callShowToast(QStringLiteral("移动分类成功"));
-            IRouter::pop();
             if (self)
-                self->onRefresh();
+                self->afterMove();
         });
 }
 
@@ -672,11 +681,7 @@ void ProductListLogic::Screens::showFailedProducts()
         views().showFailedProducts();
 }
 
-void ProductListLogic::Screens::showMoveDialog()
-{
-    if (views().showMoveDialog)
-        views().showMoveDialog();
-}
+QObject *ProductListLogic::Screens::showMoveDialog() { return views().showMoveDialog ? views().showMoveDialog() : nullptr; }
 
 void ProductListLogic::Screens::showSetCodeDialog()
 {
@@ -684,11 +689,7 @@ void ProductListLogic::Screens::showSetCodeDialog()
         views().showSetCodeDialog();
 }
 
-void ProductListLogic::Screens::showStartDialog()
-{
-    if (views().showStartDialog)
-        views().showStartDialog();
-}
+QObject *ProductListLogic::Screens::showStartDialog() { return views().showStartDialog ? views().showStartDialog() : nullptr; }
 
 void ProductListLogic::Screens::showDetail(const SendArguments &arguments)
 {

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -123,9 +124,10 @@ public:
         static void confirm(const QString &title, const QString &message, const std::optional<QString> &rightText,
                             std::function<void()> onConfirm);
         static void showFailedProducts();
-        static void showMoveDialog();
+        // The move and start/stop dialogs give their route, which a successful reply closes.
+        static QObject *showMoveDialog();
         static void showSetCodeDialog();
-        static void showStartDialog();
+        static QObject *showStartDialog();
         static void showDetail(const SendArguments &arguments);
         static void showFilter(CommonFilterLogic *filter, std::function<void()> onSure);
         // Tests hear the label preview here instead of a window.
@@ -137,7 +139,8 @@ public:
             std::function<void(const QString &title, const QString &message, const std::optional<QString> &rightText,
                                std::function<void()> onConfirm)>
                 confirm;
-            std::function<void()> showFailedProducts, showMoveDialog, showSetCodeDialog, showStartDialog;
+            std::function<void()> showFailedProducts, showSetCodeDialog;
+            std::function<QObject *()> showMoveDialog, showStartDialog;
             std::function<void(const SendArguments &arguments)> showDetail;
             std::function<void(CommonFilterLogic *filter, std::function<void()> onSure)> showFilter;
         };
@@ -148,6 +151,12 @@ private:
     void load(bool isRefresh, bool showLoading, std::function<void()> finishCallback);
     void startStop(bool start, bool byCondition);
     void afterStartStop();
+    void afterMove();
+    // Closes the move or start/stop dialog this controller opened, when it is still the top route:
+    // a reply landing after the clerk cancelled must not close the page shown now.
+    void closeBulkDialog();
+
+    QPointer<QObject> _bulkDialog;
 
     std::shared_ptr<IRefreshController> _refreshController;
     ScrollController _scrollController;

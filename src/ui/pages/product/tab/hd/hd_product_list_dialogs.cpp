@@ -3,10 +3,12 @@
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/button/i_close_cross.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/file_image/i_image.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/product/category/category_mange_view.h"
 #include "ui/pages/product/tab/common/product_list_logic.h"
 #include "ui/view/base/rebuild_later.h"
@@ -90,10 +92,8 @@ void HDProductListDialogBase::rebuild()
 
 void HDProductListDialogBase::addTitle(QVBoxLayout *column, const QString &text)
 {
-    _title = new QLabel(text, _content);
+    _title = new ICommonText(TextSet::navigationTitle(text), {.textAlign = Qt::AlignHCenter}, _content);
     _title->setObjectName(QStringLiteral("dialogTitle"));
-    _title->setAlignment(Qt::AlignCenter);
-    _title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600; color: black;"));
     column->addWidget(_title);
 }
 
@@ -249,19 +249,18 @@ void HDStartProductDialog::build(QVBoxLayout *column)
     ProductListLogic *l = logic();
     if (!l)
         return;
-    // As wide as the middle 40 % of the window.
-    if (QWidget *w = window())
-        _cardWidget->setFixedWidth(int(w->width() * 0.4));
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
-    ICustomButtonArgs close;
-    close.width = 32;
-    close.height = 32;
-    close.onTap = [] { IRouter::pop(); };
-    _close = ICloseCross::button(close, _content);
-    _close->setObjectName(QStringLiteral("close"));
-    top->addWidget(_close);
-    column->addLayout(top);
+    NavigationBarArgs bar;
+    bar.appBarStyle = AppBarStyle::onlyNavBar;
+    bar.backgroundColor = IColors::c_white();
+    bar.leadIconStyle = LeadIconStyle::none;
+    bar.tails = {NavBarItem{QStringLiteral("close"), static_cast<QWidget *>(IImage::mineClose(IColors::c_text_black(), QSizeF(18, 18)))}};
+    bar.tailCallback = [](const QString &tag) {
+        if (tag == QLatin1String("close"))
+            IRouter::pop();
+    };
+    QWidget *top = IAppBar::navigationBar({}, bar, _content);
+    _close = top->findChild<QWidget *>(QStringLiteral("navTail_close"));
+    column->addWidget(top);
     addTitle(column, QStringLiteral("批量启用/停用商品"));
     addScopeRow(column, QStringLiteral("只修改选中商品(%1)").arg(l->selectedIds().size()), l->startStopType() == 1, [] {
         if (auto *pl = DI::find<ProductListLogic>())
@@ -285,6 +284,13 @@ void HDStartProductDialog::build(QVBoxLayout *column)
         if (auto *pl = DI::find<ProductListLogic>())
             pl->handleStartStop();
     });
+}
+
+void HDStartProductDialog::resizeEvent(QResizeEvent *e)
+{
+    HDProductListDialogBase::resizeEvent(e);
+    // The middle 40 % of the screen: the page covers the window it is shown on.
+    _cardWidget->setFixedWidth(int(width() * 0.4));
 }
 
 // ---- failed deletions -------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class ICheckCell;
+class ICommonText;
 class ICustomButton;
 class ISelectiveCell;
 class ProductListLogic;
@@ -26,7 +27,7 @@ public:
     ICheckCell *scopeRow(int index) const { return index >= 0 && index < _rows.size() ? _rows[index] : nullptr; }
     ICustomButton *cancelButton() const { return _cancel; }
     ICustomButton *sureButton() const { return _sure; }
-    QLabel *titleLabel() const { return _title; }
+    ICommonText *titleText() const { return _title; }
 
 protected:
     // Clears the card and calls build().
@@ -40,7 +41,7 @@ protected:
     QWidget *_cardWidget;
     QWidget *_content = nullptr;
     QList<ICheckCell *> _rows;
-    QLabel *_title = nullptr;
+    ICommonText *_title = nullptr;
     ICustomButton *_cancel = nullptr;
     ICustomButton *_sure = nullptr;
     RebuildLater *_rebuildLater = nullptr;
@@ -53,7 +54,7 @@ public:
     static Route *show();
     ISelectiveCell *currentCell() const { return _currentCell; }
     ISelectiveCell *targetCell() const { return _targetCell; }
-    // The category chooser of a field (both choosers leave out "全部类别").
+    // The category chooser of a field, with the chooser's defaults.
     void chooseCurrent();
     void chooseTarget();
 
@@ -87,14 +88,16 @@ public:
     explicit HDStartProductDialog(QWidget *parent = nullptr);
     static Route *show();
     ISelectiveCell *statusCell() const { return _statusCell; }
-    ICustomButton *closeButton() const { return _close; }
+    // The top bar's close icon (tag "close").
+    QWidget *closeButton() const { return _close; }
 
 protected:
     void build(QVBoxLayout *column) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     ISelectiveCell *_statusCell = nullptr;
-    ICustomButton *_close = nullptr;
+    QWidget *_close = nullptr;
 };
 
 class HDFailedProductView : public ICommonAlertPage {

@@ -3,6 +3,7 @@
 #include "ui/pages/product/tab/hd/product_list_screens.h"
 
 #include "common/utils/mine_log_util.h"
+#include "router/navigator.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_view.h"
@@ -24,9 +25,9 @@ void installProductListScreens()
         ICommonAlertView::show(a);
     };
     v.showFailedProducts = [] { HDFailedProductView::show(); };
-    v.showMoveDialog = [] { HDMoveCategoryDialog::show(); };
+    v.showMoveDialog = []() -> QObject * { return HDMoveCategoryDialog::show(); };
     v.showSetCodeDialog = [] { HDProductSetCodeModeDialog::show(); };
-    v.showStartDialog = [] { HDStartProductDialog::show(); };
+    v.showStartDialog = []() -> QObject * { return HDStartProductDialog::show(); };
     v.showDetail = [](const SendArguments &arguments) {
         HDProductDetailView::show(
             arguments, [](const QString &change) { MineLogUtil::log(QStringLiteral("商品详情变化: ") + change); },
