@@ -1,5 +1,6 @@
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
 
+#include "common/style/i_size.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
@@ -52,6 +53,7 @@
 #include <QTextEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -297,7 +299,7 @@ ProductBarcodeCell::ProductBarcodeCell(ProductBarcodeCellArgs args, QWidget *par
     setObjectName(QStringLiteral("ProductBarcodeCell"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#ProductBarcodeCell { background:white; border-radius:8px; }"));
-    setMinimumHeight(52);
+    setMinimumHeight(int(ISize::s_cell_height));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(_args.sideIndent, 0, _args.sideIndent, 0);
     col->setSpacing(0);
@@ -326,6 +328,21 @@ ProductBarcodeCell::ProductBarcodeCell(ProductBarcodeCellArgs args, QWidget *par
         updateTrailing(t);
         if (_args.onSubmitted)
             _args.onSubmitted(t);
+    };
+    f.focusStatusCallback = [this](bool hasFocus, const QString &) {
+        if (!hasFocus || !_input)
+            return;
+        // After the press that gave the focus has placed its caret.
+        QPointer<QLineEdit> input(_input);
+        const FocusResponderOfText how = _args.focusResponderOfText;
+        QTimer::singleShot(0, input, [input, how] {
+            if (!input || !input->hasFocus())
+                return;
+            if (how == FocusResponderOfText::suffixAppend)
+                input->end(false);
+            else if (how == FocusResponderOfText::selection)
+                input->selectAll();
+        });
     };
     _field = new INormalTextField(f, this);
     _field->setObjectName(QStringLiteral("barcodeField"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/enum/shared_enums.h"
 // The phone goods editor: the add and edit pages over one form, and the sub-pages for SKU
 // barcodes, attribute values and SKU stock, all on the editor controller registered under
 // "ProductAddLogic" (working copies written back on "保存" or "确定").
@@ -34,6 +35,8 @@ struct ProductBarcodeCellArgs {
     bool showAutoGenerate = false;
     bool showScan = true;
     bool enabled = true;
+    // What the code does when the field gains the focus: the caret goes after the last character.
+    FocusResponderOfText focusResponderOfText = FocusResponderOfText::suffixAppend;
 };
 
 // One barcode row: title (up to 3 lines), the code input (30 typed characters of

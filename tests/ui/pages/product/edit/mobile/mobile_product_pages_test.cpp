@@ -2,6 +2,7 @@
 // scanner on "/scan_code": the add form, camera codes taken as read, SKU barcodes on
 // a working copy, the attribute chooser and the edit page's save. Pictures under
 // <build>/pictures/product_edit_mobile_*.png.
+#include "common/style/i_size.h"
 #include "../product_edit_fixture.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/product/detail/common/product_detail_view_logic.h"
@@ -302,6 +303,8 @@ TEST_F(MobileProductEditPages, SkuBarcodesAreEditedOnACopyUntilSaved)
     ASSERT_NE(codes, nullptr);
     EXPECT_EQ(codes->logic(), l); // the editor's own controller
     ASSERT_EQ(codes->cells().size(), 2);
+    for (ProductBarcodeCell *cell : codes->cells())
+        EXPECT_GE(cell->height(), int(ISize::s_cell_height));
     QLineEdit *boxCode = codes->cells().at(1)->input();
     boxCode->setFocus();
     QTest::keyClicks(boxCode, QStringLiteral("BOX24"));
@@ -313,8 +316,9 @@ TEST_F(MobileProductEditPages, SkuBarcodesAreEditedOnACopyUntilSaved)
     cloud.setHandler(kEditGenCodes, gate.answer(sandbox::Json{{"codes", {"G1", "G2"}}}));
     tap(codes->findChild<QWidget *>(QStringLiteral("navTail_batch")));
     boxCode = codes->cells().at(1)->input();
-    boxCode->setFocus();
-    boxCode->end(false);
+    // A press at the code's start gives the focus; the caret goes after the last character.
+    QTest::mouseClick(boxCode, Qt::LeftButton, {}, QPoint(2, boxCode->height() / 2));
+    ASSERT_TRUE(testkit::waitUntil([boxCode] { return boxCode->hasFocus() && boxCode->cursorPosition() == boxCode->text().size(); }));
     QTest::keyClicks(boxCode, QStringLiteral("X"));
     gate.open();
     ASSERT_TRUE(testkit::waitUntil([l] { return l->tempSpecUnitSkuList.value().at(0).code == QStringLiteral("G1"); }));
