@@ -206,6 +206,22 @@ TEST_F(ProductDetailViewTest, AttributeTableMergesTheFirstAttributeCells)
     EXPECT_EQ(s->specCellHeight(3, 0), 150);
     EXPECT_EQ(s->specCellHeight(1, 0), 0);
     EXPECT_EQ(s->specCellHeight(1, 1), 50);
+    {
+        // Row lines stop at a merged cell that goes on below and run under the group's last row.
+        const QImage img = s->grab().toImage();
+        const auto lineAt = [&](int column, int row) {
+            const QRect c = s->columnRect(column, row);
+            const qreal dpr = img.devicePixelRatio();
+            const int x = int(c.center().x() * dpr);
+            // The line is a light grey against the white cell just above it.
+            return img.pixelColor(x, int(c.bottom() * dpr)) != img.pixelColor(x, int((c.bottom() - 3) * dpr));
+        };
+        EXPECT_FALSE(lineAt(1, 0));
+        EXPECT_FALSE(lineAt(1, 1));
+        EXPECT_TRUE(lineAt(1, 2));
+        EXPECT_TRUE(lineAt(2, 0));
+        EXPECT_TRUE(lineAt(3, 1));
+    }
     EXPECT_EQ(s->rowTexts(0), (QStringList{"红", "S", "", "0.0", "0.0"}));
     EXPECT_EQ(s->rowTexts(1), (QStringList{"", "M", "TX-RED-M", "3.5", "12.0"}));
     EXPECT_EQ(s->rowTexts(3)[0], QStringLiteral("蓝"));

@@ -358,8 +358,22 @@ void HDProductDetailStockView::paintEvent(QPaintEvent *)
             }
             p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, text);
         }
+        // The row's bottom line, except under a merged attribute cell that goes on below this row.
         p.setPen(IColors::c_line());
-        p.drawLine(columnRect(0, r).bottomLeft(), QPoint(width(), columnRect(0, r).bottom()));
+        const int y = columnRect(0, r).bottom();
+        int from = 0;
+        for (int e = 0; e < row.specNames.size(); ++e) {
+            int start = r;
+            while (start > 0 && specCellHeight(start, e) == 0)
+                --start;
+            const QRect col = columnRect(1 + e, start);
+            if (col.top() + specCellHeight(start, e) - 1 <= y)
+                continue;
+            if (col.left() > from)
+                p.drawLine(QPoint(from, y), QPoint(col.left(), y));
+            from = col.right() + 1;
+        }
+        p.drawLine(QPoint(from, y), QPoint(width(), y));
     }
 }
 

@@ -69,6 +69,8 @@ public:
     void tapAllBox();
     // Opens the stock edit of one stock row (the text field or the per-unit input).
     static void openStockEdit(ProductDetailViewLogic *logic, const StockListItem &row);
+    // The cell of a table column in a row (-1: the heading).
+    QRect columnRect(int column, int row) const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -85,7 +87,6 @@ private:
         QString cur;
         StockListItem stock; // an all-zero row when none matches
     };
-    QRect columnRect(int column, int row) const;
     int columnCount() const;
     QPointer<ProductDetailViewLogic> _logic;
     QStringList _specHeadings;
