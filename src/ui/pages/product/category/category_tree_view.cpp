@@ -10,6 +10,9 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/toast/i_toast.h"
 
+#include <QPointer>
+#include <QTimer>
+#include <QScrollBar>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -177,9 +180,12 @@ void CategoryTreeView::setArgs(CategoryTreeViewArgs args)
 void CategoryTreeView::rebuildRows()
 {
     // The tree keeps built rows while their entries stay; a new mode needs new rows throughout.
+    // The new tree stands where the old one was scrolled to (a drop or a rename keeps its place).
+    int scrolled = 0;
     if (_tree) {
         if (_tree->isDragging())
             return;
+        scrolled = _tree->verticalScrollBar()->value();
         _tree->hide();
         _tree->deleteLater();
         _tree = nullptr;
@@ -204,6 +210,14 @@ void CategoryTreeView::rebuildRows()
     _tree->viewport()->setAutoFillBackground(true);
     _tree->viewport()->setStyleSheet(QStringLiteral("background: white;"));
     layout()->addWidget(_tree);
+    if (scrolled > 0) {
+        // Its range is known once it has been laid out.
+        QPointer<QAbstractScrollArea> tree(_tree);
+        QTimer::singleShot(0, this, [tree, scrolled] {
+            if (tree)
+                tree->verticalScrollBar()->setValue(scrolled);
+        });
+    }
 }
 
 void CategoryTreeView::fillParentOptions()

@@ -4,6 +4,8 @@
 
 #include "router/i_router.h"
 
+#include <QScrollBar>
+
 using namespace categorytest;
 
 namespace {
@@ -173,6 +175,27 @@ TEST_F(CategoryFixture, RenameSendsItsOwnIdAsParentAndTheRowTakesTheNewName)
     logic()->toModifyCategory(logic()->allCategory.get(), QStringLiteral("x"), {});
     EXPECT_EQ(toast(), QStringLiteral("分类id不存在"));
     EXPECT_EQ(count(kTypeUpdate), sent);
+}
+
+// A rename redraws the tree where it stood: a long tree scrolled down stays scrolled down.
+TEST_F(CategoryFixture, ARenameKeepsTheTreeWhereItWasScrolled)
+{
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(manage(v));
+    logic()->treeController->toggleExpansion(node("生鲜"));
+    ASSERT_TRUE(waitRow("水果"));
+    v->treeView()->setFixedHeight(200);
+    settle();
+    QScrollBar *bar = v->treeView()->tree()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    logic()->toModifyCategory(node("水果"), QStringLiteral("时令水果"), {});
+    ASSERT_TRUE(waitCount(kTypeUpdate, 1));
+    ASSERT_TRUE(waitRow("时令水果"));
+    settle();
+    EXPECT_EQ(v->treeView()->tree()->verticalScrollBar()->value(), scrolled);
 }
 
 // Every element of "types" is read as a category, in order: one that is no object gives an empty

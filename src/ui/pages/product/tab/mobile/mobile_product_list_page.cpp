@@ -296,7 +296,7 @@ void MobileProductListPage::tapFilter(const QString &tag)
                 lp->jumpToBatchEditPage();
             else if (it.id == QLatin1String("status"))
                 lp->jumpToBulkEditProductPage();
-        }, {}, std::nullopt, std::nullopt, 16.0);
+        });
     }
 }
 
