@@ -55,7 +55,7 @@ void startNext(const QString &path)
 // gone by then; the store takes it before the caller hears of the success.
 void postGroup(const ApiContext &context, const QString &path, const char *logName, Json (*read)(),
                void (*save)(const Json &), const QString &key, int64_t value, ApiErrorCallBack errorCallBack,
-               ApiSuccessCallBack successCallBack)
+               ApiSuccessCallBack successCallBack, std::function<void()> afterSuccess)
 {
     // A saving tap whose slot is taken sends nothing; the queue holds the slot until its answer.
     std::optional<SaveSlot> slot = context.slot();
@@ -70,8 +70,11 @@ void postGroup(const ApiContext &context, const QString &path, const char *logNa
         if (logName)
             MineLogUtil::log(QString::fromUtf8(logName) + QStringLiteral("修改后：") + jsonText(group));
         ApiCall::post(ApiContext::none(), path, group, [=](const ResponseData &r) mutable {
-            if (r.code == BackCode::success)
+            if (r.code == BackCode::success) {
                 save(group);
+                if (afterSuccess)
+                    afterSuccess();
+            }
             if (slot)
                 slot->release();
             if (owner.isAlive())
@@ -89,45 +92,54 @@ void postGroup(const ApiContext &context, const QString &path, const char *logNa
 
 void FuncSettingApi::queryAllSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
-    ApiCall::post(context, QStringLiteral("/v1/system/setting/batch/query"), Json::object(),
-                  [errorCallBack, successCallBack](const ResponseData &r) {
-                      if (r.code == BackCode::success) {
-                          const Json product = groupOf(r.result, "product_setting");
-                          const Json company = groupOf(r.result, "company_setting");
-                          const Json bill = groupOf(r.result, "bill_setting");
-                          const Json common = groupOf(r.result, "common_setting");
-                          const Json prc = groupOf(r.result, "prc_setting");
-                          MineLogUtil::log(QStringLiteral("commonSetting commonSetting: ") + jsonText(common));
-                          MineLogUtil::log(QStringLiteral("billSetting billSetting: ") + jsonText(bill));
-                          SettingStorage::saveProductSetting(product);
-                          SettingStorage::saveCompanySetting(company);
-                          SettingStorage::saveBillSetting(bill);
-                          SettingStorage::saveCommonSetting(common);
-                          SettingStorage::savePrcSetting(prc);
-                      }
-                      ApiCall::route(r, errorCallBack, successCallBack);
-                  });
+    // The five groups are stored whoever asked: a page closed before the answer still leaves them fresh.
+    auto store = [](const ResponseData &r) {
+        if (r.code != BackCode::success)
+            return;
+        const Json product = groupOf(r.result, "product_setting");
+        const Json company = groupOf(r.result, "company_setting");
+        const Json bill = groupOf(r.result, "bill_setting");
+        const Json common = groupOf(r.result, "common_setting");
+        const Json prc = groupOf(r.result, "prc_setting");
+        MineLogUtil::log(QStringLiteral("commonSetting commonSetting: ") + jsonText(common));
+        MineLogUtil::log(QStringLiteral("billSetting billSetting: ") + jsonText(bill));
+        SettingStorage::saveProductSetting(product);
+        SettingStorage::saveCompanySetting(company);
+        SettingStorage::saveBillSetting(bill);
+        SettingStorage::saveCommonSetting(common);
+        SettingStorage::savePrcSetting(prc);
+    };
+    ApiCall::post(
+        context, QStringLiteral("/v1/system/setting/batch/query"), Json::object(),
+        [store, errorCallBack, successCallBack](const ResponseData &r) {
+            store(r);
+            ApiCall::route(r, errorCallBack, successCallBack);
+        },
+        store);
 }
 
 void FuncSettingApi::modifyProductSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
-                                           ApiSuccessCallBack successCallBack, int64_t value)
+                                           ApiSuccessCallBack successCallBack, int64_t value, std::function<void()> afterSuccess)
 {
     postGroup(context, QStringLiteral("/v1/system/setting/product/update"), "商品设置", &SettingStorage::getProductSetting,
-              &SettingStorage::saveProductSetting, key, value, std::move(errorCallBack), std::move(successCallBack));
+              &SettingStorage::saveProductSetting, key, value, std::move(errorCallBack), std::move(successCallBack),
+              std::move(afterSuccess));
 }
 
 void FuncSettingApi::modifyBillSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
-                                        ApiSuccessCallBack successCallBack, int64_t value)
+                                        ApiSuccessCallBack successCallBack, int64_t value, std::function<void()> afterSuccess)
 {
     postGroup(context, QStringLiteral("/v1/system/setting/bill/update"), "单据设置", &SettingStorage::getBillSetting,
-              &SettingStorage::saveBillSetting, key, value, std::move(errorCallBack), std::move(successCallBack));
+              &SettingStorage::saveBillSetting, key, value, std::move(errorCallBack), std::move(successCallBack),
+              std::move(afterSuccess));
 }
 
 void FuncSettingApi::modifyCommonSettings(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &key,
-                                          ApiSuccessCallBack successCallBack, int64_t value)
+                                          ApiSuccessCallBack successCallBack, int64_t value, std::function<void()> afterSuccess)
 {
     postGroup(context, QStringLiteral("/v1/system/setting/common/update"), "通用设置", &SettingStorage::getCommonSetting,
-              &SettingStorage::saveCommonSetting, key, value, std::move(errorCallBack), std::move(successCallBack));
+              &SettingStorage::saveCommonSetting, key, value, std::move(errorCallBack), std::move(successCallBack),
+              std::move(afterSuccess));
 }
 
 void FuncSettingApi::modifyPreferentialSettings(const ApiContext &context, const Json &discountValues, const Json &preferentialValues,
@@ -136,17 +148,23 @@ void FuncSettingApi::modifyPreferentialSettings(const ApiContext &context, const
     Json body = Json::object();
     body["bill_discount_values"] = discountValues;
     body["bill_preferential_values"] = preferentialValues;
-    ApiCall::post(context, QStringLiteral("/v1/system/setting/bill/preferential/update"), body,
-                  [body, errorCallBack, successCallBack](const ResponseData &r) {
-                      if (r.code == BackCode::success) {
-                          // Read at answer time: other entries of the group may have changed meanwhile.
-                          Json bill = SettingStorage::getBillSetting();
-                          if (!bill.is_object())
-                              bill = Json::object();
-                          bill["bill_discount_values"] = body.at("bill_discount_values");
-                          bill["bill_preferential_values"] = body.at("bill_preferential_values");
-                          SettingStorage::saveBillSetting(bill);
-                      }
-                      ApiCall::route(r, errorCallBack, successCallBack);
-                  });
+    // The two lists replace their entries whoever asked: the cloud has taken them.
+    auto store = [body](const ResponseData &r) {
+        if (r.code != BackCode::success)
+            return;
+        // Read at answer time: other entries of the group may have changed meanwhile.
+        Json bill = SettingStorage::getBillSetting();
+        if (!bill.is_object())
+            bill = Json::object();
+        bill["bill_discount_values"] = body.at("bill_discount_values");
+        bill["bill_preferential_values"] = body.at("bill_preferential_values");
+        SettingStorage::saveBillSetting(bill);
+    };
+    ApiCall::post(
+        context, QStringLiteral("/v1/system/setting/bill/preferential/update"), body,
+        [store, errorCallBack, successCallBack](const ResponseData &r) {
+            store(r);
+            ApiCall::route(r, errorCallBack, successCallBack);
+        },
+        store);
 }

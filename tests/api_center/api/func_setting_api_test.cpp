@@ -202,3 +202,34 @@ TEST_F(FuncSettingApiTest, QueuedChangeIsSentAfterItsPageHasGone)
     EXPECT_EQ(first.calls() + second.calls(), 0); // nobody is left to hear of it
     EXPECT_EQ(cloud.requestCount(path), 2u);
 }
+
+// Answers that come after their page has gone still land: the batch stores its groups, the preset
+// lists their entries, and a saved group runs its after-success step (the pages' refresh marks).
+TEST_F(FuncSettingApiTest, AnswersAfterTheAskerHasGoneStillStoreAndMark)
+{
+    cloud.setData(kBatch, Json{{"bill_setting", {{"payment_way", 4}}}, {"common_setting", {{"price_float_num", 1}}}});
+    const std::string preferential = "/v1/system/setting/bill/preferential/update";
+    const std::string product = "/v1/system/setting/product/update";
+    Outcome batch, lists, group;
+    int landed = 0;
+    auto *page = new QObject;
+    FuncSettingApi::queryAllSettings(page, batch.onError(), batch.onSuccess());
+    delete page;
+    ASSERT_TRUE(testkit::waitRequests(cloud, kBatch, 1, 3000, 20));
+    ASSERT_TRUE(testkit::waitAnswered());
+    EXPECT_EQ(stored(SettingCfgKey::bill), Json({{"payment_way", 4}}));
+    page = new QObject;
+    FuncSettingApi::modifyPreferentialSettings(page, Json::array({0.85}), Json::array({5}), lists.onError(), lists.onSuccess());
+    FuncSettingApi::modifyProductSettings(page, group.onError(), "hide_no_stock_product", group.onSuccess(), 1, [&] { ++landed; });
+    delete page;
+    ASSERT_TRUE(testkit::waitRequests(cloud, product, 1, 3000, 20));
+    ASSERT_TRUE(testkit::waitRequests(cloud, preferential, 1, 3000, 20));
+    ASSERT_TRUE(testkit::waitAnswered());
+    EXPECT_EQ(stored(SettingCfgKey::common), Json({{"price_float_num", 1}}));
+    EXPECT_EQ(stored(SettingCfgKey::bill), Json({{"payment_way", 4}, {"bill_discount_values", Json::array({0.85})},
+                                                 {"bill_preferential_values", Json::array({5})}}));
+    EXPECT_EQ(stored(SettingCfgKey::product)["hide_no_stock_product"], 1);
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(batch.calls() + lists.calls() + group.calls(), 0); // nobody is left to hear of it
+}
+

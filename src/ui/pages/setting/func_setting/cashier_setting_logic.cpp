@@ -118,11 +118,12 @@ void CashierSettingLogic::modifyBillSettings(FuncSettingCfgKey key, std::functio
     _saves.save(this, SettingGroupKind::bill, funcSettingKeyText(key), value, std::move(done), true);
 }
 
-void CashierSettingLogic::modifyProductSettings(FuncSettingCfgKey key, std::function<void()> done, int value)
+void CashierSettingLogic::modifyProductSettings(FuncSettingCfgKey key, std::function<void()> done, int value,
+                                                std::function<void()> afterSuccess)
 {
     if (!mayModify())
         return;
-    _saves.save(this, SettingGroupKind::product, funcSettingKeyText(key), value, std::move(done), true);
+    _saves.save(this, SettingGroupKind::product, funcSettingKeyText(key), value, std::move(done), true, std::move(afterSuccess));
 }
 
 void CashierSettingLogic::modifyCommonSettings(std::function<void()> done, int value)
@@ -149,15 +150,15 @@ void CashierSettingLogic::toggleSetting(FuncSettingCfgKey key, bool on)
         modifyBillSettings(key, [this] { isOpenSmallChange = FuncSettingCenter::isOpenSmallChange(); }, value);
         break;
     case FuncSettingCfgKey::hideNoStockProduct:
-        modifyProductSettings(key,
-                              [this] {
-                                  isHideNoStockProduct = FuncSettingCenter::isHideNoStockProduct();
-                                  if (auto *sale = DI::isRegistered<ChooseProductLogic>(QStringLiteral("sale"))
-                                                       ? DI::find<ChooseProductLogic>(QStringLiteral("sale"))
-                                                       : nullptr)
-                                      sale->onRefresh(false);
-                              },
-                              value);
+        // The cashier's goods list reloads at once, also when this page has gone before the answer.
+        modifyProductSettings(
+            key, [this] { isHideNoStockProduct = FuncSettingCenter::isHideNoStockProduct(); }, value,
+            [] {
+                if (auto *sale = DI::isRegistered<ChooseProductLogic>(QStringLiteral("sale"))
+                                     ? DI::find<ChooseProductLogic>(QStringLiteral("sale"))
+                                     : nullptr)
+                    sale->onRefresh(false);
+            });
         break;
     case FuncSettingCfgKey::enableProductStock:
         modifyProductSettings(key, [this] { isEnableProductStock = FuncSettingCenter::isEnableProductStock(); }, value);

@@ -43,7 +43,8 @@ public:
 
     // One switch of the bill or product group (on: 1, off: 0), or a choice's number.
     void modifyBillSettings(FuncSettingCfgKey key, std::function<void()> done, int value);
-    void modifyProductSettings(FuncSettingCfgKey key, std::function<void()> done, int value);
+    void modifyProductSettings(FuncSettingCfgKey key, std::function<void()> done, int value,
+                               std::function<void()> afterSuccess = {});
     // Always "cashier_hide_sidebar".
     void modifyCommonSettings(std::function<void()> done, int value);
 

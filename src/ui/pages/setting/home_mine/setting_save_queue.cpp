@@ -9,10 +9,11 @@
 #include <QPointer>
 
 void SettingSaveQueue::save(BaseController *owner, SettingGroupKind group, const QString &key, int64_t value, Done done,
-                            bool markSaleChooser)
+                            bool markSaleChooser, Done afterSuccess)
 {
     QPointer<BaseController> guard(owner);
-    _pending << [guard, group, key, value, done = std::move(done), markSaleChooser](Done finished) {
+    _pending << [guard, group, key, value, done = std::move(done), markSaleChooser,
+                 afterSuccess = std::move(afterSuccess)](Done finished) {
         if (!guard || guard->isClosed())
             return; // the queue goes with its controller
         IToast::showLoading({.message = QStringLiteral("正在设置")});
@@ -20,23 +21,27 @@ void SettingSaveQueue::save(BaseController *owner, SettingGroupKind group, const
             IToast::showToast(msg);
             finished();
         };
-        auto onSuccess = [done, finished, markSaleChooser](BackCode, const QString &, const Json &) {
+        auto onSuccess = [done, finished](BackCode, const QString &, const Json &) {
             LoadingManager::dismiss();
             if (done)
                 done();
+            finished();
+        };
+        auto landed = [markSaleChooser, afterSuccess] {
+            if (afterSuccess)
+                afterSuccess();
             if (markSaleChooser)
                 BaseHelper::setNeedRefreshMark<ChooseProductLogic>(QStringLiteral("sale"));
-            finished();
         };
         switch (group) {
         case SettingGroupKind::common:
-            FuncSettingApi::modifyCommonSettings(guard.data(), onError, key, onSuccess, value);
+            FuncSettingApi::modifyCommonSettings(guard.data(), onError, key, onSuccess, value, landed);
             break;
         case SettingGroupKind::bill:
-            FuncSettingApi::modifyBillSettings(guard.data(), onError, key, onSuccess, value);
+            FuncSettingApi::modifyBillSettings(guard.data(), onError, key, onSuccess, value, landed);
             break;
         case SettingGroupKind::product:
-            FuncSettingApi::modifyProductSettings(guard.data(), onError, key, onSuccess, value);
+            FuncSettingApi::modifyProductSettings(guard.data(), onError, key, onSuccess, value, landed);
             break;
         }
     };

@@ -15,10 +15,11 @@ public:
     using Done = std::function<void()>;
 
     // Shows "正在设置", saves key = value in the group once the saves before it have ended; on
-    // success dismisses the overlay, runs done and, with markSaleChooser, marks the sale goods
-    // chooser for reload. A failure toasts the cloud's message and changes nothing.
+    // success dismisses the overlay and runs done. With markSaleChooser the sale goods chooser is
+    // marked for reload, and afterSuccess runs: both also when the owner has gone before the answer
+    // (the cloud took the change). A failure toasts the cloud's message and changes nothing.
     void save(BaseController *owner, SettingGroupKind group, const QString &key, int64_t value, Done done,
-              bool markSaleChooser);
+              bool markSaleChooser, Done afterSuccess = {});
 
     bool isBusy() const { return _running; }
     int pendingCount() const { return int(_pending.size()); }
