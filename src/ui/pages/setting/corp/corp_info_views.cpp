@@ -22,6 +22,8 @@
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
 #include "ui/view/base/rebuild_later.h"
 
+#include <memory>
+#include <QPointer>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -53,9 +55,14 @@ void editName(CorpInfoLogic *logic)
     a.text = logic->corpDetail().name;
     a.maxLength = 20;
     a.rightTapAutoDismiss = false; // stays open until the change went through
-    ITextFieldAlertView::show(QStringLiteral("请输入商户名称"), [l](const QString &text) {
+    // A late success closes only this alert, never what the clerk opened since.
+    auto dialog = std::make_shared<QPointer<Route>>();
+    *dialog = ITextFieldAlertView::show(QStringLiteral("请输入商户名称"), [l, dialog](const QString &text) {
         if (l)
-            l->changeName(text, [] { IRouter::pop(); });
+            l->changeName(text, [dialog] {
+                if (*dialog)
+                    IRouter::popPageOf(*dialog);
+            });
     }, QStringLiteral("商户名称"), a);
 }
 
@@ -80,9 +87,14 @@ void editDetailAddress(CorpInfoLogic *logic)
     a.maxLength = 200;
     a.maxLines = 3;
     a.rightTapAutoDismiss = false;
-    ITextFieldAlertView::show(QStringLiteral("请输入商户详细地址"), [l](const QString &text) {
+    // A late success closes only this alert, never what the clerk opened since.
+    auto dialog = std::make_shared<QPointer<Route>>();
+    *dialog = ITextFieldAlertView::show(QStringLiteral("请输入商户详细地址"), [l, dialog](const QString &text) {
         if (l)
-            l->changeDetailAddress(text, [] { IRouter::pop(); });
+            l->changeDetailAddress(text, [dialog] {
+                if (*dialog)
+                    IRouter::popPageOf(*dialog);
+            });
     }, QStringLiteral("详细地址"), a);
 }
 

@@ -78,6 +78,33 @@ TEST_F(CorpViews, PaneShowsTheRecordAndEditsTheName)
     EXPECT_EQ(v->valueOf(QStringLiteral("商户名称")), QStringLiteral("新名字"));
 }
 
+// A change answered after the clerk cancelled its alert and opened another one closes nothing.
+TEST_F(CorpViews, ALateSuccessClosesOnlyItsOwnAlert)
+{
+    auto *v = openPane();
+    cloud.setDelay(kCorpViewUpdate, 400);
+    settingkit::tap(v->editIcon(QStringLiteral("商户名称")));
+    settle(80);
+    ITextFieldAlertView *a = textAlert();
+    ASSERT_NE(a, nullptr);
+    a->normalField()->setText(QStringLiteral("慢店名"));
+    settingkit::tap(a->rightButton());
+    ASSERT_TRUE(waitCount(kCorpViewUpdate, 1));
+    IRouter::pop(); // the clerk cancels while the change is on its way
+    settle(80);
+    settingkit::tap(v->editIcon(QStringLiteral("商户详细地址")));
+    settle(80);
+    ITextFieldAlertView *other = textAlert();
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, a);
+    ASSERT_TRUE(testkit::waitAnswered(3000, kCorpViewUpdate));
+    settle(80);
+    EXPECT_EQ(textAlert(), other);
+    EXPECT_EQ(v->valueOf(QStringLiteral("商户名称")), QStringLiteral("慢店名"));
+    IRouter::pop();
+    settle(80);
+}
+
 TEST_F(CorpViews, WithoutTheRightNoEditIconsAndDisabledCells)
 {
     clerk({AuthNumber::settingCorpInfoSee});
