@@ -531,11 +531,7 @@ void IAppBar::installPageBarBuilder()
         args.leading = o.leading;
         args.radius = request.radius;
         args.tailDebounce = o.tailDebounce;
-        const auto tailCb = o.tailCallback;
-        args.tailCallback = [tailCb](const QString &) {
-            if (tailCb)
-                tailCb();
-        };
+        args.tailCallback = o.tailCallback;
         for (int i = 0; i < o.tails.size(); ++i) {
             QWidget *w = o.tails.at(i);
             const QString name = w ? w->objectName() : QString();

@@ -20,7 +20,8 @@ struct NavigationBarOptions {
     std::optional<double> leadTailWidth;
     QWidget *leading = nullptr;
     std::optional<double> radius;
-    std::function<void()> tailCallback;
+    // Called with the tapped tail's tag: its widget's object name, else its index.
+    std::function<void(const QString &tag)> tailCallback;
     bool tailDebounce = true;
     QList<QWidget *> tails;
     QWidget *title = nullptr;

@@ -329,11 +329,16 @@ TEST_F(AppBarFixture, PageBasesBuildThisBarOnceInstalled)
     IAppBar::installPageBarBuilder();
     BaseStateful page;
     int tailTaps = 0;
+    QStringList tailTags;
     auto *tail = new QLabel("保存");
     tail->setObjectName("save");
     std::unique_ptr<QWidget> b(page.navigationBar({.appBarStyle = "onlyNavBar",
                                                    .leadCallback = [this](const QString &t) { leads << t; },
-                                                   .tailCallback = [&tailTaps] { ++tailTaps; },
+                                                   .tailCallback =
+                                                       [&](const QString &tag) {
+                                                           ++tailTaps;
+                                                           tailTags << tag;
+                                                       },
                                                    .tails = {tail},
                                                    .titleText = "设置",
                                                    .transition = ITransition::present}));
@@ -346,12 +351,13 @@ TEST_F(AppBarFixture, PageBasesBuildThisBarOnceInstalled)
     EXPECT_EQ(leads, QStringList{"close"});
     tap(b->findChild<QWidget *>("navTail_save"));
     EXPECT_EQ(tailTaps, 1);
+    EXPECT_EQ(tailTags, QStringList{"save"}); // the tail's object name is its tag
 
     // A stateful page's tails are debounced even when its caller asks otherwise.
     IAppBar::installPageBarBuilder();
     auto *again = new QLabel("打印");
     again->setObjectName("print");
-    std::unique_ptr<QWidget> d(page.navigationBar({.tailCallback = [&tailTaps] { ++tailTaps; }, .tailDebounce = false, .tails = {again}}));
+    std::unique_ptr<QWidget> d(page.navigationBar({.tailCallback = [&tailTaps](const QString &) { ++tailTaps; }, .tailDebounce = false, .tails = {again}}));
     BasePageBar::setBuilder({});
     d->resize(800, d->height());
     d->show();

@@ -204,6 +204,8 @@ MobileMarketingListPage::MobileMarketingListPage(TabMarketingLogic *logic, QWidg
         _add = new ICustomButton(a);
         _add->setObjectName(QStringLiteral("add"));
         nav.tails = {_add};
+        // The bar takes the tap on its tail item (the item itself is drawn only).
+        nav.tailCallback = [onTap = a.onTap](const QString &) { onTap(); };
     }
     col->addWidget(navigationBar(nav));
     ISearchBarArgs sa;
@@ -588,6 +590,7 @@ MobileMarketingEditPage::MobileMarketingEditPage(MarketingEditLogic *logic, cons
     _save = new ICustomButton(sa);
     _save->setObjectName(QStringLiteral("save"));
     nav.tails = {_save};
+    nav.tailCallback = [onTap = sa.onTap](const QString &) { onTap(); };
     col->addWidget(navigationBar(nav));
     _scroll = new QScrollArea(this);
     _scroll->setWidgetResizable(true);

@@ -284,7 +284,7 @@ MobileMemberListPage::MobileMemberListPage(MemberHomeLogic *logic, QWidget *pare
         _add->setObjectName(QStringLiteral("add"));
         nav.tails = {_add};
         // The bar takes the tap on its tail item (the item itself is drawn only).
-        nav.tailCallback = add;
+        nav.tailCallback = [add](const QString &) { add(); };
     }
     col->addWidget(navigationBar(nav));
     ISearchBarArgs sa;
@@ -386,7 +386,7 @@ MobileMemberDetailPage::MobileMemberDetailPage(MemberHomeLogic *logic, QWidget *
     nav.titleText = iTr(QStringLiteral("会员详情"));
     if (AuthMember::modify()) {
         nav.tails = {mobileMemberTextTail(iTr(QStringLiteral("编辑")), QStringLiteral("edit"))};
-        nav.tailCallback = [lp] {
+        nav.tailCallback = [lp](const QString &) {
             if (lp)
                 lp->jumperEditShown();
         };
@@ -550,7 +550,7 @@ MobileMemberEditPage::MobileMemberEditPage(QWidget *parent) : BaseStateless<Memb
     nav.titleText = iTr(adding ? QStringLiteral("新增会员") : QStringLiteral("编辑会员"));
     _save = mobileMemberTextTail(iTr(QStringLiteral("保存")), QStringLiteral("save"));
     nav.tails = {_save};
-    nav.tailCallback = [lp] {
+    nav.tailCallback = [lp](const QString &) {
         if (lp)
             lp->save();
     };
@@ -714,11 +714,14 @@ MobileStoreRecordDetailPage::MobileStoreRecordDetailPage(QWidget *parent) : Base
     QPointer<StoreRecordDetailLogic> lp(logic);
     NavigationBarOptions nav;
     nav.titleText = iTr(QStringLiteral("余额变动明细"));
-    nav.tails = {mobileMemberTail(QString(), QStringLiteral("icon_filter"), nullptr, [lp] {
+    const auto filter = [lp] {
         if (lp)
             lp->showFilter();
-    })};
+    };
+    nav.tails = {mobileMemberTail(QString(), QStringLiteral("icon_filter"), nullptr, filter)};
     nav.tails[0]->setObjectName(QStringLiteral("filter"));
+    // The bar takes the tap on its tail item (the item itself is drawn only).
+    nav.tailCallback = [filter](const QString &) { filter(); };
     col->addWidget(navigationBar(nav));
     if (!logic)
         return;
@@ -742,11 +745,14 @@ MobilePointsDetailsPage::MobilePointsDetailsPage(QWidget *parent) : BaseStateles
     QPointer<PointsDetailLogic> lp(logic);
     NavigationBarOptions nav;
     nav.titleText = iTr(QStringLiteral("积分明细"));
-    nav.tails = {mobileMemberTail(QString(), QStringLiteral("icon_filter"), nullptr, [lp] {
+    const auto filter = [lp] {
         if (lp)
             lp->showFilter();
-    })};
+    };
+    nav.tails = {mobileMemberTail(QString(), QStringLiteral("icon_filter"), nullptr, filter)};
     nav.tails[0]->setObjectName(QStringLiteral("filter"));
+    // The bar takes the tap on its tail item (the item itself is drawn only).
+    nav.tailCallback = [filter](const QString &) { filter(); };
     col->addWidget(navigationBar(nav));
     if (!logic)
         return;

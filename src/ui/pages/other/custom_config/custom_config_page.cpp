@@ -96,13 +96,14 @@ CustomConfigPage::CustomConfigPage(const SendArguments &arguments, QWidget *pare
     auto *save = new QPushButton(QStringLiteral("保存"));
     save->setObjectName(QStringLiteral("save"));
     save->setFlat(true);
-    connect(save, &QPushButton::clicked, this, [this] {
-        if (CustomConfigLogic *logic = controller())
-            logic->save();
-    });
     NavigationBarOptions bar;
     bar.titleText = QStringLiteral("切换环境/设置ProxyIP");
     bar.tails = {save};
+    // The bar takes the tap on its tail item (the button itself is drawn only).
+    bar.tailCallback = [this](const QString &) {
+        if (CustomConfigLogic *logic = controller())
+            logic->save();
+    };
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -41,7 +41,11 @@ QVBoxLayout *mobileSettingFrame(QWidget *page, const QString &title, QList<QWidg
     auto *col = new QVBoxLayout(page);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(), .tailCallback = std::move(tailCallback),
+    auto onTail = [tailCallback = std::move(tailCallback)](const QString &) {
+        if (tailCallback)
+            tailCallback();
+    };
+    col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(), .tailCallback = std::move(onTail),
                                             .tails = tails, .titleText = title},
                                            page));
     auto *scroll = new QScrollArea(page);

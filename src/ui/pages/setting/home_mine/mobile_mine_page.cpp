@@ -68,6 +68,7 @@ MobileMinePage::MobileMinePage(std::function<void()> onlineAcctsOpened, QWidget 
     col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(),
                                        .leadIconStyle = QStringLiteral("none"),
                                        .leadTailWidth = 80, // the icon and "客服" side by side
+                                       .tailCallback = [](const QString &) { openKeFu(); },
                                        .tails = {kefu},
                                        .titleText = QStringLiteral("我的")},
                                       this));

@@ -509,6 +509,16 @@ TEST_F(MobileMarketingPages, ListByRoute)
     EXPECT_NE(page->addItem(), nullptr);
     settlePages();
     shoot(QStringLiteral("marketing_phone_list.png"));
+    // A click on the bar's "+" asks the type and opens the editor for a new activity.
+    {
+        QWidget *add = page->findChild<QWidget *>(QStringLiteral("navTail_add"));
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        ASSERT_EQ(jumps.size(), 1);
+        EXPECT_EQ(sendOf(jumps[0])->operation, Operation::add);
+        EXPECT_EQ(sendOf(jumps[0])->type, 1); // "left": the full-reduction kind
+        jumps.clear();
+    }
 
     // The search bar is the controller's: its label is the controller's label, and clearing the
     // label empties it and reloads.
@@ -706,15 +716,21 @@ TEST_F(MobileMarketingPages, EditorByRoute)
     logic->toChangeName(QStringLiteral("周中满减"));
     logic->toChangeRule(0, 100.0, 10.0);
     logic->toChangeRule(1, 200.0, 30.0);
-    QTest::mouseClick(page->saveItem(), Qt::LeftButton);
+    // The save is the bar's "保存": a click on its bar button.
+    QWidget *save = page->findChild<QWidget *>(QStringLiteral("navTail_save"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(page->saveItem()->parentWidget(), save);
+    QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
     EXPECT_EQ(toast(), QStringLiteral("请选择重复的星期"));
     EXPECT_EQ(cloud.requestCount(kActCreate), 0u);
     // The rules go out numbered as the form laid them out.
     page->weekChosen({3});
     settlePages();
     now = now.addSecs(2);
-    QTest::mouseClick(page->saveItem(), Qt::LeftButton);
+    QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
     ASSERT_TRUE(waitCount(kActCreate, 1)) << toast().toStdString();
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(kActCreate), 1u); // one click, one activity
     const Json body = lastBody(kActCreate);
     ASSERT_EQ(body["activity_full_disc_rules"].size(), 2u);
     EXPECT_EQ(body["activity_full_disc_rules"][0]["seq"], 1);

@@ -11,13 +11,53 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_remark_text_field.h"
 #include "ui/pages/member/hd/hd_member_other_edit_page.h"
+#include "ui/pages/filter/common_filter_view.h"
+#include "common/utils/i_date_time.h"
+
+#include <QApplication>
 
 #include <QImage>
 #include <QPainter>
 
 using namespace membertest;
 
-class MobileMemberPages : public MemberPagesFixture {};
+class MobileMemberPages : public MemberPagesFixture {
+protected:
+    // The bar's double-tap guard reads this clock: a case moves it on between two taps of one tag.
+    qint64 clockAhead = 0;
+    void SetUp() override
+    {
+        MemberPagesFixture::SetUp();
+        IDateTime::setClockForTest([this] { return QDateTime::currentDateTime().addSecs(clockAhead); });
+    }
+    void TearDown() override
+    {
+        IDateTime::setClockForTest({});
+        MemberPagesFixture::TearDown();
+    }
+    static CommonFilterView *filterSheet()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = w->findChild<CommonFilterView *>(); v && v->isVisible())
+                return v;
+        return nullptr;
+    }
+    // A click on the bar's filter icon opens the filter sheet once; the sheet is closed again.
+    void filterIconOpensTheSheet(QWidget *page)
+    {
+        clockAhead += 10; // a later tap than any before
+        ASSERT_EQ(filterSheet(), nullptr);
+        QWidget *filter = page->findChild<QWidget *>(QStringLiteral("navTail_filter"));
+        ASSERT_NE(filter, nullptr);
+        QTest::mouseClick(filter, Qt::LeftButton, {}, filter->rect().center());
+        ASSERT_TRUE(testkit::waitUntil([] { return filterSheet() != nullptr; }));
+        filterSheet()->tapClose();
+        ASSERT_TRUE(testkit::waitUntil([] {
+            settlePages();
+            return filterSheet() == nullptr;
+        }));
+    }
+};
 
 TEST_F(MobileMemberPages, ListDetailAndEditor)
 {
@@ -105,7 +145,7 @@ TEST_F(MobileMemberPages, RecordPages)
     ASSERT_TRUE(testkit::waitUntil([this] { return find<MobileStoreRecordDetailPage>() != nullptr; }));
     ASSERT_TRUE(waitCount("/v1/bill/prepaid/record", 1));
     shoot(QStringLiteral("mobile_balance_records.png"));
-    EXPECT_NE(find<MobileStoreRecordDetailPage>()->findChild<QWidget *>(QStringLiteral("filter")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(filterIconOpensTheSheet(find<MobileStoreRecordDetailPage>()));
     PrepaidRecord r;
     EXPECT_EQ(MobileStoreRecordDetailCell::texts(r)[3], QStringLiteral("--"));
     IRouter::pop();
@@ -115,7 +155,7 @@ TEST_F(MobileMemberPages, RecordPages)
     ASSERT_TRUE(testkit::waitUntil([this] { return find<MobilePointsDetailsPage>() != nullptr; }));
     ASSERT_TRUE(waitCount("/v1/bill/bonus/record/query", 1));
     shoot(QStringLiteral("mobile_points_records.png"));
-    EXPECT_NE(find<MobilePointsDetailsPage>()->findChild<QWidget *>(QStringLiteral("filter")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(filterIconOpensTheSheet(find<MobilePointsDetailsPage>()));
     BonusRecord b;
     EXPECT_EQ(MobilePointsDetailCell::texts(b)[3], QStringLiteral("--"));
 }

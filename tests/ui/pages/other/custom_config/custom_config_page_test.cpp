@@ -17,6 +17,7 @@
 #include "ui/component/cell/i_input_cells.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "common/utils/mine_log_util.h"
+#include "common/utils/i_date_time.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ protected:
         Storage::resetForTest();
         Storage::setFolderForTest(_dir.path());
         Storage::init();
+        IDateTime::setClockForTest([this] { return QDateTime::currentDateTime().addSecs(_clockAhead); });
         HttpContext::current().domain = [] { return IEnvironment::domain(); };
         IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &a) {
             DI::put<CustomConfigLogic>();
@@ -55,6 +57,7 @@ protected:
     void TearDown() override
     {
         delete _nav;
+        IDateTime::setClockForTest({});
         Storage::resetForTest();
         Storage::setFolderForTest(QString());
     }
@@ -72,11 +75,21 @@ protected:
         return page->findChild<W *>(QString::fromLatin1(name));
     }
     void tap(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    // A click on the bar's "保存" (its bar button; the drawn button takes no click of its own).
+    void save(QWidget *page)
+    {
+        ASSERT_NE(child<QPushButton>(page, "save"), nullptr);
+        auto *tail = child<QWidget>(page, "navTail_save");
+        ASSERT_NE(tail, nullptr);
+        _clockAhead += 10; // later than the bar's double-tap guard
+        QTest::mouseClick(tail, Qt::LeftButton, {}, tail->rect().center());
+    }
     // Flips one of the page's switch cells as a tap on its switch does.
     void flip(QWidget *page, const char *name) { QTest::mouseClick(child<ISwitcherCell>(page, name)->switcher(), Qt::LeftButton); }
 
     QTemporaryDir _dir;
     Navigator *_nav = nullptr;
+    qint64 _clockAhead = 0; // the bar's double-tap guard reads this clock
     std::optional<PopArguments> _result;
 };
 
@@ -185,7 +198,7 @@ TEST_F(CustomConfigPageTest, SaveStoresEnvironmentAndProxyRebuildsTokenUrlsThenC
     HttpConfigure &urls = Http().httpConfigure();
     urls.reloadTokenUrlsWhenNeed();
     const QString before = urls.noNeedTokenUrls.value(0);
-    child<QPushButton>(page, "save")->click();
+    save(page);
 
     EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::mock);
     // Not yet: the lists are rebuilt and the page closes 0.2 s later.
@@ -215,10 +228,10 @@ TEST_F(CustomConfigPageTest, SavingTwiceStoresTheLastChoiceAndClosesOnlyThePage)
     const QStringList below = {QStringLiteral("/"), QStringLiteral("/")};
     ASSERT_EQ(_nav->routeNames(), below + QStringList{QStringLiteral("/custom_config")});
     tap(child<QWidget>(page, "env_mock"));
-    child<QPushButton>(page, "save")->click();
+    save(page);
     EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::mock);
     tap(child<QWidget>(page, "env_dev"));
-    child<QPushButton>(page, "save")->click();
+    save(page);
     EXPECT_EQ(IEnvironment::getCurrentEnvironment(), EnvType::dev);
     ASSERT_TRUE(testkit::waitUntil([&] { return _nav->routeNames() == below; }, 2000));
     testkit::spin(400); // both closes are due by now
@@ -255,7 +268,7 @@ TEST_F(CustomConfigPageTest, ProxyOnWithEmptyAddressIsStoredAsIs)
     CustomConfigPage *page = open();
     ASSERT_NE(page, nullptr);
     flip(page, "proxyOpen");
-    child<QPushButton>(page, "save")->click();
+    save(page);
     ASSERT_TRUE(testkit::waitUntil([&] { return _nav->depth() == 1; }, 2000));
     const ProxyIP stored = OtherStorage::getProxyIpPort();
     EXPECT_EQ(stored.open, 1);

@@ -11,6 +11,7 @@
 #include "ui/pages/product/bulk_operation/mobile_choose_category_drop_view.h"
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
+#include "ui/pages/product/edit/mobile/mobile_product_pages.h"
 
 using namespace producttabtest;
 
@@ -30,9 +31,9 @@ class MobileProductListTest : public ProductTabFixture {
 protected:
     MobileProductListPage *page = nullptr;
 
-    void openPhoneList()
+    void openPhoneList(bool owner = false)
     {
-        signIn(false, {38});
+        signIn(owner, {38});
         const size_t before = count(kTabGoodsList);
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_list")));
         settle();
@@ -281,4 +282,30 @@ TEST_F(MobileProductListTest, TheSearchBarFilterIconOpensTheFilterSheet)
     QTest::mouseClick(search, Qt::LeftButton, {}, search->tailRect().center());
     settle();
     ASSERT_NE(top<CommonFilterView>(), nullptr);
+}
+
+// A click on each bar icon opens its page: the goods settings and a new goods.
+TEST_F(MobileProductListTest, BarIconsOpenTheSettingsAndTheNewGoods)
+{
+    ASSERT_NO_FATAL_FAILURE(openPhoneList(true));
+    MobileProductListPage *list = page;
+    struct Case {
+        const char *tail;
+        std::function<bool()> opened;
+    };
+    for (const Case &c : {Case{"navTail_setting", [this] { return top<MobileProductManagePage>() != nullptr; }},
+                          Case{"navTail_add", [this] { return top<MobileProductAddPage>() != nullptr; }}}) {
+        SCOPED_TRACE(c.tail);
+        QWidget *tail = list->findChild<QWidget *>(QString::fromLatin1(c.tail));
+        ASSERT_NE(tail, nullptr);
+        QTest::mouseClick(tail, Qt::LeftButton, {}, tail->rect().center());
+        settle();
+        ASSERT_TRUE(testkit::waitUntil(c.opened));
+        IRouter::pop();
+        settle();
+        ASSERT_TRUE(testkit::waitUntil([this, list] {
+            settle();
+            return top<MobileProductListPage>() == list;
+        }));
+    }
 }

@@ -318,12 +318,15 @@ TEST_F(HomeSetting, MineKeFuOpensTheConsultationInTheWebPage)
     settle(400);
     auto *page = window->findChild<MobileMinePage *>();
     ASSERT_NE(page, nullptr);
-    auto *kefu = page->findChild<QWidget *>(QStringLiteral("客服"));
+    ASSERT_NE(page->findChild<QWidget *>(QStringLiteral("客服")), nullptr);
+    auto *kefu = page->findChild<QWidget *>(QStringLiteral("navTail_客服")); // its bar button
     ASSERT_NE(kefu, nullptr);
+    const int depth = main->depth();
     click(kefu);
     settle(400);
     ASSERT_NE(main->topRoute(), nullptr);
     ASSERT_EQ(main->topRoute()->name(), QStringLiteral("/common_web"));
+    EXPECT_EQ(main->depth(), depth + 1); // one page for one click
     const auto *args = std::any_cast<SendArguments>(&main->topRoute()->settings().arguments);
     ASSERT_NE(args, nullptr);
     const auto *send = args->paramsAs<CommonWebSend>();

@@ -88,8 +88,14 @@ void MobileStockBillListPage::build(const MobileStockBillList &l)
     col->setSpacing(0);
     NavigationBarOptions nav;
     nav.titleText = l.title;
-    if (l.canAdd)
+    if (l.canAdd) {
         nav.tails = {stockviews::iconButton(QStringLiteral("icon_add"), QStringLiteral("add"), content, l.onAdd)};
+        // The bar takes the tap on its tail item (the item itself is drawn only).
+        nav.tailCallback = [onAdd = l.onAdd](const QString &) {
+            if (onAdd)
+                onAdd();
+        };
+    }
     col->addWidget(navigationBar(nav));
     col->addWidget(l.search(content));
     auto *dates = new MobileTimeView(l.time ? (*l.time)() : TimeItem(), l.onTime, QMargins(16, 14, 16, 14), content);

@@ -466,6 +466,8 @@ void MobileSaleDetailPage::_rebuild()
         more->setObjectName(QStringLiteral("more"));
         more->setPixmap(IImage::renderedSvg(QStringLiteral("icon_3point_horizontal"), QSize(22, 22), IColors::c_text_title()));
         bar.tails = {more};
+        // The bar takes the tap on its tail item (the item itself is drawn only).
+        bar.tailCallback = [this](const QString &) { tapMore(); };
         _more = more;
     }
     v->addWidget(navigationBar(bar));

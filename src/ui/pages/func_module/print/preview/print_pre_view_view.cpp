@@ -77,6 +77,7 @@ PrintPreViewView::PrintPreViewView(PrintPreViewLogic *logic, QWidget *parent) : 
     // The tail holds the gear and its text: wider than an icon's square.
     col->addWidget(BasePageBar::build({.backgroundColor = IColors::c_background(), .leadCallback = [](const QString &) { IRouter::pop(); },
                                        .leadTailWidth = 110,
+                                       .tailCallback = [this](const QString &) { jumperSetting(); },
                                        .tails = {setting},
                                        .titleText = QStringLiteral("打印标签")},
                                       this));

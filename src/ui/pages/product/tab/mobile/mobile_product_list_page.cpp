@@ -178,6 +178,7 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
     NavigationBarOptions nav;
     nav.titleText = QStringLiteral("商品");
     QList<QWidget *> tails;
+    QHash<QString, QString> tailRoutes;
     auto tail = [&](const QString &tag, const QString &route) {
         ICustomButtonArgs a;
         const QString icon = tag == QLatin1String("add") ? QStringLiteral("icon_add") : QStringLiteral("icon_product_setting");
@@ -188,7 +189,8 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
         a.height = 36;
         a.onTap = [route] { IRouter::jumpToNextPage(SendArguments(route, ITransition::push)); };
         auto *b = new ICustomButton(a);
-        b->setObjectName(tag == QLatin1String("add") ? QStringLiteral("icon_add") : QStringLiteral("icon_product_setting"));
+        b->setObjectName(tag); // the bar's tag of the item
+        tailRoutes.insert(tag, route);
         tails << b;
         _appBarTags << tag;
     };
@@ -196,6 +198,11 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
     if (AuthProduct::add())
         tail(QStringLiteral("add"), QStringLiteral("/mobile_product_add"));
     nav.tails = tails;
+    // The bar takes the tap on its tail items (the buttons themselves are drawn only).
+    nav.tailCallback = [tailRoutes](const QString &tag) {
+        if (tailRoutes.contains(tag))
+            IRouter::jumpToNextPage(SendArguments(tailRoutes.value(tag), ITransition::push));
+    };
     col->addWidget(navigationBar(nav));
 
     ISearchBarArgs sa;

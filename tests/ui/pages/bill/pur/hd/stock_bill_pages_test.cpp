@@ -1609,6 +1609,17 @@ TEST_F(StockBillPages, PhoneListsByTheLayoutFlagOpenThePhoneDetails)
     ASSERT_NE(page, nullptr);
     ASSERT_NE(qobject_cast<MobilePurListPage *>(page->mobilePage()), nullptr);
     EXPECT_EQ(page->listPage(), nullptr);
+    // A click on the bar's "+" opens a new purchase.
+    {
+        QWidget *add = page->mobilePage()->findChild<QWidget *>(QStringLiteral("navTail_add"));
+        ASSERT_NE(add, nullptr);
+        opened.clear();
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        stockSettle();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].arguments.routerKey, QStringLiteral("/pur_edit"));
+        opened.clear();
+    }
     ASSERT_TRUE(testkit::waitUntil([pur] { return !pur->items().isEmpty(); }));
     const int64_t id = pur->items()[0].id;
     pur->openRow(pur->items()[0], 0, false);

@@ -2,6 +2,8 @@
 #include "ui/pages/shared/bill_product_item.h"
 
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_common_sheet_menus.h"
+#include "ui/component/dialog/i_common_sheet_chooser.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/component/cell/i_only_show_text_cell.h"
@@ -191,6 +193,22 @@ TEST_F(MobileSalePages, CreditSaleDetailByRoute)
     EXPECT_GT(collect->mapTo(bar, QPoint()).x() - back->mapTo(bar, QPoint(back->width(), 0)).x(), back->width());
     shoot(QStringLiteral("mobile_sale_detail.png"));
     pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_sale_detail"));
+    // A click on the bar's more icon opens the sheet with "作废".
+    QWidget *more = page->findChild<QWidget *>(QStringLiteral("navTail_more"));
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    ICommonSheetMenus *sheet = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (sheet = window->findChild<ICommonSheetMenus *>()) != nullptr; }));
+    ASSERT_EQ(sheet->menuRows().size(), 1);
+    auto *row = sheet->menuRows()[0]->findChild<ICommonText *>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->plainText(), QStringLiteral("作废"));
+    QTest::mouseClick(sheet->cancelRow(), Qt::LeftButton, {}, sheet->cancelRow()->rect().center());
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        settlePages();
+        return window->findChild<ICommonSheetMenus *>() == nullptr;
+    }));
+    EXPECT_EQ(cloud.requestCount(kSaleInvalid), 0u); // cancel voids nothing
 }
 
 TEST_F(MobileSalePages, LinkedBillOpensItsOwnPageOneLevelDeep)

@@ -10,6 +10,11 @@
 
 #include "common/utils/i_date_time.h"
 #include "router/i_build_page.h"
+#include "router/nest_navigator.h"
+#include "ui/pages/setting/func_setting/print/hd_print_setting_view.h"
+#include "ui/pages/func_module/print/setting/print_setting_send.h"
+#include "ui/view/router/navigator_view.h"
+#include <QTest>
 
 #include <QApplication>
 #include <QLabel>
@@ -299,4 +304,30 @@ TEST_F(PrintPreViewTest, PanelPictures)
         EXPECT_FALSE(QImage(savePicture(view, QStringLiteral("label_preview_panel_%1x%2.png").arg(size.width()).arg(size.height())))
                          .isNull());
     }
+}
+
+// A click on the bar's "打印设置" opens the label print settings over the preview.
+TEST_F(PrintPreViewTest, BarSettingOpensTheLabelPrintSettings)
+{
+    registerPrintPreviewPages();
+    registerPrintSettingPages();
+    auto *nav = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
+    nav->resize(window->size());
+    QString error;
+    ASSERT_TRUE(nav->start(QStringLiteral("/print_preview_view"), &error)) << error.toStdString();
+    nav->show();
+    settle();
+    auto *view = qobject_cast<PrintPreViewView *>(nav->topRoute()->widget());
+    ASSERT_NE(view, nullptr);
+    QWidget *setting = view->findChild<QWidget *>(QStringLiteral("navTail_setting"));
+    ASSERT_NE(setting, nullptr);
+    QTest::mouseClick(setting, Qt::LeftButton, {}, setting->rect().center());
+    ASSERT_TRUE(testkit::waitUntil([nav] { return nav->topRoute()->name() == QStringLiteral("/hd_print_setting"); }));
+    EXPECT_EQ(nav->depth(), 2);
+    const auto *args = std::any_cast<SendArguments>(&nav->topRoute()->settings().arguments);
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->where, FromWhere::labelPrintPreView);
+    const auto *send = args->paramsAs<PrintSettingSend>();
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->printTtype, PrintType::label);
 }
