@@ -400,8 +400,13 @@ TEST_F(FileTaskTest, TemplatesAreSearchedUntilReadyOrTheLookUpFails)
     cloud.setEnvelope(kListPath, Json{{"code", "B0001"}, {"msg", "文件中心繁忙"}, {"data", nullptr}});
     *lookups = 0;
     LoadingManager::dismiss();
+    // The refusal is told as a toast; heard as it is shown, whether or not it still stands when looked at.
+    QStringList told;
+    const QMetaObject::Connection hear = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
+                                                          [&told](const QString &t) { told << t; });
     logic->gotoDownloadTemplate();
-    EXPECT_TRUE(waitBox(QStringLiteral("文件中心繁忙")));
+    EXPECT_TRUE(testkit::waitUntil([&told] { return told.contains(QStringLiteral("文件中心繁忙")); }, 15000));
+    QObject::disconnect(hear);
     const size_t failed = cloud.requestCount(kListPath);
     testkit::spin(200);
     EXPECT_EQ(cloud.requestCount(kListPath), failed);
