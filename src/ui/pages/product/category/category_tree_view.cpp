@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QTransform>
 #include <QVBoxLayout>
 
@@ -207,8 +208,12 @@ void CategoryTreeView::rebuildRows()
     _tree = new AnimatedTreeView<ICategory *>(
         _logic->treeController.get(), [this](const TreeEntry<ICategory *> &e) { return buildRow(e); }, settings, this);
     _tree->setFrameShape(QFrame::NoFrame);
+    // White by its palette: a style sheet would reach the rows' own widgets and paint over their
+    // separators and drop marks.
     _tree->viewport()->setAutoFillBackground(true);
-    _tree->viewport()->setStyleSheet(QStringLiteral("background: white;"));
+    QPalette white = _tree->viewport()->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    _tree->viewport()->setPalette(white);
     layout()->addWidget(_tree);
     if (scrolled > 0) {
         // Its range is known once it has been laid out.

@@ -1,5 +1,6 @@
 // Pictures for a person to look at (<build>/pictures/): the category manager sheet while choosing
 // and while managing with a drop mark, and both phone bulk pages with picks.
+#include "common/style/i_colors.h"
 #include "bulk_fixture.h"
 
 #include <QDir>
@@ -47,6 +48,18 @@ TEST_F(BulkFixture, PicturesOfTheManagerSheetInBothModes)
     settle();
     ASSERT_TRUE(testkit::waitUntil([&] { return row(QStringLiteral("饮料")) && row(QStringLiteral("饮料"))->mark().has_value(); }));
     EXPECT_EQ(*row(QStringLiteral("饮料"))->mark(), TreeDropPosition::above);
+    {
+        // The mark and the separators show on screen: the accent line along 饮料's top edge, the
+        // light line under the row above it.
+        CategoryTreeRow *marked = row(QStringLiteral("饮料"));
+        const QImage shot = marked->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        EXPECT_EQ(shot.pixelColor(int(marked->width() * 0.6 * dpr), 0), IColors::c_main_default());
+        CategoryTreeRow *plain = row(QStringLiteral("零食"));
+        ASSERT_NE(plain, nullptr);
+        const QImage rowShot = plain->grab().toImage();
+        EXPECT_EQ(rowShot.pixelColor(int(plain->width() * 0.6 * dpr), int((plain->height() - 1) * dpr)), IColors::c_line());
+    }
     // The raised card follows 60 to the right of the pointer, as wide as the row's content.
     AnimatedTreeViewBase *tree = AnimatedTreeViewBase::of(handle);
     ASSERT_NE(tree, nullptr);
