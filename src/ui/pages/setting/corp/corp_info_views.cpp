@@ -14,6 +14,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/picker/address/address.h"
+#include "ui/component/picker/address/custom_address_dialog.h"
 #include "ui/component/picker/pickers.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/pages/user_center/user/corp/choose_industry_logic.h"
@@ -72,7 +73,7 @@ void editPhone(CorpInfoLogic *logic)
     ITextFieldAlertArgs a;
     a.text = logic->corpDetail().phone;
     a.maxLength = 20;
-    a.keyboardType = Qt::ImhDialableCharactersOnly;
+    a.keyboardType = Qt::ImhDigitsOnly;
     ITextFieldAlertView::show(QStringLiteral("请输入商户电话"), [l](const QString &text) {
         if (l)
             l->changePhone(text);
@@ -136,7 +137,8 @@ void editIndustryPhone(CorpInfoLogic *logic)
 void editArea(CorpInfoLogic *logic, QWidget *context)
 {
     QPointer<CorpInfoLogic> l(logic);
-    Pickers::showAddressPicker(context, AreaType::china, logic->areaNames.value(0), logic->areaNames.value(1), logic->areaNames.value(2),
+    IAddressPicker().showAddressPicker(
+        {logic->areaNames.value(0), logic->areaNames.value(1), logic->areaNames.value(2)},
                                [l](const QString &province, const QString &city, const QString &region) {
                                    if (!l)
                                        return;
@@ -146,7 +148,8 @@ void editArea(CorpInfoLogic *logic, QWidget *context)
                                                l->changeArea({info.province.name, info.city.name, info.region.name},
                                                              {info.province.code, info.city.code, info.region.code});
                                        });
-                               });
+                               },
+        context, AreaType::china);
 }
 
 } // namespace corpinfoedit
