@@ -204,10 +204,15 @@ void HDWeighSettingView::connectPort()
 {
     IToast::showLoading({.enable = true, .message = QStringLiteral("正在连接...")});
     weighScale()->openWinBalance(chosenPort.text);
+    // The indicator ends after the wait even when the dialog was closed meanwhile; only the view's
+    // own step waits for the view.
+    const CallContext view(this);
     Helper::delayed(
-        this,
-        [this] {
+        CallContext::none(),
+        [view, this] {
             LoadingManager::dismissLoading();
+            if (!view.isAlive())
+                return;
             isOpen.set(weighScale()->checkOpened());
             buildPortRow();
             _read();
@@ -219,12 +224,15 @@ void HDWeighSettingView::disconnectPort()
 {
     IToast::showLoading({.enable = true, .message = QStringLiteral("正在断开...")});
     weighScale()->close();
+    const CallContext view(this);
     Helper::delayed(
-        this,
-        [this] {
-            isOpen.set(weighScale()->checkOpened());
-            MineLogUtil::log(QStringLiteral("111串口：") + (isOpen() ? QStringLiteral("已连接") : QStringLiteral("未连接")));
-            buildPortRow();
+        CallContext::none(),
+        [view, this] {
+            if (view.isAlive()) {
+                isOpen.set(weighScale()->checkOpened());
+                MineLogUtil::log(QStringLiteral("111串口：") + (isOpen() ? QStringLiteral("已连接") : QStringLiteral("未连接")));
+                buildPortRow();
+            }
             LoadingManager::dismissLoading();
         },
         disconnectWaitSeconds);

@@ -8,6 +8,7 @@
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,29 +95,56 @@ HDCustomerServicePopView::HDCustomerServicePopView(const HDCustomerServicePopArg
     phoneArgs.size = QSizeF(20, 20);
     phoneArgs.fileFormat = IFileFormat::svg;
     second->addWidget(IImage::assetSvg(QStringLiteral("icon_phone"), phoneArgs, _card));
-    // The entries are read each time a card is built: the configuration may have loaded since.
-    _hotline = new ICommonText(QList<TextSet>{TextSet::normal(QStringLiteral("客服热线：")),
-                                              TextSet::set(serviceHotline(), {.color = IColors::c_main_default()})},
-                               {.whatText = WhatText::rich}, _card);
-    _hotline->setObjectName(QStringLiteral("CustomerServiceHotline"));
-    second->addWidget(_hotline, 1);
+    _hotlineRow = second;
     col->addLayout(second);
 
     auto *third = new QHBoxLayout;
     third->setContentsMargins(25, 5, 0, 0);
-    _content = new ICommonText(TextSet::set(IAdCenter::instance().getWechatKeFuInfo().first.content,
-                                            {.color = IColors::c_black(Opa::p60)}),
-                               {}, _card);
-    _content->setObjectName(QStringLiteral("CustomerServiceContent"));
-    third->addWidget(_content, 1);
+    _contentRow = third;
     col->addLayout(third);
+    readEntries();
+}
+
+// The two entries are read at each draw: the configuration may have been loaded again since.
+// Texts that changed are laid anew after the draw.
+void HDCustomerServicePopView::readEntries()
+{
+    const QString hotline = serviceHotline();
+    const QString content = IAdCenter::instance().getWechatKeFuInfo().first.content;
+    if (_hotline && hotline == _shownHotline && content == _shownContent)
+        return;
+    _shownHotline = hotline;
+    _shownContent = content;
+    auto lay = [this, hotline, content] {
+        auto *nextHotline = new ICommonText(QList<TextSet>{TextSet::normal(QStringLiteral("客服热线：")),
+                                                           TextSet::set(hotline, {.color = IColors::c_main_default()})},
+                                            {.whatText = WhatText::rich}, _card);
+        nextHotline->setObjectName(QStringLiteral("CustomerServiceHotline"));
+        auto *nextContent = new ICommonText(TextSet::set(content, {.color = IColors::c_black(Opa::p60)}), {}, _card);
+        nextContent->setObjectName(QStringLiteral("CustomerServiceContent"));
+        if (_hotline) {
+            delete _hotlineRow->replaceWidget(_hotline, nextHotline);
+            delete _contentRow->replaceWidget(_content, nextContent);
+            delete _hotline;
+            delete _content;
+        } else {
+            _hotlineRow->addWidget(nextHotline, 1);
+            _contentRow->addWidget(nextContent, 1);
+        }
+        _hotline = nextHotline;
+        _content = nextContent;
+        placeCard();
+    };
+    if (!_hotline)
+        lay();
+    else
+        QMetaObject::invokeMethod(this, lay, Qt::QueuedConnection);
 }
 
 Route *HDCustomerServicePopView::show(HDCustomerServicePopArgs args)
 {
     CommonAlertArgs alert;
     alert.barrierColor = Qt::transparent;
-    alert.barrierDismissible = true;
     alert.onClosed = args.onClosed;
     return iShowCommonAlert(new HDCustomerServicePopView(args), alert);
 }
@@ -131,6 +159,7 @@ bool HDCustomerServicePopView::openOnlineConsult()
 
 void HDCustomerServicePopView::paintEvent(QPaintEvent *)
 {
+    readEntries();
     if (!_background)
         return;
     QPainter p(this);
@@ -139,11 +168,29 @@ void HDCustomerServicePopView::paintEvent(QPaintEvent *)
 
 void HDCustomerServicePopView::resizeEvent(QResizeEvent *) { placeCard(); }
 
-// Presses that no control took arrive here: the whole area closes the pop-up.
+// Presses that no control took arrive here: the whole area is one tap target, and a tap (press
+// and release without a drag) closes the pop-up.
 void HDCustomerServicePopView::mousePressEvent(QMouseEvent *e)
 {
     e->accept();
-    IRouter::pop();
+    _pressedAt = e->button() == Qt::LeftButton ? std::optional<QPointF>(e->globalPosition()) : std::nullopt;
+}
+
+void HDCustomerServicePopView::mouseMoveEvent(QMouseEvent *e)
+{
+    e->accept();
+    if (_pressedAt && (e->globalPosition() - *_pressedAt).manhattanLength() >= QApplication::startDragDistance())
+        _pressedAt.reset();
+}
+
+void HDCustomerServicePopView::mouseReleaseEvent(QMouseEvent *e)
+{
+    e->accept();
+    const bool tapped = _pressedAt && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) &&
+                        (e->globalPosition() - *_pressedAt).manhattanLength() < QApplication::startDragDistance();
+    _pressedAt.reset();
+    if (tapped)
+        IRouter::pop();
 }
 
 void HDCustomerServicePopView::placeCard()

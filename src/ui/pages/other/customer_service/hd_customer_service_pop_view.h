@@ -5,10 +5,12 @@
 
 #include <QColor>
 #include <QMargins>
+#include <QPointF>
 #include <QWidget>
 #include <optional>
 
 class ICommonText;
+class QBoxLayout;
 class ICustomButton;
 class Route;
 
@@ -41,9 +43,12 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
 
 private:
     void placeCard();
+    void readEntries();
 
     std::optional<QColor> _background;
     Qt::Alignment _alignment;
@@ -52,4 +57,8 @@ private:
     ICustomButton *_consult = nullptr;
     ICommonText *_hotline = nullptr;
     ICommonText *_content = nullptr;
+    QBoxLayout *_hotlineRow = nullptr;
+    QBoxLayout *_contentRow = nullptr;
+    QString _shownHotline, _shownContent;
+    std::optional<QPointF> _pressedAt; // a left press not yet dragged away
 };

@@ -8,6 +8,7 @@
 #include "ui/pages/other/app_popup/app_popup_center.h"
 #include "ui/pages/other/app_popup/app_upgrade_helper.h"
 #include "ui/pages/func_module/web/common_web_url.h"
+#include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
@@ -55,21 +56,19 @@ AboutPage::AboutPage(QWidget *parent) : BaseStateful(parent)
     setObjectName(QStringLiteral("AboutPage"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(SettingHelper::margin());
-    auto *box = new QWidget(this);
-    box->setObjectName(QStringLiteral("AboutBox"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#AboutBox { background: white; border-radius: %1px; }").arg(MenuSet::gap));
-    outer->addWidget(box);
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(0, int(SettingHelper::hdContentTBPadding), 0, 0);
-    auto *scroll = new QScrollArea(box);
+    auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("AboutBody"));
     IWidgetUtil::fillBackground(body, Qt::white);
     scroll->setWidget(body);
-    boxLayout->addWidget(scroll);
+    // The box clips the white scroll body, so all four corners stay round.
+    auto *box = ILayout::constrainedBoxBorderRadius(
+        scroll, {.margin = {}, .padding = QMargins(0, int(SettingHelper::hdContentTBPadding), 0, 0), .radius = MenuSet::gap},
+        this);
+    box->setObjectName(QStringLiteral("AboutBox"));
+    outer->addWidget(box);
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(int(SettingHelper::hdContentLRPadding), 0, 40, 20);
     col->setSpacing(0);

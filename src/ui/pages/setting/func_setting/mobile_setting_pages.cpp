@@ -182,11 +182,15 @@ void MobileCashierSettingPage::rebuild()
                                  body);
     ai->setObjectName(QStringLiteral("开启AI智能收银"));
     _list->addWidget(mobileWhite(ai));
-    auto *hint = mobileWhite(new ICommonText(
+    // The text paints from its own edge, so the block's layout keeps it off the sides.
+    auto *hintBlock = mobileWhite(new QWidget(body));
+    hintBlock->setObjectName(QStringLiteral("AiCashierHint"));
+    auto *hl = new QVBoxLayout(hintBlock);
+    hl->setContentsMargins(16, 8, 16, 8);
+    hl->addWidget(new ICommonText(
         TextSet::hint(QStringLiteral("开启后，称重人员放入商品即可自动识别，确认商品后无需切换界面直接完成收银结算")),
-        {.maxLines = 3}, body));
-    hint->setContentsMargins(16, 8, 16, 8);
-    _list->addWidget(hint);
+        {.maxLines = 3}, hintBlock));
+    _list->addWidget(hintBlock);
     _list->addStretch(1);
 }
 

@@ -32,6 +32,7 @@
 
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -69,7 +70,6 @@ HDHomeSettingPage::HDHomeSettingPage(SettingHubPorts ports, QWidget *parent) : B
 {
     setObjectName(QStringLiteral("HDHomeSettingPage"));
     IWidgetUtil::fillBackground(this, IColors::c_background());
-    MineLogUtil::log(QStringLiteral("HDHomeSettingPage HDHomeSettingPage"));
     _logic = HomeSettingLogic::obtain(_ports.onlineAcctsOpened);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +77,10 @@ HDHomeSettingPage::HDHomeSettingPage(SettingHubPorts ports, QWidget *parent) : B
     rebuild();
 }
 
-QWidget *HDHomeSettingPage::makePane(MenuMark mark, const QString &title, const SettingHubPorts &ports)
+namespace {
+
+// The view the hub shows for an entry (placeholders for areas this program does not hold yet).
+QWidget *hubPane(MenuMark mark, const QString &title, const SettingHubPorts &ports)
 {
     switch (mark) {
     case MenuMark::setPrint: return new HDPrintSettingView(PrintType::none);
@@ -95,8 +98,21 @@ QWidget *HDHomeSettingPage::makePane(MenuMark mark, const QString &title, const 
     }
 }
 
+} // namespace
+
+QList<QWidget *> HomeSettingLogic::pages(const SettingHubPorts &ports, const std::function<QWidget *(MenuMark)> &kept) const
+{
+    QList<QWidget *> made;
+    for (const IMenu &m : menus) {
+        QWidget *p = kept ? kept(m.mark) : nullptr;
+        made << (p ? p : hubPane(m.mark, m.title, ports));
+    }
+    return made;
+}
+
 void HDHomeSettingPage::rebuild()
 {
+    MineLogUtil::log(QStringLiteral("HDHomeSettingPage HDHomeSettingPage"));
     if (!_logic)
         return;
     QList<MenuMark> marks;
@@ -109,16 +125,10 @@ void HDHomeSettingPage::rebuild()
     std::optional<DI::RouteScope> scope;
     if (Route *route = Route::of(this))
         scope.emplace(route->id());
-    QList<QWidget *> panes;
-    for (const IMenu &m : std::as_const(_logic->menus)) {
-        const int old = _marks.indexOf(m.mark);
-        QWidget *p = old >= 0 ? _panes.at(old) : nullptr;
-        if (old >= 0)
-            _panes[old] = nullptr;
-        if (!p)
-            p = makePane(m.mark, m.title, _ports);
-        panes << p;
-    }
+    const QList<QWidget *> panes = _logic->pages(_ports, [this](MenuMark mark) -> QWidget * {
+        const int old = _marks.indexOf(mark);
+        return old >= 0 ? std::exchange(_panes[old], nullptr) : nullptr;
+    });
     for (QWidget *p : std::as_const(_panes))
         if (p) {
             p->hide();

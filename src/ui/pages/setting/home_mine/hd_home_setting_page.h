@@ -29,8 +29,6 @@ public:
     IVerticalTabBarView *tabBar() const { return _bar; }
     // The view of the area with this mark, nullptr when the menu does not offer it.
     QWidget *pane(MenuMark mark) const;
-    // The view the hub shows for an entry (placeholders for areas this program does not hold yet).
-    static QWidget *makePane(MenuMark mark, const QString &title, const SettingHubPorts &ports);
 
 protected:
 

@@ -5,6 +5,7 @@
 #include "common/utils/i_app_info.h"
 #include "ui/base/size_adapt.h"
 #include "ui/pages/func_module/web/common_web_url.h"
+#include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QCoreApplication>
@@ -60,16 +61,17 @@ HdScreenDataView::HdScreenDataView(QWidget *parent) : BaseStateful(parent)
     setObjectName(QStringLiteral("HdScreenDataView"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("ScreenDataPanel"));
+    auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("#ScreenDataPanel { background: white; border-radius: 6px; }"));
     _body = new QWidget;
     _body->setObjectName(QStringLiteral("ScreenDataBody"));
     IWidgetUtil::fillBackground(_body, Qt::white);
     scroll->setWidget(_body);
-    outer->addWidget(scroll);
+    // The panel clips the white body to its rounded corners.
+    auto *panel = ILayout::constrainedBoxBorderRadius(scroll, {.margin = {}, .radius = 6}, this);
+    panel->setObjectName(QStringLiteral("ScreenDataPanel"));
+    outer->addWidget(panel);
     rebuild();
 }
 

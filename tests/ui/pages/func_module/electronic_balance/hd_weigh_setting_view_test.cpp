@@ -212,4 +212,36 @@ TEST_F(WeighSettingViewTest, AsADialogItClosesByItsIconAndStopsItsReading)
     EXPECT_TRUE(scale->stopped);
 }
 
+// Closing the dialog while "正在连接..." or "正在断开..." waits: the indicator still ends after
+// the fixed wait (it would otherwise stand until its own 20 s limit), and the gone view is left alone.
+TEST_F(WeighSettingViewTest, ClosingTheDialogDuringAWaitStillEndsTheLoading)
+{
+    struct Row {
+        const char *name;
+        bool connect;
+        const char *loading;
+    };
+    const Row rows[] = {{"connect", true, "正在连接..."}, {"disconnect", false, "正在断开..."}};
+    fake.library->ports = {"COM3"};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        HDWeighSettingView::show({});
+        settle();
+        layout();
+        auto *dialog = window->findChild<HDWeighSettingView *>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->connectWaitSeconds = 0.05;
+        dialog->disconnectWaitSeconds = 0.1;
+        tap(r.connect ? dialog->connectButton() : dialog->disconnectButton());
+        ASSERT_TRUE(LoadingManager::currentBox().has_value());
+        EXPECT_EQ(LoadingManager::currentBox()->text, QString::fromUtf8(r.loading));
+        tap(dialog->closeButton());
+        settle();
+        settle();
+        ASSERT_EQ(window->findChild<HDWeighSettingView *>(), nullptr);
+        EXPECT_TRUE(testkit::waitUntil([] { return !LoadingManager::currentBox().has_value(); }, 2000));
+        EXPECT_FALSE(scale->isOpen);
+    }
+}
+
 } // namespace

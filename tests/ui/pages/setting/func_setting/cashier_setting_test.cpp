@@ -295,6 +295,34 @@ TEST_F(CashierSetting, PhoneRulesStandDirectlyUnderRoundingWithoutADivider)
     shoot(page, QStringLiteral("phone_mobile_cashier_setting_rounding.png"), QSize(390, 844));
 }
 
+// The hint under "开启AI智能收银" stands in its white block, kept off both sides of the page.
+TEST_F(CashierSetting, PhoneAiHintStandsInsideItsWhiteBlock)
+{
+    ASSERT_TRUE(IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_setting"))));
+    settle(400);
+    auto *page = window->findChild<MobileCashierSettingPage *>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitCount(kBatchQuery, 1));
+    settle(80);
+    shoot(page, QStringLiteral("phone_mobile_cashier_setting_ai_hint.png"), QSize(390, 844));
+    QWidget *block = page->row(QStringLiteral("AiCashierHint"));
+    QWidget *ai = page->row(QStringLiteral("开启AI智能收银"));
+    ASSERT_TRUE(block && ai);
+    ICommonText *hint = block->findChild<ICommonText *>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->plainText().startsWith(QStringLiteral("开启后，称重人员放入商品即可自动识别")));
+    const QRect text(hint->mapTo(page, QPoint(0, 0)), hint->size());
+    const QRect box(block->mapTo(page, QPoint(0, 0)), block->size());
+    EXPECT_EQ(box.width(), page->width());
+    EXPECT_EQ(text.left() - box.left(), 16);
+    EXPECT_EQ(box.right() - text.right(), 16);
+    EXPECT_GE(text.top() - box.top(), 8);
+    EXPECT_GT(box.top(), ai->mapTo(page, QPoint(0, ai->height() - 1)).y());
+    // The margin itself is part of the white block.
+    const QImage shot = page->grab().toImage();
+    EXPECT_EQ(shot.pixel(box.left() + 4, box.center().y()), QColor(Qt::white).rgb());
+}
+
 TEST_F(CashierSetting, DesktopPaymentListStaysShutWithoutTheRight)
 {
     clerk({AuthNumber::settingCashierSetSee});

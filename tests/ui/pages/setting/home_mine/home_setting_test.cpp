@@ -3,6 +3,7 @@
 // (<build>/pictures/hub_*.png, mobile_mine.png, phone_*.png).
 #include "../setting_fixture.h"
 
+#include "common/utils/mine_log_util.h"
 #include "storage/other_storage.h"
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
@@ -12,6 +13,11 @@
 #include "ui/pages/setting/func_setting/member_setting_logic.h"
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"
 #include "ui/pages/setting/home_mine/home_setting_logic.h"
+#include "ui/pages/setting/about/about_page.h"
+#include "ui/pages/setting/func_setting/hd_vice_screen_setting_view.h"
+#include "ui/pages/setting/other/hd_screen_data_view.h"
+#include "ui/component/i_widgets/i_widget_util.h"
+#include "common/style/i_colors.h"
 #include "ui/pages/setting/online_acct/online_acct_views.h"
 #include "ui/pages/setting/staff/staff_views.h"
 #include "ui/pages/setting/home_mine/mobile_mine_page.h"
@@ -22,8 +28,12 @@
 #include "ui/pages/other/ad/i_ad_center.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <memory>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QVBoxLayout>
+#include <functional>
 
 
 namespace {
@@ -213,6 +223,114 @@ TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
     EXPECT_EQ(page->tabBar()->titles(), (QStringList{"通用设置", "关于", "屏幕数据"}));
     EXPECT_EQ(page->pane(MenuMark::setCashier), nullptr);
     EXPECT_NE(page->pane(MenuMark::setGeneral), nullptr);
+}
+
+// The controller makes one view per entry in menu order; the page logs each build and keeps the
+// views of areas still offered when the rights change.
+TEST_F(HomeSetting, EachBuildLogsAndTakesTheControllersPages)
+{
+    auto logged = std::make_shared<QStringList>(); // outlives the test should an assertion end it early
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([logged](const QString &line) { *logged << line; });
+    const auto builds = [logged] {
+        return std::count_if(logged->begin(), logged->end(),
+                             [](const QString &l) { return l.contains(QStringLiteral("HDHomeSettingPage HDHomeSettingPage")); });
+    };
+    using A = AuthNumber;
+    OtherStorage::saveSeeScreenData(true);
+    clerk({A::settingCorpInfoSee, A::settingOnlineAcctSee, A::settingStaffSee, A::settingRoleAuthSee, A::settingPrintSetSee,
+           A::settingCashierSetSee, A::settingViceSetSee, A::settingMemberSetSee, A::settingGeneralSetSee});
+    const SettingHubPorts ports{staffScreenPorts(), onlineAcctScreenPorts(), {}};
+    auto *page = new HDHomeSettingPage(ports, window.get());
+    page->setGeometry(0, 0, kWindow.width(), kWindow.height());
+    page->show();
+    settle(60);
+    EXPECT_EQ(builds(), 1);
+    HomeSettingLogic *logic = page->logic();
+
+    struct Row {
+        MenuMark mark;
+        const char *view;
+    };
+    const Row rows[] = {{MenuMark::setCorp, "HDCorpInfoView"},
+                        {MenuMark::setOnlineAcct, "HDOnlineAcctView"},
+                        {MenuMark::setStaff, "HDStaffManageView"},
+                        {MenuMark::setRoleAuth, "HDRoleAuthView"},
+                        {MenuMark::setPrint, "HDPrintSettingView"},
+                        {MenuMark::setCashier, "HDCashierSettingView"},
+                        {MenuMark::setViceScreen, nullptr}, // the view inside a holder of its photo controller
+                        {MenuMark::setMember, "HDMemberSettingView"},
+                        {MenuMark::setGeneral, "HDGeneralSettingView"},
+                        {MenuMark::setAbout, "AboutPage"},
+                        {MenuMark::setScreenData, "HdScreenDataView"}};
+    const QList<QWidget *> made = logic->pages(ports);
+    ASSERT_EQ(made.size(), int(std::size(rows)));
+    for (int i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(logic->menus.at(i).mark, rows[i].mark);
+        if (rows[i].view) {
+            EXPECT_STREQ(made.at(i)->metaObject()->className(), rows[i].view);
+        } else {
+            EXPECT_NE(made.at(i)->findChild<HDViceScreenSettingView *>(), nullptr);
+        }
+        EXPECT_EQ(page->tabBar()->titles().at(i), logic->menus.at(i).title);
+    }
+    qDeleteAll(made);
+
+    // The cashier right goes: the page is built again from the new menu, the general area's view
+    // (and its state) kept.
+    QWidget *general = page->pane(MenuMark::setGeneral);
+    clerk({A::settingCorpInfoSee, A::settingOnlineAcctSee, A::settingStaffSee, A::settingRoleAuthSee, A::settingPrintSetSee,
+           A::settingViceSetSee, A::settingMemberSetSee, A::settingGeneralSetSee});
+    logic->viewDidAppear();
+    settle(60);
+    EXPECT_EQ(builds(), 2);
+    EXPECT_EQ(page->tabBar()->titles().size(), int(std::size(rows)) - 1);
+    EXPECT_FALSE(page->tabBar()->titles().contains(QStringLiteral("收银设置")));
+    EXPECT_EQ(page->pane(MenuMark::setGeneral), general);
+    EXPECT_EQ(page->pane(MenuMark::setCashier), nullptr);
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(false);
+}
+
+// The white body of the about and screen-data panes stays inside their rounded corners.
+TEST_F(HomeSetting, AboutAndScreenDataPanesAreRoundAtAllFourCorners)
+{
+    struct Row {
+        const char *panel;
+        std::function<QWidget *(QWidget *)> make;
+    };
+    const Row rows[] = {
+        {"AboutBox", [](QWidget *parent) -> QWidget * { return new AboutPage(parent); }},
+        {"ScreenDataPanel", [](QWidget *parent) -> QWidget * { return new HdScreenDataView(parent); }},
+    };
+    for (const Row &r : rows) {
+        for (const QSize size : {QSize(1246, 700), QSize(1800, 1000)}) {
+            SCOPED_TRACE(std::string(r.panel) + " " + std::to_string(size.width()));
+            auto *pane = new QWidget(window.get());
+            IWidgetUtil::fillBackground(pane, IColors::c_background());
+            auto *l = new QVBoxLayout(pane);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(r.make(pane));
+            pane->setGeometry(QRect(QPoint(0, 0), size));
+            pane->show();
+            settle(60);
+            auto *panel = pane->findChild<QWidget *>(QString::fromLatin1(r.panel));
+            ASSERT_NE(panel, nullptr);
+            const QRect box(panel->mapTo(pane, QPoint(0, 0)), panel->size());
+            const QImage shot = pane->grab().toImage();
+            const QRgb white = QColor(Qt::white).rgb();
+            for (const QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+                EXPECT_NE(shot.pixel(corner), white) << corner.x() << "," << corner.y();
+            // Just inside each rounded corner the panel shows (white, or its scroll bar on the right).
+            const QRgb background = IColors::c_background().rgb();
+            for (const QPoint inside : {box.topLeft() + QPoint(6, 6), box.topRight() + QPoint(-6, 6),
+                                        box.bottomLeft() + QPoint(6, -6), box.bottomRight() + QPoint(-6, -6)})
+                EXPECT_NE(shot.pixel(inside), background) << inside.x() << "," << inside.y();
+            EXPECT_EQ(shot.pixel(box.bottomLeft() + QPoint(6, -6)), white);
+            delete pane;
+        }
+    }
 }
 
 TEST_F(HomeSetting, MineSectionsFollowTheSeeRights)

@@ -10,7 +10,9 @@
 #include "ui/pages/setting/other/customer_service_helper.h"
 #include "ui/pages/setting/other/hd_customer_interact_pop_view.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QMouseEvent>
 #include <QUrl>
 
 namespace {
@@ -103,6 +105,56 @@ TEST_F(HelpPopViews, ServiceCardStandsWhereTheOpenerAsks)
         EXPECT_EQ(shown<HDCustomerServicePopView>(), nullptr);
     }
     EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+// The area closes the card on a tap, a press and its release in one place; a press dragged away
+// before its release keeps it open.
+TEST_F(HelpPopViews, ServiceCardClosesOnATapButNotOnADrag)
+{
+    loadHelp(Json::array({Json{{"type", 1}, {"after_tel", "400-000-0000"}}}));
+    bool closed = false;
+    ASSERT_NE(HDCustomerServicePopView::show({.onClosed = [&closed] { closed = true; }}), nullptr);
+    settle(300);
+    auto *view = shown<HDCustomerServicePopView>();
+    ASSERT_NE(view, nullptr);
+    const QPoint from(view->width() - 40, 40);
+    const auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(0, 120), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(0, 120), Qt::NoButton);
+    settle(300);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(shown<HDCustomerServicePopView>(), view);
+    // A press alone closes nothing either; its release does.
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    settle(300);
+    EXPECT_EQ(shown<HDCustomerServicePopView>(), view);
+    send(QEvent::MouseButtonRelease, from, Qt::NoButton);
+    settle(300);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(shown<HDCustomerServicePopView>(), nullptr);
+}
+
+// The card drawn before the configuration has come and drawn again after: the second draw shows
+// the entries loaded meanwhile.
+TEST_F(HelpPopViews, ServiceCardReadsItsEntriesAtEachDraw)
+{
+    ASSERT_NE(HDCustomerServicePopView::show(), nullptr);
+    settle(300);
+    auto *view = shown<HDCustomerServicePopView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->hotlineText()->plainText(), QStringLiteral("客服热线："));
+    EXPECT_EQ(view->contentText()->plainText(), QString());
+    loadHelp(Json::array({Json{{"type", 1}, {"after_tel", "400-111-2222"}}, Json{{"type", 3}, {"content", "周末也在线"}}}));
+    view->repaint();
+    settle(60);
+    EXPECT_EQ(view->hotlineText()->plainText(), QStringLiteral("客服热线：400-111-2222"));
+    EXPECT_EQ(view->contentText()->plainText(), QStringLiteral("周末也在线"));
+    EXPECT_TRUE(view->hotlineText()->isVisible());
+    EXPECT_TRUE(view->card()->isAncestorOf(view->contentText()));
 }
 
 TEST_F(HelpPopViews, ServiceCardPicture)
