@@ -216,6 +216,7 @@ TEST_F(ChooseAiBalanceTest, QuantityConvertsTheShownWeightIntoTheGoodsUnit)
         {false, 3.0, "两", 2, 30.0},   // 3 斤 = 1.5 kg = 30 两
         {false, 3.0, "斤", 2, 3.0},
         {true, 1.2345, "G", 2, 1234.5},
+        {true, 1.2345, "g", 2, 1234.5}, // the scale's conversion reads the unit in any case
         {true, 1.2345, "kg", 2, 1.23},
         {true, 1.2345, "kg", 3, 1.235},
         {false, 1.0, "吨", 3, 0.001},

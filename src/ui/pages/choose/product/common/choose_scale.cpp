@@ -28,15 +28,11 @@ ChooseScale *chooseScaleCurrent = nullptr;
 
 double ChooseScale::transformWeightByUnit(const QString &unitName, double kilograms)
 {
-    if (unitName == u"G")
-        return kilograms * 1000;
-    if (unitName == u"吨")
-        return kilograms / 1000;
-    if (unitName == u"斤")
-        return kilograms * 2;
-    if (unitName == u"两")
-        return kilograms * 20;
-    return kilograms;
+    // The scale's own conversion: one rule for every weighing road.
+    Weight w;
+    w.value = kilograms;
+    w.unit = QStringLiteral("KG");
+    return IElectronicBalance::transformWeightByUnit(unitName, w);
 }
 
 ChooseScale &ChooseScale::instance()

@@ -19,7 +19,8 @@ public:
     // Looks for the scale; initCallBack runs when the search has ended.
     virtual void init(std::function<void()> initCallBack, bool isSilent = true) = 0;
 
-    // kilograms -> unitName: "G" x1000, "吨" /1000, "斤" x2, "两" x20, any other name unchanged.
+    // kilograms -> unitName by the scale's conversion: "G" (any case) x1000, "吨" /1000, "斤" x2,
+    // "两" x20, any other name unchanged.
     static double transformWeightByUnit(const QString &unitName, double kilograms);
 
     static ChooseScale &instance();
