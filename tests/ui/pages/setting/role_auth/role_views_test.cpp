@@ -92,6 +92,25 @@ TEST_F(RoleViews, ElevenRolesNeedASecondPage)
     EXPECT_EQ(MobileRoleAuthCell::secondLine(v->logic()->items()[1]), QStringLiteral("1名  |  "));
 }
 
+// Every element of the reply's list is a role, in order: one that is no object is an empty role
+// (no id, no name), which the table lists like the others.
+TEST_F(RoleViews, EveryElementOfTheListIsARole)
+{
+    cloud.setData(kRoleQueryPath, Json{{"list", Json::array({Json{{"id", 5}, {"name", "店长"}, {"operator_count", 2}}, 7, "x",
+                                                             Json{{"id", 6}, {"name", "收银员"}}})},
+                                       {"total", 4}});
+    auto *v = openList();
+    QStringList names;
+    QList<int64_t> ids;
+    for (const Role &r : v->logic()->items()) {
+        names << r.name;
+        ids << r.id;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("店长"), QString(), QString(), QStringLiteral("收银员")}));
+    EXPECT_EQ(ids, (QList<int64_t>{5, 0, 0, 6}));
+    EXPECT_EQ(v->table()->refresher()->itemCount(), 4);
+}
+
 TEST_F(RoleViews, EditorTablesBackAndSave)
 {
     cloud.setData(kTreePath, fullTree({3}, Json::array({treeNode(9999, "未知", 0, 0, true)})));
