@@ -154,6 +154,18 @@ TEST_F(RoleViews, EditorTablesBackAndSave)
     shoot(page, QStringLiteral("role_editor.png"));
     shoot(page, QStringLiteral("role_editor_1920x1080.png"), QSize(1920, 1080));
     shoot(page, QStringLiteral("role_editor_1366x768.png"), QSize(1366, 768));
+    // A white page to its edges: no frame of the background colour around the body or the bottom bar.
+    {
+        const QImage shot = page->grab().toImage();
+        QWidget *bar = page->findChild<QWidget *>(QStringLiteral("appBar"));
+        QWidget *bottom = page->findChild<QWidget *>(QStringLiteral("roleEditBottom"));
+        ASSERT_TRUE(bar && bottom);
+        for (const QPoint at : {QPoint(3, bar->height() + 40), QPoint(page->width() / 2, bar->height() + 3),
+                                QPoint(page->width() / 2, page->height() - 3)})
+            EXPECT_EQ(shot.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+        EXPECT_EQ(bottom->width(), page->width());
+        EXPECT_EQ(bottom->geometry().bottom(), page->height() - 1);
+    }
     // A group's rights flow on one line while they fit (six here), not five to a line.
     EXPECT_EQ(page->cellOf(468)->y(), page->cellOf(3)->y());
     EXPECT_GT(page->cellOf(468)->x(), page->cellOf(327)->x());
