@@ -1,6 +1,7 @@
 // The account pages beside the sign-in view: the phone sign-up page, the phone industry page,
 // the customer-service account page and the shift-record page, on the real route table.
 #include "sign_in_fixture.h"
+#include "../page_window.h"
 
 #include "rebuilds.h"
 
@@ -228,6 +229,58 @@ TEST_F(AccountPages, IndustryGridFitsItsCellsAndScrollsItsRows)
     EXPECT_EQ(small[0]->height(), small[0]->width() + 46);
     for (int i = 1; i < 6; ++i)
         EXPECT_FALSE(small[i]->geometry().intersects(small[i - 1]->geometry())) << i;
+}
+
+// The phone page's bar is the shared white one without title: presented it leads with a close
+// mark, pushed with the back arrow, opened without a transition with nothing to tap. Either mark
+// takes the page away with the router's empty result.
+TEST_F(AccountPages, PhoneIndustryBarLeadsAsItsTransition)
+{
+    struct Case {
+        ITransition transition;
+        const char *lead;
+        bool leaves;
+    };
+    for (const Case &c : {Case{ITransition::present, "close", true}, Case{ITransition::push, "back", true},
+                          Case{ITransition::none, "none", false}}) {
+        SCOPED_TRACE(c.lead);
+        std::optional<PopArguments> result;
+        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_choose_industry"), c.transition), NestNavID::appMain,
+                                [&](const PopArguments &r) { result = r; });
+        ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_choose_industry")));
+        settle();
+        auto *page = qobject_cast<MobileChooseIndustryPage *>(topWidget());
+        ASSERT_NE(page, nullptr);
+        auto *bar = page->findChild<QWidget *>(QStringLiteral("appBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->grab().toImage().pixelColor(bar->width() / 2, bar->height() - 5), QColor(Qt::white));
+        auto *title = bar->findChild<QLabel *>(QStringLiteral("navTitle"));
+        EXPECT_TRUE(!title || title->text().isEmpty());
+        QWidget *lead = page->findChild<QWidget *>(QStringLiteral("navLead"));
+        ASSERT_NE(lead, nullptr);
+        EXPECT_EQ(lead->property("leadIconStyle").toString(), QString::fromLatin1(c.lead));
+        if (c.transition == ITransition::present) {
+            window->resize(390, 844);
+            main->setGeometry(0, 0, 390, 844);
+            layoutsSettled();
+            pagetest::shootWindow(window.get(), QStringLiteral("industry_phone_page_390x844.png"), QSize(390, 844));
+            window->resize(kWindow);
+            main->setGeometry(QRect(QPoint(0, 0), kWindow));
+            settle();
+        }
+        tap(lead);
+        settle();
+        if (c.leaves) {
+            ASSERT_TRUE(testkit::waitUntil([&] { return result.has_value(); }));
+            EXPECT_TRUE(result->isEmpty);
+            EXPECT_NE(topRoute(), QStringLiteral("/mobile_choose_industry"));
+        } else {
+            EXPECT_EQ(topWidget(), page);
+            EXPECT_FALSE(result.has_value());
+            main->pop();
+            settle();
+        }
+    }
 }
 
 TEST_F(AccountPages, PhoneIndustryPageWantsAChoice)

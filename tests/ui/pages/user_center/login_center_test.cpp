@@ -345,6 +345,42 @@ TEST_F(LoginRoad, TwoMerchantsOpenTheChooserOneGoesStraightIn)
     EXPECT_EQ(cloud.lastRequest("/v1/corporation/login")->json()["id"], 2001);
 }
 
+// Every element of the reply's list is a merchant entry, in order: one that is no object is an
+// empty entry (no id, no name, no shop), listed among the joined ones and refused at the tap.
+TEST_F(LoginRoad, EveryElementOfTheMerchantListIsAnEntry)
+{
+    UserStorage::saveUserInfo(Json{{"uid", 10001}, {"access_token", "demo-user-token"}});
+    cloud.setData("/v1/corporation/list",
+                  Json{{"list", Json::array({Json{{"uid", 10001}, {"corp_id", 2001}, {"is_owner", 1}, {"name", "VelmoraAI演示店"},
+                                                  {"user_status", 1}, {"can_use_shop_num", 1}},
+                                             5, nullptr,
+                                             Json{{"uid", 10001}, {"corp_id", 2002}, {"is_owner", 0}, {"name", "城东分店"},
+                                                  {"user_status", 1}, {"can_use_shop_num", 1}}})}});
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/choose_corp")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/choose_corp")));
+    auto *page = qobject_cast<ChooseCorpPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return page->logic()->loaded(); }));
+    settle();
+    QList<int64_t> ids;
+    for (const ChoiceCorporation &c : page->logic()->corporations())
+        ids << c.corp_id;
+    EXPECT_EQ(ids, (QList<int64_t>{2001, 0, 0, 2002}));
+    ASSERT_EQ(page->logic()->findJoinCorporations().size(), 3);
+    EXPECT_TRUE(page->logic()->findJoinCorporations().first().name.isEmpty());
+    const auto cells = page->findChildren<QWidget *>(QStringLiteral("corpCell"));
+    ASSERT_EQ(cells.size(), 4);
+    tap(cells[1]);
+    ICommonAlertView *a = waitAlert();
+    ASSERT_NE(a, nullptr);
+    auto *text = qobject_cast<ICommonText *>(a->messageView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->plainText(), QStringLiteral("所在门店已被停用/删除，请联系管理员"));
+    tap(a->rightButton());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/choose_corp")));
+    EXPECT_EQ(cloud.requestCount("/v1/corporation/login"), 0u);
+}
+
 TEST_F(LoginRoad, OneMerchantListGoesStraightIn)
 {
     LoginCenter &c = LoginCenter::instance();

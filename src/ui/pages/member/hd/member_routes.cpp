@@ -56,7 +56,13 @@ MemberPorts memberScreenPorts()
     };
     h.closeScanPage = [] { IRouter::pop(std::nullopt, NestNavID::goldenDivide); };
     h.closeSheet = [] { IRouter::pop(); };
-    h.openApplyView = [](const QString &url, std::function<void()> closed) { OnlineAcctApplyView::show(url, std::move(closed)); };
+    h.openApplyView = [](const QString &url, std::function<void()> closed) {
+        // Only the close counts: Esc or a back request leaves the pop-up open.
+        OnlineAcctApplyView::show(url, [closed](bool didPop, const std::any &) {
+            if (didPop && closed)
+                closed();
+        });
+    };
     h.chooseArea = [](const QStringList &names, std::function<void(const QStringList &)> chosen) {
         IAddressPicker().showAddressPicker(names, [chosen](const QString &p, const QString &c, const QString &r) { chosen({p, c, r}); },
                                            QApplication::activeWindow());

@@ -273,12 +273,11 @@ OnlineAcctApplyView::OnlineAcctApplyView(bool isDialog, QString url, QWidget *pa
 
 QImage OnlineAcctApplyView::qrImage(int side) const { return staffQrImage(_url, side); }
 
-void OnlineAcctApplyView::show(const QString &url, std::function<void()> onPopInvokedResult)
+Route *OnlineAcctApplyView::show(const QString &url, PopInvokedResult onPopInvokedResult)
 {
     CommonAlertArgs args;
-    if (onPopInvokedResult)
-        args.onPopInvokedResult = [onPopInvokedResult](bool, const std::any &) { onPopInvokedResult(); };
-    iShowCommonAlert(new OnlineAcctApplyView(true, url), args);
+    args.onPopInvokedResult = std::move(onPopInvokedResult);
+    return iShowCommonAlert(new OnlineAcctApplyView(true, url), args);
 }
 
 void OnlineAcctApplyView::resizeEvent(QResizeEvent *e)

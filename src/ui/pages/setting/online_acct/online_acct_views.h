@@ -2,6 +2,7 @@
 // Online payment accounts: the application view (pop-up or embedded), the WeChat verification
 // pop-up, the hub's grid and detail, and the phone list and detail pages.
 #include "router/router_arguments.h"
+#include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/view/base/base_page.h"
 #include "ui/pages/setting/online_acct/online_acct_logic.h"
 #include "ui/pages/setting/role_auth/setting_area_kit.h"
@@ -23,8 +24,10 @@ class OnlineAcctApplyView : public QWidget {
     Q_OBJECT
 public:
     OnlineAcctApplyView(bool isDialog, QString url, QWidget *parent = nullptr);
-    // The pop-up; onPopInvokedResult runs when it closes.
-    static void show(const QString &url, std::function<void()> onPopInvokedResult = {});
+    // The pop-up. onPopInvokedResult hears each pop: (true, …) once it has closed, (false, …) for a
+    // back request or Esc, which it refuses. Gives the pop-up's route, which leaves its navigator
+    // when the pop-up closes (nullptr without a main navigator).
+    static Route *show(const QString &url, PopInvokedResult onPopInvokedResult = {});
     bool isDialog() const { return _isDialog; }
     QString url() const { return _url; }
     // The QR code drawn: exactly the address given.

@@ -79,7 +79,7 @@ HDRoleAuthEditPage::HDRoleAuthEditPage(const SendArguments &arguments, QWidget *
     : QWidget(parent), _logic(RoleAuthEditLogic::obtain(arguments))
 {
     setObjectName(QStringLiteral("HDRoleAuthEditPage"));
-    IWidgetUtil::fillBackground(this, IColors::c_background());
+    IWidgetUtil::fillBackground(this, Qt::white);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -87,10 +87,7 @@ HDRoleAuthEditPage::HDRoleAuthEditPage(const SendArguments &arguments, QWidget *
     bar.titleText = _logic->isNew() ? QStringLiteral("新增权限") : QStringLiteral("修改权限");
     col->addWidget(IAppBar::navigationBar([this](const QString &) { roleauthedit::back(_logic, true); }, bar, this));
 
-    auto *page = settingkit::panel(QStringLiteral("roleEditPanel"), this);
-    auto *pageCol = new QVBoxLayout(page);
-    pageCol->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(page);
+    auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *body = new QWidget(scroll);
@@ -141,21 +138,16 @@ HDRoleAuthEditPage::HDRoleAuthEditPage(const SendArguments &arguments, QWidget *
     b->addWidget(_sensitive);
     b->addStretch(1);
     scroll->setWidget(body);
-    pageCol->addWidget(scroll, 1);
+    col->addWidget(scroll, 1);
 
-    auto *bottom = new QWidget(page);
-    bottom->setObjectName(QStringLiteral("roleEditBottom"));
+    auto *bottom = settingkit::panel(QStringLiteral("roleEditBottom"), this);
     auto *bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(24, 10, 24, 10);
     bottomRow->addStretch(1);
     bottomRow->addWidget(settingkit::button(QStringLiteral("保存"), [this] { roleauthedit::save(_logic); },
                                             QStringLiteral("roleEditSave"), true, 16, bottom));
-    pageCol->addWidget(roleLine(Qt::Horizontal, page));
-    pageCol->addWidget(bottom);
-    auto *margin = new QVBoxLayout;
-    margin->setContentsMargins(12, 12, 12, 12);
-    margin->addWidget(page);
-    col->addLayout(margin, 1);
+    col->addWidget(roleLine(Qt::Horizontal, this));
+    col->addWidget(bottom);
 
     connect(_logic, &RoleAuthEditLogic::treeLoaded, this, &HDRoleAuthEditPage::buildTables);
     connect(&_logic->auths, &RxBase::changed, this, &HDRoleAuthEditPage::refreshCells);

@@ -29,8 +29,7 @@ void RoleAuthLogic::loadData(const ListTicket &ticket)
         [this, ticket](BackCode, const QString &, const Json &result) {
             QList<Role> roles;
             for (const Json &item : Check::checkListValue(settingJsonField(result, "list")))
-                if (item.is_object())
-                    roles << Role::fromJson(item);
+                roles << Role::fromJson(item);
             loadSuc(ticket, roles, int(Check::checkIntValue(settingJsonField(result, "total"))));
         },
         pageNum, kPageSize);

@@ -538,6 +538,13 @@ TEST_F(HDMemberPages, ScanWithoutMerchantOpensTheApplicationPopUp)
     logic->save();
     testkit::spin(30);
     EXPECT_EQ(countOf(kHasMerchant), asked);
+    // A back request is refused: the pop-up stays, and the sheet still knows it is open.
+    Navigator *nav = IRouter::navigatorOf(NestNavID::appMain);
+    ASSERT_NE(nav, nullptr);
+    EXPECT_FALSE(nav->maybePop());
+    settlePages();
+    EXPECT_EQ(find<OnlineAcctApplyView>(), apply);
+    EXPECT_TRUE(logic->isApplyingMerchant);
     QWidget *close = apply->findChild<QWidget *>(QStringLiteral("onlineAcctApplyClose"));
     ASSERT_NE(close, nullptr);
     settingkit::tap(close);

@@ -111,6 +111,35 @@ TEST_F(AcctViews, EmptyListOffersTheAddButtonAndThePopUpQrIsTheAddress)
     EXPECT_EQ(count(kAcctViewList), 1u); // closing reloads nothing
 }
 
+// The pop-up shown alone: its route comes back, a tap beside the panel and a back request leave it
+// open (the request is heard as refused), and only the close icon ends it.
+TEST_F(AcctViews, ThePopUpGivesItsRouteAndEndsOnlyByItsClose)
+{
+    QList<bool> pops;
+    const QString address = QStringLiteral("https://pay.retail.example/merchant/apply?corp=88010023&from=pc");
+    Route *route = OnlineAcctApplyView::show(address, [&pops](bool didPop, const std::any &) { pops << didPop; });
+    ASSERT_NE(route, nullptr);
+    bool left = false;
+    QObject::connect(route, &Route::leftNavigator, [&left] { left = true; });
+    settle(80);
+    auto *apply = top<OnlineAcctApplyView>();
+    ASSERT_NE(apply, nullptr);
+    EXPECT_EQ(Route::of(apply), route);
+    EXPECT_EQ(apply->url(), address);
+    QTest::mouseClick(apply, Qt::LeftButton, {}, QPoint(5, 5));
+    settle(80);
+    EXPECT_EQ(top<OnlineAcctApplyView>(), apply);
+    EXPECT_FALSE(main->maybePop());
+    settle(80);
+    EXPECT_EQ(top<OnlineAcctApplyView>(), apply);
+    EXPECT_EQ(pops, QList<bool>{false});
+    EXPECT_FALSE(left);
+    tapNamed(apply, "onlineAcctApplyClose");
+    EXPECT_EQ(top<OnlineAcctApplyView>(), nullptr);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(pops, (QList<bool>{false, true}));
+}
+
 TEST_F(AcctViews, GridDetailAndVerification)
 {
     cloud.setData(kAcctViewList, Json{{"list", Json::array({acctViewJson(1, 8, 2, 8), acctViewJson(2, 6, 0, 6)})}});

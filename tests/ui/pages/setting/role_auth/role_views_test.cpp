@@ -92,6 +92,25 @@ TEST_F(RoleViews, ElevenRolesNeedASecondPage)
     EXPECT_EQ(MobileRoleAuthCell::secondLine(v->logic()->items()[1]), QStringLiteral("1名  |  "));
 }
 
+// Every element of the reply's list is a role, in order: one that is no object is an empty role
+// (no id, no name), which the table lists like the others.
+TEST_F(RoleViews, EveryElementOfTheListIsARole)
+{
+    cloud.setData(kRoleQueryPath, Json{{"list", Json::array({Json{{"id", 5}, {"name", "店长"}, {"operator_count", 2}}, 7, "x",
+                                                             Json{{"id", 6}, {"name", "收银员"}}})},
+                                       {"total", 4}});
+    auto *v = openList();
+    QStringList names;
+    QList<int64_t> ids;
+    for (const Role &r : v->logic()->items()) {
+        names << r.name;
+        ids << r.id;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("店长"), QString(), QString(), QStringLiteral("收银员")}));
+    EXPECT_EQ(ids, (QList<int64_t>{5, 0, 0, 6}));
+    EXPECT_EQ(v->table()->refresher()->itemCount(), 4);
+}
+
 TEST_F(RoleViews, EditorTablesBackAndSave)
 {
     cloud.setData(kTreePath, fullTree({3}, Json::array({treeNode(9999, "未知", 0, 0, true)})));
@@ -135,6 +154,18 @@ TEST_F(RoleViews, EditorTablesBackAndSave)
     shoot(page, QStringLiteral("role_editor.png"));
     shoot(page, QStringLiteral("role_editor_1920x1080.png"), QSize(1920, 1080));
     shoot(page, QStringLiteral("role_editor_1366x768.png"), QSize(1366, 768));
+    // A white page to its edges: no frame of the background colour around the body or the bottom bar.
+    {
+        const QImage shot = page->grab().toImage();
+        QWidget *bar = page->findChild<QWidget *>(QStringLiteral("appBar"));
+        QWidget *bottom = page->findChild<QWidget *>(QStringLiteral("roleEditBottom"));
+        ASSERT_TRUE(bar && bottom);
+        for (const QPoint at : {QPoint(3, bar->height() + 40), QPoint(page->width() / 2, bar->height() + 3),
+                                QPoint(page->width() / 2, page->height() - 3)})
+            EXPECT_EQ(shot.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+        EXPECT_EQ(bottom->width(), page->width());
+        EXPECT_EQ(bottom->geometry().bottom(), page->height() - 1);
+    }
     // A group's rights flow on one line while they fit (six here), not five to a line.
     EXPECT_EQ(page->cellOf(468)->y(), page->cellOf(3)->y());
     EXPECT_GT(page->cellOf(468)->x(), page->cellOf(327)->x());

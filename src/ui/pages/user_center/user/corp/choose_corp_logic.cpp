@@ -39,8 +39,7 @@ void ChooseCorpLogic::loadCorporationList()
         QList<ChoiceCorporation> list;
         const Json rows = Check::checkListValue(r.is_object() && r.contains("list") ? r["list"] : Json());
         for (const Json &row : rows)
-            if (row.is_object())
-                list << ChoiceCorporation::fromJson(row);
+            list << ChoiceCorporation::fromJson(row);
         self->loaded = true;
         self->corporations = list;
         self->corporations.refresh();

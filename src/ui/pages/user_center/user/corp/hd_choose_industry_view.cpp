@@ -148,9 +148,9 @@ IndustryGridView::IndustryGridView(ChooseIndustryLogic *logic, QWidget *parent) 
 {
     setObjectName(QStringLiteral("IndustryGridView"));
     auto *col = new QVBoxLayout(this);
-    auto *title = new QLabel(iTr(QStringLiteral("欢迎老板")));
+    auto *title = new QLabel(QStringLiteral("欢迎老板"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
-    auto *line = new QLabel(iTr(QStringLiteral("请选择行业，方便我们为您提供专属功能")));
+    auto *line = new QLabel(QStringLiteral("请选择行业，方便我们为您提供专属功能"));
     line->setStyleSheet(QStringLiteral("color: #969696;"));
     col->addWidget(title, 0, Qt::AlignHCenter);
     col->addWidget(line, 0, Qt::AlignHCenter);
@@ -236,7 +236,7 @@ HDChooseIndustryView::HDChooseIndustryView(CallBack callBack, std::optional<Indu
     }
     col->addLayout(bar);
     col->addWidget(new IndustryGridView(_logic, card), 1);
-    auto *sure = new QPushButton(iTr(QStringLiteral("确定")));
+    auto *sure = new QPushButton(QStringLiteral("确定"));
     sure->setObjectName(QStringLiteral("sure"));
     sure->setFixedSize(120, 40);
     sure->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; font-size: 16px; }")
@@ -266,12 +266,12 @@ void HDChooseIndustryView::_onClickSure()
         return;
     const Industry chosen = _logic->chosenIndustry();
     if (chosen.id <= 0) {
-        IToast::showToast(iTr(QStringLiteral("请先选择行业")));
+        IToast::showToast(QStringLiteral("请先选择行业"));
         return;
     }
     if (_from == FromWhere::createCorporation) {
         // The dialog stays: the login that follows replaces the whole stack.
-        IToast::showToast(iTr(QStringLiteral("正在创建商户")));
+        IToast::showToast(QStringLiteral("正在创建商户"));
         _logic->createCorporation();
         return;
     }
@@ -284,7 +284,7 @@ void HDChooseIndustryView::_onClickSure()
         return;
     }
     IToastLoadingArgs a;
-    a.message = iTr(QStringLiteral("正在更新行业信息"));
+    a.message = QStringLiteral("正在更新行业信息");
     IToast::showLoading(a);
     _logic->updateIndustry(CallContext::guard(this, [this, chosen](const Corporation &record) {
         CallBack cb = _callBack;

@@ -1,18 +1,16 @@
 #include "ui/pages/user_center/user/corp/mobile_choose_industry_page.h"
 
 #include "common/helper_center/call_context.h"
-#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
-#include "ui/component/button/i_close_cross.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/user_center/user/corp/choose_industry_logic.h"
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,7 +19,7 @@ namespace {
 void industryPageLoading(const QString &text)
 {
     IToastLoadingArgs a;
-    a.message = iTr(text);
+    a.message = text;
     IToast::showLoading(a);
 }
 
@@ -39,26 +37,18 @@ MobileChooseIndustryPage::MobileChooseIndustryPage(const SendArguments &argument
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 8, 8);
-    // The leading icon follows the transition: a close mark for a presented page, else back.
-    auto *back = arguments.transition == ITransition::present ? new ICloseCrossButton<QPushButton>
-                                                              : new QPushButton(QStringLiteral("‹"));
-    back->setObjectName(QStringLiteral("back"));
-    back->setFlat(true);
-    back->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 26px; background: transparent; }"));
-    connect(back, &QPushButton::clicked, this, [] { IRouter::pop(); });
-    bar->addWidget(back);
-    bar->addStretch();
-    col->addLayout(bar);
+    col->setSpacing(0);
+    // The shared bar picks the leading icon from the transition (none: no icon at all).
+    col->addWidget(navigationBar({.backgroundColor = Qt::white, .transition = arguments.transition}));
     col->addWidget(new IndustryGridView(_logic, this), 1);
-    auto *sure = new QPushButton(iTr(QStringLiteral("确定")));
+    auto *sure = new QPushButton(QStringLiteral("确定"));
     sure->setObjectName(QStringLiteral("sure"));
     sure->setFixedHeight(48);
     sure->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-size: 17px; }")
                             .arg(IColors::c_main_default().name()));
     connect(sure, &QPushButton::clicked, this, &MobileChooseIndustryPage::_onClickSure);
     col->addWidget(sure);
+    col->addSpacing(int(ISize::bottomSafeAreaHeight(this)));
 }
 
 void MobileChooseIndustryPage::_onClickSure()
@@ -67,7 +57,7 @@ void MobileChooseIndustryPage::_onClickSure()
         return;
     const Industry chosen = _logic->chosenIndustry();
     if (chosen.id <= 0) {
-        IToast::showToast(iTr(QStringLiteral("请先选择行业")));
+        IToast::showToast(QStringLiteral("请先选择行业"));
         return;
     }
     switch (_arguments.where) {
