@@ -32,7 +32,7 @@ double homeNoNegativeZero(double value, int digits)
 
 } // namespace
 
-HomeLogic::HomeLogic() : hideFigures(OtherStorage::hideTodaySaleEye()), updateTime(IDateTime::currentStrDateTime()) {}
+HomeLogic::HomeLogic() : hideFigures(OtherStorage::hideTodaySaleEye()), updateTime(IDateTime::formatToDateTimeNow()) {}
 
 void HomeLogic::initConstant() { _reloadMenus(); }
 void HomeLogic::viewWillAppear() { loadSaleValue(); }

@@ -5,6 +5,7 @@
 #include "ui/pages/home_ai/home_logic.h"
 #include "ui/pages/other/growing_io/growing_io_center.h"
 
+#include <QRegularExpression>
 #include <mutex>
 
 namespace {
@@ -79,6 +80,9 @@ TEST_F(HomeLogicTest, TodayAndYesterdayLoadSeparately)
                                                       {"update_time", "2026-12-15 10:29:00"}}));
     serveDay("2026-12-14", sandbox::SandboxCloud::ok({{"profit", -0.001}, {"sales_amt", 99}, {"sales_num", 3}}));
     HomeLogic *home = makeHome();
+    // Until today's answer the update time is now, to the second.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$")).match(home->updateTime()).hasMatch())
+        << home->updateTime().toStdString();
     ASSERT_TRUE(testkit::waitUntil([&] { return home->todaySaleCount() == 12 && home->yesterdaySaleCount() == 3; }));
     EXPECT_EQ(homeTexts(*home, true), (QStringList{"￥1,234.50", "12", "￥312.25", "25.34%"}));
     EXPECT_EQ(homeTexts(*home, false), (QStringList{"￥99.00", "3", "￥0.00", "0.00%"}));
