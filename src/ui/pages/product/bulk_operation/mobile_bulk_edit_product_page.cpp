@@ -32,7 +32,6 @@ void MobileBulkEditProductPage::addActionButtons(QHBoxLayout *h, QWidget *bar, i
     recover.width = 96;
     recover.height = 40;
     recover.enable = n > 0;
-    recover.debounceMark = QStringLiteral("bulkRecover");
     recover.onTap = [lp] {
         if (lp)
             lp->recoverProducts();
@@ -45,7 +44,6 @@ void MobileBulkEditProductPage::addActionButtons(QHBoxLayout *h, QWidget *bar, i
     stop.textStyleSet = white;
     stop.backgroundColors = {IColors::c_main_default()};
     stop.borderColor.reset();
-    stop.debounceMark = QStringLiteral("bulkStop");
     stop.onTap = [lp] {
         if (lp)
             lp->stopProducts();

@@ -175,7 +175,7 @@ void MobileBulkProductPage<Logic>::rebuildFilterBar()
     Filter f;
     f.tag = QStringLiteral("type");
     const QString name = _logic->currentCategory() ? _logic->currentCategory()->name : QString();
-    f.name = name.isEmpty() ? iTr(QStringLiteral("全部类别")) : SystemDefTrHelper::iTrCategoryName(name);
+    f.name = SystemDefTrHelper::iTrCategoryName(name);
     f.iconStyle = IconStyle::triangle;
     _logic->filters = QList<Filter>{f};
     _filterBar->setFilters(filterRecords(_logic->filters()));

@@ -31,7 +31,6 @@ QLabel *screenLabel(const QString &text, bool medium, QWidget *parent)
     f.setWeight(medium ? QFont::Medium : QFont::Normal);
     l->setFont(f);
     l->setWordWrap(medium);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
 
