@@ -9,17 +9,23 @@ QList<WinScreenHelper::Display> WinScreenHelper::systemDisplays()
 {
     QList<Display> out;
     int index = 0;
-    for (QScreen *s : QGuiApplication::screens()) {
-        Display d;
-        d.id = QString::number(index++);
-        d.name = s->name();
-        d.size = s->geometry().size();
-        d.visiblePosition = s->geometry().topLeft();
-        d.visibleSize = s->availableGeometry().size();
-        d.scaleFactor = s->devicePixelRatio();
-        out << d;
-    }
+    for (QScreen *s : QGuiApplication::screens())
+        out << displayRecord(QString::number(index++), s->name(), s->geometry(), s->availableGeometry(), s->devicePixelRatio());
     return out;
+}
+
+WinScreenHelper::Display WinScreenHelper::displayRecord(const QString &id, const QString &name, const QRect &whole,
+                                                        const QRect &visible, double scaleFactor)
+{
+    Display d;
+    d.id = id;
+    d.name = name;
+    d.size = whole.size();
+    // The visible area is what the task bar leaves free: its corner and its size.
+    d.visiblePosition = visible.topLeft();
+    d.visibleSize = visible.size();
+    d.scaleFactor = scaleFactor;
+    return d;
 }
 
 namespace {
@@ -47,6 +53,7 @@ void WinScreenHelper::getAllScreenInfo(const QList<Display> &displays, bool touc
     isTouchScreenSupport = touchScreen;
     MineLogUtil::log(QStringLiteral("isTouchScreenSupport：") + (touchScreen ? QStringLiteral("true") : QStringLiteral("false")));
     hasSecondScreen = displays.size() > 1;
+    _firstListed = displays.isEmpty() ? Display() : displays.first();
     for (const Display &d : displays) {
         MineLogUtil::log(QStringLiteral("屏信息：") + displayText(d));
         if (d.visiblePosition && *d.visiblePosition == QPoint(0, 0))
@@ -59,16 +66,20 @@ void WinScreenHelper::getAllScreenInfo(const QList<Display> &displays, bool touc
 void WinScreenHelper::setWindowSize()
 {
     isMainWindowMaximized = false;
-    if (mainScreen.size.width() > 1366) {
+    // No display's visible area starts at (0, 0) when the task bar sits at the top or the left of
+    // the main one: the windows are then placed by the display the system lists first (its
+    // primary), not by an empty record (a main window of no size).
+    const Display &main = mainScreen.size.isEmpty() && !_firstListed.size.isEmpty() ? _firstListed : mainScreen;
+    if (main.size.width() > 1366) {
         mainWindowSize = QSize(1366, 768);
-    } else {
-        mainWindowSize = mainScreen.size;
+    } else if (!main.size.isEmpty()) {
+        mainWindowSize = main.size;
         isMainWindowMaximized = true;
     }
     if (hasSecondScreen) {
         const double s2 = secondScreen.scaleFactor.value_or(1.0);
         secondWindowSize = QSizeF((secondScreen.size.width() + 20) * s2, (secondScreen.size.height() + 30) * s2);
-        const double s1 = mainScreen.scaleFactor.value_or(1.0);
-        secondWindowOffset = QPointF((mainScreen.size.width() - 8) * s1, -10);
+        const double s1 = main.scaleFactor.value_or(1.0);
+        secondWindowOffset = QPointF((main.size.width() - 8) * s1, -10);
     }
 }

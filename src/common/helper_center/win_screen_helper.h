@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -31,6 +32,12 @@ public:
 
     // Displays as the system lists them (the primary screen first).
     static QList<Display> systemDisplays();
+    // One display's record from its whole area and its visible area (the whole less the task bar).
+    static Display displayRecord(const QString &id, const QString &name, const QRect &whole, const QRect &visible,
+                                 double scaleFactor);
     static void getAllScreenInfo(const QList<Display> &displays, bool touchScreen);
     static void setWindowSize();
+
+private:
+    static inline Display _firstListed; // the survey's first display, the system's primary
 };

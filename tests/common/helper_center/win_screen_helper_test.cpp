@@ -52,4 +52,41 @@ TEST(WinScreenHelper, SecondDisplay)
     EXPECT_EQ(WinScreenHelper::secondWindowOffset, QPointF(1912, -10));
 }
 
+// The visible position is the corner of the area the task bar leaves free. With the bar at the
+// bottom the main display's visible area still starts at (0, 0); at the top or the left no display's
+// does, and the windows are then placed by the display listed first rather than by an empty record.
+TEST(WinScreenHelper, TheVisiblePositionIsTheCornerOfTheAreaTheTaskBarLeaves)
+{
+    struct Row {
+        const char *bar;
+        QRect visible;
+        bool mainFound;
+    };
+    const QRect whole(0, 0, 1280, 800);
+    for (const Row &r : {Row{"bottom", QRect(0, 0, 1280, 760), true}, Row{"top", QRect(0, 40, 1280, 760), false},
+                         Row{"left", QRect(60, 0, 1220, 800), false}, Row{"hidden", whole, true}}) {
+        WinScreenHelper::mainScreen = {};
+        WinScreenHelper::secondScreen = {};
+        WinScreenHelper::mainWindowSize = QSize(1366, 768);
+        const WinScreenHelper::Display primary = WinScreenHelper::displayRecord("0", "primary", whole, r.visible, 1.0);
+        EXPECT_EQ(primary.size, QSize(1280, 800)) << r.bar;
+        EXPECT_EQ(primary.visiblePosition, r.visible.topLeft()) << r.bar;
+        EXPECT_EQ(primary.visibleSize, r.visible.size()) << r.bar;
+        const WinScreenHelper::Display customer =
+            WinScreenHelper::displayRecord("1", "customer", QRect(1280, 0, 1920, 1080), QRect(1280, 0, 1920, 1040), 1.25);
+        WinScreenHelper::getAllScreenInfo({primary, customer}, false);
+        EXPECT_EQ(WinScreenHelper::mainScreen.name == QStringLiteral("primary"), r.mainFound) << r.bar;
+        EXPECT_EQ(WinScreenHelper::secondScreen.name, QStringLiteral("customer")) << r.bar;
+        WinScreenHelper::setWindowSize();
+        EXPECT_EQ(WinScreenHelper::mainWindowSize, QSize(1280, 800)) << r.bar;
+        EXPECT_TRUE(WinScreenHelper::isMainWindowMaximized) << r.bar;
+        EXPECT_EQ(WinScreenHelper::secondWindowSize, QSizeF(2425, 1387.5)) << r.bar;
+        EXPECT_EQ(WinScreenHelper::secondWindowOffset, QPointF(1272, -10)) << r.bar;
+    }
+    WinScreenHelper::mainScreen = {};
+    WinScreenHelper::secondScreen = {};
+    WinScreenHelper::mainWindowSize = QSize(1366, 768);
+    WinScreenHelper::isMainWindowMaximized = false;
+}
+
 } // namespace

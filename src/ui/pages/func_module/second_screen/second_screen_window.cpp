@@ -17,10 +17,15 @@ QWidget *WinSecondScreen::runSecondWindow(const Json &map)
         SecondScreenPage::readDelayMs = delay;
     auto *page = new SecondScreenPage(map);
     QPointer<SecondScreenPage> p(page);
-    auto *root = new ScreenSizeAdapter(WinScreenHelper::mainWindowSize, page, [p] {
-        if (p)
-            p->relayout();
-    });
+    // The customer's texts follow the display's width: a wide display shows them larger than its
+    // height alone would allow.
+    auto *root = new ScreenSizeAdapter(
+        WinScreenHelper::mainWindowSize, page,
+        [p] {
+            if (p)
+                p->relayout();
+        },
+        nullptr, ScreenSizeAdapter::TextScale::byWidth);
     root->setAttribute(Qt::WA_DeleteOnClose, false);
     root->resize(WinScreenHelper::mainWindowSize);
     SubWindowView::attach(root);

@@ -9,6 +9,7 @@
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_product_list.h"
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/pages/func_module/second_screen/second_screen_page.h"
 #include "ui/base/size_adapt.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include "pictures.h"
 
 namespace {
@@ -224,10 +226,16 @@ TEST_F(SecondScreenPageTest, CartShowsLinesTotalsAndActivityHints)
     savePicture(page, QStringLiteral("second_screen_cashier.png"));
 }
 
+// The second window as its instance builds it: texts scale by the window's width against the design
+// size, also on a display wider than 16:9, where its height alone would scale them less.
 TEST_F(SecondScreenPageTest, TheWindowScalesItsTextsByItsWidthAndLaysOutAgain)
 {
-    auto *page = new SecondScreenPage(Json::object());
-    ScreenSizeAdapter root(QSize(1366, 768), page, [page] { page->relayout(); });
+    std::unique_ptr<QWidget> root(WinSecondScreen::runSecondWindow(Json::object()));
+    auto *adapter = qobject_cast<ScreenSizeAdapter *>(root.get());
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->designSize(), QSize(1366, 768));
+    auto *page = qobject_cast<SecondScreenPage *>(adapter->child());
+    ASSERT_NE(page, nullptr);
     deliver(*page, screenMessage(QStringLiteral("cashier"), 3.5));
     auto titleOf = [&] {
         for (ICommonText *t : page->findChildren<ICommonText *>())
@@ -238,9 +246,9 @@ TEST_F(SecondScreenPageTest, TheWindowScalesItsTextsByItsWidthAndLaysOutAgain)
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
     QMap<int, int> titleHeight;
-    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080), QSize(1024, 600)}) {
-        root.resize(size);
-        root.show();
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080), QSize(1024, 600), QSize(2560, 1080)}) {
+        root->resize(size);
+        root->show();
         testkit::spin(20);
         EXPECT_DOUBLE_EQ(SizeAdapt::scaleText(), size.width() / 1366.0) << size.width();
         EXPECT_EQ(page->size(), size);
@@ -250,13 +258,15 @@ TEST_F(SecondScreenPageTest, TheWindowScalesItsTextsByItsWidthAndLaysOutAgain)
         EXPECT_TRUE(page->showsCart()) << "the message shown stays through the new layout";
         EXPECT_TRUE(page->shownTexts().contains(QStringLiteral("找零：￥ 3.50")));
         if (size.width() != 1024) {
-            const QString file = size.width() == 1366 ? "/second_screen_window.png" : "/second_screen_window_1920.png";
-            EXPECT_TRUE(testkit::savePicture(root.grab(), dir + file));
+            const QString file = size.width() == 1366 ? "/second_screen_window.png"
+                                                      : QStringLiteral("/second_screen_window_%1.png").arg(size.width());
+            EXPECT_TRUE(testkit::savePicture(root->grab(), dir + file));
         }
     }
-    // 22 at the design width, 31 at 1920 and 16 at 1024: the title's line follows.
+    // 22 at the design width, 31 at 1920, 16 at 1024 and 41 at 2560 (1080 high: 31 by its height).
     EXPECT_GT(titleHeight[1920], titleHeight[1366] * 1.25);
     EXPECT_LT(titleHeight[1024], titleHeight[1366] * 0.85);
+    EXPECT_GT(titleHeight[2560], titleHeight[1920] * 1.2);
 }
 
 TEST_F(SecondScreenPageTest, CustomPicturesSitBesideTheCartWithoutThePayPanel)
