@@ -1,5 +1,6 @@
 #include "playground/test_device_pages.h"
 
+#include "common/helper_center/helper.h"
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 #include "playground/test_playground.h"
@@ -103,9 +104,10 @@ TestIPage::TestIPage(const SendArguments &, std::optional<double> screenWidth, Q
 TestIPage::~TestIPage()
 {
     dispose();
-    // The service outlives the page; only its port is closed (none to close when it is gone).
+    // The service outlives the page; only its port is closed (none to close when it is gone). An
+    // error of the serial-port binding goes to the guarded handler, not out of a destructor.
     if (IElectronicBalance::_instance)
-        IElectronicBalance::_instance->close();
+        Helper::unawaited([] { IElectronicBalance::_instance->close(); });
 }
 
 // ---- TestJPage ----

@@ -4,6 +4,7 @@
 #include "platform/deskbridge_client.h"
 #include "platform/devices/device_plugin.h"
 #include "storage/store_setup.h"
+#include "test_support.h"
 #include "ui/base/route_hooks_setup.h"
 #include "ui/view/style/i_font_family_view.h"
 #include "ui/view/style/i_plain_text.h"
@@ -14,6 +15,7 @@
 #include <QThreadPool>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -48,7 +50,8 @@ int main(int argc, char **argv)
         QFile::setPermissions(QString::fromUtf8(dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", dir);
     }
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app(testkit::applicationMaker() ? testkit::applicationMaker()(argc, argv)
+                                                                        : new QApplication(argc, argv));
     DevicePlugin::setFolder(QStringLiteral(ORVANE_DEVICE_PLUGIN_DIR));
     IFontFamilyView::applyToApplication(); // as the program does: controls without a font of their own
     IPlainText::installOnApplication(); // as the program does: labels without a chosen format show plain text

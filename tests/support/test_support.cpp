@@ -13,6 +13,22 @@
 namespace testkit {
 
 namespace {
+ApplicationMaker &maker()
+{
+    static ApplicationMaker make = nullptr;
+    return make;
+}
+} // namespace
+
+bool setApplicationMaker(ApplicationMaker make)
+{
+    maker() = make;
+    return true;
+}
+
+ApplicationMaker applicationMaker() { return maker(); }
+
+namespace {
 // A deadline only says when to stop waiting for what must come; under the sanitizers everything
 // runs several times slower, and so may the wait.
 #if defined(__SANITIZE_ADDRESS__)

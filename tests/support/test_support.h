@@ -8,7 +8,16 @@
 #include <functional>
 #include <memory>
 
+class QApplication;
+
 namespace testkit {
+
+// The application the cases of an executable run in, made once by the shared main: a plain
+// QApplication unless a file of the executable names another before main runs (the ui cases run
+// in the program's own, whose guarded handler takes what escapes an event).
+using ApplicationMaker = QApplication *(*)(int &argc, char **argv);
+bool setApplicationMaker(ApplicationMaker make);
+ApplicationMaker applicationMaker();
 
 // Runs the event loop until cond() holds or the bound passes; gives cond()'s last value.
 bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 5000);

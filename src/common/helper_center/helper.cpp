@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <exception>
+
 namespace {
 
 Helper::BeforeExit &beforeExit()
@@ -40,6 +42,17 @@ void Helper::delayed(const CallContext &context, std::function<void()> callback,
         if (context.isAlive())
             callback();
     });
+}
+
+void Helper::unawaited(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (...) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [error = std::current_exception()] { std::rethrow_exception(error); },
+            Qt::QueuedConnection);
+    }
 }
 
 bool Helper::launchUrlCommon(const QString &link, QString *error)

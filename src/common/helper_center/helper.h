@@ -13,6 +13,9 @@ public:
     // Runs the callback once after the delay, on the UI thread, unless its owner has gone or
     // closed by then: Helper::delayed(this, [this] { ... }, 0.2).
     static void delayed(const CallContext &context, std::function<void()> callback, double seconds);
+    // Runs work that its caller does not wait for: an exception it throws does not cut the caller
+    // short but is thrown again from the event loop, where the program's guarded handler logs it.
+    static void unawaited(const std::function<void()> &work);
     // Hands a link to the system; gives whether the system opened it. error, when given, says
     // why a text is no link, or that a phone or map link could not be opened.
     static bool launchUrlCommon(const QString &link, QString *error = nullptr);

@@ -1,5 +1,6 @@
 #include "ui/view/other/catch_exception_handler.h"
 
+#include "common/helper_center/process_state.h"
 #include "common/utils/mine_log_util.h"
 
 #include <cstdio>
@@ -17,7 +18,11 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event) { return guardedNotify(receiver, event); }
 
-void catchExceptionHandler() { g_installed = true; }
+void catchExceptionHandler()
+{
+    ProcessState::addReset("catchExceptionHandler", [] { g_installed = false; });
+    g_installed = true;
+}
 
 bool isExceptionHandlerInstalled() { return g_installed; }
 

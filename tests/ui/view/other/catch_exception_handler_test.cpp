@@ -14,6 +14,11 @@
 
 namespace {
 
+// The ui cases run in the program's own application, as its windows do. Its guard is armed only
+// by the cases that arm it, until they end.
+[[maybe_unused]] const bool guardedApplication = testkit::setApplicationMaker(
+    [](int &argc, char **argv) -> QApplication * { return new GuardedApplication(argc, argv); });
+
 // Captures console log lines for the life of the object.
 class LogCapture {
 public:

@@ -26,6 +26,19 @@ constexpr int kWeighPanelHeight = 450;
 
 IElectronicBalance *weighScale() { return IElectronicBalance::instance(); }
 
+// Runs the step the connect or disconnect waits for. An error of the serial-port binding ends the
+// action and goes on to the caller, yet the loading indicator still ends after the action's wait
+// (no reading comes that would end it earlier).
+void endLoadingAnyway(const std::function<void()> &step, double waitSeconds)
+{
+    try {
+        step();
+    } catch (const SerialPortError &) {
+        Helper::delayed(CallContext::none(), [] { LoadingManager::dismissLoading(); }, waitSeconds);
+        throw;
+    }
+}
+
 QLabel *weighLine(const QString &objectName, int fontSize)
 {
     auto *l = new QLabel;
@@ -186,7 +199,9 @@ void HDWeighSettingView::buildPortRow()
 
 void HDWeighSettingView::_read()
 {
-    weighScale()->readWeight([this](double weight) { onReading(weight); }, QString(), this);
+    // Not waited for: an error of the serial-port binding goes to the guarded handler and the view
+    // stays (it opens without a reading).
+    Helper::unawaited([this] { weighScale()->readWeight([this](double weight) { onReading(weight); }, QString(), this); });
 }
 
 void HDWeighSettingView::tapPortRow()
@@ -203,7 +218,7 @@ void HDWeighSettingView::choosePort(const FilterChecker &port) { chosenPort = po
 void HDWeighSettingView::connectPort()
 {
     IToast::showLoading({.enable = true, .message = QStringLiteral("正在连接...")});
-    weighScale()->openWinBalance(chosenPort.text);
+    endLoadingAnyway([this] { weighScale()->openWinBalance(chosenPort.text); }, connectWaitSeconds);
     // The indicator ends after the wait even when the dialog was closed meanwhile; only the view's
     // own step waits for the view.
     const CallContext view(this);
@@ -223,7 +238,7 @@ void HDWeighSettingView::connectPort()
 void HDWeighSettingView::disconnectPort()
 {
     IToast::showLoading({.enable = true, .message = QStringLiteral("正在断开...")});
-    weighScale()->close();
+    endLoadingAnyway([] { weighScale()->close(); }, disconnectWaitSeconds);
     const CallContext view(this);
     Helper::delayed(
         CallContext::none(),

@@ -28,32 +28,17 @@ QString balanceKeepOnly(const QString &text, const QString &allowed)
 
 bool isBalanceSeparator(unsigned char b) { return b == 1 || b == 2 || b == 20 || b == 3 || b == 4 || b == 10 || b == 13; }
 
-// An error of the serial-port binding ends the whole operation a caller asked for, however deep it
-// was raised; the outermost operation logs it as an uncaught error and answers the fallback, so no
-// exception leaves for the event loop.
-template <typename R, typename F>
-R balanceGuard(int &depth, R fallback, F &&body)
+// The program's exit goes on whatever closing the port says: an error of the binding (no library)
+// is logged and the window still closes.
+void closeBalanceAtExit(IElectronicBalance *scale)
 {
-    ++depth;
+    if (!scale)
+        return;
     try {
-        R result = body();
-        --depth;
-        return result;
+        scale->close();
     } catch (const SerialPortError &e) {
-        if (--depth > 0)
-            throw;
         MineLogUtil::log(QStringLiteral("error: ") + QString::fromStdString(e.what()));
-        return fallback;
     }
-}
-
-template <typename F>
-void balanceGuardVoid(int &depth, F &&body)
-{
-    balanceGuard(depth, false, [&] {
-        body();
-        return true;
-    });
 }
 } // namespace
 
@@ -67,12 +52,11 @@ IElectronicBalance *IElectronicBalance::instance()
         ProcessState::addReset("IElectronicBalance", &IElectronicBalance::resetInstance);
         // The program's own exit closes the port before the window; any other end gives it back too.
         Helper::setBeforeExit([](std::function<void()> finished) {
-            if (_instance)
-                _instance->close();
+            closeBalanceAtExit(_instance);
             finished();
         });
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, _instance,
-                         [] { if (_instance) _instance->close(); });
+                         [] { closeBalanceAtExit(_instance); });
     }
     return _instance;
 }
@@ -89,7 +73,7 @@ void IElectronicBalance::resetInstance()
         return;
     IElectronicBalance *old = _instance;
     _instance = nullptr;
-    old->close();
+    closeBalanceAtExit(old);
     delete old;
 }
 
@@ -126,18 +110,17 @@ void IElectronicBalance::init(const IElectronicBalanceInitArgs &args)
     Helper::delayed(
         this,
         [this, silent, callback] {
-            balanceGuardVoid(_guardDepth, [&] {
-                LoadingManager::dismiss();
-                setOpen(checkOpened());
-                MineLogUtil::log(QStringLiteral("isOpen %1   isSilent %2").arg(isOpen ? "true" : "false", silent ? "true" : "false"));
-                if (!isOpen && !silent)
-                    showNoScaleAlert();
-                if (callback)
-                    callback();
-            });
+            // The overlay goes first: an error of the binding in the check leaves none standing.
+            LoadingManager::dismiss();
+            setOpen(checkOpened());
+            MineLogUtil::log(QStringLiteral("isOpen %1   isSilent %2").arg(isOpen ? "true" : "false", silent ? "true" : "false"));
+            if (!isOpen && !silent)
+                showNoScaleAlert();
+            if (callback)
+                callback();
         },
         startupCheckSeconds);
-    balanceGuard(_guardDepth, false, [this] { return _initWinBalance(); });
+    _initWinBalance();
 }
 
 void IElectronicBalance::showNoScaleAlert()
@@ -175,11 +158,6 @@ bool IElectronicBalance::_initWinBalance()
 
 bool IElectronicBalance::openWinBalance(const QString &name)
 {
-    return balanceGuard(_guardDepth, false, [&] { return _openWinBalance(name); });
-}
-
-bool IElectronicBalance::_openWinBalance(const QString &name)
-{
     if (checkOpened())
         close();
     if (name.isEmpty())
@@ -208,26 +186,19 @@ bool IElectronicBalance::_openWinBalance(const QString &name)
 
 bool IElectronicBalance::checkOpened()
 {
-    return balanceGuard(_guardDepth, false, [this] {
-        if (!serialPort)
-            return false;
-        const bool opened = serialPort->isOpened();
-        if (opened && portList.isEmpty()) {
-            close();
-            return false;
-        }
-        return opened;
-    });
+    if (!serialPort)
+        return false;
+    const bool opened = serialPort->isOpened();
+    if (opened && portList.isEmpty()) {
+        close();
+        return false;
+    }
+    return opened;
 }
 
 bool IElectronicBalance::checkPortStatus() { return checkOpened(); }
 
 void IElectronicBalance::close()
-{
-    balanceGuardVoid(_guardDepth, [this] { _close(); });
-}
-
-void IElectronicBalance::_close()
 {
     stopped = true;
     setOpen(false);
@@ -267,11 +238,9 @@ QByteArray IElectronicBalance::_winReadPortData()
 
 void IElectronicBalance::readWeight(ReadCallback callback, const QString &productUnit, const CallContext &context)
 {
-    balanceGuardVoid(_guardDepth, [&] {
-        balanceLogToFile(QStringLiteral("开始读取重量   商品单位 ") + productUnit);
-        setOpen(checkPortStatus());
-        winReadWeight(std::move(callback), productUnit, context);
-    });
+    balanceLogToFile(QStringLiteral("开始读取重量   商品单位 ") + productUnit);
+    setOpen(checkPortStatus());
+    winReadWeight(std::move(callback), productUnit, context);
 }
 
 void IElectronicBalance::winReadWeight(ReadCallback callback, const QString &productUnit, const CallContext &context)
@@ -303,11 +272,6 @@ void IElectronicBalance::stopRead()
 }
 
 void IElectronicBalance::tick()
-{
-    balanceGuardVoid(_guardDepth, [this] { _tick(); });
-}
-
-void IElectronicBalance::_tick()
 {
     if (stopped)
         return;

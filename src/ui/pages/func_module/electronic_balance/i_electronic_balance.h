@@ -40,6 +40,9 @@ public:
     QString portName;
     QStringList portList;
 
+    // An error of the serial-port binding (SerialPortError: no library, a function missing) ends
+    // the operation and is thrown to its caller.
+    //
     // Closes, makes a new binding and looks for the scale: the stored port first, then the others
     // (the library's last port first). The start-up check follows after startupCheckSeconds.
     void init(const IElectronicBalanceInitArgs &args = {});
@@ -83,9 +86,6 @@ private:
     ~IElectronicBalance() override;
 
     bool _initWinBalance();
-    bool _openWinBalance(const QString &name);
-    void _close();
-    void _tick();
     void winReadWeight(ReadCallback callback, const QString &productUnit, const CallContext &context);
     void tick();
     QByteArray _winReadPortData();
@@ -96,5 +96,4 @@ private:
     ReadCallback _callback;
     CallContext _readContext = CallContext::none();
     QString _readUnit;
-    int _guardDepth = 0;
 };

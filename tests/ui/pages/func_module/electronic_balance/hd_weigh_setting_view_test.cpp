@@ -244,4 +244,54 @@ TEST_F(WeighSettingViewTest, ClosingTheDialogDuringAWaitStillEndsTheLoading)
     }
 }
 
+// Without a working serial-port library, after the cashier's start has made its binding: a function
+// missing from the library, or the library file itself (each use then toasts it). The dialog still
+// opens; connect and disconnect end with the error in the program's guarded handler, their
+// indicators end after their waits, and the dialog goes on working (it closes by its icon).
+TEST_F(WeighSettingViewTest, BindingErrorsReachTheGuardedHandlerAndLeaveNoIndicatorStanding)
+{
+    struct Row {
+        const char *name;
+        bool fileMissing;
+    };
+    QTemporaryDir noLibrary;
+    GuardedErrors errors;
+    for (const Row &r : {Row{"IsOpened missing", false}, Row{"no library", true}}) {
+        SCOPED_TRACE(r.name);
+        fake.library->ports = {"COM3"};
+        fake.library->missing = {QStringLiteral("IsOpened")};
+        if (r.fileMissing) {
+            WinSerialPort::setLibraryFactory({});
+            WinSerialPort::setLibraryPath(noLibrary.filePath(QStringLiteral("serial_port.so")));
+        }
+        scale->serialPort = std::make_unique<WinSerialPort>();
+        errors.lines.clear();
+        HDWeighSettingView::show({});
+        settle();
+        layout();
+        auto *dialog = window->findChild<HDWeighSettingView *>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(errors.count(), 1) << "the reading the dialog started";
+        dialog->connectWaitSeconds = 0.05;
+        dialog->disconnectWaitSeconds = 0.1;
+        const std::pair<QWidget *, QString> actions[] = {{dialog->connectButton(), QStringLiteral("正在连接...")},
+                                                         {dialog->disconnectButton(), QStringLiteral("正在断开...")}};
+        for (const auto &[button, loading] : actions) {
+            const int before = errors.count();
+            tap(button);
+            settle();
+            EXPECT_EQ(errors.count(), before + 1) << loading.toStdString();
+            EXPECT_TRUE(testkit::waitUntil(
+                [&loading] { return !LoadingManager::currentBox() || LoadingManager::currentBox()->text != loading; }, 2000))
+                << loading.toStdString();
+        }
+        EXPECT_FALSE(dialog->isOpen());
+        tap(dialog->closeButton());
+        settle();
+        settle();
+        EXPECT_EQ(window->findChild<HDWeighSettingView *>(), nullptr);
+        LoadingManager::dismiss();
+    }
+}
+
 } // namespace

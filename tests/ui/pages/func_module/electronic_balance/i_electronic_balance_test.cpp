@@ -139,20 +139,35 @@ TEST(WinSerialPortLibrary, AMissingLibraryIsToastedAtEveryUseAndFailsTheOperatio
     EXPECT_TRUE(toast().startsWith(QStringLiteral("getOpenedDll  ")));
     LoadingManager::dismiss();
 
-    // The scale's start: the search ends at the failing close, and the check that finds no
-    // library ends before its callback.
+    // The scale's operations hand the error to their callers: a start ends at the failing close
+    // (its check still comes, ends the overlay and fails before the callback, in the guarded
+    // handler), and a reading starts nothing.
+    GuardedErrors errors;
     IElectronicBalance::resetInstance();
     IElectronicBalance *scale = IElectronicBalance::instance();
     scale->startupCheckSeconds = 0.05;
     scale->serialPort = std::make_unique<WinSerialPort>();
     bool called = false;
-    scale->init({.initCallBack = [&called] { called = true; }});
+    EXPECT_THROW(scale->init({.initCallBack = [&called] { called = true; }, .isSilent = false}), SerialPortError);
     EXPECT_TRUE(scale->portList.isEmpty());
     testkit::spin(200);
     EXPECT_FALSE(called);
+    EXPECT_EQ(errors.count(), 1) << errors.lines.join('\n').toStdString();
+    EXPECT_TRUE(toast().startsWith(QStringLiteral("getOpenedDll  "))) << "the check's toast, no overlay";
     EXPECT_FALSE(scale->readTimer);
-    scale->readWeight([&called](double) { called = true; }, QString());
+    EXPECT_THROW(scale->readWeight([&called](double) { called = true; }, QString()), SerialPortError);
     EXPECT_EQ(scale->readTimer, nullptr);
+
+    // The program's exit goes on: the port's error is logged and the window closes.
+    bool windowClosed = false, exited = false;
+    Helper::setCloseWindow([&windowClosed] { windowClosed = true; });
+    errors.lines.clear();
+    Helper::manualExit([&exited](bool started) { exited = started; });
+    EXPECT_TRUE(windowClosed);
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(errors.lines.filter(QStringLiteral("error: no serial-port library")).size(), 1)
+        << errors.lines.join('\n').toStdString();
+    Helper::setCloseWindow({});
     IElectronicBalance::resetInstance();
     WinSerialPort::setLibraryPath(QString());
     LoadingManager::dismiss();

@@ -1,16 +1,19 @@
 #include "ui/pages/choose/product/common/choose_scale.h"
 
+#include "common/helper_center/helper.h"
 #include "ui/pages/func_module/electronic_balance/i_electronic_balance.h"
 
 namespace {
 
-// The counter scale on the serial port.
+// The counter scale on the serial port. The weighing starts the reading and the start-up without
+// waiting for them: an error of the serial-port binding goes to the guarded handler, and the
+// weighing (its dialog, a unit change) goes on.
 class ChooseSerialScale : public ChooseScale {
 public:
     bool isOpen() const override { return IElectronicBalance::instance()->isOpen; }
     void readWeight(std::function<void(double)> callback, const QString &unitName) override
     {
-        IElectronicBalance::instance()->readWeight(std::move(callback), unitName);
+        Helper::unawaited([&] { IElectronicBalance::instance()->readWeight(std::move(callback), unitName); });
     }
     void stopRead() override { IElectronicBalance::instance()->stopRead(); }
     void init(std::function<void()> initCallBack, bool isSilent) override
@@ -18,7 +21,7 @@ public:
         IElectronicBalanceInitArgs args;
         args.initCallBack = std::move(initCallBack);
         args.isSilent = isSilent;
-        IElectronicBalance::instance()->init(args);
+        Helper::unawaited([&] { IElectronicBalance::instance()->init(args); });
     }
 };
 

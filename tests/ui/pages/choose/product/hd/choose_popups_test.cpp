@@ -4,6 +4,7 @@
 #include "../../chooser_fixture.h"
 #include "../choose_fake_scale.h"
 #include "../common/choose_fixture.h"
+#include "../../../func_module/electronic_balance/scale_fixture.h"
 
 #include "common/helper_center/global.h"
 #include "ui/component/button/i_custom_button.h"
@@ -11,6 +12,7 @@
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/toast/loading/loading_manager.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
@@ -615,6 +617,38 @@ TEST_F(ChoosePopups, WeighingTypedWeightHiddenSettingsAndEsc)
     EXPECT_FALSE(scale.reading);
     EXPECT_TRUE(c->selectedProducts().isEmpty());
     EXPECT_FALSE(c->isPopupShowing);
+}
+
+// The serial scale itself, its library lacking a function, after the cashier's start made its
+// binding: the weighing pop-up still opens (the reading it starts ends in the guarded handler), the
+// start "去连接" asks for ends there too, its check takes the overlay down, and Esc closes the pop-up.
+TEST_F(ChoosePopups, WeighingOpensOnTheSerialScaleWhoseLibraryFails)
+{
+    ChooseScale::setInstance(nullptr);
+    FakeScaleScope serial;
+    serial.library->missing = {QStringLiteral("IsOpened")};
+    IElectronicBalance *balance = IElectronicBalance::instance();
+    balance->serialPort = std::make_unique<WinSerialPort>();
+    balance->startupCheckSeconds = 0.05;
+    GuardedErrors errors;
+    ProductDetail apples = choosetest::goods(3036, "苹果", {{"斤", 1, kPopupApple, 6.8, 6.2, 4.2, true}}, 80);
+    c->addWeightProduct(apples);
+    settle();
+    auto *w = top<HDSimpleProductWeighing>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(errors.count(), 1) << "the reading";
+    EXPECT_EQ(w->statusText(), QStringLiteral("未检测到电子秤，去连接"));
+
+    advance(5);
+    tap(w->statusRow());
+    EXPECT_EQ(errors.count(), 2) << "the start";
+    EXPECT_TRUE(testkit::waitUntil([&errors] { return errors.count() == 3; }, 2000)) << "the start's check";
+    EXPECT_FALSE(LoadingManager::currentBox().has_value());
+    EXPECT_EQ(w->statusText(), QStringLiteral("未检测到电子秤，去连接"));
+    w->handleHotkey(Hotkey::esc);
+    settle();
+    EXPECT_EQ(top<HDSimpleProductWeighing>(), nullptr);
+    ChooseScale::setInstance(&scale);
 }
 
 // A touch-only till types the weight on the on-screen number keys; the typed weight is handed over.
