@@ -221,17 +221,15 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     EXPECT_EQ(v1Text(page, QStringLiteral("aiResultName0")), QStringLiteral("矿泉水"));
     v1Shoot(QStringLiteral("ai_v1_result.png"));
 
-    // The quantity cell opens the editor with the quantity focused, shown without trailing zeros
-    // and selected, so typing replaces it; cancel changes nothing.
+    // The quantity cell opens the editor with the quantity focused, emptied by the number field's
+    // own focus rule; cancel changes nothing.
     v1Tap(v1Find<QWidget>(page, QStringLiteral("aiResultQty1")));
     v1Settle();
     auto *alert = window->findChild<AIModifyInfoAlertView *>();
     ASSERT_NE(alert, nullptr);
     ASSERT_NE(alert->qtyEditor(), nullptr);
     EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->hasFocus(); }));
-    EXPECT_EQ(alert->qtyEditor()->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(alert->qtyEditor()->selectedText(), QStringLiteral("2.5"));
-    EXPECT_EQ(alert->qtyEditor()->placeholderText(), QStringLiteral("请输入"));
+    EXPECT_EQ(alert->qtyEditor()->text(), QString());
     EXPECT_EQ(alert->state().copy.qty, 2.5);
     v1Shoot(QStringLiteral("ai_v1_modify_row.png"));
     // The box stands 25 from the window's left and right edges.
@@ -255,46 +253,26 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     EXPECT_EQ(window->findChild<AIModifyInfoAlertView *>(), nullptr);
     EXPECT_EQ(page->dispatcher()->rows[1].qty, 2.5);
 
-    // A look at the quantity stores nothing new: left untyped, the field keeps 2.5 as it was (no
-    // 2.50). Emptied by the clerk, it keeps the hint "请输入" once left and confirms a quantity of 0.
+    // A look at the quantity stores no 0: left untyped, the field takes its last text back written
+    // with the quantity decimals (2.50), and a confirm while it is still focused and empty hands
+    // back the quantity as it was.
     v1Tap(v1Find<QWidget>(page, QStringLiteral("aiResultQty1")));
     v1Settle();
     alert = window->findChild<AIModifyInfoAlertView *>();
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->hasFocus(); }));
-    alert->nameField()->editor()->setFocus();
-    EXPECT_TRUE(testkit::waitUntil([alert] { return !alert->qtyEditor()->hasFocus(); }));
-    v1Settle();
-    EXPECT_EQ(alert->qtyEditor()->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(alert->state().copy.qty, 2.5);
-    v1Retype(alert->qtyEditor(), QString());
-    EXPECT_EQ(alert->state().copy.qty, 0.0);
-    alert->nameField()->editor()->setFocus();
-    EXPECT_TRUE(testkit::waitUntil([alert] { return !alert->qtyEditor()->hasFocus(); }));
-    v1Settle();
     EXPECT_EQ(alert->qtyEditor()->text(), QString());
-    EXPECT_EQ(alert->qtyEditor()->placeholderText(), QStringLiteral("请输入"));
+    alert->nameField()->editor()->setFocus();
+    EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->text() == QStringLiteral("2.50"); }))
+        << alert->qtyEditor()->text().toStdString();
+    EXPECT_EQ(alert->state().copy.qty, 2.5);
+    alert->qtyEditor()->setFocus();
+    EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->hasFocus() && alert->qtyEditor()->text().isEmpty(); }));
     v1Tap(v1Find<QWidget>(alert, QStringLiteral("aiModifyConfirm")));
     v1Settle();
     EXPECT_EQ(window->findChild<AIModifyInfoAlertView *>(), nullptr);
-    EXPECT_EQ(page->dispatcher()->rows[1].qty, 0.0);
-    EXPECT_EQ(v1Text(page, QStringLiteral("aiResultQty1")), QStringLiteral("0"));
-
-    // A typed 3 stays 3 when the field is left.
-    v1Tap(v1Find<QWidget>(page, QStringLiteral("aiResultQty1")));
-    v1Settle();
-    alert = window->findChild<AIModifyInfoAlertView *>();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(testkit::waitUntil([alert] { return alert->qtyEditor()->hasFocus(); }));
-    QTest::keyClicks(alert->qtyEditor(), QStringLiteral("3"));
-    alert->nameField()->editor()->setFocus();
-    EXPECT_TRUE(testkit::waitUntil([alert] { return !alert->qtyEditor()->hasFocus(); }));
-    v1Settle();
-    EXPECT_EQ(alert->qtyEditor()->text(), QStringLiteral("3"));
-    v1Tap(v1Find<QWidget>(alert, QStringLiteral("aiModifyConfirm")));
-    v1Settle();
-    EXPECT_EQ(page->dispatcher()->rows[1].qty, 3.0);
-    EXPECT_EQ(v1Text(page, QStringLiteral("aiResultQty1")), QStringLiteral("3"));
+    EXPECT_EQ(page->dispatcher()->rows[1].qty, 2.5);
+    EXPECT_EQ(v1Text(page, QStringLiteral("aiResultQty1")), QStringLiteral("2.5"));
 
     // The unit cell focuses the unit field; a confirmed edit shows at once in the same row.
     v1Tap(v1Find<QWidget>(page, QStringLiteral("aiResultUnit1")));

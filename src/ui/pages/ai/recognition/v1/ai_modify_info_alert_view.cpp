@@ -69,10 +69,6 @@ AIModifyInfoAlertView::AIModifyInfoAlertView(const AIPictureModel &row, TouchRow
     INumberTextFieldArgs q;
     q.text = _state.qtyText();
     q.hintText = QStringLiteral("请输入");
-    // The hint stays "请输入" and an emptied field stays empty (a quantity of 0); the focus keeps
-    // the quantity, selected, so a look at it changes nothing and typing replaces it.
-    q.whenCleanUnFocus = WhatShowWhenCleanUnFocus::formatRetainClean;
-    q.focusResponderOfText = FocusResponderOfText::selection;
     q.inputFormatter = AIModifyInfoState::qtyFormatter();
     q.autofocus = touched == TouchRowWhere::qty;
     q.cursorColor = AIHelper::mainColor();

@@ -31,7 +31,6 @@ std::shared_ptr<const InputNumberFormatter> AIModifyInfoState::qtyFormatter()
     a.integerLimit = kQtyIntegerDigits;
     a.minValue = 0.0;
     a.signed_ = false;
-    a.onlyRetainValidBit = true; // 3 stays 3 when the field is left, not 3.00
     return std::make_shared<const InputNumberFormatter>(a);
 }
 
