@@ -60,13 +60,14 @@ void BM_SignInAnswerToFirstFramePaint(benchmark::State &state)
     CommonTabHelper::install();
     registerLoginRegisterPages();
     // The frame alone, once per process (its registration installs its ports once): no cashier
-    // to ask before leaving it, no start pop-ups or usage events.
+    // to ask before leaving it, no start pop-ups, home figures or usage events.
     static const bool registered = [] {
         CommonTabPorts others;
         others.cashierLeavePage = [](std::function<void()> proceed) { proceed(); };
         others.startPopupChain = [] {};
         others.usageLogin = [] {};
         others.loadUpgradeInfo = [] {};
+        others.loadHomeSaleValue = [] {};
         CommonTabPage::registerPages(others);
         return true;
     }();

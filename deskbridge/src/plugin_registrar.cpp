@@ -66,10 +66,11 @@ void MethodChannel::SetMethodCallHandler(Handler handler) const
     _messenger->SetMessageHandler(_name, [registrar, handler = std::move(handler)](const uint8_t *message, size_t size,
                                                                                  OrvanePluginReply *reply) {
         auto result = std::make_unique<MethodResult>(registrar, reply);
-        std::string why;
-        auto call = codec::decodeMethodCall(message, size, &why);
+        // Bytes that are no method call name no method of the table: answered as an unknown name
+        // is, and never with an error reply.
+        auto call = codec::decodeMethodCall(message, size, nullptr);
         if (!call) {
-            result->Error("malformed_message", why);
+            result->NotImplemented();
             return;
         }
         handler(*call, std::move(result));

@@ -208,6 +208,13 @@ ReportPorts reportPorts(const StockBillPorts &stockBills)
 
 // The frame asks the cashier before leaving it, and starts the pop-ups of an opening (agreement
 // update, upgrade reminder) and the usage event of a login.
+// The home's figures, only where a home controller is registered.
+void loadHomeSaleValue()
+{
+    if (auto *home = DI::find<HomeLogic>())
+        home->loadSaleValue();
+}
+
 CommonTabPorts framePorts()
 {
     CommonTabPorts h;
@@ -220,6 +227,7 @@ CommonTabPorts framePorts()
     h.startPopupChain = [] { AppPopupCenter::instance().implementPopupWhenAppStart(); };
     h.loadUpgradeInfo = [] { IUpgradeHelper().loadUpgradeInfo(); };
     h.usageLogin = [] { GrowingIOCenter::setUserLogin(); };
+    h.loadHomeSaleValue = &loadHomeSaleValue;
     return h;
 }
 
@@ -289,10 +297,7 @@ CashierPorts cashierPorts(const MemberPorts &members)
         showMemberRecharge(members, member, std::move(done));
     };
     h.editLine = &HDChooseProductDetailView::editSaleLine;
-    h.loadHomeSaleValue = [] {
-        if (auto *home = DI::find<HomeLogic>())
-            home->loadSaleValue();
-    };
+    h.loadHomeSaleValue = &loadHomeSaleValue;
     h.hideAiBalance = [] {
         if (auto *ai = DI::find<ChooseAiBalanceProductLogic>(QStringLiteral("sale")))
             ai->hideAiBalance(true);

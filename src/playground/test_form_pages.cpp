@@ -59,6 +59,43 @@ QWidget *formSolidBox(const QColor &color, QSize size)
     return box;
 }
 
+// A red box with no size of its own fills the side slot of the field it is given to, as tall as
+// the field and as wide as the slot.
+class FormSlotFill : public QWidget {
+public:
+    explicit FormSlotFill(const QColor &color)
+    {
+        setObjectName(QStringLiteral("formPrefixBox"));
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::ParentAboutToChange && parentWidget())
+            parentWidget()->removeEventFilter(this);
+        if (e->type() == QEvent::ParentChange && parentWidget()) {
+            parentWidget()->installEventFilter(this);
+            fill();
+        }
+        return QWidget::event(e);
+    }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == parentWidget() && e->type() == QEvent::Resize)
+            fill();
+        return QWidget::eventFilter(watched, e);
+    }
+
+private:
+    void fill()
+    {
+        if (parentWidget() && parentWidget()->width() > 0 && parentWidget()->height() > 0)
+            setFixedSize(parentWidget()->size());
+    }
+};
+
 // The white rounded card behind the two form columns.
 class FormCard : public QWidget {
 public:
@@ -324,7 +361,7 @@ QWidget *TestBPage::buildRight()
                                   body);
     col->addWidget(search);
     col->addSpacing(20);
-    col->addWidget(new INormalTextField({.prefix = formSolidBox(Qt::red, QSize()), .prefixWidth = 18,
+    col->addWidget(new INormalTextField({.prefix = new FormSlotFill(Qt::red), .prefixWidth = 18,
                                          .suffix = formSolidBox(Qt::red, QSize(15, 30)), .suffixWidth = 18},
                                         body));
     auto input = [](const QString &title, MarkPosition position, const QString &value, const QString &hint, const QString &tag) {
@@ -469,6 +506,7 @@ TestHPage::TestHPage(const SendArguments &, std::optional<double> screenWidth, Q
 
     ICommonRefresherArgs args;
     args.enablePullUp = true;
+    args.headerStyle = RefreshHeaderStyle::waterDrop;
     args.itemExtent = kRowHeight;
     args.onRefresh = [this] { later([refresh = _refresh] { refresh->refreshCompleted(); }); };
     args.onLoading = [this] { later([refresh = _refresh] { refresh->loadComplete(); }); };

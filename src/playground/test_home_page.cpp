@@ -292,10 +292,8 @@ TestHomePage::TestHomePage(std::optional<double> screenWidth, QWidget *parent) :
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(10, 10 + 20, 10, 10);
     _wrap = new TestReorderWrap(width, 10, 10, 4, body);
-    // The drop is heard and left alone: the entries keep their order.
-    _wrap->onReorder = [](int from, int to) {
-        MineLogUtil::log(QStringLiteral("reorder %1 -> %2").arg(from).arg(to));
-    };
+    // The drop handler does nothing: the entries keep their order.
+    _wrap->onReorder = [](int, int) {};
     for (const TestButtonCfg &cfg : entries()) {
         _wrap->addItem(playground::button(cfg.title, [cfg] {
             MineLogUtil::log(QStringLiteral("test home tap: ") + homeJsonText(cfg.toJson()));

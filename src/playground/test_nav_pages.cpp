@@ -12,18 +12,16 @@
 #include "ui/component/text/i_common_text_view.h"
 
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 QString navJsonText(const Json &j) { return QString::fromStdString(j.dump()); }
 
-// The arguments a route was opened with, as the router keeps them.
-QString navRouteArguments(const QWidget *page)
+// The arguments of the router's current route (the main navigator's top).
+QString navCurrentRouteArguments()
 {
-    Route *route = Route::of(page);
-    const SendArguments *a = route ? std::any_cast<SendArguments>(&route->settings().arguments) : nullptr;
+    const std::optional<SendArguments> a = IRouter::topSendArguments();
     return a ? navJsonText(a->toJson()) : QStringLiteral("null");
 }
 
@@ -106,12 +104,8 @@ TestNest2Page::TestNest2Page(const SendArguments &arguments, QWidget *parent) : 
                                 NestNavID::test);
     }), 10);
     col->addStretch(1);
-    const QString own = navJsonText(arguments.toJson());
-    // The route holds the page only once it is built: read it one turn later.
-    QTimer::singleShot(0, this, [this, own] {
-        MineLogUtil::log(QStringLiteral("args args args nest 00: ") + navRouteArguments(this));
-        MineLogUtil::log(QStringLiteral("args args args nest 22: ") + own);
-    });
+    MineLogUtil::log(QStringLiteral("args args args nest 00: ") + navCurrentRouteArguments());
+    MineLogUtil::log(QStringLiteral("args args args nest 22: ") + navJsonText(arguments.toJson()));
 }
 
 TestNest3Page::TestNest3Page(const SendArguments &, QWidget *parent) : BaseStateless<BaseController>(QString(), parent)
@@ -119,7 +113,7 @@ TestNest3Page::TestNest3Page(const SendArguments &, QWidget *parent) : BaseState
     QVBoxLayout *col = navColumn(this, QStringLiteral("TestNest3Page"), IColors::c_white());
     col->addWidget(navigationBar({.titleText = QStringLiteral("嵌套路由3")}));
     col->addStretch(1);
-    QTimer::singleShot(0, this, [this] { MineLogUtil::log(QStringLiteral("args args args nest 33: ") + navRouteArguments(this)); });
+    MineLogUtil::log(QStringLiteral("args args args nest 33: ") + navCurrentRouteArguments());
 }
 
 // ---- golden-section half screen ----

@@ -202,7 +202,7 @@ TEST_F(DeskbridgePluginTest, UnknownOrMiscasedNamesAreNotImplemented)
     EXPECT_TRUE(system.actions.empty());
 }
 
-TEST_F(DeskbridgePluginTest, MalformedMessagesAreRefused)
+TEST_F(DeskbridgePluginTest, MalformedMessagesAreAnsweredAsNotImplemented)
 {
     codec::Bytes nested;
     for (int i = 0; i < 100000; ++i)
@@ -223,11 +223,8 @@ TEST_F(DeskbridgePluginTest, MalformedMessagesAreRefused)
         if (i == std::size(cases))
             message.insert(message.end(), nested.begin(), nested.end());
         const auto reply = host.sendBytes(message);
-        ASSERT_TRUE(reply.answered && reply.bytes) << "case " << i;
-        const auto e = codec::decodeEnvelope(reply.bytes->data(), reply.bytes->size());
-        ASSERT_TRUE(e) << "case " << i;
-        EXPECT_FALSE(e->success) << "case " << i;
-        EXPECT_EQ(e->code, "malformed_message") << "case " << i;
+        EXPECT_TRUE(reply.answered) << "case " << i;
+        EXPECT_FALSE(reply.bytes.has_value()) << "case " << i;
     }
     EXPECT_TRUE(system.actions.empty());
 }

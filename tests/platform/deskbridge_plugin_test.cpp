@@ -61,7 +61,7 @@ TEST_F(DeskbridgePluginChannel, EveryMethodAnswersAsADesktopWithoutTouch)
               EncodableValue(int32_t(0)));
 }
 
-TEST_F(DeskbridgePluginChannel, UnknownMethodIsNotImplementedAndBadBytesAreRefused)
+TEST_F(DeskbridgePluginChannel, UnknownMethodsAndBadBytesAreNotImplemented)
 {
     for (const char *method : {"HideKeyboard", "getinputmode", "unknown"}) {
         const MethodResult r = deskbridgeCall(method);
@@ -74,11 +74,7 @@ TEST_F(DeskbridgePluginChannel, UnknownMethodIsNotImplementedAndBadBytesAreRefus
         ChannelHost::instance().programSide().send(Deskbridge::channelName, bytes,
                                                    [&](const std::optional<QByteArray> &r) { reply = r; });
         ASSERT_TRUE(testkit::waitUntil([&] { return reply.has_value(); }, 2000));
-        ASSERT_TRUE(reply->has_value()) << bytes.toHex().toStdString();
-        const MethodResult r = StandardMethodCodec::decodeEnvelope(**reply);
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error->kind, ChannelError::Kind::platform);
-        EXPECT_EQ(r.error->code, "malformed_message");
+        EXPECT_FALSE(reply->has_value()) << bytes.toHex().toStdString(); // no error reply, as an unknown name
     }
 }
 

@@ -1,5 +1,6 @@
 // The playground's form, date and table pages with the real controls.
 #include "playground_fixture.h"
+#include "pictures.h"
 
 #include "playground/test_form_pages.h"
 #include "ui/base/filter_date_dispatcher.h"
@@ -9,6 +10,7 @@
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 
+#include <QDir>
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
@@ -80,6 +82,34 @@ TEST_F(TestFormPagesTest, AddEntryAppendsToOptionsAndValuesEachTime)
     tap(rows[0]);
     settle();
     EXPECT_TRUE(formTexts(page->values()).contains(QStringLiteral("客户1")));
+}
+
+// The right column's plain field: a red prefix box without a size of its own fills its 18-wide
+// slot at the field's height; the 15 x 30 suffix box keeps its own size.
+TEST_F(TestFormPagesTest, PlainFieldShowsItsRedPrefixFillingTheSlot)
+{
+    open(QStringLiteral("/test_b"), ITransition::present);
+    auto *page = top<TestBPage>();
+    ASSERT_NE(page, nullptr);
+    layout();
+    settle();
+    auto *prefix = page->findChild<QWidget *>(QStringLiteral("formPrefixBox"));
+    ASSERT_NE(prefix, nullptr);
+    QWidget *slot = prefix->parentWidget();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(prefix->isVisible());
+    EXPECT_EQ(prefix->size(), slot->size());
+    EXPECT_GE(prefix->width(), 17);
+    EXPECT_LE(prefix->width(), 18);
+    EXPECT_GT(prefix->height(), 30);
+    QWidget *owner = slot;
+    while (owner && !qobject_cast<INormalTextField *>(owner))
+        owner = owner->parentWidget();
+    auto *field = qobject_cast<INormalTextField *>(owner);
+    ASSERT_NE(field, nullptr);
+    const QImage shot = field->grab().toImage();
+    const QPoint mid = prefix->mapTo(field, prefix->rect().center());
+    EXPECT_EQ(shot.pixelColor(mid), QColor(Qt::red)) << shot.pixelColor(mid).name().toStdString();
 }
 
 // The numeric field, like the cells above it, stands 5 in from the plain field on every side.
@@ -212,8 +242,25 @@ TEST_F(TestFormPagesTest, TableRowsStayAfterRefreshAndLoadOnTheClock)
     QTest::mousePress(viewport, Qt::LeftButton, {}, at(0));
     for (int dy = 10; dy <= 200; dy += 10)
         QTest::mouseMove(viewport, at(dy));
+    // While pulled the header shows the water drop (grey, under the middle of the header), not the
+    // ring spinner; refreshing, the drop gives way to the spoke indicator.
+    IHeaderBuilder *header = page->table()->header();
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return header->isVisible() && header->isShowingDrop(); }, 2000));
+    const QImage pulled = header->grab().toImage();
+    const int shownTop = header->height() - (header->y() + header->height());
+    const QColor head = pulled.pixelColor(header->width() / 2 - IHeaderBuilder::kDropRadius + 3,
+                                          std::max(0, shownTop) + 6 + IHeaderBuilder::kDropRadius);
+    EXPECT_EQ(head, QColor(0x9E, 0x9E, 0x9E)) << head.name().toStdString();
+    EXPECT_FALSE(header->spinner()->isVisible());
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(testkit::savePicture(page->grab().toImage(), pictures + QStringLiteral("/playground_test_h_pulled.png")));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(200));
     ASSERT_TRUE(testkit::waitUntil([&] { return rc->headerStatus() == RefreshStatus::refreshing; }, 2000));
+    EXPECT_FALSE(header->isShowingDrop());
+    EXPECT_TRUE(header->dropIndicator()->isVisible());
+    EXPECT_FALSE(header->spinner()->isVisible());
     ASSERT_EQ(formLater.size(), 1);
     EXPECT_EQ(formLaterMs.last(), 3000);
     EXPECT_EQ(rc->refreshCompletedCount(), 0);

@@ -132,6 +132,7 @@ TEST_F(TestHomeTest, ADropLeavesTheOrderAndOpensNothing)
     ICustomButton *dragged = before[0];
     const QPoint start = dragged->geometry().center();
     const QPoint target = before[6]->geometry().center();
+    const qsizetype logged = logs.size();
     homeMouse(dragged, QEvent::MouseButtonPress, start, Qt::LeftButton);
     homeMouse(dragged, QEvent::MouseMove, start + QPoint(20, 5), Qt::LeftButton);
     homeMouse(dragged, QEvent::MouseMove, target, Qt::LeftButton);
@@ -140,7 +141,7 @@ TEST_F(TestHomeTest, ADropLeavesTheOrderAndOpensNothing)
     settle();
     EXPECT_EQ(home->buttons(), before);
     EXPECT_EQ(dragged->geometry(), firstSlot);
-    EXPECT_EQ(logsStarting(QStringLiteral("reorder")), QStringList{QStringLiteral("reorder 0 -> 6")});
+    EXPECT_EQ(logs.mid(logged), QStringList()) << "the drop handler does nothing";
     EXPECT_EQ(main->depth(), 2) << "a drop is no tap";
 }
 

@@ -50,9 +50,14 @@ TEST_F(TestNavPagesTest, NestedPushesStayInTheRightHandPart)
     EXPECT_TRUE(args[0].startsWith(QStringLiteral("args args args nest 00: ")));
     EXPECT_TRUE(args[1].startsWith(QStringLiteral("args args args nest 22: ")));
     EXPECT_TRUE(args[2].startsWith(QStringLiteral("args args args nest 33: ")));
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(args[i].contains(QStringLiteral("\"2222\""))) << args[i].toStdString();
-    EXPECT_TRUE(args[2].contains(QStringLiteral("\"3333\""))) << args[2].toStdString();
+    // 00 and 33 carry the router's current route, the split page on the main navigator; 22 the
+    // page's own nested route.
+    for (int i : {0, 2}) {
+        EXPECT_TRUE(args[i].contains(QStringLiteral("\"routerKey\":\"/test_c\""))) << args[i].toStdString();
+        EXPECT_FALSE(args[i].contains(QStringLiteral("2222")) || args[i].contains(QStringLiteral("3333"))) << args[i].toStdString();
+    }
+    EXPECT_TRUE(args[1].contains(QStringLiteral("\"routerKey\":\"/test_nest2\""))) << args[1].toStdString();
+    EXPECT_TRUE(args[1].contains(QStringLiteral("\"2222\""))) << args[1].toStdString();
 }
 
 TEST_F(TestNavPagesTest, NestBackControlsGoBackOnePageOrCloseTheSplitPage)

@@ -74,7 +74,8 @@ CommonTabLogic::CommonTabLogic(CommonTabPorts ports) : _ports(std::move(ports))
     Ports::require("CommonTabLogic",
                    {ORVANE_PORT(_ports, cashierLeavePage), ORVANE_PORT(_ports, startPopupChain), ORVANE_PORT(_ports, usageLogin),
                     ORVANE_PORT(_ports, loadUpgradeInfo), ORVANE_PORT(_ports, setKeyScope), ORVANE_PORT(_ports, hideKeyboard),
-                    ORVANE_PORT(_ports, hideWindowsKeyboard), ORVANE_PORT(_ports, resetLoginReminder)});
+                    ORVANE_PORT(_ports, hideWindowsKeyboard), ORVANE_PORT(_ports, resetLoginReminder),
+                    ORVANE_PORT(_ports, loadHomeSaleValue)});
 }
 
 bool CommonTabLogic::_productSee() { return AuthProduct::see() || AuthPdd::see() || AuthPur::see(); }
@@ -222,6 +223,8 @@ QString CommonTabLogic::routeKeyOf(MenuMark mark)
     case MenuMark::report: return QStringLiteral("/tab_report");
     case MenuMark::setting: return QStringLiteral("/hd_home_setting");
     case MenuMark::debug: return QStringLiteral("/test_home");
+    case MenuMark::home: return QStringLiteral("/mobile_home");
+    case MenuMark::center: return QStringLiteral("/mobile_tab_ai_home");
     default: return QString();
     }
 }
@@ -229,8 +232,13 @@ QString CommonTabLogic::routeKeyOf(MenuMark mark)
 QStringList CommonTabLogic::pageRouteKeys() const
 {
     QStringList keys;
-    for (const IMenu &m : menus())
-        keys << routeKeyOf(m.mark);
+    for (const IMenu &m : menus()) {
+        const QString key = routeKeyOf(m.mark);
+        // The key stays in the list (an empty page) so page i is still the page of item i.
+        if (key.isEmpty())
+            MineLogUtil::log(QStringLiteral("未实现 未实现 未实现 未实现"));
+        keys << key;
+    }
     return keys;
 }
 
@@ -270,6 +278,8 @@ void CommonTabLogic::_onTapCommonTab(const IMenu &item)
     menu.set(item);
     slideToTabMenuAndJumpToPage();
     loadDataFromNetwork(false);
+    if (item.mark == MenuMark::home)
+        _ports.loadHomeSaleValue();
 }
 
 void CommonTabLogic::_onOutsideTap(const IMenu &item)

@@ -43,6 +43,8 @@ struct CommonTabPorts {
     std::function<void()> startPopupChain;
     std::function<void()> usageLogin;
     std::function<void()> loadUpgradeInfo;
+    // The home's figures reload, when a home controller is registered (the home tab was tapped).
+    std::function<void()> loadHomeSaleValue;
     std::function<void(MenuMark mark)> setKeyScope;
     std::function<void()> hideKeyboard;
     std::function<void()> hideWindowsKeyboard;

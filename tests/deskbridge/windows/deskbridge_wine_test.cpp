@@ -155,12 +155,10 @@ void testChannelThroughTheLibrary()
         const auto r = host.send(codec::encodeMethodCall({method, codec::Value::null()}));
         CHECK(r.answered && !r.bytes);
     }
-    // Bytes that are no method call: refused with an error envelope.
+    // Bytes that are no method call: answered as an unknown name, never with an error reply.
     {
         const auto r = host.send(codec::Bytes{7, 9, 'x'});
-        CHECK(r.answered && r.bytes);
-        auto e = r.bytes ? codec::decodeEnvelope(r.bytes->data(), r.bytes->size()) : std::nullopt;
-        CHECK(e && !e->success && e->code == "malformed_message");
+        CHECK(r.answered && !r.bytes);
     }
 
     CHECK(host.callInt("closeApp") == 1);

@@ -299,6 +299,7 @@ TEST_F(FrameMenu, MadeWithoutAnotherAreasPortItSaysWhichAtOnce)
         {"startPopupChain", [](CommonTabPorts &h) { h.startPopupChain = {}; }},
         {"usageLogin", [](CommonTabPorts &h) { h.usageLogin = {}; }},
         {"loadUpgradeInfo", [](CommonTabPorts &h) { h.loadUpgradeInfo = {}; }},
+        {"loadHomeSaleValue", [](CommonTabPorts &h) { h.loadHomeSaleValue = {}; }},
     };
     for (const auto &r : rows) {
         CommonTabPorts without = ports;

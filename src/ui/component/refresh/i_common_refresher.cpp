@@ -14,10 +14,12 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 // ---- spinners ----
@@ -103,28 +105,86 @@ void ActivityIndicator::paintEvent(QPaintEvent *)
 
 // ---- header and footer ----
 
-IHeaderBuilder::IHeaderBuilder(QWidget *parent) : QWidget(parent), _spinner(new RingSpinner(this))
+IHeaderBuilder::IHeaderBuilder(QWidget *parent, RefreshHeaderStyle style)
+    : QWidget(parent), _style(style), _spinner(new RingSpinner(this))
 {
     setFixedHeight(kHeight);
     _spinner->hide();
+    if (_style == RefreshHeaderStyle::waterDrop) {
+        _dropIndicator = new ActivityIndicator(this);
+        _dropIndicator->hide();
+    }
 }
 
 void IHeaderBuilder::setStatus(RefreshStatus status)
 {
     _status = status;
-    _spinner->setVisible(status == RefreshStatus::refreshing);
+    const bool refreshing = status == RefreshStatus::refreshing;
+    _spinner->setVisible(refreshing && !_dropIndicator);
+    if (_dropIndicator)
+        _dropIndicator->setVisible(refreshing);
     update();
 }
 
 void IHeaderBuilder::resizeEvent(QResizeEvent *)
 {
     _spinner->move((width() - _spinner->width()) / 2, (height() - _spinner->height()) / 2);
+    if (_dropIndicator)
+        _dropIndicator->move((width() - _dropIndicator->width()) / 2, (height() - _dropIndicator->height()) / 2);
+}
+
+// The pull view moves the header down as it is pulled: the drop follows what shows of it.
+void IHeaderBuilder::moveEvent(QMoveEvent *)
+{
+    if (_dropIndicator)
+        update();
+}
+
+bool IHeaderBuilder::isShowingDrop() const
+{
+    return _dropIndicator && (_status == RefreshStatus::idle || _status == RefreshStatus::canRefresh) && y() + height() > 0;
+}
+
+// A grey drop hanging from the top of the shown part of the header: a round head with a white
+// refresh arrow, and a tail that stretches and narrows the further it is pulled.
+void IHeaderBuilder::paintDrop(QPainter &p) const
+{
+    const double shown = std::clamp(double(y() + height()), 0.0, double(height()));
+    const double top = height() - shown;
+    const double r = kDropRadius;
+    const double cx = width() / 2.0;
+    const double cy = top + 6 + r;
+    const double stretch = std::max(0.0, shown - (2 * r + 12));
+    const double tailR = std::max(3.0, r * (1.0 - stretch / (3.0 * r)));
+    const double tailY = cy + stretch;
+    QPainterPath drop;
+    drop.moveTo(cx - r, cy);
+    drop.arcTo(QRectF(cx - r, cy - r, 2 * r, 2 * r), 180, -180);
+    drop.cubicTo(QPointF(cx + r, cy + stretch * 0.5), QPointF(cx + tailR, tailY - tailR), QPointF(cx + tailR, tailY));
+    drop.arcTo(QRectF(cx - tailR, tailY - tailR, 2 * tailR, 2 * tailR), 0, -180);
+    drop.cubicTo(QPointF(cx - tailR, tailY - tailR), QPointF(cx - r, cy + stretch * 0.5), QPointF(cx - r, cy));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x9E, 0x9E, 0x9E));
+    p.drawPath(drop);
+    // The refresh arrow inside the head.
+    QPen pen(Qt::white, 2);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QRectF ring(cx - r * 0.5, cy - r * 0.5, r, r);
+    p.drawArc(ring, 90 * 16, 270 * 16);
+    const QPointF tip(cx, cy - r * 0.5);
+    p.drawLine(tip, tip + QPointF(-3, -3));
+    p.drawLine(tip, tip + QPointF(-3, 3));
 }
 
 void IHeaderBuilder::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), IColors::c_white());
+    if (isShowingDrop())
+        paintDrop(p);
     if (onPaint)
         onPaint();
 }
@@ -364,7 +424,7 @@ ICommonRefresher::ICommonRefresher(std::shared_ptr<IRefreshController> controlle
         _args.child->setParent(this), _args.child->hide();
 
     if (_enablePullDown) {
-        _header = new IHeaderBuilder;
+        _header = new IHeaderBuilder(nullptr, _args.headerStyle);
         _header->onPaint = [this] { checkFirstRefresh(); };
         _pull->setHeader(_header);
     }

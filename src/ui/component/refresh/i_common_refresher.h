@@ -67,23 +67,38 @@ private:
     bool _animating = true;
 };
 
+// The look of the pull-down header: the program's ring spinner, or a water drop that stretches
+// as it is pulled and turns into the spoke indicator while refreshing.
+enum class RefreshHeaderStyle { ring, waterDrop };
+
 class IHeaderBuilder : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 60;
-    explicit IHeaderBuilder(QWidget *parent = nullptr);
+    static constexpr int kDropRadius = 12;
+    explicit IHeaderBuilder(QWidget *parent = nullptr, RefreshHeaderStyle style = RefreshHeaderStyle::ring);
     void setStatus(RefreshStatus status);
     RefreshStatus status() const { return _status; }
+    RefreshHeaderStyle style() const { return _style; }
     RingSpinner *spinner() const { return _spinner; }
+    // The water drop's indicator while refreshing (null for the ring style).
+    ActivityIndicator *dropIndicator() const { return _dropIndicator; }
+    // Whether the water drop is drawn now: pulled, not yet refreshing.
+    bool isShowingDrop() const;
     std::function<void()> onPaint; // the wrapper's first-refresh check
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
+    void moveEvent(QMoveEvent *) override;
 
 private:
+    void paintDrop(QPainter &p) const;
+
     RefreshStatus _status = RefreshStatus::idle;
+    RefreshHeaderStyle _style;
     RingSpinner *_spinner;
+    ActivityIndicator *_dropIndicator = nullptr;
 };
 
 class IFooterBuilder : public QWidget {
@@ -169,6 +184,7 @@ struct ICommonRefresherArgs {
     // The list alone, also with no items: no loading, empty or offline view (a list of what this
     // machine has, not of a cloud answer).
     bool listOnly = false;
+    RefreshHeaderStyle headerStyle = RefreshHeaderStyle::ring;
     int indexPage = 9999999;
     ScrollController *scrollController = nullptr;
 };
