@@ -155,6 +155,7 @@ HDAiChoosePosterTypeView::HDAiChoosePosterTypeView(QWidget *parent) : QWidget(pa
     const QSize screen = dialogWindowSize();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(int(screen.width() * 0.15), 0, int(screen.width() * 0.15), 0);
+    outer->setSpacing(0); // the header's line meets the body
     outer->addStretch(1);
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("posterHeader"));
@@ -267,6 +268,9 @@ MobileAiChoosePosterTypePage::MobileAiChoosePosterTypePage(AiCommonLogic *logic,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     _body = new QWidget;
+    _body->setObjectName(QStringLiteral("posterPhoneBody"));
+    _body->setAttribute(Qt::WA_StyledBackground);
+    _body->setStyleSheet(QStringLiteral("#posterPhoneBody { background: %1; }").arg(IColors::c_background().name()));
     new QVBoxLayout(_body);
     scroll->setWidget(_body);
     col->addWidget(scroll, 1);
@@ -307,7 +311,7 @@ MobileAiChoosePosterTypePage::MobileAiChoosePosterTypePage(AiCommonLogic *logic,
 
 void MobileAiChoosePosterTypePage::rebuildBody()
 {
-    QLayout *col = _body->layout();
+    auto *col = static_cast<QVBoxLayout *>(_body->layout());
     while (QLayoutItem *item = col->takeAt(0)) {
         if (item->widget())
             item->widget()->deleteLater();
@@ -322,9 +326,9 @@ void MobileAiChoosePosterTypePage::rebuildBody()
     _sample = new ShowPosterSimpleImage(_logic ? _logic->selectedPosterType() : PosterType(),
                                         QSize(int(screen.width() * 0.18), int(screen.height() * 0.45)), sampleBox);
     sampleCol->addWidget(_sample, 0, Qt::AlignHCenter);
-    sampleCol->addWidget(posterLabel(QStringLiteral("效果预览"), QStringLiteral("color: #969696; font-size: 13px;"), sampleBox), 0,
-                         Qt::AlignHCenter);
     col->addWidget(sampleBox);
+    col->addWidget(posterLabel(QStringLiteral("效果预览"), QStringLiteral("color: #969696; font-size: 13px;"), _body), 0,
+                   Qt::AlignHCenter);
     _titles = new ChoosePosterTitleView(_logic, screen.width(), _body);
     col->addWidget(_titles);
 }

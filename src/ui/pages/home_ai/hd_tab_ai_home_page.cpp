@@ -158,7 +158,8 @@ HDTopSaleValueView::HDTopSaleValueView(HomeLogic *homeLogic, AiCommonLogic *, st
                                                  [rotation] {
                                                      if (rotation)
                                                          rotation->stop();
-                                                 }};
+                                                 },
+                                                 this};
         for (RxBase *rx : std::initializer_list<RxBase *>{&_home->hideFigures, &_home->todaySaleAmount, &_home->todaySaleCount,
                                                           &_home->todayProfit, &_home->todayProfitRate, &_home->updateTime,
                                                           &_home->yesterdaySaleAmount, &_home->yesterdaySaleCount,
@@ -170,7 +171,8 @@ HDTopSaleValueView::HDTopSaleValueView(HomeLogic *homeLogic, AiCommonLogic *, st
 
 HDTopSaleValueView::~HDTopSaleValueView()
 {
-    if (_home)
+    // A replaced block goes by deleteLater, after its successor handed over its own rotation.
+    if (_home && _home->animationController && _home->animationController->owner == this)
         _home->animationController.reset();
 }
 
@@ -460,7 +462,8 @@ HDTabAIHomePage::HDTabAIHomePage(AiCommonLogic *aiLogic, QWidget *parent) : Base
         }
         later->request();
     });
-    rebuildBody();
+    // No build here: an answer given at once has already asked for one, and a second build
+    // would make every block twice.
 }
 
 void HDTabAIHomePage::rebuildBody()

@@ -14,6 +14,8 @@ enum class AnimationSwitcher { start, stop };
 struct HomeSpinner {
     std::function<void()> start;
     std::function<void()> stop;
+    // The view that handed it over: a view replaced by a newer one must not take the newer one's.
+    const void *owner = nullptr;
 };
 
 class HomeLogic : public BaseController {

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollArea>
@@ -578,6 +579,59 @@ TEST_F(AiListV2Pages, ReplaceRouteSearchesAndTakesAnAttributeOfAGoods)
     EXPECT_EQ(pop->product.unit_name, QStringLiteral("罐"));
     EXPECT_EQ(pop->product.qty, 6.0);
     EXPECT_NE(topPage<QLabel>(), nullptr); // back on the entry page
+}
+
+// A row is as high as what its box holds: a short goods keeps the least box, a two-line name over
+// a two-line attribute tag grows the box so its number line stays inside, with or without "选规格".
+TEST_F(AiListV2Pages, ReplaceRowsGrowWithTheirTexts)
+{
+    // More than two lines of each at either window size: both are cut at two.
+    const QString longName = QStringLiteral("进口特级手工精选混合坚果大礼包").repeated(8);
+    const QString longSpec = QStringLiteral("每盒三十小袋独立包装/原味与盐焗双拼/").repeated(8);
+    cloud.setHandler(kLv2pGoodsList, [&](const sandbox::RecordedRequest &) {
+        const Json list = Json::array({{{"id", 3101}, {"name", "矿泉水"}, {"unit_name", "瓶"}, {"spec_num", 0}, {"sku_number", "SP0001"}},
+                                       {{"id", 3102}, {"name", longName.toStdString()}, {"unit_name", "盒"}, {"spec_num", 0},
+                                        {"product_spec", longSpec.toStdString()}, {"sku_number", "SP0002"}},
+                                       {{"id", 3103}, {"name", longName.toStdString()}, {"unit_name", "盒"}, {"spec_num", 2},
+                                        {"product_spec", longSpec.toStdString()}, {"sku_number", "SP0003"}}});
+        return sandbox::SandboxCloud::ok(Json{{"total", list.size()}, {"list", list}});
+    });
+    openWindow(QStringLiteral("/ai_recognition_edit_v2"));
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/ai_replace_product"), ITransition::push, FromWhere::none, QString(), QString(),
+                                          std::make_shared<AIReplaceProductSendPop>(aiLine(0, "坚果", 1, 1, false))));
+    lv2pSettle();
+    AIReplaceProductPage *replace = topPage<AIReplaceProductPage>();
+    ASSERT_NE(replace, nullptr);
+    ASSERT_TRUE(testkit::waitUntil([&] { return replace->dispatcher()->rows.size() == 3; }));
+    lv2pSettle();
+    shoot(QStringLiteral("ai_replace_product_tall_rows.png"));
+
+    const struct {
+        int row;
+        bool grows;
+    } rows[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.row);
+        const QRect rect = replace->rowRect(r.row);
+        const int boxHeight = AIReplaceProductCell::boxRect(rect.size()).height();
+        if (r.grows)
+            EXPECT_GT(boxHeight, AIReplaceProductCell::kLeastBoxHeight);
+        else
+            EXPECT_EQ(boxHeight, AIReplaceProductCell::kLeastBoxHeight);
+        // Painted at the height the list gives it, the cell draws nothing below its own row.
+        const QColor outside(0xFF, 0x00, 0xFF);
+        QImage image(rect.width(), rect.height() + 40, QImage::Format_ARGB32);
+        image.fill(outside);
+        {
+            QPainter p(&image);
+            AIReplaceProductCell(replace->dispatcher()->rows.at(r.row), false, QString(), {}, {}).paint(p, QRect(QPoint(0, 0), rect.size()));
+        }
+        int strayPixels = 0;
+        for (int y = rect.height(); y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                strayPixels += image.pixelColor(x, y) != outside;
+        EXPECT_EQ(strayPixels, 0);
+    }
 }
 
 TEST_F(AiListV2Pages, ReplaceSearchWaitsForTypingToPause)

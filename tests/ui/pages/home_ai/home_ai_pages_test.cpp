@@ -28,6 +28,7 @@
 #include "ui/view/router/navigator_view.h"
 
 #include <QDir>
+#include <atomic>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -204,6 +205,52 @@ TEST_F(HomeAiPagesTest, DesktopFiguresOfAClerk)
     }
 }
 
+// An owner whose beginner tasks are stored as finished and a clerk: the guide check answers at
+// once, and the refresh icon still stops with today's reply and turns again with a header tap.
+TEST_F(HomeAiPagesTest, DesktopSpinnerStopsWhenTheGuideCheckAnswersAtOnce)
+{
+    std::atomic<int> todayAsked = 0; // counted on the sandbox's thread
+    cloud.setHandler("/v1/report/sale/retail/query/statistics", [&todayAsked](const sandbox::RecordedRequest &r) {
+        const bool today = r.json().value("start_date", "") == "2026-12-15";
+        if (today)
+            ++todayAsked;
+        return sandbox::SandboxCloud::ok({{"sales_amt", today ? 100.0 * todayAsked : 1.0}, {"update_time", "2026-12-15 10:29:00"}});
+    });
+    const struct {
+        const char *who;
+        bool clerk;
+    } rows[] = {{"owner, tasks stored as finished", false}, {"clerk", true}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.who);
+        if (r.clerk)
+            asClerkIds({authNumberValue(AuthNumber::reportSaleAnalyseSee)});
+        else
+            GuideStorage::saveFinishAllBeginnerTask();
+        DI::reset();
+        todayAsked = 0;
+        HDTabAIHomePage *page = desktopHome();
+        auto *home = DI::find<HomeLogic>();
+        ASSERT_NE(home, nullptr);
+        // Every request asked so far has been answered.
+        const auto allAnswered = [&] { return todayAsked >= 1 && home->todaySaleAmount() == 100.0 * todayAsked; };
+        ASSERT_TRUE(testkit::waitUntil(allAnswered));
+        testkit::spin(50);
+        // Whatever an earlier build left goes now, as it would under a running event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        HDTopSaleValueView *figures = page->figures();
+        ASSERT_NE(figures, nullptr);
+        ASSERT_TRUE(allAnswered());
+        EXPECT_FALSE(figures->isSpinning());
+
+        const int answered = todayAsked;
+        pagesTap(figures->header());
+        EXPECT_TRUE(figures->isSpinning());
+        ASSERT_TRUE(testkit::waitUntil([&] { return todayAsked > answered && allAnswered(); }));
+        EXPECT_FALSE(figures->isSpinning());
+        delete page;
+    }
+}
+
 TEST_F(HomeAiPagesTest, DesktopChatOpensTheAssistant)
 {
     pagesTasks(true);
@@ -273,7 +320,8 @@ TEST_F(HomeAiPagesTest, PosterChooserGroupsChoosesAndOpens)
 {
     auto *ai = DI::put(new AiCommonLogic(ports));
     ASSERT_TRUE(testkit::waitUntil([ai] { return ai->posterTypes.size() == 6; }));
-    auto *view = pagesShow(new HDAiChoosePosterTypeView());
+    auto *view = new HDAiChoosePosterTypeView();
+    pagesShow<QWidget>(view); // the view's own show() opens another dialog
     QStringList names;
     QStringList selected;
     for (QWidget *b : view->titleView()->typeButtons()) {
@@ -300,6 +348,30 @@ TEST_F(HomeAiPagesTest, PosterChooserGroupsChoosesAndOpens)
     pagesTap(view->findChild<QWidget *>(QStringLiteral("posterSure")));
     EXPECT_EQ(boxText(), "暂未开放");
     EXPECT_EQ(opened.size(), 1);
+}
+
+// The dialog's header, its line and its white body stand together at either screen size: no band
+// of the dimmed page shows between them.
+TEST_F(HomeAiPagesTest, PosterDialogHeaderMeetsItsBody)
+{
+    auto *ai = DI::put(new AiCommonLogic(ports));
+    ASSERT_TRUE(testkit::waitUntil([ai] { return ai->posterTypes.size() == 6; }));
+    const QSizeF design = ISize::tabletSize();
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.width());
+        ISize::setTabletSize(screen);
+        auto *view = new HDAiChoosePosterTypeView();
+        pagesShow<QWidget>(view, screen); // the view's own show() opens another dialog
+        testkit::spin(20);
+        auto *header = view->findChild<QWidget *>(QStringLiteral("posterHeader"));
+        auto *body = view->findChild<QWidget *>(QStringLiteral("posterBody"));
+        ASSERT_NE(header, nullptr);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(header->geometry().bottom() + 1, body->geometry().top());
+        pagesSavePicture(view, QStringLiteral("ai_poster_chooser_%1.png").arg(screen.width()));
+        delete view;
+    }
+    ISize::setTabletSize(design);
 }
 
 // The phone page measures its sample box and type buttons against the screen, as the dialog does.

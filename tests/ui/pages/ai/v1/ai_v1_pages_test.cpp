@@ -220,6 +220,10 @@ TEST_F(AiV1Pages, ResultTableEditsARowAndMatchesTheRows)
     EXPECT_EQ(v1Text(page, QStringLiteral("aiResultUnit1")), QStringLiteral("罐"));
     EXPECT_EQ(v1Text(page, QStringLiteral("aiResultName0")), QStringLiteral("矿泉水"));
     v1Shoot(QStringLiteral("ai_v1_result.png"));
+    // The header row heads the table: its first row starts where the header ends.
+    QWidget *head = v1Find<QWidget>(page, QStringLiteral("aiResultHeadName"))->parentWidget();
+    QWidget *first = v1Find<QWidget>(page, QStringLiteral("aiResultName0"))->parentWidget();
+    EXPECT_EQ(head->mapTo(page, QPoint(0, head->height())).y(), first->mapTo(page, QPoint(0, 0)).y());
 
     // The quantity cell opens the editor with the quantity focused, emptied by the number field's
     // own focus rule; cancel changes nothing.

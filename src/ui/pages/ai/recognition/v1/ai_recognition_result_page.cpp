@@ -91,7 +91,11 @@ AIRecognitionResultPage::AIRecognitionResultPage(const AIBillPorts &ports, const
     cardCol->setSpacing(10);
     cardCol->addWidget(aiv1::label(QStringLiteral("点击对应的信息可修改"), QStringLiteral("aiResultHint"),
                                    QStringLiteral("font-size: 14px; color: rgba(0,0,0,153);"), card));
-    cardCol->addWidget(resultRow({QStringLiteral("商品"), QStringLiteral("数量"), QStringLiteral("单位")},
+    // The header row heads the table: no gap between it and the first row.
+    auto *table = new QVBoxLayout;
+    table->setContentsMargins(0, 0, 0, 0);
+    table->setSpacing(0);
+    table->addWidget(resultRow({QStringLiteral("商品"), QStringLiteral("数量"), QStringLiteral("单位")},
                                  {QStringLiteral("aiResultHeadName"), QStringLiteral("aiResultHeadQty"), QStringLiteral("aiResultHeadUnit")}, {},
                                  kResultHeaderTint, aiv1::RoundBox::Corners::top, true));
     auto *scroll = new QScrollArea(card);
@@ -104,7 +108,8 @@ AIRecognitionResultPage::AIRecognitionResultPage(const AIBillPorts &ports, const
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(0);
     scroll->setWidget(rowsHost);
-    cardCol->addWidget(scroll, 1);
+    table->addWidget(scroll, 1);
+    cardCol->addLayout(table, 1);
     bodyCol->addWidget(card, 1);
     col->addWidget(body, 1);
 

@@ -4,6 +4,7 @@
 #include "common/utils/i_keyboard.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_box_decoration.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
@@ -12,13 +13,60 @@
 #include "ui/pages/shared/ai_helper.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kResultV2Blue = QStringLiteral("#EFF9FE");
+const QColor kResultV2LineColor(0xEE, 0xF2, 0xF6);
+constexpr int kResultV2Line = 1;
+constexpr double kResultV2Radius = 8;
+
+// The table's last row, drawn over its cells: the corners outside its rounded bottom in the
+// table's white, then its line along the sides and the bottom (the cells' square fills would
+// otherwise square the corners off).
+class ResultV2RoundedFoot : public QWidget {
+public:
+    explicit ResultV2RoundedFoot(QWidget *row) : QWidget(row)
+    {
+        setObjectName(QStringLiteral("aiResultV2RoundedFoot"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setStyleSheet(QStringLiteral("#aiResultV2Row { background: white; }"));
+        row->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == parentWidget() && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::ChildAdded)) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape =
+            IBoxDecoration::roundedPath(QRectF(rect()), CornerRadii{.bottomLeft = kResultV2Radius, .bottomRight = kResultV2Radius});
+        QPainterPath outside;
+        outside.addRect(QRectF(rect()));
+        p.fillPath(outside.subtracted(shape), Qt::white);
+        // No line on top: the row above ends with its own.
+        p.setClipRect(rect().adjusted(0, kResultV2Line, 0, 0));
+        p.setPen(QPen(kResultV2LineColor, kResultV2Line));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(IBoxDecoration::roundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                                               CornerRadii{.bottomLeft = kResultV2Radius - 0.5, .bottomRight = kResultV2Radius - 0.5}));
+    }
+};
 
 QLabel *resultV2Label(const QString &text, int pixelSize, const QColor &color, bool medium, QWidget *parent)
 {
@@ -145,7 +193,11 @@ void AIRecognitionResultV2Page::_buildTable(QVBoxLayout *into)
             kinds << TouchRowWhere::unit;
         }
     }
-    into->addWidget(_titleRow(titles, parent));
+    // The title row heads the table: no gap between it and the first row.
+    auto *table = new QVBoxLayout;
+    table->setContentsMargins(0, 0, 0, 0);
+    table->setSpacing(0);
+    table->addWidget(_titleRow(titles, parent));
 
     _scroll = new QScrollArea(parent);
     _scroll->setObjectName(QStringLiteral("aiResultV2Table"));
@@ -163,7 +215,8 @@ void AIRecognitionResultV2Page::_buildTable(QVBoxLayout *into)
         rows->addWidget(_row(i, kinds, i == n - 1, body));
     rows->addStretch(1);
     _scroll->setWidget(body);
-    into->addWidget(_scroll, 1);
+    table->addWidget(_scroll, 1);
+    into->addLayout(table, 1);
 }
 
 QWidget *AIRecognitionResultV2Page::_titleRow(const QStringList &titles, QWidget *parent)
@@ -174,7 +227,7 @@ QWidget *AIRecognitionResultV2Page::_titleRow(const QStringList &titles, QWidget
     w->setStyleSheet(QStringLiteral("#aiResultV2Titles { background: %1; border-top-left-radius: 8px; border-top-right-radius: 8px; }")
                          .arg(kResultV2Blue));
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(kResultV2Line, 0, kResultV2Line, 0); // the columns of the rows below
     row->setSpacing(0);
     for (int i = 0; i < titles.size(); ++i) {
         QLabel *l = resultV2Fixed(titles.at(i), w);
@@ -191,11 +244,14 @@ QWidget *AIRecognitionResultV2Page::_row(int index, const QList<TouchRowWhere> &
     auto *w = new QWidget(parent);
     w->setObjectName(QStringLiteral("aiResultV2Row"));
     w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(last ? QStringLiteral("#aiResultV2Row { background: white; border: 1px solid #EEF2F6; "
-                                           "border-bottom-left-radius: 8px; border-bottom-right-radius: 8px; }")
-                          : QStringLiteral("#aiResultV2Row { background: white; border: 1px solid #EEF2F6; border-top: none; }"));
+    if (last)
+        new ResultV2RoundedFoot(w);
+    else
+        w->setStyleSheet(QStringLiteral("#aiResultV2Row { background: white; border: 1px solid %1; border-top: none; }")
+                             .arg(kResultV2LineColor.name()));
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The cells stand inside the row's line.
+    row->setContentsMargins(kResultV2Line, 0, kResultV2Line, kResultV2Line);
     row->setSpacing(0);
     ResultV2Row r;
     r.number = resultV2Fixed(QString::number(index + 1), w);

@@ -6,6 +6,7 @@
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/base/refresh_controller.h"
+#include "ui/base/size_adapt.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
@@ -39,6 +40,38 @@ QFont replaceCellFont(int pixelSize, bool bold = false)
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
+}
+
+constexpr int kReplaceSkuLineHeight = 18;
+
+// Where the texts of a cell stand, measured once for the paint and for the row's height.
+struct ReplaceCellTexts {
+    int left = 0;
+    int width = 0;
+    int nameHeight = 0;
+    QSize tag; // empty without a specification text
+    int height = 0; // name, tag and number line together
+};
+
+ReplaceCellTexts replaceCellTexts(const ProductTransItem &goods, int textLeft, int textRight)
+{
+    ReplaceCellTexts t;
+    t.left = textLeft;
+    t.width = std::max(0, textRight - textLeft);
+    const QFont nameFont = replaceCellFont(15, true);
+    t.nameHeight = QFontMetrics(nameFont).lineSpacing() * markedTextLines(goods.name, nameFont, t.width, 2);
+    t.height = t.nameHeight + 4;
+    if (!goods.product_spec.isEmpty()) {
+        const QFont tagFont = replaceCellFont(12);
+        const QFontMetricsF tagFm(tagFont);
+        const int tagW = std::min(t.width, int(std::ceil(tagFm.horizontalAdvance(goods.product_spec))) + 8);
+        const int tagLines = markedTextLines(goods.product_spec, tagFont, tagW - 8, 2);
+        t.tag = QSize(tagW, int(std::ceil(tagFm.lineSpacing() * tagLines)) + 4);
+        t.height += t.tag.height() + 5;
+    }
+    if (!goods.sku_number.isEmpty())
+        t.height += kReplaceSkuLineHeight;
+    return t;
 }
 
 } // namespace
@@ -75,6 +108,15 @@ QRect AIReplaceProductCell::specButtonRect(const QSize &cell)
     return QRect(box.right() - kReplaceCellPadding - 64, box.center().y() - 14, 64, 28);
 }
 
+int AIReplaceProductCell::extentAt(int width) const
+{
+    const QSize probe(width, kReplaceCellGap + kLeastBoxHeight);
+    const int textRight = (hasSpecs() ? specButtonRect(probe).left() : checkRect(probe).left()) - 12;
+    const ReplaceCellTexts texts = replaceCellTexts(_goods, pictureRect(probe).right() + 12, textRight);
+    const int content = std::max(kPictureSide, texts.height);
+    return kReplaceCellGap + std::max(int(std::lround(SizeAdapt::ih(kLeastBoxHeight))), content + 2 * kReplaceCellPadding);
+}
+
 QString AIReplaceProductCell::skuText() const
 {
     return _goods.sku_number.isEmpty() ? QString() : QStringLiteral("编号/货号") + QStringLiteral("：") + _goods.sku_number;
@@ -94,22 +136,17 @@ void AIReplaceProductCell::paint(QPainter &p, const QRect &rect, QWidget *repain
     const QRect pic = pictureRect(size);
     IBrowserPhotosCell::paint(p, pic, QStringList{_goods.picture1}, repaintTarget);
 
-    const int textLeft = pic.right() + 12;
-    const int textRight = (hasSpecs() ? specButtonRect(size).left() : checkRect(size).left()) - 12;
-    const int textW = std::max(0, textRight - textLeft);
+    const ReplaceCellTexts texts =
+        replaceCellTexts(_goods, pic.right() + 12, (hasSpecs() ? specButtonRect(size).left() : checkRect(size).left()) - 12);
+    const int textLeft = texts.left;
+    const int textW = texts.width;
     int y = box.top() + kReplaceCellPadding;
-    const QFont nameFont = replaceCellFont(15, true);
-    const QFontMetrics nameFm(nameFont);
-    const int nameLines = markedTextLines(_goods.name, nameFont, textW, 2);
-    paintMarkedText(p, QRectF(textLeft, y, textW, nameFm.lineSpacing() * nameLines), _goods.name, _searchText, nameFont,
+    paintMarkedText(p, QRectF(textLeft, y, textW, texts.nameHeight), _goods.name, _searchText, replaceCellFont(15, true),
                     IColors::c_text_title(), IColors::c_main_default(), 2);
-    y += nameFm.lineSpacing() * nameLines + 4;
+    y += texts.nameHeight + 4;
     if (!_goods.product_spec.isEmpty()) {
         const QFont tagFont = replaceCellFont(12);
-        const QFontMetricsF tagFm(tagFont);
-        const int tagW = std::min(textW, int(std::ceil(tagFm.horizontalAdvance(_goods.product_spec))) + 8);
-        const int tagLines = markedTextLines(_goods.product_spec, tagFont, tagW - 8, 2);
-        const QRect tag(textLeft, y, tagW, int(std::ceil(tagFm.lineSpacing() * tagLines)) + 4);
+        const QRect tag(QPoint(textLeft, y), texts.tag);
         p.setPen(QPen(IColors::c_border_color(), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(tag).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
@@ -120,7 +157,7 @@ void AIReplaceProductCell::paint(QPainter &p, const QRect &rect, QWidget *repain
     if (!_goods.sku_number.isEmpty()) {
         p.setFont(replaceCellFont(12));
         p.setPen(IColors::c_text_black(Opa::p40));
-        p.drawText(QRect(textLeft, y, textW, 18), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRect(textLeft, y, textW, kReplaceSkuLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(skuText(), Qt::ElideRight, textW));
     }
 
@@ -192,6 +229,7 @@ AIReplaceProductPage::AIReplaceProductPage(const SendArguments &arguments, QWidg
     sa.hintText = QStringLiteral("名称/条形码/编号货号/简拼");
     sa.text = _dispatcher->searchText;
     sa.focusResponder = FocusResponderOfText::selection;
+    sa.backgroundColor = QColor(Qt::white);
     sa.onChanged = [dp](const QString &t) {
         MineLogUtil::log(QStringLiteral("debounceValueChange 11: ") + t);
         if (!dp)
@@ -209,7 +247,11 @@ AIReplaceProductPage::AIReplaceProductPage(const SendArguments &arguments, QWidg
 
     ICommonRefresherArgs ra;
     ra.enablePullUp = true;
-    ra.itemExtent = AIReplaceProductCell::kExtent;
+    ra.itemExtentAt = [self](int i, int width) {
+        if (!self || i < 0 || i >= self->_dispatcher->rows.size())
+            return AIReplaceProductCell::kLeastBoxHeight;
+        return self->_cellAt(i).extentAt(width);
+    };
     ra.emptyWidget = [] { return new IEmptyView(); };
     ra.onRefresh = [dp] {
         if (dp)

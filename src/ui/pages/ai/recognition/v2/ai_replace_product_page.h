@@ -21,8 +21,9 @@ class IRefreshController;
 // One goods of the list, painted by the list's delegate; it keeps nothing between paints.
 class AIReplaceProductCell {
 public:
-    static constexpr int kExtent = 120;
     static constexpr int kPictureSide = 56;
+    // The white box is never lower than this; longer names and tags make it higher.
+    static constexpr int kLeastBoxHeight = 84;
 
     AIReplaceProductCell(const ProductTransItem &goods, bool selected, QString searchText, std::function<void()> onSelect,
                          std::function<void()> onChooseSpec);
@@ -34,6 +35,8 @@ public:
     static QRect checkRect(const QSize &cell);
     static QRect specButtonRect(const QSize &cell);
     QString skuText() const;
+    // The row's height at a list width: the gap above plus the box around what it holds.
+    int extentAt(int width) const;
 
     void paint(QPainter &p, const QRect &rect, QWidget *repaintTarget = nullptr) const;
     // A tap at pos (cell coordinates): the picture opens the browser, "选规格" chooses an attribute,

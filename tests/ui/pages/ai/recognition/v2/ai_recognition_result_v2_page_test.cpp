@@ -64,6 +64,14 @@ TEST_F(AiResultV2Page, PictureTableWithTheRecognisedSupplierKept)
     EXPECT_EQ(page->rowTexts(0), (QStringList{"1", "矿泉水", "24", "瓶", "0.90", "21.60"}));
     EXPECT_EQ(page->rowTexts(2), (QStringList{"3", "进口榴莲糖", "5", "袋", "12.00", "60.00"}));
     v2SavePicture(page, QStringLiteral("ai_recognition_result_v2.png"));
+    // The title row heads the table: the first row starts where it ends.
+    auto *titles = page->findChild<QWidget *>(QStringLiteral("aiResultV2Titles"));
+    ASSERT_NE(titles, nullptr);
+    QWidget *first = page->cellEditor(0, TouchRowWhere::name);
+    while (first && first->objectName() != QLatin1String("aiResultV2Row"))
+        first = first->parentWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(titles->mapTo(page, QPoint(0, titles->height())).y(), first->mapTo(page, QPoint(0, 0)).y());
 
     // A corrected name reaches the matching request; the kept supplier goes to the goods list.
     resultPageType(page->cellEditor(1, TouchRowWhere::name), QStringLiteral("可口可乐"));
