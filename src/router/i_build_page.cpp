@@ -343,9 +343,8 @@ Route *IBuildPage::getOnGenerateRoute(const RouteSettings &settings, QString *er
     if (!entry)
         return nullptr;
     MineLogUtil::log(QStringLiteral("page page page page: ") + QString::fromStdString(entry->toJson().dump()));
-    RouteSettings routeSettings = settings;
-    routeSettings.arguments = entry->arguments;
-    auto *route = new Route(RouteKind::page, routeSettings, entry->page);
+    // The route keeps the settings it was pushed with: a navigator's initial route has no arguments.
+    auto *route = new Route(RouteKind::page, settings, entry->page);
     route->binding = entry->binding;
     route->slide = entry->transition;
     route->transitionMs = kTransitionMs;

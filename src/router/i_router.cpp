@@ -73,12 +73,12 @@ Navigator *IRouter::navigatorOf(NestNavID id, QString *error)
 
 bool IRouter::jumpToNextPage(const SendArguments &arguments, NestNavID id, PopCallback popCallback, ErrorCallback onError)
 {
+    beforeNavigation(true);
+    _logSendArguments(arguments);
     QString error;
     RouteStack *nav = stackOf(id, &error);
     if (!nav)
         return fail(onError, error);
-    beforeNavigation(true);
-    _logSendArguments(arguments);
     if (!nav->pushNamed(arguments.routerKey, std::any(arguments), completion(std::move(popCallback), ArgsLoc::pop), &error))
         return fail(onError, error);
     return true;
@@ -92,13 +92,13 @@ void IRouter::pop(const std::optional<PopArguments> &args, NestNavID id)
 void IRouter::popRaw(const std::any &value, NestNavID id)
 {
     log(QStringLiteral("pop-----pop"));
+    beforeNavigation(false);
     QString error;
     RouteStack *nav = stackOf(id, &error);
     if (!nav) {
         log(error);
         return;
     }
-    beforeNavigation(false);
     if (nav->canPop())
         nav->pop(value);
 }
@@ -116,11 +116,11 @@ void IRouter::popPageOf(const QObject *page)
 
 bool IRouter::popUntil(const PopArguments &arguments, NestNavID id, ErrorCallback onError)
 {
+    beforeNavigation(false);
     QString error;
     RouteStack *nav = stackOf(id, &error);
     if (!nav)
         return fail(onError, error);
-    beforeNavigation(false);
     Global::instance().pendingPopArguments = std::make_shared<PopArguments>(_installPopArguments(std::any(arguments)));
     const QString key = arguments.removeToRouterKey;
     nav->popUntil([key](Route *route) { return _popUntilAccepts(route, key); });
@@ -133,7 +133,7 @@ bool IRouter::_popUntilAccepts(Route *route, const QString &removeToRouterKey)
         (route->isFirst() ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", ") +
         (route->hasName() ? route->name() : QStringLiteral("null")));
     if (!route->hasName())
-        return !route->isDialogOrSheet();
+        return !route->isDialogOrSheet(); // a light pop-up route stops the popping like a page
     if (!removeToRouterKey.isEmpty() && removeToRouterKey != QLatin1String("/root")) {
         if (route->willHandlePopInternally())
             return false;
@@ -144,12 +144,12 @@ bool IRouter::_popUntilAccepts(Route *route, const QString &removeToRouterKey)
 
 bool IRouter::pushNamedAndRemoveUntil(const SendArguments &arguments, PopCallback done, ErrorCallback onError)
 {
+    beforeNavigation(true);
+    _logSendArguments(arguments);
     QString error;
     RouteStack *nav = stackOf(NestNavID::appMain, &error);
     if (!nav)
         return fail(onError, error);
-    beforeNavigation(true);
-    _logSendArguments(arguments);
     if (!nav->pushNamedAndRemoveUntil(arguments.routerKey, std::any(arguments), [](Route *) { return false; },
                                       completion(std::move(done), ArgsLoc::pop), &error))
         return fail(onError, error);
@@ -158,11 +158,11 @@ bool IRouter::pushNamedAndRemoveUntil(const SendArguments &arguments, PopCallbac
 
 bool IRouter::pushReplacementNamed(const SendArguments &arguments, PopCallback done, ErrorCallback onError)
 {
+    beforeNavigation(true);
     QString error;
     RouteStack *nav = stackOf(NestNavID::appMain, &error);
     if (!nav)
         return fail(onError, error);
-    beforeNavigation(true);
     if (!nav->pushReplacementNamed(arguments.routerKey, std::any(arguments), completion(std::move(done), ArgsLoc::recPop),
                                    std::any(), &error))
         return fail(onError, error);
@@ -171,12 +171,12 @@ bool IRouter::pushReplacementNamed(const SendArguments &arguments, PopCallback d
 
 bool IRouter::popAndPushNamed(const SendArguments &arguments, PopCallback done, ErrorCallback onError)
 {
+    beforeNavigation(true);
+    _logSendArguments(arguments);
     QString error;
     RouteStack *nav = stackOf(NestNavID::appMain, &error);
     if (!nav)
         return fail(onError, error);
-    beforeNavigation(true);
-    _logSendArguments(arguments);
     if (!nav->popAndPushNamed(arguments.routerKey, std::any(arguments), completion(std::move(done), ArgsLoc::recPop),
                               std::any(), &error))
         return fail(onError, error);

@@ -43,7 +43,9 @@ public:
     const RouteSettings &settings() const { return _settings; }
     QString name() const { return _settings.name; }
     bool hasName() const { return _settings.hasName; }
-    bool isDialogOrSheet() const { return _kind != RouteKind::page; }
+    bool isDialogOrSheet() const { return _kind == RouteKind::dialog || _kind == RouteKind::bottomSheet; }
+    // Shown over the page below: a dialog, a bottom sheet or a light pop-up.
+    bool isOverlay() const { return _kind != RouteKind::page; }
     // "PageRoute(/name)" or "DialogRoute(null)": the text form in route logs.
     QString text() const;
 

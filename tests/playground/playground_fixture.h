@@ -104,7 +104,7 @@ protected:
     {
         int n = 0;
         for (Route *r : main->routes())
-            n += r->isDialogOrSheet() ? 1 : 0;
+            n += r->isOverlay() ? 1 : 0;
         return n;
     }
     // A tap on the bar's back control of page.

@@ -162,7 +162,7 @@ TEST_F(TestHomeTest, MarkerEntriesPushNoRoute)
         tapEntry(r.entry);
         int pages = 0;
         for (Route *route : main->routes())
-            pages += route->isDialogOrSheet() ? 0 : 1;
+            pages += route->isOverlay() ? 0 : 1;
         EXPECT_EQ(pages, 2);
         EXPECT_EQ(dialogCount(), r.dialogs);
         while (dialogCount() > 0) {

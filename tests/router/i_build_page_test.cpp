@@ -117,6 +117,17 @@ TEST_F(RouteTableTest, TransitionsAndInitialRouteArguments)
     EXPECT_EQ(entry->arguments.toJson().dump(),
               R"({"routerKey":"/hd_login","backToRouterKey":"","transition":"ITransition.push","where":"FromWhere.none","remark":"","tag":"","params":{}})");
     EXPECT_TRUE(logged(QStringLiteral("route 最终的参数为: ")));
+    // The route itself keeps the settings it was given: no arguments, where it was pushed with arguments, those.
+    std::unique_ptr<Route> initial(IBuildPage::getOnGenerateRoute(RouteSettings::named(QStringLiteral("/hd_login")), &error));
+    ASSERT_TRUE(initial);
+    EXPECT_FALSE(initial->settings().arguments.has_value());
+    SendArguments sent(QStringLiteral("/test_a"));
+    sent.remark = QStringLiteral("mine");
+    std::unique_ptr<Route> pushed(IBuildPage::getOnGenerateRoute(RouteSettings::named(QStringLiteral("/test_a"), std::any(sent)), &error));
+    ASSERT_TRUE(pushed);
+    const auto *kept = std::any_cast<SendArguments>(&pushed->settings().arguments);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->remark, QStringLiteral("mine"));
     // The settings are logged whole: the name and the arguments' log form.
     EXPECT_TRUE(logged(QStringLiteral("route settings settings: RouteSettings(\"/hd_login\", null)")));
     ASSERT_TRUE(IBuildPage::_routeGetPage(RouteSettings::named(QStringLiteral("/test_a"), SendArguments(QStringLiteral("/test_a"))), &error));

@@ -110,17 +110,25 @@ TEST_F(IRouterTest, PopUntilRootClosesDialogsAndSheetsButStopsAtUnnamedPage)
     }
     EXPECT_TRUE(logged(QStringLiteral("route.isFirst RoutePredicate: PageRoute(/) true, /")));
 
-    // An unnamed page route (neither dialog nor sheet) stops the popping.
-    std::vector<PopArguments> a;
-    pushAndRecord("/test_a", &a);
-    main->push(new Route(RouteKind::page, RouteSettings{}, [] { return new QLabel("anonymous"); }), {});
-    main->showDialog(new QLabel("dialog"), {});
-    pushAndRecord("/test_b", &a);
-    IRouter::popUntil(PopArguments::make(IParams::empty(), "", "", "/root"));
-    ASSERT_EQ(main->depth(), 3);
-    EXPECT_FALSE(main->topRoute()->hasName());
-    settle();
-    EXPECT_EQ(a.size(), 1u);
+    // An unnamed route that is neither dialog nor sheet stops the popping: a page or a light pop-up.
+    for (RouteKind kind : {RouteKind::page, RouteKind::popup}) {
+        SCOPED_TRACE(int(kind));
+        std::vector<PopArguments> a;
+        pushAndRecord("/test_a", &a);
+        main->push(new Route(kind, RouteSettings{}, [] { return new QLabel("anonymous"); }), {});
+        main->showDialog(new QLabel("dialog"), {});
+        pushAndRecord("/test_b", &a);
+        IRouter::popUntil(PopArguments::make(IParams::empty(), "", "", "/root"));
+        ASSERT_EQ(main->depth(), 3);
+        EXPECT_FALSE(main->topRoute()->hasName());
+        EXPECT_EQ(main->topRoute()->kind(), kind);
+        settle();
+        EXPECT_EQ(a.size(), 1u);
+        main->pop();
+        main->pop();
+        settle();
+        ASSERT_EQ(main->routeNames(), QStringList({"/"}));
+    }
 }
 
 TEST_F(IRouterTest, PopUntilUnknownNameKeepsFirstRouteAndPopsLocalHistoryFirst)
@@ -250,6 +258,47 @@ TEST_F(IRouterTest, FailuresChangeNothing)
     EXPECT_EQ(argError, QStringLiteral("路由参数类型错误, 请检查"));
     EXPECT_TRUE(logged(QStringLiteral("对象的类型是：int")));
     EXPECT_EQ(main->depth(), 2);
+}
+
+TEST_F(IRouterTest, MissingNavigatorFailsAfterTheLeadingSteps)
+{
+    const QString banner = QStringLiteral("================== 路由传递参数 ==================");
+    struct Row {
+        const char *op;
+        std::function<void()> run;
+        bool dismissesLoading;
+        bool logsSent;
+    };
+    const std::vector<Row> nested = {
+        {"jumpToNextPage", [] { IRouter::jumpToNextPage(to("/test_a"), NestNavID::logOff); }, true, true},
+        {"pop", [] { IRouter::pop(PopArguments::emptyResult(), NestNavID::logOff); }, false, false},
+        {"popUntil", [] { IRouter::popUntil(PopArguments::emptyResult(), NestNavID::logOff); }, false, false},
+    };
+    const std::vector<Row> onMain = {
+        {"pushNamedAndRemoveUntil", [] { IRouter::pushNamedAndRemoveUntil(to("/test_a")); }, true, true},
+        {"pushReplacementNamed", [] { IRouter::pushReplacementNamed(to("/test_a")); }, true, false},
+        {"popAndPushNamed", [] { IRouter::popAndPushNamed(to("/test_a")); }, true, true},
+    };
+    const auto check = [&](const Row &row) {
+        SCOPED_TRACE(row.op);
+        logs.clear();
+        loadingVisible = true;
+        Global::instance().pendingPopArguments = std::make_shared<PopArguments>(PopArguments::make(IParams::empty(), "stale"));
+        const int hides = keyboardHides;
+        row.run();
+        EXPECT_EQ(keyboardHides, hides + 1);
+        EXPECT_EQ(IRouter::pendingPopArguments(), nullptr);
+        EXPECT_EQ(loadingVisible, !row.dismissesLoading);
+        EXPECT_EQ(loggedCount(banner), row.logsSent ? 2 : 0);
+        EXPECT_TRUE(logged(QStringLiteral("is not available")));
+    };
+    for (const Row &row : nested)
+        check(row);
+    EXPECT_EQ(main->routeNames(), QStringList({"/"}));
+    // The main navigator's host is gone: its key stays, the navigator does not.
+    window.reset();
+    for (const Row &row : onMain)
+        check(row);
 }
 
 TEST_F(IRouterTest, DialogClosesOnBarrierTapAndThroughPop)

@@ -3,19 +3,11 @@
 #include "common/utils/mine_log_util.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTextLayout>
 
 namespace {
 QSizeF g_tabletSize(1366, 768);
 } // namespace
-
-double ISize::maxSheetViewHeight()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().height() / 2.0 : g_tabletSize.height() / 2.0;
-}
 
 QSizeF ISize::tabletSize() { return g_tabletSize; }
 void ISize::setTabletSize(const QSizeF &size) { g_tabletSize = size; }
@@ -31,14 +23,6 @@ double ISize::bottomSafeAreaHeight(const QWidget *context)
 
 bool ISize::bottomIsHasSafeArea(const QWidget *context) { return bottomSafeAreaHeight(context) > 1; }
 
-double ISize::contentWidth()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    const double w = s ? s->geometry().width() : g_tabletSize.width();
-    MineLogUtil::log(QStringLiteral("height height height: ") + QString::number(w));
-    return w;
-}
-
 QSizeF ISize::textPainter(const QFont &font, const QString &text, std::optional<int> maxLines)
 {
     QString t = text;
@@ -46,6 +30,7 @@ QSizeF ISize::textPainter(const QFont &font, const QString &text, std::optional<
     QTextLayout layout(t, font);
     QTextOption opt;
     opt.setWrapMode(QTextOption::NoWrap);
+    opt.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(opt);
     layout.beginLayout();
     double w = 0, h = 0;
@@ -68,7 +53,8 @@ QMarginsF ISize::textFieldContentPadding(const QFont &font, double height)
     const double lineHeight = textPainter(font, QStringLiteral("中")).height();
     const double v = (height - lineHeight) / 2.0;
     const QMarginsF insets(0, v, 0, v);
-    MineLogUtil::log(QStringLiteral("textFieldContentPadding inset inset: ") + QString::number(v));
+    MineLogUtil::log(QStringLiteral("textFieldContentPadding inset inset: ") +
+                     QStringLiteral("(%1, %2, %3, %4)").arg(insets.left()).arg(insets.top()).arg(insets.right()).arg(insets.bottom()));
     return insets;
 }
 

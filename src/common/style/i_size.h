@@ -30,7 +30,7 @@ public:
     static constexpr double keyboard_small_with = 80, keyboard_small_height = 50;
     static constexpr double keyboard_small_margin_w = 4, keyboard_small_margin_h = 4, keyboard_small_radius = 4;
 
-    static double maxSheetViewHeight();
+    // maxSheetViewHeight and contentWidth read the current screen: ISizeView (ui/view/style/i_size_view.h).
     static QSizeF tabletSize();
     // The main window's size chosen at start-up is set by the start-up code.
     static void setTabletSize(const QSizeF &size);
@@ -40,8 +40,6 @@ public:
     // (the context is not read).
     static double bottomSafeAreaHeight(const QWidget *context = nullptr);
     static bool bottomIsHasSafeArea(const QWidget *context = nullptr);
-    // The primary screen's width; ISizeView (ui/view/style/i_size_view.h) measures a control's screen.
-    static double contentWidth();
 
     // The natural size of a text in a font (longest line as width), for measuring.
     static QSizeF textPainter(const QFont &font, const QString &text, std::optional<int> maxLines = std::nullopt);

@@ -84,9 +84,9 @@ std::optional<Moment> parseMoment(const QString &text)
     static const QRegularExpression re(QStringLiteral(
         "^(\\d{4})(-?)(\\d{2})\\2(\\d{2})"                       // date, both dashes or none
         "(?:[ T](\\d{2})(?::?(\\d{2})(?::?(\\d{2}))?)?"           // HH, HH:mm or HH:mm:ss
-        "(?:[.,](\\d+))?)?"                                      // fraction of a second
-        "(Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
-    const QRegularExpressionMatch m = re.match(text.trimmed());
+        "(?:[.,](\\d+))?"                                        // fraction of a second
+        "(Z|[+-]\\d{2}:\\d{2})?)?\\z"));                            // zone, after a time only
+    const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
     const auto num = [&](int i) { return m.captured(i).isEmpty() ? 0 : m.captured(i).toInt(); };

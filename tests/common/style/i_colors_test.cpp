@@ -1,6 +1,7 @@
 #include "common/style/i_colors.h"
 #include "common/style/i_set.h"
 #include "common/style/i_size.h"
+#include "common/utils/mine_log_util.h"
 
 #include <QFont>
 #include <gtest/gtest.h>
@@ -47,10 +48,19 @@ TEST(ISize, PaddingSafeAreaAndFramePosition)
     EXPECT_EQ(ISize::framePosition(IAlignment::topLeft, QRectF(100, 50, 200, 40)), QPointF(100, 50));
     QFont f;
     f.setPixelSize(16);
+    QStringList lines;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&](const QString &line) { lines << line; });
     const QMarginsF pad = ISize::textFieldContentPadding(f, 48);
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(false);
     EXPECT_GT(pad.top(), 0);
     EXPECT_DOUBLE_EQ(pad.top(), pad.bottom());
     EXPECT_EQ(pad.left(), 0);
+    // The log carries the four insets, not only the top one.
+    const QString v = QString::number(pad.top());
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("textFieldContentPadding inset inset: (0, %1, 0, %1)").arg(v)))
+        << lines.join('\n').toStdString();
     EXPECT_NEAR(ISize::textPainter(f, "中中").width(), 32, 2);
 }
 

@@ -98,6 +98,15 @@ TEST_F(DateTimeTest, ReadableAndUnreadableDateTexts)
         {"2024-0305", ""},
         {"2024-03-05 25:00", ""},
         {"yesterday", ""},
+        // Only the listed forms: a zone after a time, as "Z" or "+hh:mm", and no blanks around.
+        {"2024-03-05T08:09-05:30", "2024-03-05 08:09:00"},
+        {"2024-03-05Z", ""},
+        {"2024-03-05+08:00", ""},
+        {"2024-03-05T08:09:10+08", ""},
+        {"2024-03-05T08:09:10+0800", ""},
+        {" 2024-03-05", ""},
+        {"2024-03-05 ", ""},
+        {"2024-03-05 08:09:10\n", ""},
     };
     for (const Row &r : rows)
         EXPECT_EQ(IDateTime::commonFormatDateTime(r.in, IDateFormat::full), QString::fromLatin1(r.full)) << r.in;

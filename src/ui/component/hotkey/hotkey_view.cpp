@@ -21,7 +21,6 @@ namespace {
 namespace look {
 constexpr QSize panelSize(670, 420);
 constexpr int panelRadius = 8;
-constexpr int titleRowHeight = 56;
 constexpr IFontSize titleSize = IFontSize::s18;
 constexpr int closeIconSize = 20;
 constexpr int gapBelowTitle = 16;
@@ -90,6 +89,7 @@ QWidget *row(Hotkey key)
 {
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("hotkeyRow_") + enumName(key));
+    w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // the room left over stays below the rows
     auto *layout = new QHBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, look::rowGapBelow);
     layout->setSpacing(0);
@@ -131,7 +131,9 @@ HotkeyView::HotkeyView(QWidget *parent) : QWidget(parent), _background(QString::
     layout->setSpacing(0);
 
     auto *title = new QWidget;
-    title->setFixedHeight(look::titleRowHeight);
+    title->setObjectName(QStringLiteral("hotkeyTitleRow"));
+    // The row is as high as the title or the icon; the box below takes the rest.
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *titleLayout = new QHBoxLayout(title);
     titleLayout->setSpacing(0);
     // The icon sits at the right edge; the same room on the left keeps the title centred.

@@ -77,7 +77,11 @@ TEST(HotkeyView, Layout)
     EXPECT_EQ(box.left(), 28);
     EXPECT_EQ(box.right(), 670 - 28 - 1);
     EXPECT_EQ(box.bottom(), 420 - 25 - 1);
-    EXPECT_EQ(box.top(), 56 + 16);
+    // The title row is as high as its title or its icon, at the panel's top; the gap of 16 below it.
+    const QRect titleRow = inPanel(&panel, panel.findChild<QWidget *>("hotkeyTitleRow"));
+    EXPECT_EQ(titleRow.top(), 0);
+    EXPECT_EQ(titleRow.height(), std::max(title->sizeHint().height(), 20));
+    EXPECT_EQ(box.top(), titleRow.height() + 16);
 
     // The background picture covers the panel: the ground above the white box is tinted by it.
     ASSERT_TRUE(panel.background().isValid());

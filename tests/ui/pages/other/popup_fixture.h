@@ -162,7 +162,7 @@ protected:
     {
         int n = 0;
         for (Route *r : main->routes())
-            n += r->isDialogOrSheet() ? 1 : 0;
+            n += r->isOverlay() ? 1 : 0;
         return n;
     }
     QString toast() const
