@@ -86,3 +86,33 @@ TEST_F(CashierNumberFlow, APriceOfZeroTheCloudSentIsAPrice)
     EXPECT_EQ(logic->sale().items.at(0).prc, 0.0);
     EXPECT_EQ(logic->sale().base.total_amt, 0.0);
 }
+
+// A price that is no number ("NaN", the infinities) or beyond a bill reads 0, as Check reads it:
+// the goods come in at 0 and the sale holds no NaN to post.
+TEST_F(CashierNumberFlow, APriceThatIsNoNumberReadsZero)
+{
+    openCashier();
+    const struct {
+        const char *form;
+        std::string price;
+    } forms[] = {
+        {"text NaN", "\"NaN\""},
+        {"text Infinity", "\"Infinity\""},
+        {"text -Infinity", "\"-Infinity\""},
+        {"number 1e308", "1e308"},
+        {"beyond a bill", "1000000000000.5"},
+    };
+    size_t scans = 0;
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.form);
+        serveWaterPricedAs(f.price);
+        scan(kNumberFlowWater);
+        ASSERT_TRUE(waitCount(kNumberFlowByCode, ++scans));
+        ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));
+        EXPECT_EQ(logic->sale().items.at(0).prc, 0.0);
+        EXPECT_EQ(logic->sale().items.at(0).oprc, 0.0);
+        EXPECT_EQ(logic->sale().base.total_amt, 0.0);
+        logic->clearProducts(); // the next scan asks the cloud again
+        settle();
+    }
+}

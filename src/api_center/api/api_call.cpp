@@ -216,6 +216,32 @@ void ApiCall::post(const ApiContext &context, const QString &path, Json body, Re
                    {.cancelToken = std::move(token), .data = std::move(body), .read = isRead(path)});
 }
 
+void ApiCall::postStoring(const ApiContext &context, const QString &path, Json body, ResponseCallback stores,
+                          ResponseCallback handler)
+{
+    post(
+        context, path, std::move(body),
+        [stores, handler = std::move(handler)](const ResponseData &r) {
+            stores(r);
+            if (handler)
+                handler(r);
+        },
+        stores);
+}
+
+ResponseCallback ApiCall::handedOn(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+{
+    return [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+        if (r.code != BackCode::success) {
+            if (errorCallBack)
+                errorCallBack(r.code, r.msg);
+            return;
+        }
+        if (successCallBack)
+            successCallBack(r.code, r.msg, r.result);
+    };
+}
+
 bool ApiCall::isRead(const QString &path)
 {
     // Reads name themselves: "/v1/bill/sale/query/list", "/v1/pay/tradequery". Whatever else is

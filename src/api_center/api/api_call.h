@@ -93,6 +93,15 @@ public:
     static void post(const ApiContext &context, const QString &path, Json body, ResponseCallback handler,
                      ResponseCallback whenGone = nullptr);
 
+    // For methods that keep what the cloud answered (stores, refresh marks): stores runs on every
+    // answer, whoever asked and whether the asker still lives (it looks at the code itself); then
+    // handler, only while the asker lives.
+    static void postStoring(const ApiContext &context, const QString &path, Json body, ResponseCallback stores,
+                            ResponseCallback handler);
+    // A handler handing the answer on as it came: errorCallBack for a failure, successCallBack with
+    // the result on success (either may be missing).
+    static ResponseCallback handedOn(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
+
     // Standard routing of an answer to the two callbacks. A success callback whose answer does not
     // read (RecordReadError, a JSON type error) reaches errorCallBack as (fail, "");
     // another throw is only logged.

@@ -56,15 +56,17 @@ void AreaApi::fetchOverseasAreaInfo(const ApiContext &context, ApiSuccessCallBac
             callback(BackCode::success, QString(), table);
         return;
     }
-    ApiCall::post(context, kPath, Json{{"type", "2"}}, [callback](const ResponseData &r) {
-        Json table = Json::object();
+    // The day's copy is kept whoever asked: a picker closed early does not ask again the same day.
+    const auto stored = [](const ResponseData &r) {
         if (r.code == BackCode::success && !r.result.empty()) {
-            table = r.result;
-            keep(table, overseasAreaFile, &OtherStorage::saveOverseasAreaApiDate);
-            install(table);
+            keep(r.result, overseasAreaFile, &OtherStorage::saveOverseasAreaApiDate);
+            install(r.result);
         }
+    };
+    ApiCall::postStoring(context, kPath, Json{{"type", "2"}}, stored, [callback](const ResponseData &r) {
+        const bool got = r.code == BackCode::success && !r.result.empty();
         if (callback)
-            callback(BackCode::success, QString(), table);
+            callback(BackCode::success, QString(), got ? r.result : Json::object());
     });
 }
 
@@ -76,11 +78,12 @@ void AreaApi::fetchAreaInfo(const ApiContext &context, ApiSuccessCallBack callba
             callback(BackCode::success, QString(), table);
         return;
     }
-    ApiCall::post(context, kPath, Json::object(), [callback](const ResponseData &r) {
-        if (r.code != BackCode::success)
-            return;
-        keep(r.result, areaFile, &OtherStorage::saveAreaApiDate);
-        if (callback)
+    const auto stored = [](const ResponseData &r) {
+        if (r.code == BackCode::success)
+            keep(r.result, areaFile, &OtherStorage::saveAreaApiDate);
+    };
+    ApiCall::postStoring(context, kPath, Json::object(), stored, [callback](const ResponseData &r) {
+        if (r.code == BackCode::success && callback)
             callback(r.code, r.msg, r.result);
     });
 }

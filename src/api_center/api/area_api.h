@@ -10,7 +10,7 @@ public:
     // Always answers success (the picker works without the overseas table); the table it got,
     // or an empty map.
     static void fetchOverseasAreaInfo(const ApiContext &context, ApiSuccessCallBack callback);
-    // The domestic table. A failed download answers with its failure code and an empty map.
+    // The domestic table. A failed download calls nothing back (the picker asks again next time).
     static void fetchAreaInfo(const ApiContext &context, ApiSuccessCallBack callback);
 
     // Installs the overseas table in the address picker (the picker sets it); unset: nothing.

@@ -14,6 +14,17 @@ Json lastLogin(UserEnterWay way, const QString &acct)
     return Json{{"way", toStd(enumName(way))}, {"acct", toStd(acct)}};
 }
 
+// WeChat login and registration share their stores.
+void weiXinLoggedIn(const ResponseData &r)
+{
+    if (r.code != BackCode::success)
+        return;
+    ApiHooks::userLoginMark();
+    UserStorage::saveUserInfo(r.result);
+    UserStorage::saveCurUserEnterWay(UserEnterWay::loginWechat);
+    ApiHooks::userLoggedIn();
+}
+
 } // namespace
 
 void LoginApi::vCodeLogin(const ApiContext &context, const UserAcct &acct, const QString &vcode, ApiErrorCallBack errorCallBack,
@@ -30,60 +41,19 @@ void LoginApi::vCodeLogin(const ApiContext &context, const UserAcct &acct, const
         {"ccode", toStd(acct.ccode)},
         {"phone", toStd(acct.phone)},
     };
-    ApiCall::post(context, path, std::move(body), [acct, errorCallBack, successCallBack](const ResponseData &r) {
-        if (r.code != BackCode::success) {
-            if (errorCallBack)
-                errorCallBack(r.code, r.msg);
+    // Stored whoever asked, as every login is: the cloud has signed the user in.
+    const auto loggedIn = [phone = acct.phone](const ResponseData &r) {
+        if (r.code != BackCode::success)
             return;
-        }
         ApiHooks::userLoginMark();
         UserStorage::saveUserInfo(r.result);
         ApiHooks::userLoggedIn();
         UserStorage::saveCurUserEnterWay(UserEnterWay::loginRegisterOfPhoneVCode);
-        UserStorage::saveLastLoginInfo(lastLogin(UserEnterWay::loginRegisterOfPhoneVCode, acct.phone));
-        if (successCallBack)
-            successCallBack(r.code, r.msg, r.result);
-    });
-}
-
-namespace {
-
-// WeChat login and registration share their effects.
-ResponseCallback weiXinLoggedIn(ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
-{
-    return [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
-        if (r.code != BackCode::success) {
-            if (errorCallBack)
-                errorCallBack(r.code, r.msg);
-            return;
-        }
-        ApiHooks::userLoginMark();
-        UserStorage::saveUserInfo(r.result);
-        UserStorage::saveCurUserEnterWay(UserEnterWay::loginWechat);
-        ApiHooks::userLoggedIn();
-        if (successCallBack)
-            successCallBack(r.code, r.msg, r.result);
+        UserStorage::saveLastLoginInfo(lastLogin(UserEnterWay::loginRegisterOfPhoneVCode, phone));
     };
+    ApiCall::postStoring(context, path, std::move(body), loggedIn,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }
-
-// A login's handler for the page that asked: the failure, or the stored login and then success.
-// loggedIn itself also runs when that page has gone.
-ResponseCallback afterLogin(ResponseCallback loggedIn, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
-{
-    return [loggedIn = std::move(loggedIn), errorCallBack = std::move(errorCallBack),
-            successCallBack = std::move(successCallBack)](const ResponseData &r) {
-        if (r.code != BackCode::success) {
-            if (errorCallBack)
-                errorCallBack(r.code, r.msg);
-            return;
-        }
-        loggedIn(r);
-        if (successCallBack)
-            successCallBack(r.code, r.msg, r.result);
-    };
-}
-
-} // namespace
 
 void LoginApi::weiXinLogin(const ApiContext &context, const QString &email, const QString &key, const QString &phone, const QString &unionId,
                            ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
@@ -98,8 +68,8 @@ void LoginApi::weiXinLogin(const ApiContext &context, const QString &email, cons
         {"email", toStd(email)},
         {"key", toStd(key)},
     };
-    ApiCall::post(context, QStringLiteral("/v1/user/auth/weixin/login"), std::move(body),
-                  weiXinLoggedIn(std::move(errorCallBack), std::move(successCallBack)));
+    ApiCall::postStoring(context, QStringLiteral("/v1/user/auth/weixin/login"), std::move(body), weiXinLoggedIn,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }
 
 void LoginApi::weiXinRegister(const ApiContext &context, const QString &key, const QString &phone, const QString &unionId,
@@ -114,8 +84,8 @@ void LoginApi::weiXinRegister(const ApiContext &context, const QString &key, con
         {"phone", toStd(phone)},
         {"key", toStd(key)},
     };
-    ApiCall::post(context, QStringLiteral("/v1/user/account/weixin/register"), std::move(body),
-                  weiXinLoggedIn(std::move(errorCallBack), std::move(successCallBack)));
+    ApiCall::postStoring(context, QStringLiteral("/v1/user/account/weixin/register"), std::move(body), weiXinLoggedIn,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }
 
 void LoginApi::apiLoginOut()
@@ -170,7 +140,8 @@ void LoginApi::usernamePasswordLogin(const ApiContext &context, ApiErrorCallBack
         UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfPhonePassword);
         UserStorage::saveLastLoginInfo(lastLogin(UserEnterWay::loginOfPhonePassword, phone));
     };
-    ApiCall::post(context, path, std::move(body), afterLogin(loggedIn, errorCallBack, successCallBack), loggedIn);
+    ApiCall::postStoring(context, path, std::move(body), loggedIn,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }
 
 void LoginApi::demoLogin(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &industry, ApiSuccessCallBack successCallBack)
@@ -182,6 +153,6 @@ void LoginApi::demoLogin(const ApiContext &context, ApiErrorCallBack errorCallBa
         UserStorage::saveUserInfo(r.result);
         UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfDemo);
     };
-    ApiCall::post(context, QStringLiteral("/v1/corporation/retail/demo"), Json{{"industry", toStd(industry)}},
-                  afterLogin(loggedIn, std::move(errorCallBack), std::move(successCallBack)), loggedIn);
+    ApiCall::postStoring(context, QStringLiteral("/v1/corporation/retail/demo"), Json{{"industry", toStd(industry)}}, loggedIn,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }

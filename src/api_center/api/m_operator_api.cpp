@@ -28,26 +28,19 @@ void MOperatorApi::fetchOperatorDetail(const ApiContext &context, ApiErrorCallBa
         ApiHooks::toast(iTr(QStringLiteral("用户不存在")));
         return;
     }
-    ApiCall::post(context, QStringLiteral("/v1/corporation/operator/get"), Json{{"operator_id", id}},
-                  [id, errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
-                      if (r.code != BackCode::success) {
-                          if (errorCallBack)
-                              errorCallBack(r.code, r.msg);
-                          return;
-                      }
-                      // Another member's record must not replace the current operator.
-                      if (id == storedUid())
-                          UserStorage::saveOperatorInfo(r.result);
-                      if (successCallBack)
-                          successCallBack(r.code, r.msg, r.result);
-                  });
+    // Stored whoever asked; another member's record must not replace the current operator.
+    const auto stored = [id](const ResponseData &r) {
+        if (r.code == BackCode::success && id == storedUid())
+            UserStorage::saveOperatorInfo(r.result);
+    };
+    ApiCall::postStoring(context, QStringLiteral("/v1/corporation/operator/get"), Json{{"operator_id", id}}, stored,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }
 
-void MOperatorApi::fetchOperatorList(const ApiContext &context, int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack,
-                                     int64_t pageNum, int64_t pageSize)
+void MOperatorApi::fetchOperatorList(const ApiContext &context, int64_t shopId, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     ApiCall::post(context, QStringLiteral("/v1/corporation/operator/list/setting"),
-                  Json{{"page_num", pageNum}, {"page_size", pageSize}, {"shop_id", shopId}}, std::move(errorCallBack),
+                  Json{{"page_num", 1}, {"page_size", 200}, {"shop_id", shopId}}, std::move(errorCallBack),
                   std::move(successCallBack));
 }
 

@@ -53,18 +53,15 @@ void MPermissionApi::queryOneUserPermission(const ApiContext &context, ApiErrorC
         ApiHooks::toast(iTr(QStringLiteral("用户id不能为0")));
         return;
     }
-    ApiCall::post(context, QStringLiteral("/v1/corporation/role/permission/get"), Json{{"operator_id", uid}},
-                  [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
-                      if (r.code != BackCode::success) {
-                          if (errorCallBack)
-                              errorCallBack(r.code, r.msg);
-                          return;
-                      }
-                      const auto it = r.result.find("list");
-                      AuthStorage::savePermissionInfo(permissionMap(it == r.result.end() ? Json() : *it));
-                      if (successCallBack)
-                          successCallBack(r.code, r.msg, r.result);
-                  });
+    // Stored whoever asked: the rights checks read the store.
+    const auto stored = [](const ResponseData &r) {
+        if (r.code != BackCode::success)
+            return;
+        const auto it = r.result.find("list");
+        AuthStorage::savePermissionInfo(permissionMap(it == r.result.end() ? Json() : *it));
+    };
+    ApiCall::postStoring(context, QStringLiteral("/v1/corporation/role/permission/get"), Json{{"operator_id", uid}}, stored,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }
 
 void MPermissionApi::queryRoleSettingPermission(const ApiContext &context, int64_t roleId, ApiErrorCallBack errorCallBack,

@@ -8,8 +8,9 @@ class MPermissionApi {
 public:
     static void queryRoles(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack, int64_t page_num = 1,
                            int64_t page_size = 10);
-    // Stores the operator's permission ids. The owner holds every permission and is not asked
-    // for; that call ends in the error callback. The error callback may be left out.
+    // Stores the operator's permission ids (also when the answer comes after the asker has gone).
+    // The owner holds every permission and is not asked for: nothing is sent and neither callback
+    // runs. The error callback may be left out.
     static void queryOneUserPermission(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     static void queryRoleSettingPermission(const ApiContext &context, int64_t roleId, ApiErrorCallBack errorCallBack,
                                            ApiSuccessCallBack successCallBack);

@@ -19,19 +19,14 @@ void RegisterApi::userRegister(const ApiContext &context, const UserAcct &acct, 
         {"origin", kOrigin},
         {"device_code", toStd(deviceCode())},
     };
-    ApiCall::post(context, QStringLiteral("/v1/user/account/register"), std::move(body),
-                  [phone = acct.phone, errorCallBack = std::move(errorCallBack),
-                   successCallBack = std::move(successCallBack)](const ResponseData &r) {
-                      if (r.code != BackCode::success) {
-                          if (errorCallBack)
-                              errorCallBack(r.code, r.msg);
-                          return;
-                      }
-                      UserStorage::saveUserInfo(r.result);
-                      UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfPhonePassword);
-                      UserStorage::saveLastLoginInfo(
-                          Json{{"way", toStd(enumName(UserEnterWay::loginOfPhonePassword))}, {"acct", toStd(phone)}});
-                      if (successCallBack)
-                          successCallBack(r.code, r.msg, r.result);
-                  });
+    // Stored whoever asked: the cloud has made the account and signed the user in.
+    const auto registered = [phone = acct.phone](const ResponseData &r) {
+        if (r.code != BackCode::success)
+            return;
+        UserStorage::saveUserInfo(r.result);
+        UserStorage::saveCurUserEnterWay(UserEnterWay::loginOfPhonePassword);
+        UserStorage::saveLastLoginInfo(Json{{"way", toStd(enumName(UserEnterWay::loginOfPhonePassword))}, {"acct", toStd(phone)}});
+    };
+    ApiCall::postStoring(context, QStringLiteral("/v1/user/account/register"), std::move(body), registered,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }

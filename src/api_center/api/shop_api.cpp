@@ -15,18 +15,12 @@ Json listOf(const Json &result)
     return it == result.end() ? Json::array() : Check::checkListValue(*it);
 }
 
-// Caches the answer's list under kind, then calls back.
-ResponseCallback cachingList(WhatJson kind, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
+// Caches the answer's list under kind whoever asked (an empty list is not cached).
+ResponseCallback caching(WhatJson kind)
 {
-    return [kind, errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
-        if (r.code != BackCode::success) {
-            if (errorCallBack)
-                errorCallBack(r.code, r.msg);
-            return;
-        }
-        Global::instance().cacheBasicJson(kind, listOf(r.result)); // an empty list is not cached
-        if (successCallBack)
-            successCallBack(r.code, r.msg, r.result);
+    return [kind](const ResponseData &r) {
+        if (r.code == BackCode::success)
+            Global::instance().cacheBasicJson(kind, listOf(r.result));
     };
 }
 
@@ -42,8 +36,8 @@ void ShopApi::fetchShopList(const ApiContext &context, ApiErrorCallBack errorCal
             return;
         }
     }
-    ApiCall::post(context, QStringLiteral("/v1/corporation/shop/list"), Json{{"page_num", 1}, {"page_size", 100}},
-                  cachingList(WhatJson::shop, std::move(errorCallBack), std::move(successCallBack)));
+    ApiCall::postStoring(context, QStringLiteral("/v1/corporation/shop/list"), Json{{"page_num", 1}, {"page_size", 100}},
+                         caching(WhatJson::shop), ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }
 
 void ShopApi::fetchBillShopList(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
@@ -53,7 +47,7 @@ void ShopApi::fetchBillShopList(const ApiContext &context, ApiErrorCallBack erro
         refuse(errorCallBack, QStringLiteral("营业员不能为空"), false);
         return;
     }
-    ApiCall::post(context, QStringLiteral("/v1/corporation/shop/list/bill"),
-                  Json{{"page_num", 1}, {"page_size", 100}, {"operator_id", uid}},
-                  cachingList(WhatJson::makeBillShopHouse, std::move(errorCallBack), std::move(successCallBack)));
+    ApiCall::postStoring(context, QStringLiteral("/v1/corporation/shop/list/bill"),
+                         Json{{"page_num", 1}, {"page_size", 100}, {"operator_id", uid}}, caching(WhatJson::makeBillShopHouse),
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }

@@ -21,15 +21,15 @@ void SystemGlobalApi::queryGlobalConfigByKey(const ApiContext &context, SysGloba
                                              ApiSuccessCallBack successCallBack)
 {
     Json body = {{"config_key", toStd(sysGlobalCropCfgKeyText(key))}};
-    ApiCall::post(context, QStringLiteral("/v1/system/config/global/query/bykey"), std::move(body),
-                  [key, successCallBack, errorCallBack](const ResponseData &r) {
-                      if (r.code == BackCode::success && key == SysGlobalCropCfgKey::disabledAiPackOrigin) {
-                          const auto it = r.result.find("config_value");
-                          AIStorage::saveAIDisablePackOrigin(it == r.result.end() ? QString()
-                                                                                  : Check::checkStringValue(*it));
-                      }
-                      ApiCall::route(r, errorCallBack, successCallBack);
-                  });
+    // Stored whoever asked: the AI entries read the store.
+    const auto stored = [key](const ResponseData &r) {
+        if (r.code != BackCode::success || key != SysGlobalCropCfgKey::disabledAiPackOrigin)
+            return;
+        const auto it = r.result.find("config_value");
+        AIStorage::saveAIDisablePackOrigin(it == r.result.end() ? QString() : Check::checkStringValue(*it));
+    };
+    ApiCall::postStoring(context, QStringLiteral("/v1/system/config/global/query/bykey"), std::move(body), stored,
+                         [successCallBack, errorCallBack](const ResponseData &r) { ApiCall::route(r, errorCallBack, successCallBack); });
 }
 
 void SystemGlobalApi::queryCorpCfgByKey(const ApiContext &context, SysGlobalCropCfgKey key, ApiErrorCallBack errorCallBack,

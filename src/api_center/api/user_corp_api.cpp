@@ -68,19 +68,29 @@ void UserCorpApi::loginCorporation(const ApiContext &context, int64_t corpId, in
     if (kefu)
         body["uid"] = uid;
     const QString path = kefu ? QStringLiteral("/v1/user/kefu/corporation/login") : QStringLiteral("/v1/corporation/login");
-    ApiCall::post(context, path, std::move(body), [corpId, errorCallBack, successCallBack](const ResponseData &r) {
-        if (r.code != BackCode::success) {
-            if (errorCallBack)
-                errorCallBack(r.code, r.msg);
+    // The merchant asked for, whatever the answer says.
+    const auto withCorpId = [corpId](const Json &result) {
+        Json out = result;
+        out["corp_id"] = corpId;
+        return out;
+    };
+    // Stored whoever asked: the cloud has signed the merchant in (another device may be off already).
+    const auto loggedIn = [withCorpId](const ResponseData &r) {
+        if (r.code != BackCode::success)
             return;
-        }
-        Json result = r.result;
-        result["corp_id"] = corpId; // the merchant asked for, whatever the answer says
-        UserStorage::saveBaseCorpInfo(result);
+        UserStorage::saveBaseCorpInfo(withCorpId(r.result));
         ApiHooks::corpLoginMark();
-        if (successCallBack)
-            successCallBack(r.code, r.msg, result);
-    });
+    };
+    ApiCall::postStoring(context, path, std::move(body), loggedIn,
+                         [withCorpId, errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                             if (r.code != BackCode::success) {
+                                 if (errorCallBack)
+                                     errorCallBack(r.code, r.msg);
+                                 return;
+                             }
+                             if (successCallBack)
+                                 successCallBack(r.code, r.msg, withCorpId(r.result));
+                         });
 }
 
 void UserCorpApi::verifyLoginStatus(const ApiContext &context, int64_t corpId, bool kickOut, ApiErrorCallBack errorCallBack,
@@ -99,39 +109,39 @@ void UserCorpApi::verifyLoginStatus(const ApiContext &context, int64_t corpId, b
 void UserCorpApi::fetchCorporationFullInfo(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack)
 {
     Json body = {{"corp_id", storedCorpId()}, {"device_code", toStd(deviceCode())}};
-    ApiCall::post(context, QStringLiteral("/v1/corporation/get"), std::move(body),
-                  [errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
-                      if (r.code != BackCode::success) {
-                          if (errorCallBack)
-                              errorCallBack(r.code, r.msg);
-                          return;
-                      }
-                      copyIndustry(r.result);
-                      UserStorage::saveFullCorpInfo(r.result);
-                      if (successCallBack)
-                          successCallBack(r.code, r.msg, r.result);
-                  });
+    const auto stored = [](const ResponseData &r) {
+        if (r.code != BackCode::success)
+            return;
+        copyIndustry(r.result);
+        UserStorage::saveFullCorpInfo(r.result);
+    };
+    ApiCall::postStoring(context, QStringLiteral("/v1/corporation/get"), std::move(body), stored,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }
 
 void UserCorpApi::refreshCorporationLoginInfo(const ApiContext &context, ApiSuccessCallBack successCallBack)
 {
     Json body = {{"device_code", toStd(deviceCode())}, {"service_type", kServiceType}};
-    ApiCall::post(context, QStringLiteral("/v1/corporation/login/refresh"), std::move(body),
-                  [successCallBack = std::move(successCallBack)](const ResponseData &r) {
-                      if (r.code != BackCode::success)
-                          return; // dropped: the next tab visit tries again
-                      const auto value = [&r](const char *key) {
-                          const auto it = r.result.find(key);
-                          return it == r.result.end() ? Json() : *it;
-                      };
-                      const QString token = Check::checkStringValue(value("access_token"));
-                      updateStoredUser("need_bind_phone", Check::checkIntValue(value("need_bind_phone")));
-                      if (token.isEmpty())
-                          return;
-                      updateStoredBaseCorp("access_token", toStd(token));
-                      if (successCallBack)
-                          successCallBack(r.code, r.msg, r.result);
-                  });
+    const auto value = [](const ResponseData &r, const char *key) {
+        const auto it = r.result.find(key);
+        return it == r.result.end() ? Json() : *it;
+    };
+    // Stored whoever asked: the old token may no longer be taken.
+    const auto stored = [value](const ResponseData &r) {
+        if (r.code != BackCode::success)
+            return; // dropped: the next tab visit tries again
+        const QString token = Check::checkStringValue(value(r, "access_token"));
+        updateStoredUser("need_bind_phone", Check::checkIntValue(value(r, "need_bind_phone")));
+        if (!token.isEmpty())
+            updateStoredBaseCorp("access_token", toStd(token));
+    };
+    ApiCall::postStoring(context, QStringLiteral("/v1/corporation/login/refresh"), std::move(body), stored,
+                         [value, successCallBack = std::move(successCallBack)](const ResponseData &r) {
+                             if (r.code != BackCode::success || Check::checkStringValue(value(r, "access_token")).isEmpty())
+                                 return;
+                             if (successCallBack)
+                                 successCallBack(r.code, r.msg, r.result);
+                         });
 }
 
 void UserCorpApi::updateCorporationInfo(const ApiContext &context, const Corporation &corporation, ApiErrorCallBack errorCallBack,
@@ -143,16 +153,6 @@ void UserCorpApi::updateCorporationInfo(const ApiContext &context, const Corpora
         if (r.code == BackCode::success)
             copyIndustry(r.result);
     };
-    ApiCall::post(context, QStringLiteral("/v1/corporation/update"), corporation.toJson(),
-                  [stored, errorCallBack = std::move(errorCallBack), successCallBack = std::move(successCallBack)](const ResponseData &r) {
-                      if (r.code != BackCode::success) {
-                          if (errorCallBack)
-                              errorCallBack(r.code, r.msg);
-                          return;
-                      }
-                      stored(r);
-                      if (successCallBack)
-                          successCallBack(r.code, r.msg, r.result);
-                  },
-                  stored);
+    ApiCall::postStoring(context, QStringLiteral("/v1/corporation/update"), corporation.toJson(), stored,
+                         ApiCall::handedOn(std::move(errorCallBack), std::move(successCallBack)));
 }

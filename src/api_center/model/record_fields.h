@@ -25,8 +25,9 @@
 // The member's C++ type picks the coercion (see FieldCodec below):
 //   QString          Check::checkStringValue          written as a text
 //   int64_t          Check::checkIntValue             written as an integer
-//   double           recordNumber below (Check's loose reading; "NaN", "Infinity" and any
-//                    magnitude taken as they are)     written as a real (1.0, never 1)
+//   double           Check::checkDoubleValue (recordNumber below: "NaN", "Infinity" and, in an
+//                    answer of the cloud, a number beyond a bill read 0 with a log line)
+//                                                     written as a real (1.0, never 1)
 //   bool             Check::checkBoolValue (loose)    written as a boolean
 //   std::optional<T> null or missing: read as T (so a read record always holds a value);
 //                    written as null when unset. Use Read::nullable to keep "none" instead.
@@ -155,18 +156,39 @@ inline void reserveKeys(Json &object, size_t extra)
     return true;
 }
 
-// A number key as the loose reading gives it: a real number itself (inf and 1e308 included), a
-// text parsed ("NaN" and "Infinity" taken as such, one that does not parse 0.0), an integer as a
-// real, anything else 0.0. A scalar of the wrong kind never stops the read.
+// A real key as Check::checkDoubleValue reads it: NaN, the infinities and, in an answer of the
+// cloud, a number beyond a bill (Check::maxNumber()) read 0 with a log line; a text is parsed; any
+// other kind reads 0. A number within a bill's bound, what nearly every key holds, is taken here
+// without the call.
 inline double recordNumber(const Json &value)
 {
     switch (value.type()) {
-    case Json::value_t::number_float: return *value.get_ptr<const Json::number_float_t *>();
-    case Json::value_t::number_integer: return double(*value.get_ptr<const Json::number_integer_t *>());
-    case Json::value_t::number_unsigned: return double(*value.get_ptr<const Json::number_unsigned_t *>());
-    case Json::value_t::string: return Check::parseDoubleText(value.get_ref<const std::string &>()).value_or(0.0);
-    default: return 0.0;
+    case Json::value_t::number_float: {
+        const double d = *value.get_ptr<const Json::number_float_t *>();
+        if (std::abs(d) <= Check::maxNumber()) // false for NaN
+            return d;
+        break;
     }
+    case Json::value_t::number_integer: {
+        const int64_t n = *value.get_ptr<const Json::number_integer_t *>();
+        if (n <= int64_t(Check::maxNumber()) && n >= -int64_t(Check::maxNumber()))
+            return double(n);
+        break;
+    }
+    case Json::value_t::null: return 0.0;
+    default: break;
+    }
+    return Check::checkDoubleValue(value);
+}
+
+// A real key that carries a code, not an amount (a payment code): NaN and the infinities read 0
+// with Check's log line, as any real does, but a code beyond a bill's bound is no wrong amount and
+// is kept as it came.
+inline double recordCode(const Json &value)
+{
+    if (const std::optional<double> d = Check::checkFiniteDouble(value))
+        return *d;
+    return Check::checkDoubleValue(value);
 }
 
 template <JsonRecord T>

@@ -175,10 +175,6 @@ int64_t Check::checkIntValue(const Json &value, std::optional<int64_t> def)
     return result;
 }
 
-// NumberBounds' amount with its 2 decimals, written out: the cloud's answers are compared with it
-// by the thousand.
-double Check::maxNumber() { return 999999999999.99; }
-
 int &CloudNumbers::depth()
 {
     thread_local int d = 0;

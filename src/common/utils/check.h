@@ -76,7 +76,7 @@ public:
     // The largest magnitude of a number the cloud sends: its widest money field, a bill's amount
     // (999,999,999,999.99). No price, quantity or total it holds goes beyond, and a double still
     // carries every cent there.
-    static double maxNumber();
+    static constexpr double maxNumber() { return 999999999999.99; }
     // Finite ("nan", "inf", 1e400 are not), and while a CloudNumbers lives, within maxNumber().
     static bool isSoundNumber(double value);
     // Finite and within maxNumber(), wherever it came from.

@@ -149,3 +149,33 @@ TEST_F(AreaApiTest, DayNotKeptWhenTheFileCannotBeWritten)
     ASSERT_TRUE(world());
     EXPECT_EQ(cloud.requestsTo(kAreaPath).size(), 4u);
 }
+
+// A picker closed before the tables came still keeps the day's copies: the next opening that day
+// asks nothing and gets both tables.
+TEST_F(AreaApiTest, TablesKeptAfterThePickerHasGone)
+{
+    cloud.setDelay(kAreaPath, 200);
+    for (const bool overseas : {true, false}) {
+        SCOPED_TRACE(overseas ? "overseas" : "domestic");
+        auto picker = std::make_unique<QObject>();
+        int called = 0;
+        const auto count = [&called](BackCode, const QString &, const Json &) { ++called; };
+        const size_t before = cloud.requestsTo(kAreaPath).size();
+        if (overseas)
+            AreaApi::fetchOverseasAreaInfo(ApiContext(picker.get()), count);
+        else
+            AreaApi::fetchAreaInfo(ApiContext(picker.get()), count);
+        ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestsTo(kAreaPath).size() == before + 1; }));
+        picker.reset();
+        ASSERT_TRUE(testkit::waitAnswered(5000, kAreaPath));
+        ASSERT_TRUE(testkit::waitUntil([&] {
+            return (overseas ? OtherStorage::getOverseasAreaApiDate() : OtherStorage::getAreaApiDate()) == "2026-12-15";
+        }));
+        EXPECT_EQ(parseJson(sandboxFiles.value(overseas ? "overseasArea" : "area")), overseas ? kOverseas : kChina);
+        EXPECT_EQ(called, 0);
+    }
+    EXPECT_EQ(installed, std::vector<Json>{kOverseas});
+    ASSERT_TRUE(world());
+    EXPECT_EQ(cloud.requestsTo(kAreaPath).size(), 2u);
+    EXPECT_EQ(answers.back().table, kChina);
+}

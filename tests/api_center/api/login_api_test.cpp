@@ -1,5 +1,6 @@
 #include "account_fixture.h"
 #include "api_center/api/login_api.h"
+#include "api_center/api/register_api.h"
 
 using namespace apitest;
 
@@ -164,6 +165,15 @@ TEST_F(LoginApiTest, LoginsAreStoredAfterTheirPageHasGone)
          "/v1/user/auth/login", "loginOfPhonePassword"},
         {"demoLogin", [](const ApiContext &c, ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::demoLogin(c, e, "服装鞋帽", s); },
          "/v1/corporation/retail/demo", "loginOfDemo"},
+        {"vCodeLogin", [&](const ApiContext &c, ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::vCodeLogin(c, acct, kSmsCode, e, s); },
+         "/v1/user/auth/login/vcode", "loginRegisterOfPhoneVCode"},
+        {"weiXinLogin",
+         [](const ApiContext &c, ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::weiXinLogin(c, "", "k", "p", "u", e, s); },
+         "/v1/user/auth/weixin/login", "loginWechat"},
+        {"weiXinRegister", [](const ApiContext &c, ApiErrorCallBack e, ApiSuccessCallBack s) { LoginApi::weiXinRegister(c, "k", "p", "u", e, s); },
+         "/v1/user/account/weixin/register", "loginWechat"},
+        {"userRegister", [&](const ApiContext &c, ApiErrorCallBack e, ApiSuccessCallBack s) { RegisterApi::userRegister(c, acct, kSmsCode, e, s); },
+         "/v1/user/account/register", "loginOfPhonePassword"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -176,8 +186,8 @@ TEST_F(LoginApiTest, LoginsAreStoredAfterTheirPageHasGone)
         row.call(ApiContext(page.get()), o.onError(), o.onSuccess());
         ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(row.path) == 1u; }));
         page.reset();
-        ASSERT_TRUE(testkit::waitUntil([&] { return UserStorage::getCurUserEnterWay() == row.way; }));
-        EXPECT_EQ(UserStorage::getUserInfo(), answer);
+        ASSERT_TRUE(testkit::waitUntil([&] { return UserStorage::getUserInfo() == answer; }));
+        EXPECT_EQ(UserStorage::getCurUserEnterWay(), row.way);
         EXPECT_TRUE(o.errors.empty() && o.successes.empty());
         cloud.clearRequests();
     }

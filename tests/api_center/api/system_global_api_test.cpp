@@ -1,6 +1,7 @@
 #include "api_center/api/help_api.h"
 #include "api_center/api/system_global_api.h"
 #include "api_center/api/upgrade_api.h"
+#include "answers.h"
 #include "endpoint_rows.h"
 
 #include "common/utils/i_app_info.h"
@@ -86,4 +87,19 @@ TEST_F(SystemGlobalApiTest, DisabledAiPackOriginStoredBeforeTheCaller)
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(bad.errors[0].second, QStringLiteral("配置不存在"));
     EXPECT_EQ(storedPackOrigin(), QStringLiteral("huawei,xiaomi"));
+}
+
+// The AI channel list lands when the page that asked has gone before the answer.
+TEST_F(SystemGlobalApiTest, DisabledAiPackOriginStoredAfterTheAskerHasGone)
+{
+    cloud.setData(kByKey, Json{{"config_key", "retail_disabled_ai_pack_origin"}, {"config_value", "oppo"}});
+    cloud.setDelay(kByKey, 200);
+    auto page = std::make_unique<QObject>();
+    Outcome o;
+    SystemGlobalApi::queryGlobalConfigByKey(ApiContext(page.get()), SysGlobalCropCfgKey::disabledAiPackOrigin, o.onError(), o.onSuccess());
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kByKey) == 1u; }));
+    page.reset();
+    ASSERT_TRUE(testkit::waitAnswered(5000, kByKey));
+    EXPECT_TRUE(testkit::waitUntil([] { return storedPackOrigin() == QStringLiteral("oppo"); }));
+    EXPECT_EQ(o.calls(), 0);
 }

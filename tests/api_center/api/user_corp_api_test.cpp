@@ -1,6 +1,10 @@
 #include "account_fixture.h"
 #include "answers.h"
+#include "api_center/api/m_operator_api.h"
+#include "api_center/api/m_permission_api.h"
+#include "api_center/api/shop_api.h"
 #include "api_center/api/user_corp_api.h"
+#include "storage/bill_storage.h"
 #include "storage/other_storage.h"
 #include "storage/storage.h"
 #include "storage/store_keys.h"
@@ -252,4 +256,57 @@ TEST_F(UserCorpApiTest, RefreshAfterLogoutBringsNoLoginBack)
     EXPECT_TRUE(UserStorage::getUserInfo().empty());
     EXPECT_TRUE(UserStorage::getBaseCorpInfo().empty());
     EXPECT_FALSE(UserStorage::isLogin());
+}
+
+// What these calls keep of a success lands when the page that asked has gone before the answer:
+// the cloud did it (a merchant signed in, a token renewed), and the callbacks stay silent.
+TEST_F(UserCorpApiTest, AnswersKeptAfterTheAskerHasGone)
+{
+    using Call = std::function<void(const ApiContext &, Outcome &)>;
+    struct Row {
+        const char *name;
+        std::string path;
+        Json answer;
+        Call call;
+        std::function<bool()> kept;
+    };
+    const std::vector<Row> rows = {
+        {"loginCorporation", "/v1/corporation/login", Json{{"access_token", "mtok-other"}, {"corp_id", 9}},
+         [](const ApiContext &c, Outcome &o) { UserCorpApi::loginCorporation(c, 3003, 0, o.onError(), o.onSuccess()); },
+         [] { return UserStorage::getBaseCorp().corp_id == 3003 && UserStorage::getBaseCorp().access_token == QStringLiteral("mtok-other"); }},
+        {"fetchCorporationFullInfo", "/v1/corporation/get", Json{{"corp_id", 2001}, {"industry", "烟酒茶叶"}, {"name", "二店"}},
+         [](const ApiContext &c, Outcome &o) { UserCorpApi::fetchCorporationFullInfo(c, o.onError(), o.onSuccess()); },
+         [] { return UserStorage::getBaseCorp().industry == QStringLiteral("烟酒茶叶") && UserStorage::getFullCorpInfo().value("name", "") == "二店"; }},
+        {"refreshCorporationLoginInfo", "/v1/corporation/login/refresh", Json{{"access_token", "mtok-renewed"}, {"need_bind_phone", 0}},
+         [](const ApiContext &c, Outcome &o) { UserCorpApi::refreshCorporationLoginInfo(c, o.onSuccess()); },
+         [] { return UserStorage::getBaseCorp().access_token == QStringLiteral("mtok-renewed") && UserStorage::getUser().need_bind_phone == 0; }},
+        {"fetchOperatorDetail", "/v1/corporation/operator/get", Json{{"operator_id", 10001}, {"operator_name", "店长甲"}},
+         [](const ApiContext &c, Outcome &o) { MOperatorApi::fetchOperatorDetail(c, o.onError(), o.onSuccess()); },
+         [] { return UserStorage::getOperatorInfo().value("operator_name", "") == "店长甲"; }},
+        {"queryOneUserPermission", "/v1/corporation/role/permission/get", Json{{"list", Json::array({Json{{"permission_id", 42}}})}},
+         [](const ApiContext &c, Outcome &o) { MPermissionApi::queryOneUserPermission(c, o.onError(), o.onSuccess()); },
+         [] { return AuthStorage::getPermissionInfo() == Json{{"42", 42}}; }},
+        {"fetchShopList", "/v1/corporation/shop/list", Json{{"list", Json::array({Json{{"id", 7}, {"name", "七店"}}})}},
+         [](const ApiContext &c, Outcome &o) { ShopApi::fetchShopList(c, o.onError(), o.onSuccess(), true); },
+         [] { return Global::instance().getBasicJson(WhatJson::shop) == Json::array({Json{{"id", 7}, {"name", "七店"}}}); }},
+        {"fetchBillShopList", "/v1/corporation/shop/list/bill", Json{{"list", Json::array({Json{{"id", 8}}})}},
+         [](const ApiContext &c, Outcome &o) { ShopApi::fetchBillShopList(c, o.onError(), o.onSuccess()); },
+         [] { return Global::instance().getBasicJson(WhatJson::makeBillShopHouse) == Json::array({Json{{"id", 8}}}); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        storeLogin(10001, 2001, 0);
+        ASSERT_FALSE(row.kept());
+        cloud.setData(row.path, row.answer);
+        cloud.setDelay(row.path, 200);
+        auto page = std::make_unique<QObject>();
+        Outcome o;
+        row.call(ApiContext(page.get()), o);
+        ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(row.path) == 1u; }));
+        page.reset();
+        ASSERT_TRUE(testkit::waitAnswered(5000, row.path));
+        EXPECT_TRUE(testkit::waitUntil(row.kept));
+        EXPECT_EQ(o.calls(), 0);
+        cloud.clearRequests();
+    }
 }

@@ -5,6 +5,7 @@
 #include "api_center/model/product/product_detail.h"
 #include "api_center/model/product/spec_prc_batch.h"
 #include "api_center/model/report/chart_detail.h"
+#include "common/utils/mine_log_util.h"
 
 #include <gtest/gtest.h>
 
@@ -120,33 +121,41 @@ TEST(RecordFields, LongTablesReadEveryRow)
 
 } // namespace
 
-// A number key never stops the read, whatever the scalar: "NaN", "Infinity" and numbers of any size
-// are what they say, a text that is no number and a value of another kind read 0. An answer of the
-// cloud reads the same as a copy of our own.
-TEST(RecordFields, NumberKeysTakeAnyScalarWithoutStoppingTheRead)
+// A real key reads as Check::checkDoubleValue does and never stops the read: "NaN", the
+// infinities and, in an answer of the cloud, a number beyond a bill read 0 with Check's log line;
+// a copy of our own keeps a large number as it is. A text that is no number and a value of another
+// kind read 0.
+TEST(RecordFields, RealKeysReadAsCheckDoes)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char *form;
         Json value;
-        double reads;
+        double ownCopy;
+        double fromCloud;
+        bool logged; // in an answer of the cloud
     } forms[] = {
-        {"text NaN", Json("NaN"), nan},
-        {"text nan", Json("nan"), nan},
-        {"text Infinity", Json("Infinity"), inf},
-        {"text -Infinity", Json("-Infinity"), -inf},
-        {"text 1e400", Json("1e400"), inf},
-        {"number inf", Json(inf), inf},
-        {"number 1e308", Json(1e308), 1e308},
-        {"text 1e308", Json("1e308"), 1e308},
-        {"beyond a bill", Json(1000000000000.5), 1000000000000.5},
-        {"text 3.5", Json("3.5"), 3.5},
-        {"text abc", Json("abc"), 0.0},
-        {"boolean", Json(true), 0.0},
-        {"list", Json::array({1}), 0.0},
-        {"number 0", Json(0), 0.0},
-        {"price 12.5", Json(12.5), 12.5},
+        {"text NaN", Json("NaN"), 0.0, 0.0, true},
+        {"text nan", Json("nan"), 0.0, 0.0, true},
+        {"text Infinity", Json("Infinity"), 0.0, 0.0, true},
+        {"text -Infinity", Json("-Infinity"), 0.0, 0.0, true},
+        {"text 1e400", Json("1e400"), 0.0, 0.0, true},
+        {"number inf", Json(inf), 0.0, 0.0, true},
+        {"number nan", Json(nan), 0.0, 0.0, true},
+        {"number 1e308", Json(1e308), 1e308, 0.0, true},
+        {"text 1e308", Json("1e308"), 1e308, 0.0, true},
+        {"beyond a bill", Json(1000000000000.5), 1000000000000.5, 0.0, true},
+        {"integer beyond a bill", Json(int64_t(1000000000000)), 1e12, 0.0, true},
+        {"a bill's bound", Json(999999999999.99), 999999999999.99, 999999999999.99, false},
+        {"negative bound", Json(-999999999999.99), -999999999999.99, -999999999999.99, false},
+        {"text 3.5", Json("3.5"), 3.5, 3.5, false},
+        {"text abc", Json("abc"), 0.0, 0.0, false},
+        {"boolean", Json(true), 0.0, 0.0, false},
+        {"list", Json::array({1}), 0.0, 0.0, false},
+        {"null", Json(), 0.0, 0.0, false},
+        {"number 0", Json(0), 0.0, 0.0, false},
+        {"price 12.5", Json(12.5), 12.5, 12.5, false},
     };
     using ReadAs = std::function<double(const Json &)>;
     const struct {
@@ -160,11 +169,14 @@ TEST(RecordFields, NumberKeysTakeAnyScalarWithoutStoppingTheRead)
         {"Prc.pur_prc", [](const Json &v) { return Prc::fromJson(Json{{"pur_prc", v}}).pur_prc; }},
         {"PrcItem.custom_prc1", [](const Json &v) { return PrcItem::fromJson(Json{{"custom_prc1", v}}).custom_prc1; }},
         {"ChartDetail.sale_num", [](const Json &v) { return ChartDetail::fromJson(Json{{"sale_num", v}}).sale_num; }},
-        {"PrepaidRecord.pay_code", [](const Json &v) { return PrepaidRecord::fromJson(Json{{"pay_code", v}}).pay_code; }},
         {"StockListItem.init_prc", [](const Json &v) { return StockListItem::fromJson(Json{{"init_prc", v}}).init_prc.value_or(-3); }},
         {"ProductDetail.stock_list.qty",
          [](const Json &v) { return ProductDetail::fromJson(Json{{"stock_list", Json::array({Json{{"qty", v}}})}}).stock_list.value(0).qty; }},
     };
+    QStringList logs;
+    const bool consoleWas = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &l) { logs << l; });
     for (const auto &f : fields) {
         for (const auto &form : forms) {
             SCOPED_TRACE(std::string(f.field) + ", " + form.form);
@@ -172,19 +184,33 @@ TEST(RecordFields, NumberKeysTakeAnyScalarWithoutStoppingTheRead)
                 std::optional<CloudNumbers> cloud;
                 if (fromCloud)
                     cloud.emplace();
+                logs.clear();
                 double read = -2;
                 EXPECT_NO_THROW(read = f.read(form.value));
-                if (std::isnan(form.reads))
-                    EXPECT_TRUE(std::isnan(read)) << read;
-                else
-                    EXPECT_EQ(read, form.reads);
+                EXPECT_EQ(read, fromCloud ? form.fromCloud : form.ownCopy) << fromCloud;
+                const bool logged = logs.join(QLatin1Char('\n')).contains(QStringLiteral("数值无效或超出范围，按0读取"));
+                EXPECT_EQ(logged, fromCloud ? form.logged : form.logged && form.ownCopy == 0.0) << fromCloud;
             }
         }
     }
-    // A last price is a JSON number or nothing; any number is taken.
+    // A payment code is carried, no amount: only a value that is no number reads 0.
+    {
+        const CloudNumbers cloud;
+        EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", "4200001234567890123"}}).pay_code, 4200001234567890123.0);
+        EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", 1e308}}).pay_code, 1e308);
+        EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", "NaN"}}).pay_code, 0.0);
+        EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", inf}}).pay_code, 0.0);
+    }
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(consoleWas);
+    // A last price is a JSON number or nothing; the number reads as any real does.
     EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 0}}).last_prc, std::optional<double>(0.0));
     EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 1e308}}).last_prc, std::optional<double>(1e308));
-    EXPECT_EQ(Prc::fromJson(Json{{"last_prc", inf}}).last_prc, std::optional<double>(inf));
+    EXPECT_EQ(Prc::fromJson(Json{{"last_prc", inf}}).last_prc, std::optional<double>(0.0));
+    {
+        const CloudNumbers cloud;
+        EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 1e308}}).last_prc, std::optional<double>(0.0));
+    }
     EXPECT_THROW(Prc::fromJson(Json{{"last_prc", "1.5"}}), RecordReadError);
     // Counts and ids: a real is cut towards zero, one beyond the range held at its end.
     EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", 12.9}}).product_sku_id, 12);

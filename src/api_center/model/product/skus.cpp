@@ -107,7 +107,7 @@ const RecordFields<ProductBatchItem> &batchItemFields()
         {"picture1", &P::picture1},
         {"sku_number", &P::sku_number},
         {"product_spec", &P::product_spec},
-        textListField<P>("spec_base_name_list", &P::spec_base_name_list),
+        {"spec_base_name_list", &P::spec_base_name_list},
         {"spec_detail_names", &P::spec_detail_names},
         {"id", &P::id},
         {"product_sku_id", &P::product_sku_id},
@@ -186,6 +186,14 @@ Json ProductSkuRequest::toJson() const
     out["wd_sale_status"] = wd_sale_status ? *wd_sale_status : Json();
     out["need_spec_unit_sku_detail"] = orNull(need_spec_unit_sku_detail);
     return out;
+}
+
+QList<QString> ProductBatchItem::specBaseNames() const
+{
+    Json list = Json::array();
+    for (const Json &e : spec_base_name_list)
+        list.push_back(e);
+    return record_text_list::readTexts(list, "spec_base_name_list");
 }
 
 ProductBatchItem ProductBatchItem::fromJson(const Json &map) { return batchItemFields().read(map); }

@@ -129,10 +129,15 @@ struct ProductBatchItem {
     QString picture1{};
     QString sku_number{};
     QString product_spec{};
-    QList<QString> spec_base_name_list{};
+    // Kept as the cloud sent them: a name that is no text stops only its use (specBaseNames), not
+    // the read of the row, so one bad row does not drop the page.
+    QList<Json> spec_base_name_list{};
     QString spec_detail_names{};
     int64_t id = 0;
     int64_t product_sku_id = 0;
+
+    // The specification names as texts; RecordReadError when one is not a text.
+    QList<QString> specBaseNames() const;
 
     static ProductBatchItem fromJson(const Json &map);
     Json toJson(WhatJson what = WhatJson::none) const;

@@ -58,6 +58,22 @@ TEST(SkuRequests, ByIdsLeavesOutAbsentValuesPagedKeepsNulls)
     EXPECT_EQ(reread(item), item.toJson());
 }
 
+// A bulk-edit row whose specification names are not all texts still reads (the page keeps it);
+// the names fail only where they are used, and the row writes them back as they came.
+TEST(ProductBatchItem, NamesThatAreNoTextFailOnlyWhenUsed)
+{
+    const ProductBatchItem good = ProductBatchItem::fromJson(j(R"({"id":4,"spec_base_name_list":["颜色","尺码"]})"));
+    EXPECT_EQ(good.specBaseNames(), (QList<QString>{QStringLiteral("颜色"), QStringLiteral("尺码")}));
+    EXPECT_TRUE(ProductBatchItem::fromJson(j(R"({"spec_base_name_list":"颜色"})")).specBaseNames().isEmpty());
+
+    std::optional<ProductBatchItem> bad;
+    ASSERT_NO_THROW(bad = ProductBatchItem::fromJson(j(R"({"id":5,"name":"可乐","spec_base_name_list":["颜色",1]})")));
+    EXPECT_EQ(bad->id, 5);
+    EXPECT_EQ(bad->name, QStringLiteral("可乐"));
+    EXPECT_THROW(bad->specBaseNames(), RecordReadError);
+    EXPECT_EQ(bad->toJson().at("spec_base_name_list"), j(R"(["颜色",1])"));
+}
+
 TEST(SpecUnitSku, ReadsAndWritesInTableOrder)
 {
     const SpecUnitSku s = SpecUnitSku::fromJson(j(R"({"status":"2","code":690,"recent_batches":"B1"})"));

@@ -2,6 +2,7 @@
 
 #include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
+#include "common/utils/mine_log_util.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/component/photos/i_browser_photos.h"
@@ -157,6 +158,20 @@ bool BulkProductCell::tapPicture(QPoint pos, const QString &picture)
 
 namespace {
 
+QList<QString> specNamesOf(const PrintProductItem &row) { return row.spec_base_name_list; }
+
+// A name that is no text fails where it is used: the row shows no names (logged), the rest of the
+// row and the list stay.
+QList<QString> specNamesOf(const ProductBatchItem &row)
+{
+    try {
+        return row.specBaseNames();
+    } catch (const RecordReadError &e) {
+        MineLogUtil::log(QStringLiteral("记录读取失败: ") + QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
 // What both rows show of their record.
 template <typename Row>
 BulkProductCellData bulkRowData(const Row &row, bool picked, const QString &match)
@@ -166,7 +181,7 @@ BulkProductCellData bulkRowData(const Row &row, bool picked, const QString &matc
     d.picture = row.picture1;
     d.name = row.name;
     d.match = match;
-    d.specNames = row.spec_base_name_list;
+    d.specNames = specNamesOf(row);
     d.skuNumber = row.sku_number;
     d.barCode = row.bar_code;
     return d;

@@ -123,17 +123,21 @@ void StaffManageLogic::reLoadApi() { onRefresh(false); }
 
 void StaffManageLogic::loadData(const ListTicket &ticket)
 {
-    // The page asked for is the next one: a list past one page never repeats its first rows.
+    // Every load asks page 1: the whole staff list is one page.
     MOperatorApi::fetchOperatorList(
         this, UserStorage::getBaseCorp().corp_id, [this, ticket](BackCode, const QString &msg) { loadFail(ticket, msg); },
         [this, ticket](BackCode, const QString &, const Json &result) {
+            if (!ticket.isRefresh) {
+                // A load-more answered with page 1 holds the rows already shown: the list ends.
+                loadSuc(ticket, {}, int(items().size()));
+                return;
+            }
             QList<Operator> rows;
             for (const Json &item : Check::checkListValue(staffField(result, "list")))
                 if (item.is_object())
                     rows << Operator::fromJson(item);
             loadSuc(ticket, rows, int(Check::checkIntValue(staffField(result, "total"))));
-        },
-        pageNum, kPageSize);
+        });
 }
 
 void StaffManageLogic::_loadRoles()

@@ -31,8 +31,6 @@ struct StaffManagePorts {
 class StaffManageLogic : public BaseListController<Operator> {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 200;
-
     explicit StaffManageLogic(StaffManagePorts ports);
 
     QList<Role> roles;

@@ -410,6 +410,27 @@ TEST_F(BulkFixture, EditPageReadsEveryElementOfTheList)
     EXPECT_TRUE(logic->refreshController->isNoMoreData());
 }
 
+// A row whose specification names hold a number is still a row: the page keeps every row and
+// ends its load; that row's cell shows no names, the others show theirs.
+TEST_F(BulkFixture, EditPageKeepsARowWhoseNamesAreNoTexts)
+{
+    sandbox::Json answer = bulkEditRows(3);
+    answer["data"]["list"][0]["spec_base_name_list"] = sandbox::Json::array({"颜色"});
+    answer["data"]["list"][1]["spec_base_name_list"] = sandbox::Json::array({"颜色", 1});
+    cloud.setEnvelope(kGoodsList, answer);
+    auto *page = openPage<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList);
+    ASSERT_NE(page, nullptr);
+    BulkEditProductLogic *logic = page->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->items().size() == 3; }));
+    EXPECT_TRUE(logic->refreshController->isNoMoreData());
+    EXPECT_EQ(logic->items()[1].id, 5001);
+    const auto names = [&](int row) { return MobileBulkEditProductCell(logic->items()[row], false, QString(), {}).data().specNames; };
+    EXPECT_EQ(names(0), (QList<QString>{QStringLiteral("颜色")}));
+    EXPECT_TRUE(names(1).isEmpty());
+    settle(); // the list paints every row
+    EXPECT_EQ(logic->rowKeys().size(), 3);
+}
+
 // The search bar's filter icon opens the goods list's filter sheet on the goods section; its
 // "确定" asks for page 1 again with the sheet's switches, and the picks stay.
 TEST_F(BulkFixture, EditPageFilterSheetReloadsWithItsSwitches)

@@ -1,4 +1,4 @@
-// The staff controller against the sandbox's demo shop: the list (one page of 200 after another),
+// The staff controller against the sandbox's demo shop: the list (one page of 200, every load),
 // the add flow with its shops and warehouses, each validation message, the status actions with
 // what they send, the join address of a ticket, and the checks a clerk meets on the controller.
 #include "../role_auth/role_tree_fixture.h"
@@ -94,7 +94,9 @@ TEST_F(StaffLogic, ListsTheDemoStaffAndTheRoles)
     EXPECT_EQ(lastBody(kRoleQueryPath), (Json{{"page_num", 1}, {"page_size", 100}}));
 }
 
-TEST_F(StaffLogic, TwoHundredAndOneStaffGiveTwoHundredAndOneDistinctRows)
+// The whole staff list is one page: a load-more asks page 1 of 200 again, and its answer (rows
+// already shown) ends the list instead of showing them twice.
+TEST_F(StaffLogic, ALoadMoreAsksPageOneAndEndsTheList)
 {
     cloud.setHandler(kStaffList, [](const sandbox::RecordedRequest &r) {
         const int64_t page = r.json().value("page_num", 1), size = r.json().value("page_size", 200);
@@ -105,15 +107,24 @@ TEST_F(StaffLogic, TwoHundredAndOneStaffGiveTwoHundredAndOneDistinctRows)
     });
     auto *l = open();
     EXPECT_EQ(l->items().size(), 200);
+    EXPECT_FALSE(l->refreshController->isNoMoreData());
     l->loadMore();
     ASSERT_TRUE(waitCount(kStaffList, 2));
     ASSERT_TRUE(testkit::waitAnswered(5000, kStaffList));
-    EXPECT_EQ(lastBody(kStaffList)["page_num"], 2);
+    EXPECT_EQ(lastBody(kStaffList), (Json{{"page_num", 1}, {"page_size", 200}, {"shop_id", 2001}}));
+    ASSERT_TRUE(testkit::waitUntil([&] { return l->refreshController->isNoMoreData(); }));
     std::set<int64_t> ids;
     for (const Operator &op : l->items())
         ids.insert(op.operator_id);
-    EXPECT_EQ(l->items().size(), 201);
-    EXPECT_EQ(ids.size(), 201u);
+    EXPECT_EQ(l->items().size(), 200);
+    EXPECT_EQ(ids.size(), 200u);
+    // A pull starts again from page 1 with the rows replaced.
+    l->onRefresh(false);
+    ASSERT_TRUE(waitCount(kStaffList, 3));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kStaffList));
+    EXPECT_EQ(lastBody(kStaffList)["page_num"], 1);
+    settle();
+    EXPECT_EQ(l->items().size(), 200);
 }
 
 TEST_F(StaffLogic, AddFlowGivesShopsAndWarehouses)
