@@ -21,3 +21,21 @@ copy_client() {
   done
   cp -r "$ROOT/assets/beside_exe/." "$dir/"
 }
+
+# The port a sandbox_cloud started with "--port 0" (or a given one) listens on, read from the
+# first line it prints into $1 once it listens; fails when process $2 ends first or after 10 s.
+# Port 0 lets the system choose: scripts run side by side never meet one another's sandbox.
+sandbox_port() {
+  local log="$1" pid="$2" line
+  for _ in $(seq 200); do
+    line="$(grep -m1 -o 'listening on https\?://127\.0\.0\.1:[0-9]*' "$log" 2>/dev/null)" && {
+      echo "${line##*:}"
+      return 0
+    }
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "the sandbox did not start:" >&2
+  cat "$log" >&2
+  return 1
+}

@@ -64,8 +64,8 @@ TEST_F(AiHomeFrameFlow, HomeAndCentreMarksGetTheirPagesAndTheHomeTabReloadsTheFi
     // The home page registered its figures' controller; a tap of the home tab asks today's figures
     // again, a tap of another tab does not.
     ASSERT_TRUE(testkit::waitUntil([] { return DI::find<HomeLogic>() != nullptr; }));
-    ASSERT_TRUE(testkit::waitUntil([&] { return count(kHomeFigures) > 0; })) << askedPaths();
-    testkit::spin(100);
+    // Its appearing asks twice (will appear, did appear), today's and yesterday's figures each time.
+    ASSERT_TRUE(testkit::waitUntil([&] { return count(kHomeFigures) >= 4; })) << askedPaths();
     size_t asked = count(kHomeFigures);
     logic->onTabBarTap(menus[first + 2]);
     testkit::spin(200);
