@@ -89,10 +89,8 @@ CommonFilterLogic::CommonFilterLogic(QObject *parent)
     recordType = recordTypeOptions.first();
 }
 
-CommonFilterLogic *CommonFilterLogic::obtain(const QString &tag, FilterLogicTagType tagType, QObject *owner)
+CommonFilterLogic *CommonFilterLogic::obtainUnkept(const QString &tag, FilterLogicTagType tagType)
 {
-    if (!owner)
-        ProcessState::fault(QStringLiteral("CommonFilterLogic::obtain without the list controller that keeps it"));
     CommonFilterLogic *got = DI::find<CommonFilterLogic>(tag);
     if (!got) {
         auto *made = new CommonFilterLogic;
@@ -101,11 +99,19 @@ CommonFilterLogic *CommonFilterLogic::obtain(const QString &tag, FilterLogicTagT
             made->timeRange = FilterDateDispatcher().installTodayItem();
         else if (tagType == FilterLogicTagType::stockAnalysisFilter)
             made->hideStopProduct = false;
-        // Kept apart from the routes: the entry goes with the last controller that holds it.
+        // Kept apart from the routes: the entry goes with the last controller that keeps it.
         got = DI::put<CommonFilterLogic>(made, tag, true);
         if (got != made)
             delete made;
     }
+    return got;
+}
+
+CommonFilterLogic *CommonFilterLogic::obtain(const QString &tag, FilterLogicTagType tagType, QObject *owner)
+{
+    if (!owner)
+        ProcessState::fault(QStringLiteral("CommonFilterLogic::obtain without the list controller that keeps it"));
+    CommonFilterLogic *got = obtainUnkept(tag, tagType);
     if (owner && !got->_keepers.contains(owner)) {
         got->_keepers.append(owner);
         QPointer<CommonFilterLogic> kept(got);

@@ -66,6 +66,9 @@ public:
     // controller that obtained it (owner) lives, whatever routes come and go. A new instance takes
     // tagType; a new sale filter starts with today.
     static CommonFilterLogic *obtain(const QString &tag, FilterLogicTagType tagType, QObject *owner);
+    // The filter kept under tag, registered now when there is none, that the caller only uses: it
+    // stays registered when the caller goes (the lists that keep it decide when it goes).
+    static CommonFilterLogic *obtainUnkept(const QString &tag, FilterLogicTagType tagType);
 
     FilterLogicTagType tagType = FilterLogicTagType::purFilter;
     Rx<Company> selectedCompany;

@@ -22,6 +22,7 @@
 #include "ui/pages/member/common/tab_member_logic.h"
 #include "ui/pages/member/hd/hd_store_record_pages.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
+#include "ui/mainstay/tab_sub_pages.h"
 #include "common/i18n/i18n_text.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/component/i_widgets/i_widget_util.h"
@@ -764,21 +765,7 @@ QList<QWidget *> TabMemberLogic::pages()
 
 void HDTabMemberPage::buildPageView()
 {
-    QList<MenuMark> marks;
-    for (const IMenu &m : _logic->tabMenus())
-        marks << m.mark;
-    if (marks == _marks && _pages->count() > 0)
-        return;
-    _marks = marks;
-    while (_pages->count() > 0) {
-        QWidget *old = _pages->widget(0);
-        _pages->removeWidget(old);
-        old->deleteLater();
-    }
-    for (QWidget *page : _logic->pages())
-        _pages->addWidget(page);
-    if (_logic->tabIndex >= 0 && _logic->tabIndex < _pages->count())
-        _pages->setCurrentIndex(_logic->tabIndex);
+    fillTabSubPages(_pages, _marks, _logic->tabMenus(), _logic->tabIndex, [this] { return _logic->pages(); });
 }
 
 void HDTabMemberPage::showEvent(QShowEvent *e)

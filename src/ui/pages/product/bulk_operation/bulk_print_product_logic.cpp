@@ -21,8 +21,11 @@ Json printResultValue(const Json &result, const char *key)
 BulkPrintProductLogic::BulkPrintProductLogic(QObject *parent)
     : BaseListController<PrintProductItem>(parent), currentCategory(wholeOfCategory())
 {
-    _filter = CommonFilterLogic::obtain(QString::fromLatin1(kFilterTag), FilterLogicTagType::productFilter, this);
+    // Shared with the goods list, and left registered when this page goes.
+    _filter = CommonFilterLogic::obtainUnkept(QString::fromLatin1(kFilterTag), FilterLogicTagType::productFilter);
 }
+
+CommonFilterLogic *BulkPrintProductLogic::filterLogic() const { return _filter.data(); }
 
 ICategoryPtr BulkPrintProductLogic::wholeOfCategory() { return ICategory::create(0, QStringLiteral("全部类别"), 1); }
 

@@ -11,6 +11,7 @@
 #include "ui/pages/shared/i_category.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -44,7 +45,7 @@ public:
 
     explicit BulkPrintProductLogic(QObject *parent = nullptr);
 
-    CommonFilterLogic *filterLogic() const { return _filter; }
+    CommonFilterLogic *filterLogic() const;
     bool isFromDetail = false;
     Rx<PrintModuleType> printModuleType{PrintModuleType::product};
     Rx<QString> match;
@@ -100,7 +101,7 @@ private:
     void recountListed();
     void generateThenPrint();
 
-    CommonFilterLogic *_filter = nullptr;
+    QPointer<CommonFilterLogic> _filter; // the goods list may remove it first
     QHash<QString, int> _rowIndex;
     int _entries = 0;
     QStringList _order;

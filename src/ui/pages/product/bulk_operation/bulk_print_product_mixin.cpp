@@ -55,7 +55,8 @@ void BulkPrintProductMixin::batchSetProductBatchCodeBySkuId(
             QList<PrintProductGencodeResponse> codes;
             const Json list = Check::checkListValue(result.is_object() && result.contains("list") ? result["list"] : Json());
             for (const Json &m : list)
-                codes << PrintProductGencodeResponse::fromJson(m);
+                if (m.is_object())
+                    codes << PrintProductGencodeResponse::fromJson(m);
             if (callback)
                 callback(msg, codes);
         });

@@ -41,6 +41,23 @@ QStringList bulkTwoLines(const QString &text, const QFontMetrics &fm, int width)
     return {text.left(cut), fm.elidedText(text.mid(cut), Qt::ElideRight, width)};
 }
 
+// The spans of the whole text that fall in [from, from + length), cut at its ends.
+QList<TextSpan> bulkSpansBetween(const QList<TextSpan> &spans, qsizetype from, qsizetype length)
+{
+    QList<TextSpan> out;
+    qsizetype at = 0;
+    for (const TextSpan &s : spans) {
+        const qsizetype start = qMax(from, at), end = qMin(from + length, at + s.text.size());
+        if (start < end) {
+            TextSpan piece = s;
+            piece.text = s.text.mid(start - at, end - start);
+            out << piece;
+        }
+        at += s.text.size();
+    }
+    return out;
+}
+
 } // namespace
 
 QFont BulkProductCell::titleFont()
@@ -120,10 +137,27 @@ void BulkProductCell::paint(QPainter &p, const QRect &rect, const BulkProductCel
 
     const BulkProductCellLayout l = layoutFor(d, rect.width());
     const QPoint at = rect.topLeft();
-    for (int i = 0; i < l.nameLines.size(); ++i)
-        TextBlock::rowText(TextSet::normal(l.nameLines.at(i), {.color = IColors::c_text_title()}), d.match)
-            .paint(p, QRectF(QRect(l.nameRect.left(), l.nameRect.top() + i * kNameLine, l.nameRect.width(), kNameLine).translated(at)),
-                   true);
+    {
+        // The match is found in the whole name, so one that runs over the line break is lit on both lines.
+        const QString name = d.name.trimmed();
+        const TextSet nameSet = TextSet::normal(name, {.color = IColors::c_text_title()});
+        const QList<TextSpan> spans = TextBlock::rowText(nameSet, d.match).spans();
+        const TextStyle plain = TextSet::toTextStyleFromTextSet(nameSet);
+        const QString dots(QChar(0x2026));
+        qsizetype from = 0;
+        for (int i = 0; i < l.nameLines.size(); ++i) {
+            const QString &line = l.nameLines.at(i);
+            const bool cut = line.endsWith(dots) && !name.mid(from).startsWith(line);
+            const qsizetype shown = cut ? line.size() - 1 : line.size();
+            QList<TextSpan> lineSpans = bulkSpansBetween(spans, from, shown);
+            if (cut)
+                lineSpans << TextSpan{dots, plain};
+            from += shown;
+            TextBlock(lineSpans, TextSet::toStrutStyleFromTextSet(nameSet), Qt::AlignLeft, TextOverflow::ellipsis, 1)
+                .paint(p, QRectF(QRect(l.nameRect.left(), l.nameRect.top() + i * kNameLine, l.nameRect.width(), kNameLine).translated(at)),
+                       true);
+        }
+    }
     p.setFont(secondaryFont());
     const QFontMetrics fm = p.fontMetrics(); // measured on the painter's device, as drawn
     for (const BulkProductCellLayout::Chip &chip : l.chips) {

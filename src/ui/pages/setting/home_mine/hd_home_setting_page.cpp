@@ -8,6 +8,7 @@
 #include "ui/component/photos/i_photos.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/mainstay/tab_sub_pages.h"
 #include "ui/pages/setting/about/about_page.h"
 #include "ui/pages/setting/func_setting/hd_cashier_setting_view.h"
 #include "ui/pages/setting/func_setting/hd_general_setting_view.h"
@@ -115,9 +116,7 @@ void HDHomeSettingPage::rebuild()
     MineLogUtil::log(QStringLiteral("HDHomeSettingPage HDHomeSettingPage"));
     if (!_logic)
         return;
-    QList<MenuMark> marks;
-    for (const IMenu &m : std::as_const(_logic->menus))
-        marks << m.mark;
+    const QList<MenuMark> marks = menuMarks(_logic->menus);
     if (_bar && marks == _marks)
         return;
     // Views of areas still offered are kept, so their state and controllers survive. Panes made

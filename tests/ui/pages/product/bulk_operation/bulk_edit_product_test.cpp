@@ -367,6 +367,56 @@ TEST(BulkProductCellLayoutTest, LongNamesTakeTwoLinesAndChipsWrap)
     EXPECT_TRUE(testkit::savePicture(img, dir + QStringLiteral("/bulk_row_long_name.png")));
 }
 
+// The search word is lit wherever it stands in the name, also where it runs over the line break.
+TEST(BulkProductCellLayoutTest, TheMatchIsLitAcrossTheNameLineBreak)
+{
+    const int width = 390;
+    BulkProductCellData d;
+    for (int i = 0; i < 34; ++i)
+        d.name += QChar(0x4E00 + 37 * i); // distinct characters: each match stands once
+    const BulkProductCellLayout l = BulkProductCell::layoutFor(d, width);
+    ASSERT_EQ(l.nameLines.size(), 2);
+    const qsizetype cut = l.nameLines[0].size();
+    ASSERT_GT(cut, 4);
+    ASSERT_LT(cut + 3, d.name.size());
+    const auto paint = [&](const QString &match) {
+        BulkProductCellData row = d;
+        row.match = match;
+        QImage img(width, l.height, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        BulkProductCell::paint(p, img.rect(), row);
+        p.end();
+        return img;
+    };
+    const QImage plain = paint(QString());
+    // Whether the line's strip differs from the row painted without a match.
+    const auto lit = [&](const QImage &img, int line) {
+        const QRect r(l.nameRect.left(), l.nameRect.top() + line * BulkProductCell::kNameLine, l.nameRect.width(), BulkProductCell::kNameLine);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.pixel(x, y) != plain.pixel(x, y))
+                    return true;
+        return false;
+    };
+    const struct {
+        const char *name;
+        QString match;
+        bool first, second;
+    } cases[] = {
+        {"acrossTheBreak", d.name.mid(cut - 2, 4), true, true},
+        {"inTheFirstLine", d.name.mid(1, 2), true, false},
+        {"inTheSecondLine", d.name.mid(cut + 1, 2), false, true},
+        {"notInTheName", QStringLiteral("可乐"), false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage img = paint(c.match);
+        EXPECT_EQ(lit(img, 0), c.first);
+        EXPECT_EQ(lit(img, 1), c.second);
+    }
+}
+
 // The page that brings the rows up to the total ends the list at once: no pull-up is left to ask
 // for an empty page.
 TEST_F(BulkFixture, EditPageTheLastPageEndsTheListWhenItLands)

@@ -3,6 +3,7 @@
 #include "bulk_fixture.h"
 
 #include "ui/component/photos/i_browser_photos.h"
+#include "ui/pages/filter/common_filter_logic.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_logic.h"
 #include "ui/pages/product/bulk_operation/bulk_product_cell.h"
 
@@ -304,6 +305,46 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeReplyCase{"keyLeftOut", [](sandbox::Json &l) { l = sandbox::Json::array(); }, false, false, QString()},
                       CodeReplyCase{"pickSearchedAway", [](sandbox::Json &) {}, true, true, QStringLiteral("*")}),
     [](const ::testing::TestParamInfo<CodeReplyCase> &i) { return std::string(i.param.name); });
+
+// The goods filter the page made stays registered when the page goes: the next page shares it.
+TEST_F(BulkFixture, ThePrintPageLeavesTheGoodsFilterRegistered)
+{
+    const QString tag = QString::fromLatin1(BulkPrintProductLogic::kFilterTag);
+    ASSERT_EQ(DI::find<CommonFilterLogic>(tag), nullptr);
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    CommonFilterLogic *filter = DI::find<CommonFilterLogic>(tag);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(page->logic()->filterLogic(), filter);
+    filter->hideNoStockProduct = true;
+    page->close();
+    ASSERT_TRUE(testkit::waitUntil([] { return DI::find<BulkPrintProductLogic>() == nullptr; }));
+    settle();
+    EXPECT_EQ(DI::find<CommonFilterLogic>(tag), filter);
+    page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->logic()->filterLogic(), filter);
+    EXPECT_EQ(lastBody(kSkuList)["hide_no_stock"], true);
+}
+
+// The code reply is read one response per map of its list; other entries give none.
+TEST_F(BulkFixture, TheCodeReplyGivesOneResponsePerMap)
+{
+    cloud.setHandler(kGenCode, [](const sandbox::RecordedRequest &) {
+        const sandbox::Json code = {{"product_sku_id", 30030}, {"unit_index", 1}, {"code", "2000001"}};
+        return sandbox::Json{{"code", "00000"}, {"msg", "成功"}, {"data", {{"list", sandbox::Json::array({7, "x", code, nullptr})}}}};
+    });
+    auto *page = openPage<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList);
+    ASSERT_NE(page, nullptr);
+    std::optional<QList<PrintProductGencodeResponse>> got;
+    page->logic()->batchSetProductBatchCodeBySkuId(page->logic(), {PrintProductGencodeRequest{30030, 1}},
+                                                   [&got](const QString &, const QList<PrintProductGencodeResponse> &codes) { got = codes; });
+    ASSERT_TRUE(testkit::waitUntil([&got] { return got.has_value(); }));
+    ASSERT_EQ(got->size(), 1);
+    EXPECT_EQ(got->first().product_sku_id, 30030);
+    EXPECT_EQ(got->first().unit_index, 1);
+    EXPECT_EQ(got->first().code, QStringLiteral("2000001"));
+}
 
 TEST_F(BulkFixture, FailedQuerySaysNothingAndEndsThePull)
 {

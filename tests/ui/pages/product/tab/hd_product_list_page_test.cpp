@@ -3,6 +3,7 @@
 // dialogs' scopes and counts, the detail sheet, and the pictures.
 #include "product_tab_fixture.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/utils/i_debounce.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/i_widgets/i_check_box.h"
@@ -459,6 +460,93 @@ TEST_F(ProductListPageTest, DialogsShowScopesAndCounts)
     l->deleteProduct();
     ASSERT_TRUE(testkit::waitUntil([&] { return top<HDFailedProductView>() != nullptr; }));
     shoot(top<HDFailedProductView>()->window(), QStringLiteral("product_failed_delete.png"));
+}
+
+// With a translation table the list's bulk bar and its dialogs show every fixed text translated:
+// nothing Chinese is left.
+TEST_F(ProductListPageTest, DialogTextsPassThroughTheTranslation)
+{
+    I18nText::registerTable(QStringLiteral("en_US"),
+                            {{"批量移至分类", "Move to a category"}, {"只修改选中商品(", "Only the ticked goods ("},
+                             {"修改某分类下的所有商品", "All goods of a category"}, {"现分类", "Now in"}, {"移至为", "Move to"},
+                             {"取消", "Cancel"}, {"确定", "OK"}, {"批量生成条形码", "Generate barcodes"},
+                             {"修改当前查询下所有的商品(", "All goods of this query ("}, {"批量启用/停用商品", "Start or stop goods"},
+                             {"修改当前查询条件下的所有商品(", "All goods of these conditions ("}, {"修改为", "Change to"},
+                             {"启用", "Start"}, {"停用", "Stop"}, {"批量删除-结果", "Deletion result"}, {"成功删除", "Deleted "},
+                             {"个商品，", " goods, "}, {"个商品删除失败", " goods not deleted"},
+                             {"以下商品存在关联单据，故无法删除：", "These goods have bills and stay:"}, {"知道了", "Got it"},
+                             {"全选", "All"}, {"已选", "Ticked "}, {"个", ""}, {"批量操作", "Bulk"}, {"打印标签", "Labels"}});
+    I18nText::setLocale(QStringLiteral("en"), QStringLiteral("US"));
+    ASSERT_NE(openList(), nullptr);
+    ProductListLogic *l = page->logic();
+    loadAndWait(l, true);
+    l->toggleProductSelection(l->products()[0].id);
+    const auto texts = [](QWidget *dialog) {
+        QStringList out;
+        for (ICommonText *t : dialog->findChildren<ICommonText *>())
+            out << t->plainText();
+        for (QLabel *t : dialog->findChildren<QLabel *>())
+            out << t->text();
+        for (ICustomButton *b : dialog->findChildren<ICustomButton *>())
+            out << b->label().text;
+        return out.join(QLatin1Char('|'));
+    };
+    const auto chinese = [](QString text) {
+        text.remove(QStringLiteral("请选择")); // the choice cell's own hint of an empty value
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    const auto close = [this](QWidget *dialog) {
+        IRouter::popPageOf(dialog);
+        settle();
+    };
+    settle();
+    const QString barTexts = texts(page->bottomView());
+    EXPECT_FALSE(chinese(barTexts)) << barTexts.toStdString();
+    EXPECT_TRUE(barTexts.contains(QStringLiteral("Ticked 1"))) << barTexts.toStdString();
+
+    HDMoveCategoryDialog::show();
+    settle();
+    auto *move = top<HDMoveCategoryDialog>();
+    ASSERT_NE(move, nullptr);
+    l->toChooseMoveType(2); // "现分类" shows too
+    settle();
+    ASSERT_NE(move->currentCell(), nullptr);
+    const QString moveTexts = texts(move);
+    EXPECT_FALSE(chinese(moveTexts)) << moveTexts.toStdString();
+    EXPECT_TRUE(moveTexts.contains(QStringLiteral("Only the ticked goods (1)"))) << moveTexts.toStdString();
+    EXPECT_TRUE(moveTexts.contains(QStringLiteral("Now in"))) << moveTexts.toStdString();
+    close(move);
+
+    HDProductSetCodeModeDialog::show();
+    settle();
+    auto *codes = top<HDProductSetCodeModeDialog>();
+    ASSERT_NE(codes, nullptr);
+    const QString codeTexts = texts(codes);
+    EXPECT_FALSE(chinese(codeTexts)) << codeTexts.toStdString();
+    EXPECT_TRUE(codeTexts.contains(QStringLiteral("All goods of this query (20)"))) << codeTexts.toStdString();
+    close(codes);
+
+    HDStartProductDialog::show();
+    settle();
+    auto *start = top<HDStartProductDialog>();
+    ASSERT_NE(start, nullptr);
+    const QString startTexts = texts(start);
+    EXPECT_FALSE(chinese(startTexts)) << startTexts.toStdString();
+    EXPECT_EQ(start->statusCell()->valueView()->plainText(), QStringLiteral("Start"));
+    close(start);
+
+    DeleteProductData failed;
+    failed.success_count = 2;
+    failed.failed_count = 1;
+    l->deleteProductData = failed;
+    HDFailedProductView::show();
+    settle();
+    auto *result = top<HDFailedProductView>();
+    ASSERT_NE(result, nullptr);
+    const QString resultTexts = texts(result);
+    EXPECT_FALSE(chinese(resultTexts)) << resultTexts.toStdString();
+    EXPECT_TRUE(resultTexts.contains(QStringLiteral(" goods not deleted"))) << resultTexts.toStdString();
+    close(result);
 }
 
 TEST_F(ProductListPageTest, BulkMenuOpensUpwardsForThePicture)

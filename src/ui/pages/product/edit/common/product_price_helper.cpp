@@ -44,8 +44,8 @@ void ProductPriceHelper::assemblePrcList(bool refresh)
 {
     ProductDetail &g = logic->goods();
     if (refresh) {
+        // The form puts its own first row into currentPrcList before it shows the prices.
         g.prc_list.append(PrcItem());
-        logic->currentPrcList.set(g.prc_list);
         return;
     }
     const bool clothing = UserStorage::isClothingShoes();

@@ -1,5 +1,6 @@
 #include "ui/pages/product/tab/hd/hd_product_list_dialogs.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/base/di.h"
@@ -40,7 +41,7 @@ QWidget *productDialogCard(QWidget *parent, QSize size)
 ISelectiveCellArgs productDialogChoice(const QString &title, std::function<void()> onTap)
 {
     ISelectiveCellArgs a;
-    a.title = title;
+    a.title = iTr(title);
     a.showRedStar = true;
     a.width = 238;
     a.onTap = std::move(onTap);
@@ -53,6 +54,12 @@ FilterChecker productDialogValue(const QString &text, int id = 0)
     c.text = text;
     c.id = id;
     return c;
+}
+
+// "只修改选中商品(" with the number of ticked goods.
+QString selectedScopeText(const ProductListLogic *l)
+{
+    return iTr(QStringLiteral("只修改选中商品(")) + QString::number(l->selectedIds().size()) + QStringLiteral(")");
 }
 
 } // namespace
@@ -92,7 +99,7 @@ void HDProductListDialogBase::rebuild()
 
 void HDProductListDialogBase::addTitle(QVBoxLayout *column, const QString &text)
 {
-    _title = new ICommonText(TextSet::navigationTitle(text), {.textAlign = Qt::AlignHCenter}, _content);
+    _title = new ICommonText(TextSet::navigationTitle(iTr(text)), {.textAlign = Qt::AlignHCenter}, _content);
     _title->setObjectName(QStringLiteral("dialogTitle"));
     column->addWidget(_title);
 }
@@ -100,7 +107,7 @@ void HDProductListDialogBase::addTitle(QVBoxLayout *column, const QString &text)
 void HDProductListDialogBase::addScopeRow(QVBoxLayout *column, const QString &text, bool selected, std::function<void()> onTap)
 {
     ICheckCellArgs a;
-    a.title = text;
+    a.title = text; // translated by the caller, counts included
     a.selected = selected;
     a.iconStyle = CheckIconStyle::circle;
     a.onTap = [onTap = std::move(onTap)](bool) {
@@ -118,7 +125,7 @@ void HDProductListDialogBase::addButtons(QVBoxLayout *column, std::function<void
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
     ICustomButtonArgs cancel;
-    cancel.text = QStringLiteral("取消");
+    cancel.text = iTr(QStringLiteral("取消"));
     cancel.backgroundColors = {IColors::c_white()};
     cancel.borderColor = IColors::c_border_color();
     cancel.height = 40;
@@ -126,7 +133,7 @@ void HDProductListDialogBase::addButtons(QVBoxLayout *column, std::function<void
     cancel.onTap = [] { IRouter::pop(); };
     _cancel = new ICustomButton(cancel, _content);
     ICustomButtonArgs sure;
-    sure.text = QStringLiteral("确定");
+    sure.text = iTr(QStringLiteral("确定"));
     sure.backgroundColors = {IColors::c_main_default()};
     sure.height = 40;
     sure.width = 120;
@@ -167,11 +174,11 @@ void HDMoveCategoryDialog::build(QVBoxLayout *column)
     if (!l)
         return;
     addTitle(column, QStringLiteral("批量移至分类"));
-    addScopeRow(column, QStringLiteral("只修改选中商品(%1)").arg(l->selectedIds().size()), l->moveType() == 1, [] {
+    addScopeRow(column, selectedScopeText(l), l->moveType() == 1, [] {
         if (auto *pl = DI::find<ProductListLogic>())
             pl->toChooseMoveType(1);
     });
-    addScopeRow(column, QStringLiteral("修改某分类下的所有商品"), l->moveType() == 2, [] {
+    addScopeRow(column, iTr(QStringLiteral("修改某分类下的所有商品")), l->moveType() == 2, [] {
         if (auto *pl = DI::find<ProductListLogic>())
             pl->toChooseMoveType(2);
     });
@@ -222,11 +229,11 @@ void HDProductSetCodeModeDialog::build(QVBoxLayout *column)
     if (!l)
         return;
     addTitle(column, QStringLiteral("批量生成条形码"));
-    addScopeRow(column, QStringLiteral("只修改选中商品(%1)").arg(l->selectedIds().size()), _scope == 0, [this] {
+    addScopeRow(column, selectedScopeText(l), _scope == 0, [this] {
         _scope = 0;
         rebuildLater();
     });
-    addScopeRow(column, QStringLiteral("修改当前查询下所有的商品(%1)").arg(l->products().size()), _scope == 1, [this] {
+    addScopeRow(column, iTr(QStringLiteral("修改当前查询下所有的商品(")) + QString::number(l->products().size()) + QStringLiteral(")"), _scope == 1, [this] {
         _scope = 1;
         rebuildLater();
     });
@@ -262,22 +269,23 @@ void HDStartProductDialog::build(QVBoxLayout *column)
     _close = top->findChild<QWidget *>(QStringLiteral("navTail_close"));
     column->addWidget(top);
     addTitle(column, QStringLiteral("批量启用/停用商品"));
-    addScopeRow(column, QStringLiteral("只修改选中商品(%1)").arg(l->selectedIds().size()), l->startStopType() == 1, [] {
+    addScopeRow(column, selectedScopeText(l), l->startStopType() == 1, [] {
         if (auto *pl = DI::find<ProductListLogic>())
             pl->startStopType = 1;
     });
-    addScopeRow(column, QStringLiteral("修改当前查询条件下的所有商品(%1)").arg(l->productTrans.total), l->startStopType() == 2, [] {
+    addScopeRow(column, iTr(QStringLiteral("修改当前查询条件下的所有商品(")) + QString::number(l->productTrans.total) + QStringLiteral(")"),
+                l->startStopType() == 2, [] {
         if (auto *pl = DI::find<ProductListLogic>())
             pl->startStopType = 2;
     });
     ISelectiveCellArgs a = productDialogChoice(QStringLiteral("修改为"), {});
-    a.checkers = {productDialogValue(QStringLiteral("启用"), 1), productDialogValue(QStringLiteral("停用"), 2)};
+    a.checkers = {productDialogValue(iTr(QStringLiteral("启用")), 1), productDialogValue(iTr(QStringLiteral("停用")), 2)};
     a.onTapSelect = [](const QList<FilterChecker> &picked) {
         auto *pl = DI::find<ProductListLogic>();
         if (pl && !picked.isEmpty())
             pl->startStopStatus = picked.first();
     };
-    _statusCell = new ISelectiveCell({l->startStopStatus()}, a, _content);
+    _statusCell = new ISelectiveCell({productDialogValue(iTr(l->startStopStatus().text), l->startStopStatus().id)}, a, _content);
     _statusCell->setObjectName(QStringLiteral("修改为"));
     column->addWidget(_statusCell);
     addButtons(column, [] {
@@ -331,7 +339,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        paintFailedLine(p, rect(), {QStringLiteral("序号"), QStringLiteral("商品名称"), QStringLiteral("关联单据")}, true);
+        paintFailedLine(p, rect(), {iTr(QStringLiteral("序号")), iTr(QStringLiteral("商品名称")), iTr(QStringLiteral("关联单据"))}, true);
     }
 };
 
@@ -344,7 +352,7 @@ HDFailedProductView::HDFailedProductView(QWidget *parent) : ICommonAlertPage(par
     auto *col = new QVBoxLayout(_cardWidget);
     col->setContentsMargins(24, 20, 24, 20);
     col->setSpacing(12);
-    auto *title = new QLabel(QStringLiteral("批量删除-结果"), _cardWidget);
+    auto *title = new QLabel(iTr(QStringLiteral("批量删除-结果")), _cardWidget);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
     col->addWidget(title);
@@ -353,13 +361,11 @@ HDFailedProductView::HDFailedProductView(QWidget *parent) : ICommonAlertPage(par
     _result = new QLabel(_cardWidget);
     _result->setObjectName(QStringLiteral("deleteResult"));
     _result->setTextFormat(Qt::RichText);
-    _result->setText(QStringLiteral("成功删除<span style='color:%1'>%2</span>个商品，<span style='color:%3'>%4</span>个商品删除失败")
-                         .arg(IColors::c_main_default().name())
-                         .arg(data.success_count)
-                         .arg(IColors::c_text_red().name())
-                         .arg(data.failed_count));
+    _result->setText(iTr(QStringLiteral("成功删除")) + QStringLiteral("<span style='color:%1'>%2</span>").arg(IColors::c_main_default().name()).arg(data.success_count) +
+                     iTr(QStringLiteral("个商品，")) + QStringLiteral("<span style='color:%1'>%2</span>").arg(IColors::c_text_red().name()).arg(data.failed_count) +
+                     iTr(QStringLiteral("个商品删除失败")));
     col->addWidget(_result);
-    col->addWidget(new QLabel(QStringLiteral("以下商品存在关联单据，故无法删除："), _cardWidget));
+    col->addWidget(new QLabel(iTr(QStringLiteral("以下商品存在关联单据，故无法删除：")), _cardWidget));
     auto *header = new FailedHeader(_cardWidget);
     header->setFixedHeight(40);
     col->addWidget(header);
@@ -378,7 +384,7 @@ HDFailedProductView::HDFailedProductView(QWidget *parent) : ICommonAlertPage(par
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     ICustomButtonArgs ok;
-    ok.text = QStringLiteral("知道了");
+    ok.text = iTr(QStringLiteral("知道了"));
     ok.backgroundColors = {IColors::c_main_default()};
     ok.height = 40;
     ok.width = 120;

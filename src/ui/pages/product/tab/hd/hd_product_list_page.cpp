@@ -1,5 +1,6 @@
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
@@ -293,7 +294,7 @@ void HDProductListCell::paint(QPainter &p, const QRect &rect, const ProductListL
     int x = pic.right() + 10;
     const int right = cols[0].right() - 8;
     if (item.status == 2) {
-        const QString tag = QStringLiteral("已停用");
+        const QString tag = iTr(QStringLiteral("已停用"));
         p.setFont(productListSecondaryFont());
         const int tw = ShapedTexts::width(p, tag) + 10;
         const QRect chip(x, rect.top() + 14, tw, 20);
@@ -380,7 +381,7 @@ ProductListView::ProductListView(ProductListLogic *logic, QWidget *parent, bool 
         if (self)
             self->tapRow(index, pos);
     };
-    a.emptyWidget = [] { return new IEmptyView({.icon = QStringLiteral("icon_none_product"), .text = QStringLiteral("搜索不到商品")}); };
+    a.emptyWidget = [] { return new IEmptyView({.icon = QStringLiteral("icon_none_product"), .text = iTr(QStringLiteral("搜索不到商品"))}); };
     a.scrollController = logic->scrollController();
     a.indexPage = logic->pageNum;
     _refresher = new ICommonRefresher(logic->refreshController(), true, int(logic->products().size()), a, this);
@@ -522,7 +523,7 @@ HDProductListBottomView::HDProductListBottomView(ProductListLogic *logic, QWidge
     auto *holder = new QHBoxLayout(_boxHolder);
     holder->setContentsMargins(0, 0, 0, 0);
     row->addWidget(_boxHolder);
-    _allText = new QLabel(QStringLiteral("全选"), this);
+    _allText = new QLabel(iTr(QStringLiteral("全选")), this);
     _allText->installEventFilter(this);
     row->addWidget(_allText);
     _count = new QLabel(this);
@@ -531,7 +532,7 @@ HDProductListBottomView::HDProductListBottomView(ProductListLogic *logic, QWidge
     row->addStretch(1);
     QPointer<HDProductListBottomView> self(this);
     IPopupMenuArgs pa;
-    pa.child = productListButton(QStringLiteral("批量操作"), [self] {
+    pa.child = productListButton(iTr(QStringLiteral("批量操作")), [self] {
         if (self)
             self->_menu->showMenu();
     }, nullptr);
@@ -547,7 +548,7 @@ HDProductListBottomView::HDProductListBottomView(ProductListLogic *logic, QWidge
         col->setContentsMargins(6, 6, 6, 6);
         for (const FilterChecker &entry : ProductListLogic::bulkMenu()) {
             const bool danger = entry.tag == QLatin1String("delete");
-            auto *b = productListButton(entry.text, [self, entry] {
+            auto *b = productListButton(iTr(entry.text), [self, entry] {
                 if (!self)
                     return;
                 self->_menu->hideMenu();
@@ -558,7 +559,7 @@ HDProductListBottomView::HDProductListBottomView(ProductListLogic *logic, QWidge
         return menu;
     };
     row->addWidget(new IPopupMenu(pa, this));
-    _print = productListButton(QStringLiteral("打印标签"), [self] {
+    _print = productListButton(iTr(QStringLiteral("打印标签")), [self] {
         if (self)
             self->_logic->batchPrintLabel();
     }, this, true);
@@ -616,7 +617,7 @@ void HDProductListBottomView::refresh()
     };
     _box = new ICheckBox(a, _boxHolder);
     _boxHolder->layout()->addWidget(_box);
-    _count->setText(QStringLiteral("已选") + QString::number(_logic->selectedIds().size()) + QStringLiteral("个"));
+    _count->setText(iTr(QStringLiteral("已选")) + QString::number(_logic->selectedIds().size()) + iTr(QStringLiteral("个")));
 }
 
 // ---- the page ---------------------------------------------------------------------------------
@@ -639,7 +640,7 @@ HDProductListPage::HDProductListPage(QWidget *parent)
     firstRow->setSpacing(10);
     ISearchBarArgs sa;
     sa.controller = _searchController.get();
-    sa.hintText = UserStorage::isNYIndustry() ? QStringLiteral("商品名称/二维码/简拼/备注") : QStringLiteral("商品名称/条形码/简拼/备注");
+    sa.hintText = iTr(UserStorage::isNYIndustry() ? QStringLiteral("商品名称/二维码/简拼/备注") : QStringLiteral("商品名称/条形码/简拼/备注"));
     sa.text = _logic->searchText();
     sa.suffixStyle = SuffixStyle::scan;
     sa.onChanged = [lp](const QString &t) {
@@ -658,19 +659,19 @@ HDProductListPage::HDProductListPage(QWidget *parent)
         if (sc->setText)
             sc->setText(t);
     };
-    firstRow->addWidget(new QLabel(QStringLiteral("商品分类："), first));
+    firstRow->addWidget(new QLabel(iTr(QStringLiteral("商品分类：")), first));
     _categoryHolder = new QWidget(first);
     new QHBoxLayout(_categoryHolder);
     _categoryHolder->layout()->setContentsMargins(0, 0, 0, 0);
     firstRow->addWidget(_categoryHolder);
     firstRow->addStretch(1);
     if (AuthProduct::add() && AuthProduct::import_()) {
-        _import = productListButton(QStringLiteral("导入"), [] { HDImportHomeView::show(ImportType::product); }, first, false,
+        _import = productListButton(iTr(QStringLiteral("导入")), [] { HDImportHomeView::show(ImportType::product); }, first, false,
                                     std::nullopt, QStringLiteral("icon_import"));
         firstRow->addWidget(_import);
     }
     if (AuthProduct::add()) {
-        _add = productListButton(QStringLiteral("新增商品"), [] {
+        _add = productListButton(iTr(QStringLiteral("新增商品")), [] {
             IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_product_add"), ITransition::push));
         }, first, true, std::nullopt, QStringLiteral("icon_add"));
         firstRow->addWidget(_add);
@@ -697,7 +698,7 @@ HDProductListPage::HDProductListPage(QWidget *parent)
             auto *stock = new QWidget(titles);
             auto *sr = new QHBoxLayout(stock);
             sr->setContentsMargins(0, 0, 0, 0);
-            auto *label = new QLabel(t, stock);
+            auto *label = new QLabel(iTr(t), stock);
             label->setObjectName(QStringLiteral("stockTitle"));
             label->installEventFilter(this);
             _sortIcon = new QLabel(stock);
@@ -713,7 +714,7 @@ HDProductListPage::HDProductListPage(QWidget *parent)
             }
             continue;
         }
-        auto *label = new QLabel(t, titles);
+        auto *label = new QLabel(iTr(t), titles);
         label->setStyleSheet(QStringLiteral("color: #666666;"));
         titleRow->addWidget(label, t == _titles.first() ? 3 : 1);
     }
@@ -796,7 +797,7 @@ void HDProductListPage::refreshHeader()
     }
     QPointer<ProductListLogic> lp(_logic);
     ICheckCellArgs stock;
-    stock.title = QStringLiteral("隐藏无库存");
+    stock.title = iTr(QStringLiteral("隐藏无库存"));
     stock.selected = _logic->isHideNoStock();
     stock.onTap = [lp](bool v) {
         if (lp)
@@ -804,7 +805,7 @@ void HDProductListPage::refreshHeader()
     };
     _hideNoStock = new ICheckCell(stock, _switches);
     ICheckCellArgs stop;
-    stop.title = QStringLiteral("隐藏停用");
+    stop.title = iTr(QStringLiteral("隐藏停用"));
     stop.selected = _logic->isHideStop();
     stop.onTap = [lp](bool v) {
         if (lp)

@@ -4,6 +4,7 @@
 #include "router/i_build_page.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/mainstay/common_tab_logic.h"
+#include "ui/mainstay/tab_sub_pages.h"
 #include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/pages/bill/pdd/common/pdd_logic.h"
 #include "ui/pages/bill/pdd/hd/hd_pdd_page.h"
@@ -97,27 +98,9 @@ HDTabProductPage::~HDTabProductPage()
 
 void HDTabProductPage::buildPageView()
 {
-    QList<MenuMark> marks;
-    for (const IMenu &m : _logic->tabMenus())
-        marks << m.mark;
-    if (marks == _marks && _pages->count() > 0)
-        return;
-    _marks = marks;
-    while (_pages->count() > 0) {
-        QWidget *old = _pages->widget(0);
-        _pages->removeWidget(old);
-        old->deleteLater();
-    }
-    // The view is hidden while it is filled, so only the current page is shown, and made.
-    const bool shown = _pages->isVisible();
-    if (shown)
-        _pages->hide();
-    for (QWidget *page : _logic->pages())
-        _pages->addWidget(page);
-    if (_logic->tabIndex >= 0 && _logic->tabIndex < _pages->count())
-        _pages->setCurrentIndex(_logic->tabIndex);
-    if (shown)
-        _pages->show();
+    // Hidden while filled, so only the current page is shown, and made.
+    fillTabSubPages(_pages, _marks, _logic->tabMenus(), _logic->tabIndex, [this] { return _logic->pages(); },
+                    SubPagesFill::hiddenWhileFilling);
 }
 
 void HDTabProductPage::showEvent(QShowEvent *e)

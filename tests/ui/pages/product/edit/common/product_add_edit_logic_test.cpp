@@ -86,7 +86,10 @@ TEST_F(ProductEditLogic, NewGoodsStartWithTheSystemUnitAndUncategorised)
     EXPECT_EQ(l->goods().unit_list.first().id, 1);
     EXPECT_EQ(l->categoryChecker.value().text, QStringLiteral("未分类"));
     EXPECT_EQ(l->goods().base.product_type_id, 1000);
-    EXPECT_EQ(l->currentPrcList.value().size(), 1);
+    // The start gives the goods one blank price row; the screens' list is the form's to fill.
+    ASSERT_EQ(l->goods().prc_list.size(), 1);
+    EXPECT_EQ(l->goods().prc_list.first().toJson(), PrcItem().toJson());
+    EXPECT_TRUE(l->currentPrcList.value().isEmpty());
     EXPECT_EQ(l->goods().spec_unit_sku_list.size(), 1);
     ASSERT_EQ(l->goods().stock_list.size(), 1);
     EXPECT_EQ(l->goods().stock_list.first().house_id, 1);
@@ -139,6 +142,9 @@ TEST_F(ProductEditLogic, AnUnknownCodeFillsTheFormFromTheLibraryAndTheCreateBody
 {
     ProductAddEditLogic *l = makeLogic();
     ASSERT_TRUE(testkit::waitUntil([l] { return !l->goods().unit_list.isEmpty() && l->categoryChecker.value().id != 0; }));
+    // The price row the form adds before it shows the prices (no form here).
+    product_edit::mutableValue(l->currentPrcList).append(PrcItem());
+    l->syncPrcList();
     l->scanCodeCallBack(QStringLiteral("6928804011142"));
     ASSERT_TRUE(waitCount(kEditLibrary, 1));
     ASSERT_TRUE(testkit::waitUntil([l] { return l->isCloudProductFound.value(); }));

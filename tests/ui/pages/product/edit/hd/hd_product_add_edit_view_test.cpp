@@ -240,6 +240,28 @@ TEST_F(HDProductEditScreens, NamesNotYetInTheCloudAreMarkedNew)
     EXPECT_GT(body["base"]["product_type_id"].get<int64_t>(), 0);
 }
 
+// New goods: the form's first price row is the one shown, edited and saved, alone.
+TEST_F(HDProductEditScreens, NewGoodsShowAndSaveTheFormsOnePriceRow)
+{
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    ProductAddEditLogic *l = page->logic();
+    ASSERT_EQ(l->currentPrcList.value().size(), 1);
+    EXPECT_EQ(l->goods().prc_list.size(), 1);
+    ASSERT_EQ(page->form()->priceView()->rows().size(), 1);
+    auto *retail = static_cast<QWidget *>(page->form()->priceView()->rows().at(0).retail->textController);
+    QTest::mouseClick(retail, Qt::LeftButton);
+    settle();
+    QTest::keyClicks(retail, QStringLiteral("4.5"));
+    EXPECT_DOUBLE_EQ(l->currentPrcList.value().at(0).custom_prc1, 4.5);
+    l->goods().base.name = QStringLiteral("散装花生");
+    tap(page->saveButton());
+    ASSERT_TRUE(waitCount(kEditCreate, 1, 8000));
+    const sandbox::Json body = lastBody(kEditCreate);
+    ASSERT_EQ(body["prc_list"].size(), 1u);
+    EXPECT_DOUBLE_EQ(body["prc_list"][0]["custom_prc1"].get<double>(), 4.5);
+}
+
 TEST_F(HDProductEditScreens, TwoUnitsMoveTheBarcodesIntoThePriceTable)
 {
     HDProductAddPage *page = openAdd();
