@@ -195,14 +195,23 @@ TEST_F(AccountPages, PhoneIndustryPageKeepsTheChoiceOfTheChooserAlreadyOpen)
     EXPECT_EQ(second->logic()->chosenIndustry().name, QStringLiteral("生鲜果蔬"));
 }
 
+// The cloud offers thirteen industries from the start: the sign-in view loads the list for the
+// process as it opens, before a case's body could change the answer.
+class ThirteenIndustries : public AccountPages {
+protected:
+    void seedCloud() override
+    {
+        Json list = Json::array();
+        for (int i = 1; i <= 13; ++i)
+            list.push_back(Json{{"id", i}, {"name", "行业" + std::to_string(i)}, {"industry_pic_path", ""}});
+        cloud.setData("/v1/corporation/industry/list", Json{{"list", list}});
+    }
+};
+
 // Thirteen industries: six equal columns whose circles are the smaller of 80 and the cell's
 // width, and a third row that scrolls inside the grid instead of running into "确定".
-TEST_F(AccountPages, IndustryGridFitsItsCellsAndScrollsItsRows)
+TEST_F(ThirteenIndustries, IndustryGridFitsItsCellsAndScrollsItsRows)
 {
-    Json list = Json::array();
-    for (int i = 1; i <= 13; ++i)
-        list.push_back(Json{{"id", i}, {"name", "行业" + std::to_string(i)}, {"industry_pic_path", ""}});
-    cloud.setData("/v1/corporation/industry/list", Json{{"list", list}});
     HDChooseIndustryView::show({}, std::nullopt, FromWhere::none);
     HDChooseIndustryView *view = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDChooseIndustryView *>()) != nullptr; }));
@@ -240,9 +249,6 @@ TEST_F(AccountPages, IndustryGridFitsItsCellsAndScrollsItsRows)
 // which has none.
 TEST_F(AccountPages, IndustryDialogBarClosesExceptAtTheFirstRun)
 {
-    cloud.setData("/v1/corporation/industry/list",
-                  Json{{"list", Json::array({Json{{"id", 1}, {"name", "生鲜果蔬"}, {"industry_pic_path", ""}},
-                                             Json{{"id", 2}, {"name", "母婴"}, {"industry_pic_path", ""}}})}});
     struct Case {
         FromWhere from;
         const char *name;
@@ -257,7 +263,7 @@ TEST_F(AccountPages, IndustryDialogBarClosesExceptAtTheFirstRun)
         ASSERT_NE(route, nullptr);
         HDChooseIndustryView *view = nullptr;
         ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDChooseIndustryView *>()) != nullptr; }));
-        // The list is the loader's of the process: another test's may have come first.
+        // The demo shop's industries, loaded once for the process.
         ASSERT_TRUE(testkit::waitUntil([&] { return !view->logic()->industries().isEmpty(); }));
         layoutsSettled();
         auto *bar = view->findChild<QWidget *>(QStringLiteral("appBar"));
