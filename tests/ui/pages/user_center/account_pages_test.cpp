@@ -7,7 +7,9 @@
 
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 #include "ui/pages/user_center/user/ccode/choose_ccode_page.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/bar/i_search_bar_view.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/picker/address/index_code_list.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/shared/common_list_view.h"
@@ -30,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include "animations.h"
 #include "pictures.h"
 
 using namespace signintest;
@@ -74,6 +77,7 @@ protected:
             settle();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             testkit::spin(100);
+            EXPECT_TRUE(testkit::waitTransitionsDone()); // a dialog still fading in shows the page under it
             const QImage shot = window->grab().toImage();
             EXPECT_EQ(shot.size(), size);
             EXPECT_TRUE(testkit::savePicture(shot, dir + QStringLiteral("/%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
@@ -191,14 +195,23 @@ TEST_F(AccountPages, PhoneIndustryPageKeepsTheChoiceOfTheChooserAlreadyOpen)
     EXPECT_EQ(second->logic()->chosenIndustry().name, QStringLiteral("生鲜果蔬"));
 }
 
+// The cloud offers thirteen industries from the start: the sign-in view loads the list for the
+// process as it opens, before a case's body could change the answer.
+class ThirteenIndustries : public AccountPages {
+protected:
+    void seedCloud() override
+    {
+        Json list = Json::array();
+        for (int i = 1; i <= 13; ++i)
+            list.push_back(Json{{"id", i}, {"name", "行业" + std::to_string(i)}, {"industry_pic_path", ""}});
+        cloud.setData("/v1/corporation/industry/list", Json{{"list", list}});
+    }
+};
+
 // Thirteen industries: six equal columns whose circles are the smaller of 80 and the cell's
 // width, and a third row that scrolls inside the grid instead of running into "确定".
-TEST_F(AccountPages, IndustryGridFitsItsCellsAndScrollsItsRows)
+TEST_F(ThirteenIndustries, IndustryGridFitsItsCellsAndScrollsItsRows)
 {
-    Json list = Json::array();
-    for (int i = 1; i <= 13; ++i)
-        list.push_back(Json{{"id", i}, {"name", "行业" + std::to_string(i)}, {"industry_pic_path", ""}});
-    cloud.setData("/v1/corporation/industry/list", Json{{"list", list}});
     HDChooseIndustryView::show({}, std::nullopt, FromWhere::none);
     HDChooseIndustryView *view = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDChooseIndustryView *>()) != nullptr; }));
@@ -229,6 +242,66 @@ TEST_F(AccountPages, IndustryGridFitsItsCellsAndScrollsItsRows)
     EXPECT_EQ(small[0]->height(), small[0]->width() + 46);
     for (int i = 1; i < 6; ++i)
         EXPECT_FALSE(small[i]->geometry().intersects(small[i - 1]->geometry())) << i;
+}
+
+// The desktop dialog's bar is the shared navigation bar, white, without title or leading icon; its
+// close item (tag "close") takes the dialog away without an answer, except in the first-run mode,
+// which has none.
+TEST_F(AccountPages, IndustryDialogBarClosesExceptAtTheFirstRun)
+{
+    struct Case {
+        FromWhere from;
+        const char *name;
+        bool closeItem;
+    };
+    for (const Case &c : {Case{FromWhere::none, "change", true}, Case{FromWhere::createCorporation, "create", true},
+                          Case{FromWhere::demoLogin, "demo", true}, Case{FromWhere::hdHomeUpdateIndustry, "first run", false}}) {
+        SCOPED_TRACE(c.name);
+        int answered = 0;
+        Route *route = HDChooseIndustryView::show([&answered](const Industry &, const Corporation &) { ++answered; },
+                                                  std::nullopt, c.from);
+        ASSERT_NE(route, nullptr);
+        HDChooseIndustryView *view = nullptr;
+        ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDChooseIndustryView *>()) != nullptr; }));
+        // The demo shop's industries, loaded once for the process.
+        ASSERT_TRUE(testkit::waitUntil([&] { return !view->logic()->industries().isEmpty(); }));
+        layoutsSettled();
+        auto *bar = view->findChild<QWidget *>(QStringLiteral("appBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->height(), int(IAppBar::winNavBarHeight));
+        EXPECT_EQ(bar->grab().toImage().pixelColor(bar->width() / 2, bar->height() / 2), QColor(Qt::white));
+        auto *title = bar->findChild<ICommonText *>(QStringLiteral("navTitle"));
+        EXPECT_TRUE(!title || title->plainText().isEmpty());
+        QWidget *lead = bar->findChild<QWidget *>(QStringLiteral("navLead"));
+        ASSERT_NE(lead, nullptr);
+        EXPECT_EQ(lead->property("leadIconStyle").toString(), QStringLiteral("none"));
+        QWidget *close = bar->findChild<QWidget *>(QStringLiteral("navTail_close"));
+        if (c.from == FromWhere::none)
+            pictures(QStringLiteral("industry_dialog"));
+        if (!c.closeItem) {
+            EXPECT_EQ(close, nullptr);
+            tap(lead);
+            settle();
+            EXPECT_EQ(window->findChild<HDChooseIndustryView *>(), view) << "the first-run prompt stays";
+            IRouter::popPageOf(view);
+            ASSERT_TRUE(testkit::waitUntil([&] {
+            settle(); // the popped dialog goes with the deferred deletes
+            return window->findChild<HDChooseIndustryView *>() == nullptr;
+        }));
+            continue;
+        }
+        ASSERT_NE(close, nullptr);
+        // The item sits at the bar's right end.
+        const QRect item(close->mapTo(bar, QPoint()), close->size());
+        EXPECT_GE(item.right(), bar->width() - int(IAppBar::winNavBarHeight) - 4);
+        tap(close);
+        ASSERT_TRUE(testkit::waitUntil([&] {
+            settle(); // the popped dialog goes with the deferred deletes
+            return window->findChild<HDChooseIndustryView *>() == nullptr;
+        }));
+        EXPECT_EQ(answered, 0);
+        EXPECT_EQ(cloud.requestCount("/v1/corporation/update"), 0u);
+    }
 }
 
 // The phone page's bar is the shared white one without title: presented it leads with a close

@@ -61,6 +61,9 @@ protected:
     // What the frame is handed of the other areas: stand-ins, unless a case's fixture needs the
     // program's own.
     virtual CommonTabPorts frameAreas() { return frametest::otherAreasStandIn(); }
+    // Cloud answers a case needs before the sign-in view opens: its loads (the industry list, say)
+    // may go out before the case's body runs.
+    virtual void seedCloud() {}
 
     void SetUp() override
     {
@@ -68,6 +71,7 @@ protected:
         IKeyEventHandlerBinding::resetForTest();
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
+        seedCloud();
         ASSERT_TRUE(cloud.start());
         consoleWasOn = MineLogUtil::consoleEnabled();
         MineLogUtil::setConsoleEnabled(true);

@@ -63,7 +63,6 @@ HDWeighSettingView::HDWeighSettingView(HDWeighSettingViewArgs args, QWidget *par
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet(QStringLiteral("#weighPanel { background: white; border-radius: 12px; }"));
     panel->setMaximumSize(kWeighPanelWidth, kWeighPanelHeight);
-    panel->setMinimumWidth(kWeighPanelWidth);
     auto *col = new QVBoxLayout(panel);
     col->setContentsMargins(50, 20, 50, 30);
     col->setSpacing(20);
@@ -169,14 +168,7 @@ void HDWeighSettingView::build()
 
 void HDWeighSettingView::buildPortRow()
 {
-    // The row shows the names known at this build; an open list stays as it is.
-    if (!_portCell || _portCell->isCardOpen())
-        return;
-    if (_builtPortRow && _builtNames == portNames && _builtChosen == chosenPort.text)
-        return;
-    _builtPortRow = true;
-    _builtNames = portNames;
-    _builtChosen = chosenPort.text;
+    // The row offers the names known at this build; names a tap fetches wait for the next one.
     portOptions.clear();
     for (const QString &name : portNames) {
         FilterChecker option;
@@ -229,7 +221,6 @@ void HDWeighSettingView::connectPort()
             if (!view.isAlive())
                 return;
             isOpen.set(weighScale()->checkOpened());
-            buildPortRow();
             _read();
         },
         connectWaitSeconds);
@@ -246,7 +237,6 @@ void HDWeighSettingView::disconnectPort()
             if (view.isAlive()) {
                 isOpen.set(weighScale()->checkOpened());
                 MineLogUtil::log(QStringLiteral("111串口：") + (isOpen() ? QStringLiteral("已连接") : QStringLiteral("未连接")));
-                buildPortRow();
             }
             LoadingManager::dismissLoading();
         },
@@ -261,7 +251,6 @@ void HDWeighSettingView::onReading(double weight)
     weightText.set(Check::doubleToString(weight));
     rawDataText.set(scale->rawText);
     MineLogUtil::log(QStringLiteral("_raw：") + scale->rawText);
-    buildPortRow(); // each reading redraws the view
     LoadingManager::dismissLoading();
 }
 

@@ -60,9 +60,6 @@ public:
     double disconnectWaitSeconds = 3;
 
 private:
-    bool _builtPortRow = false;
-    QStringList _builtNames;
-    QString _builtChosen;
     void onReading(double weight);
     void refreshStatus();
 

@@ -168,8 +168,9 @@ bool IAdCenter::openCloudLink(const QString &link, QString *error)
 
 bool IAdCenter::openOnlineConsult(QString *error) const
 {
-    // The consultation may be a chat app's or a phone link: the launcher's own list decides.
-    const QString link = getWechatKeFuInfo().second.trimmed();
+    // The consultation may be a chat app's or a phone link: the launcher's own list decides, and
+    // an address it cannot read (none configured) opens nothing.
+    const QString link = getWechatKeFuInfo().second;
     if (adLauncher())
         return adLauncher()(link, error);
     return Helper::launchUrlCommon(link, error);

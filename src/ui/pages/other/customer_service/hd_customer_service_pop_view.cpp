@@ -149,13 +149,7 @@ Route *HDCustomerServicePopView::show(HDCustomerServicePopArgs args)
     return iShowCommonAlert(new HDCustomerServicePopView(args), alert);
 }
 
-bool HDCustomerServicePopView::openOnlineConsult()
-{
-    const QString link = IAdCenter::instance().getWechatKeFuInfo().second.trimmed();
-    if (link.isEmpty())
-        return false;
-    return IAdCenter::instance().openOnlineConsult();
-}
+bool HDCustomerServicePopView::openOnlineConsult() { return IAdCenter::instance().openOnlineConsult(); }
 
 void HDCustomerServicePopView::paintEvent(QPaintEvent *)
 {

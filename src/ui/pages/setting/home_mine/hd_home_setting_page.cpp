@@ -101,13 +101,11 @@ QWidget *hubPane(MenuMark mark, const QString &title, const SettingHubPorts &por
 
 } // namespace
 
-QList<QWidget *> HomeSettingLogic::pages(const SettingHubPorts &ports, const std::function<QWidget *(MenuMark)> &kept) const
+QList<QWidget *> HomeSettingLogic::pages(const SettingHubPorts &ports) const
 {
     QList<QWidget *> made;
-    for (const IMenu &m : menus) {
-        QWidget *p = kept ? kept(m.mark) : nullptr;
-        made << (p ? p : hubPane(m.mark, m.title, ports));
-    }
+    for (const IMenu &m : menus)
+        made << hubPane(m.mark, m.title, ports);
     return made;
 }
 
@@ -116,30 +114,23 @@ void HDHomeSettingPage::rebuild()
     MineLogUtil::log(QStringLiteral("HDHomeSettingPage HDHomeSettingPage"));
     if (!_logic)
         return;
-    const QList<MenuMark> marks = menuMarks(_logic->menus);
-    if (_bar && marks == _marks)
-        return;
-    // Views of areas still offered are kept, so their state and controllers survive. Panes made
-    // after the page opened (the rights came in) belong to its route as the first ones do.
+    // Each build takes the menu and a fresh view per entry; the views' controllers live in the
+    // container, so an area still offered finds its own again. Panes made after the page opened
+    // (the rights came in) belong to its route as the first ones do.
     std::optional<DI::RouteScope> scope;
     if (Route *route = Route::of(this))
         scope.emplace(route->id());
-    const QList<QWidget *> panes = _logic->pages(_ports, [this](MenuMark mark) -> QWidget * {
-        const int old = _marks.indexOf(mark);
-        return old >= 0 ? std::exchange(_panes[old], nullptr) : nullptr;
-    });
+    const QList<QWidget *> panes = _logic->pages(_ports);
+    if (_bar) {
+        _bar->hide();
+        _bar->deleteLater();
+    }
     for (QWidget *p : std::as_const(_panes))
         if (p) {
             p->hide();
             p->deleteLater();
         }
-    if (_bar) {
-        for (QWidget *p : std::as_const(panes))
-            p->setParent(nullptr);
-        _bar->hide();
-        _bar->deleteLater();
-    }
-    _marks = marks;
+    _marks = menuMarks(_logic->menus);
     _panes = panes;
     QPointer<HomeSettingLogic> logic = _logic;
     _bar = new IVerticalTabBar<IMenu>({.selectedIndex = _logic->findIndexMenu(),

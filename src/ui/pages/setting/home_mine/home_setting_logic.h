@@ -37,11 +37,9 @@ public:
     // A tap on a menu entry: it becomes current and the area's controller, when registered,
     // presents fresh data.
     void onTapMenu(const IMenu &menu);
-    // One view per menu entry, in menu order. kept hands back a view already shown for a mark,
-    // so an area still offered keeps its state; the others are made with the hub's ports. The
-    // views belong to the hub page, so this is defined beside it (hd_home_setting_page.cpp).
-    QList<QWidget *> pages(const SettingHubPorts &ports, const std::function<QWidget *(MenuMark)> &kept = {}) const;
-
+    // One view per menu entry, in menu order, made with the hub's ports. The views belong to the
+    // hub page, so this is defined beside it (hd_home_setting_page.cpp).
+    QList<QWidget *> pages(const SettingHubPorts &ports) const;
 
 signals:
     void menusChanged();

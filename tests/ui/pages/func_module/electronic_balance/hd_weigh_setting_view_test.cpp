@@ -154,23 +154,47 @@ TEST_F(WeighSettingViewTest, ConnectingToAPortThatFailsLeavesTheScaleDisconnecte
     EXPECT_EQ(BillStorage::getElectronicBalancePort(), "COM3");
 }
 
-// A scale plugged in while the view is open: the tap fetches its name, but the row offers the
-// names of the last build; the next build (here the end of a disconnect step) offers it.
+// A scale plugged in while the view is open: the tap fetches its name, but the row keeps offering
+// the names of the view's build through readings and the connect and disconnect steps; the next
+// build of the view offers it.
 TEST_F(WeighSettingViewTest, APortPluggedInWhileOpenIsOfferedAfterTheNextBuild)
 {
-    fake.library->ports = {};
-    scale->init(); // the cashier's silent start found nothing
+    fake.library->ports = {"COM3"};
+    openScale("COM3");
     makeView();
-    fake.library->ports = {"COM4"};
-    for (int tapAgain = 0; tapAgain < 2; ++tapAgain) {
+    ASSERT_EQ(view->portOptions.size(), 1);
+    fake.library->ports = {"COM3", "COM4"};
+    const auto offered = [this] {
         tap(view->portCell()->valueBox());
-        testkit::spin(5);
-        EXPECT_FALSE(view->portCell()->isCardOpen()) << tapAgain;
-        EXPECT_EQ(scale->portList, QStringList{"COM4"});
-    }
+        EXPECT_TRUE(view->portCell()->isCardOpen());
+        const QList<QWidget *> rows = view->portCell()->optionRows();
+        if (!rows.isEmpty())
+            tap(rows.first());
+        EXPECT_FALSE(view->portCell()->isCardOpen());
+        return int(rows.size());
+    };
+    EXPECT_EQ(offered(), 1);
+    EXPECT_EQ(scale->portList, (QStringList{"COM3", "COM4"}));
+    EXPECT_EQ(view->chosenPort.text, "COM3");
+
+    fake.library->feedFrame("ST GS +000.500kg");
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->weightText() == "0.5"; }, 2000));
+    EXPECT_EQ(offered(), 1) << "a reading";
+
     tap(view->disconnectButton());
-    ASSERT_TRUE(testkit::waitUntil([&] { return view->portOptions.size() == 1; }, 2000));
-    choose(0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !LoadingManager::currentBox().has_value(); }, 2000));
+    EXPECT_EQ(offered(), 1) << "the disconnect step";
+
+    // Only the connect step restarts the reading, so a new weight shows that step has run.
+    tap(view->connectButton());
+    fake.library->feedFrame("ST GS +000.700kg");
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->weightText() == "0.7"; }, 2000));
+    EXPECT_EQ(offered(), 1) << "the connect step";
+
+    view.reset();
+    makeView();
+    ASSERT_EQ(view->portOptions.size(), 2);
+    choose(1);
     EXPECT_EQ(view->chosenPort.text, "COM4");
 }
 
@@ -197,10 +221,25 @@ TEST_F(WeighSettingViewTest, AsADialogItClosesByItsIconAndStopsItsReading)
     settle();
     ASSERT_NE(window->findChild<HDWeighSettingView *>(), nullptr);
 
-    // A picture of the dialog for a person to look at.
+    // Pictures of the dialog for a person to look at, at both window sizes; the panel stays within
+    // 600 by 450.
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
     QDir().mkpath(dir);
-    EXPECT_TRUE(testkit::savePicture(window->grab(), dir + QStringLiteral("/weigh_setting_dialog.png")));
+    for (const QSize size : {kWindow, QSize(1920, 1080)}) {
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        layout();
+        const QWidget *panel = dialog->findChild<QWidget *>(QStringLiteral("weighPanel"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_LE(panel->width(), 600);
+        EXPECT_LE(panel->height(), 450);
+        const QString name = size == kWindow ? QStringLiteral("/weigh_setting_dialog.png")
+                                             : QStringLiteral("/weigh_setting_dialog_1920x1080.png");
+        EXPECT_TRUE(testkit::savePicture(window->grab(), dir + name));
+    }
+    window->resize(kWindow);
+    main->setGeometry(QRect(QPoint(0, 0), kWindow));
+    layout();
 
     tap(dialog->closeButton());
     settle();

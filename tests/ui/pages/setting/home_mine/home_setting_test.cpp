@@ -225,8 +225,8 @@ TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
     EXPECT_NE(page->pane(MenuMark::setGeneral), nullptr);
 }
 
-// The controller makes one view per entry in menu order; the page logs each build and keeps the
-// views of areas still offered when the rights change.
+// The controller makes one view per entry in menu order; the page logs each build and takes new
+// views when the rights change the menu.
 TEST_F(HomeSetting, EachBuildLogsAndTakesTheControllersPages)
 {
     auto logged = std::make_shared<QStringList>(); // outlives the test should an assertion end it early
@@ -277,9 +277,12 @@ TEST_F(HomeSetting, EachBuildLogsAndTakesTheControllersPages)
     }
     qDeleteAll(made);
 
-    // The cashier right goes: the page is built again from the new menu, the general area's view
-    // (and its state) kept.
-    QWidget *general = page->pane(MenuMark::setGeneral);
+    // The cashier right goes: the page is built again from the new menu, with a new view for every
+    // entry; an area still offered finds its controller again.
+    QPointer<QWidget> general = page->pane(MenuMark::setGeneral);
+    QPointer<QWidget> vice = page->pane(MenuMark::setViceScreen);
+    auto *generalLogic = DI::find<GeneralSettingLogic>();
+    ASSERT_NE(generalLogic, nullptr);
     clerk({A::settingCorpInfoSee, A::settingOnlineAcctSee, A::settingStaffSee, A::settingRoleAuthSee, A::settingPrintSetSee,
            A::settingViceSetSee, A::settingMemberSetSee, A::settingGeneralSetSee});
     logic->viewDidAppear();
@@ -287,7 +290,11 @@ TEST_F(HomeSetting, EachBuildLogsAndTakesTheControllersPages)
     EXPECT_EQ(builds(), 2);
     EXPECT_EQ(page->tabBar()->titles().size(), int(std::size(rows)) - 1);
     EXPECT_FALSE(page->tabBar()->titles().contains(QStringLiteral("收银设置")));
-    EXPECT_EQ(page->pane(MenuMark::setGeneral), general);
+    EXPECT_TRUE(general.isNull());
+    EXPECT_TRUE(vice.isNull());
+    ASSERT_NE(page->pane(MenuMark::setGeneral), nullptr);
+    EXPECT_EQ(DI::find<GeneralSettingLogic>(), generalLogic);
+    EXPECT_NE(page->pane(MenuMark::setViceScreen)->findChild<HDViceScreenSettingView *>(), nullptr);
     EXPECT_EQ(page->pane(MenuMark::setCashier), nullptr);
     MineLogUtil::setConsoleSink({});
     MineLogUtil::setConsoleEnabled(false);

@@ -195,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Links, HelpPopConsult,
                                            ConsultRow{"tel:4000000000", true}, ConsultRow{"mailto:kf@example.com", true},
                                            ConsultRow{"weixin://dl/chat", true},
                                            ConsultRow{"javascript:alert(1)", false}, ConsultRow{"file:///etc/passwd", false},
-                                           ConsultRow{"HTTPS://kf.example.com/chat", true}, ConsultRow{"", false}));
+                                           ConsultRow{"HTTPS://kf.example.com/chat", true}, ConsultRow{"", false},
+                                           ConsultRow{" https://kf.example.com/chat ", false}));
 
 TEST_F(HelpPopViews, GroupPanelIsCentredAndClosesFromItsCorner)
 {

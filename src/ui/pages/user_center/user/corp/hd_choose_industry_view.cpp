@@ -2,7 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/utils/i_keyboard.h"
-#include "ui/component/button/i_close_cross.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/view/router/navigator_view.h"
 #include "storage/user_storage.h"
 #include "router/i_router.h"
@@ -222,19 +222,20 @@ HDChooseIndustryView::HDChooseIndustryView(CallBack callBack, std::optional<Indu
     card->setFixedSize(720, 520);
     outer->addWidget(card, 0, Qt::AlignCenter);
     auto *col = new QVBoxLayout(card);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch();
-    if (_from != FromWhere::hdHomeUpdateIndustry) {
-        auto *close = new ICloseCrossButton<QPushButton>;
-        close->setObjectName(QStringLiteral("close"));
-        close->setFlat(true);
-        connect(close, &QPushButton::clicked, this, [this] {
-            IKeyboard::hide();
-            this->close();
-        });
-        bar->addWidget(close);
-    }
-    col->addLayout(bar);
+    NavigationBarArgs bar;
+    bar.appBarStyle = AppBarStyle::onlyNavBar;
+    bar.backgroundColor = IColors::c_white();
+    bar.leadIconStyle = LeadIconStyle::none;
+    // The first-run prompt is left only by a successful change.
+    if (_from != FromWhere::hdHomeUpdateIndustry)
+        bar.tails = {NavBarItem{QStringLiteral("close"), static_cast<QWidget *>(IImage::mineClose(IColors::c_text_black(), QSizeF(18, 18)))}};
+    bar.tailCallback = [this](const QString &tag) {
+        if (tag != QLatin1String("close"))
+            return;
+        IKeyboard::hide();
+        close();
+    };
+    col->addWidget(IAppBar::navigationBar({}, bar, card));
     col->addWidget(new IndustryGridView(_logic, card), 1);
     auto *sure = new QPushButton(QStringLiteral("确定"));
     sure->setObjectName(QStringLiteral("sure"));
