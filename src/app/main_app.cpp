@@ -101,7 +101,6 @@
 #include "ui/view/helper_center/web_view_runtime_view.h"
 #include "ui/view/helper_center/window_helper.h"
 #include "ui/view/other/catch_exception_handler.h"
-#include "ui/view/platform/image_picker_stand_in.h"
 #include "ui/view/platform/qt_dialog_texts.h"
 #include "ui/view/style/i_font_family_view.h"
 #include "ui/view/style/i_plain_text.h"
@@ -349,7 +348,6 @@ void installProgramSources()
     installApiSources();
     IAppBar::installPageBarBuilder();
     QtDialogTexts::install(); // the file dialogs' dates and types in Chinese on any machine
-    ImagePickerStandIn::install();
     WebViewRuntimeView::install();
     Helper::setCloseWindow([] { WindowHelper::close(); });
     installDialogViews();

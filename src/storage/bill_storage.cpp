@@ -57,9 +57,7 @@ bool AIStorage::aiUsable()
         return true;
     if (channels.contains(QLatin1String("BLOCK_ALL")))
         return false;
-    // An empty piece names no channel, even while the program's own channel is still unknown.
-    const QString own = Global::instance().packageChannel;
-    return own.isEmpty() || !channels.split(QLatin1Char(',')).contains(own);
+    return !channels.split(QLatin1Char(',')).contains(Global::instance().packageChannel);
 }
 
 Json AuthStorage::getPermissionInfo() { return Storage::getMap(Storage::storeKeyBind(kPermission, true, true)); }

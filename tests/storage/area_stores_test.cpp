@@ -166,19 +166,25 @@ TEST_F(AreaStoresTest, PermissionTest)
 
 TEST_F(AreaStoresTest, AiUsableOnTheChannelText)
 {
-    Global::instance().packageChannel = QStringLiteral("retail.app.win.site.download");
+    const char *own = "retail.app.win.site.download";
     const struct {
+        const char *own;
         const char *stored;
         bool usable;
-    } cases[] = {{"", true},
-                 {"BLOCK_ALL", false},
-                 {"BLOCK_ALL,ACCPET_ALL", true},
-                 {"a.b,retail.app.win.site.download", false},
-                 {"a.b,c.d", true},
-                 {"retail.app.win.site.download.x", true}};
+    } cases[] = {{own, "", true},
+                 {own, "BLOCK_ALL", false},
+                 {own, "BLOCK_ALL,ACCPET_ALL", true},
+                 {own, "a.b,retail.app.win.site.download", false},
+                 {own, "a.b,c.d", true},
+                 {own, "retail.app.win.site.download.x", true},
+                 // Before the channel file is read the own id is "": an empty piece names it.
+                 {"", "", false},
+                 {"", "a,,b", false},
+                 {"", "a,b", true}};
     for (const auto &c : cases) {
+        Global::instance().packageChannel = QString::fromLatin1(c.own);
         AIStorage::saveAIDisablePackOrigin(QString::fromLatin1(c.stored));
-        EXPECT_EQ(AIStorage::aiUsable(), c.usable) << c.stored;
+        EXPECT_EQ(AIStorage::aiUsable(), c.usable) << c.own << " / " << c.stored;
     }
 }
 

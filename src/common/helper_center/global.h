@@ -69,7 +69,7 @@ public:
     // The post-login loader, made by the factory its own layer registers; null before that.
     CommonTabHelper *commonTabHelper();
 
-    bool halfScreenBarrierDismissible = true; // an outside tap may close the half-screen panel
+    bool barrierDismissible = true; // an outside tap may close the half-screen panel
     // None stands for the empty result; the router fills and clears it.
     std::shared_ptr<PopArguments> pendingPopArguments;
     QString packageChannel;

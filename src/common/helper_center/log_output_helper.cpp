@@ -12,8 +12,6 @@
 namespace {
 
 struct LogState {
-    QString logFile;
-    QStringList buffer;
     bool writing = false;
     QFuture<QString> pending; // the running append; its result is an error text or empty
 };
@@ -50,7 +48,7 @@ void deferFlush()
 void onRecord(const QDateTime &time, qint64 micros, const QString &message)
 {
     LogState &s = state();
-    s.buffer << LogOutputHelper::entryText(time, micros, message);
+    LogOutputHelper::_logBuffer << LogOutputHelper::entryText(time, micros, message);
     if (!QCoreApplication::instance()) {
         // The end of the program: no event loop or worker will run any more.
         LogOutputHelper::flushNow();
@@ -63,6 +61,9 @@ void onRecord(const QDateTime &time, qint64 micros, const QString &message)
 }
 
 } // namespace
+
+QString &LogOutputHelper::_logFile = *new QString;
+QStringList &LogOutputHelper::_logBuffer = *new QStringList;
 
 QString LogOutputHelper::getConfigPath()
 {
@@ -86,19 +87,18 @@ QString LogOutputHelper::entryText(const QDateTime &time, qint64 micros, const Q
 
 void LogOutputHelper::initLogOutput()
 {
-    LogState &s = state();
-    s.logFile = getConfigPath();
-    QFile f(s.logFile);
+    _logFile = getConfigPath();
+    QFile f(_logFile);
     if (f.exists() && f.size() > kMaxLogBytes) {
         if (f.remove()) {
-            QFile fresh(s.logFile);
+            QFile fresh(_logFile);
             if (fresh.open(QIODevice::WriteOnly))
                 fresh.close();
         }
     }
     MineLogUtil::setRecordSink(onRecord);
     MineLogUtil::log(QStringLiteral("LogOutputHelper message: initLogOutput"), QString(), true);
-    MineLogUtil::log(QStringLiteral("LogOutputHelper executablePath:-------- ") + s.logFile, QString(), true);
+    MineLogUtil::log(QStringLiteral("LogOutputHelper executablePath:-------- ") + _logFile, QString(), true);
 }
 
 bool LogOutputHelper::isWriting() { return state().writing; }
@@ -106,14 +106,14 @@ bool LogOutputHelper::isWriting() { return state().writing; }
 void LogOutputHelper::_flushBuffer()
 {
     LogState &s = state();
-    if (s.buffer.isEmpty() || s.writing || s.logFile.isEmpty())
+    if (_logBuffer.isEmpty() || s.writing || _logFile.isEmpty())
         return;
     s.writing = true;
     // Each entry ends in its own line break and the entries of one flush are joined with another,
     // so the entries written together are set apart by an empty line.
-    const QByteArray text = s.buffer.join(QLatin1Char('\n')).toUtf8();
-    s.buffer.clear();
-    const QString path = s.logFile;
+    const QByteArray text = _logBuffer.join(QLatin1Char('\n')).toUtf8();
+    _logBuffer.clear();
+    const QString path = _logFile;
     s.pending = QtConcurrent::run([path, text] { return appendToFile(path, text); });
     auto *watcher = new QFutureWatcher<QString>();
     QObject::connect(watcher, &QFutureWatcher<QString>::finished, watcher, [watcher] {
@@ -136,13 +136,13 @@ void LogOutputHelper::flushNow()
     LogState &s = state();
     if (s.pending.isRunning())
         s.pending.waitForFinished();
-    if (s.buffer.isEmpty() || s.logFile.isEmpty())
+    if (_logBuffer.isEmpty() || _logFile.isEmpty())
         return;
     // Each entry ends in its own line break and the entries of one flush are joined with another,
     // so the entries written together are set apart by an empty line.
-    const QByteArray text = s.buffer.join(QLatin1Char('\n')).toUtf8();
-    s.buffer.clear();
-    appendToFile(s.logFile, text);
+    const QByteArray text = _logBuffer.join(QLatin1Char('\n')).toUtf8();
+    _logBuffer.clear();
+    appendToFile(_logFile, text);
 }
 
 void LogOutputHelper::shutdown()
@@ -152,4 +152,6 @@ void LogOutputHelper::shutdown()
         s.pending.waitForFinished();
     MineLogUtil::setRecordSink({});
     s = LogState();
+    _logFile.clear();
+    _logBuffer.clear();
 }

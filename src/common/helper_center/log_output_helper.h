@@ -25,4 +25,9 @@ public:
 
     // Starts an append of the queued entries unless one is running.
     static void _flushBuffer();
+
+    // The log file's path (empty until initLogOutput) and the entries waiting to be written. Never
+    // destroyed: stores log from their own static destructors at exit.
+    static QString &_logFile;
+    static QStringList &_logBuffer;
 };

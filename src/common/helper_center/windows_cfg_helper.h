@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-// The plain files beside the executable: "config.json" (first-run marker; in the user's data folder
-// when the executable's cannot be written) and "data/channel.txt".
+// The plain files beside the executable: "config.json" (first-run marker) and "data/channel.txt";
+// only "log.txt" moves to the user's data folder when the executable's cannot be written.
 class WindowsCfgHelper {
 public:
     static inline const QString kDefaultChannel = QStringLiteral("retail.app.win.site.download");

@@ -133,21 +133,19 @@ std::optional<double> Check::parseDoubleText(std::string_view text)
     if (i != body.size())
         return std::nullopt;
     double out = 0;
+    std::string leadingZero;
     std::string_view num = body;
-    if (!num.empty() && num.front() == '.') {
+    if (num.front() == '.') {
         // from_chars wants a digit first.
-        std::string tmp = "0";
-        tmp.append(num);
-        auto r = std::from_chars(tmp.data(), tmp.data() + tmp.size(), out);
-        if (r.ec == std::errc::invalid_argument)
-            return std::nullopt;
-    } else {
-        auto r = std::from_chars(num.data(), num.data() + num.size(), out);
-        if (r.ec == std::errc::invalid_argument)
-            return std::nullopt;
-        if (r.ec == std::errc::result_out_of_range)
-            out = std::strtod(std::string(num).c_str(), nullptr); // gives inf or 0 as the value says
+        leadingZero = "0";
+        leadingZero.append(num);
+        num = leadingZero;
     }
+    auto r = std::from_chars(num.data(), num.data() + num.size(), out);
+    if (r.ec == std::errc::invalid_argument)
+        return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range)
+        out = std::strtod(std::string(num).c_str(), nullptr); // gives inf or 0 as the value says
     return negative ? -out : out;
 }
 

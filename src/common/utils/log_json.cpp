@@ -3,11 +3,9 @@
 #include "common/utils/i_json_format.h"
 #include "common/utils/mine_log_util.h"
 
-#include <QLoggingCategory>
-
-void MineLogUtil::logToJson(const QString &title, const Json &value, const Where &where)
+void MineLogUtil::logToJson(const QString &title, const Json &value)
 {
-    if (!consoleEnabled() || !categoryFor(where.file_name()).isDebugEnabled())
+    if (!consoleEnabled())
         return; // console-only: skip building the text
-    log(title + QStringLiteral(" : ") + IJsonFormat::convert(value, 0, true), QString(), false, where);
+    log(title + QStringLiteral(" : ") + IJsonFormat::convert(value, 0, true));
 }

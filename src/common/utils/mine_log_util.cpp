@@ -2,15 +2,10 @@
 
 #include "common/utils/json_display.h"
 
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
 
 namespace {
 
@@ -37,20 +32,6 @@ LogUtilState &logState()
 MineLogUtil::RecordSink &recordSink() { return logState().recordSink; }
 MineLogUtil::ConsoleSink &consoleSink() { return logState().consoleSink; }
 bool &consoleFlag() { return logState().console; }
-
-// Categories are made at the first line of a file and never destroyed: a category keeps the
-// pointer to its name, and lines come from static destructors too.
-struct Categories {
-    std::mutex lock;
-    std::unordered_map<const char *, const QLoggingCategory *> byFile;
-    std::map<QByteArray, std::unique_ptr<QLoggingCategory>> byName;
-};
-
-Categories &categories()
-{
-    static Categories *c = new Categories; // never destroyed, see above
-    return *c;
-}
 
 void printLine(const QString &line)
 {
@@ -187,66 +168,22 @@ QString MineLogUtil::mask(const QString &text)
     return result;
 }
 
-QString MineLogUtil::categoryNameFor(const QString &sourceFile)
+void MineLogUtil::log(const char *message, const QString &mark, bool needOutput)
 {
-    QString path = sourceFile;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const qsizetype src = path.lastIndexOf(QLatin1String("/src/"));
-    QStringList parts;
-    if (src >= 0)
-        parts = path.mid(src + 5).split(QLatin1Char('/'));
-    else if (path.startsWith(QLatin1String("src/")))
-        parts = path.mid(4).split(QLatin1Char('/'));
-    QString name;
-    if (parts.size() < 2) {
-        // Outside the program's layers (a plug-in, a tool): the folder holding the file.
-        const QStringList dirs = path.split(QLatin1Char('/'));
-        name = parts.size() == 1 ? QStringLiteral("app") : dirs.size() >= 2 ? dirs.at(dirs.size() - 2) : QStringLiteral("other");
-    } else if (parts.at(0) == QLatin1String("api_center")) {
-        name = parts.at(1); // model, net, api
-    } else if (parts.at(0) == QLatin1String("ui") && parts.size() >= 3) {
-        name = parts.at(1) == QLatin1String("pages") && parts.size() >= 4 ? QStringLiteral("ui.") + parts.at(2)
-                                                                           : QStringLiteral("ui.") + parts.at(1);
-    } else {
-        name = parts.at(0);
-    }
-    for (QChar &c : name)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('.'))
-            c = QLatin1Char('_');
-    return QStringLiteral("orvane.") + name.toLower();
+    log(QString::fromUtf8(message), mark, needOutput);
 }
 
-const QLoggingCategory &MineLogUtil::categoryFor(const char *sourceFile)
+void MineLogUtil::log(const Json &message, const QString &mark, bool needOutput)
 {
-    Categories &c = categories();
-    std::lock_guard<std::mutex> hold(c.lock);
-    if (auto it = c.byFile.find(sourceFile); it != c.byFile.end())
-        return *it->second;
-    const QByteArray name = categoryNameFor(QString::fromUtf8(sourceFile)).toLatin1();
-    auto it = c.byName.find(name);
-    if (it == c.byName.end()) {
-        it = c.byName.emplace(name, nullptr).first;
-        it->second = std::make_unique<QLoggingCategory>(it->first.constData()); // the key outlives it
-    }
-    c.byFile.emplace(sourceFile, it->second.get());
-    return *it->second;
-}
-
-void MineLogUtil::log(const char *message, const QString &mark, bool needOutput, const Where &where)
-{
-    log(QString::fromUtf8(message), mark, needOutput, where);
-}
-
-void MineLogUtil::log(const Json &message, const QString &mark, bool needOutput, const Where &where)
-{
-    if (!needOutput && (!consoleFlag() || !categoryFor(where.file_name()).isDebugEnabled()))
+    if (!needOutput && !consoleFlag())
         return; // nothing would be printed or written: skip building the text
-    log(displayText(message), mark, needOutput, where);
+    // Nothing at all is written as the word, as in a map or a list.
+    log(message.is_null() ? QStringLiteral("null") : displayText(message), mark, needOutput);
 }
 
-void MineLogUtil::log(const QString &message, const QString &mark, bool needOutput, const Where &where)
+void MineLogUtil::log(const QString &message, const QString &mark, bool needOutput)
 {
-    const bool console = consoleFlag() && categoryFor(where.file_name()).isDebugEnabled();
+    const bool console = consoleFlag();
     if (!needOutput && !console)
         return;
     const QString safe = mask(message);

@@ -5,37 +5,24 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <source_location>
 #include <type_traits>
 
-class QLoggingCategory;
-
 // The logger of the whole program. Every record, console or file, goes through mask() first.
-// A console line is a debug message of the caller's layer or feature (categoryFor), so
-// QT_LOGGING_RULES="orvane.net.debug=false" quiets the HTTP client's lines, "orvane.*.debug=false" all.
+// With the console on (a development build), every log call prints its line.
 class MineLogUtil {
 public:
-    using Where = std::source_location;
-    static void log(const QString &message, const QString &mark = QString(), bool needOutput = false,
-                    const Where &where = Where::current());
-    static void log(const char *message, const QString &mark = QString(), bool needOutput = false,
-                    const Where &where = Where::current());
-    static void log(const Json &message, const QString &mark = QString(), bool needOutput = false,
-                    const Where &where = Where::current());
+    static void log(const QString &message, const QString &mark = QString(), bool needOutput = false);
+    static void log(const char *message, const QString &mark = QString(), bool needOutput = false);
+    static void log(const Json &message, const QString &mark = QString(), bool needOutput = false);
     template <typename T>
         requires std::is_arithmetic_v<T>
-    static void log(T message, const QString &mark = QString(), bool needOutput = false, const Where &where = Where::current())
+    static void log(T message, const QString &mark = QString(), bool needOutput = false)
     {
-        log(Json(message), mark, needOutput, where);
+        log(Json(message), mark, needOutput);
     }
 
-    // The category of a source file's lines: orvane.<layer> (orvane.net, orvane.storage ...), the
-    // pages and the controls by feature (orvane.ui.cashier, orvane.ui.component ...).
-    static const QLoggingCategory &categoryFor(const char *sourceFile);
-    static QString categoryNameFor(const QString &sourceFile);
-
     // title + " : " + the value indented (IJsonFormat); console only.
-    static void logToJson(const QString &title, const Json &value, const Where &where = Where::current());
+    static void logToJson(const QString &title, const Json &value);
     // Dumps of outside data (answers, bodies) keep their head only: a huge answer must not hold the
     // UI thread while it is printed.
     static constexpr int maxDumpChars = 16 * 1024;

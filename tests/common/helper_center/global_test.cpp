@@ -196,7 +196,7 @@ TEST_F(GlobalTest, DefaultsAndPermission)
     Global &g = Global::instance();
     g.reset();
     EXPECT_FALSE(g.pendingPopArguments);
-    EXPECT_TRUE(g.halfScreenBarrierDismissible);
+    EXPECT_TRUE(g.barrierDismissible);
     EXPECT_TRUE(g.isTouchScreen);
     EXPECT_FALSE(g.isSecondScreen);
     EXPECT_EQ(ICommonTabHelper(), nullptr); // no loader before its layer registers one

@@ -65,6 +65,7 @@ TEST(CheckDouble, NonNumbersAndNumbersBeyondTheBound)
         {Json("nan"), false, false},         {Json("NaN"), false, false},       {Json("-nan"), false, false},
         {Json("inf"), false, false},         {Json("-INF"), false, false},      {Json("Infinity"), false, false},
         {Json(" infinity "), false, false},  {Json("1e400"), false, false},     {Json("-1e400"), false, false},
+        {Json(".1e400"), false, false},      {Json("-.1e400"), false, false},   {Json("0.1e400"), false, false},
         {Json(inf), false, false},           {Json(-inf), false, false},        {Json(std::nan("")), false, false},
         {Json(1e308), true, false},          {Json("1e308"), true, false},      {Json(-1e308), true, false},
         {Json(1e12), true, false},           {Json("18446744073709551615"), true, false},

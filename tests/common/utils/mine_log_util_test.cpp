@@ -104,9 +104,11 @@ TEST(MineLogConsole, MarksAndValuesAndMasking)
     MineLogUtil::log(42);
     MineLogUtil::log(Json{{"a", 1}});
     MineLogUtil::log("token=abc123");
+    MineLogUtil::log(Json());
+    MineLogUtil::log(Json{{"a", nullptr}});
     MineLogUtil::setConsoleEnabled(wasOn);
     MineLogUtil::setConsoleSink({});
-    EXPECT_EQ(printed, (QStringList{"## msg ##", " 42 ", " {a: 1} ", " token=*** "}));
+    EXPECT_EQ(printed, (QStringList{"## msg ##", " 42 ", " {a: 1} ", " token=*** ", " null ", " {a: null} "}));
 }
 
 TEST(MineLogConsole, JsonDumpIsIndentedWhole)
@@ -130,59 +132,29 @@ TEST(MineLogConsole, JsonDumpIsIndentedWhole)
     EXPECT_FALSE(printed.contains(QStringLiteral("其余略")));
 }
 
-TEST(MineLogCategories, EachLayerAndFeatureHasItsOwn)
-{
-    const struct {
-        const char *file, *category;
-    } cases[] = {
-        {"/home/a/orvane/src/api_center/net/http.cpp", "orvane.net"},
-        {"/home/a/orvane/src/api_center/model/sale.h", "orvane.model"},
-        {"/home/a/orvane/src/storage/storage.cpp", "orvane.storage"},
-        {"/home/a/orvane/src/common/utils/check.cpp", "orvane.common"},
-        {"/home/a/orvane/src/router/navigator.cpp", "orvane.router"},
-        {"/home/a/orvane/src/app/main_app.cpp", "orvane.app"},
-        {"/home/a/orvane/src/main.cpp", "orvane.app"},
-        {"/home/a/orvane/src/ui/component/button/i_custom_button.cpp", "orvane.ui.component"},
-        {"/home/a/orvane/src/ui/mainstay/common_tab_page.cpp", "orvane.ui.mainstay"},
-        {"/home/a/orvane/src/ui/pages/cashier/hd/hd_tab_cashier_page.cpp", "orvane.ui.cashier"},
-        {"/home/a/orvane/src/ui/pages/user_center/user/login.cpp", "orvane.ui.user_center"},
-        // A unity file includes its sources relative to the build folder.
-        {"../../../src/ui/pages/report/x.cpp", "orvane.ui.report"},
-        {"src/platform/device/x.cpp", "orvane.platform"},
-        {"C:\\b\\src\\bridge\\channel\\x.cpp", "orvane.bridge"},
-        // A source clone under a folder called src keeps its own layer.
-        {"/home/a/src/orvane/src/storage/x.cpp", "orvane.storage"},
-        {"/home/a/orvane/webview/engine/page.cpp", "orvane.engine"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(MineLogUtil::categoryNameFor(QString::fromUtf8(c.file)), QString::fromUtf8(c.category)) << c.file;
-    // One category per name, whichever file asks.
-    EXPECT_EQ(&MineLogUtil::categoryFor("/x/src/storage/a.cpp"), &MineLogUtil::categoryFor("/y/src/storage/b.cpp"));
-}
-
-// QT_LOGGING_RULES (here its rules set by hand) quiets a layer's console lines; the file records stay.
-TEST(MineLogConsole, LoggingRulesQuietACategoryOnly)
+// Every log call is a console line while the console is on; Qt's logging rules quiet Qt's own
+// categories, not these lines. The file records are the ones asked for.
+TEST(MineLogConsole, EveryCallPrintsWhateverQtsRulesSay)
 {
     QStringList printed, recorded;
     MineLogUtil::setConsoleSink([&](const QString &line) { printed << line; });
     MineLogUtil::setRecordSink([&](const QDateTime &, qint64, const QString &m) { recorded << m; });
     const bool wasOn = MineLogUtil::consoleEnabled();
     MineLogUtil::setConsoleEnabled(true);
-    const QString mine = QString::fromLatin1(MineLogUtil::categoryFor(__FILE__).categoryName());
-    QLoggingCategory::setFilterRules(QStringLiteral("orvane.net.debug=false"));
-    MineLogUtil::log(QStringLiteral("another layer quiet"));
-    QLoggingCategory::setFilterRules(mine + QStringLiteral(".debug=false"));
-    MineLogUtil::log(QStringLiteral("quiet line"));
-    MineLogUtil::log(Json{{"quiet", 1}});
-    MineLogUtil::logToJson(QStringLiteral("quiet dump"), Json{{"a", 1}});
-    MineLogUtil::log(QStringLiteral("quiet but recorded"), QString(), true);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    MineLogUtil::log(QStringLiteral("line"));
+    MineLogUtil::log(Json{{"a", 1}});
+    MineLogUtil::logToJson(QStringLiteral("dump"), Json{{"a", 1}});
+    MineLogUtil::log(QStringLiteral("recorded"), QString(), true);
     QLoggingCategory::setFilterRules(QString());
-    MineLogUtil::log(QStringLiteral("loud again"));
+    MineLogUtil::setConsoleEnabled(false);
+    MineLogUtil::log(QStringLiteral("console off"));
+    MineLogUtil::log(QStringLiteral("console off, recorded"), QString(), true);
     MineLogUtil::setConsoleEnabled(wasOn);
     MineLogUtil::setConsoleSink({});
     MineLogUtil::setRecordSink({});
-    EXPECT_EQ(printed, (QStringList{" another layer quiet ", " loud again "}));
-    EXPECT_EQ(recorded, (QStringList{"quiet but recorded"}));
+    EXPECT_EQ(printed, (QStringList{" line ", " {a: 1} ", " dump : {\t\"a\":1\n} ", " recorded "}));
+    EXPECT_EQ(recorded, (QStringList{"recorded", "console off, recorded"}));
 }
 
 } // namespace

@@ -340,7 +340,7 @@ Route *showHalfScreenCommonAlertLayer(const SendArguments &arguments, HalfScreen
     if (!nav)
         return nullptr;
     HDNestHomeView::registerRoute();
-    Global::instance().halfScreenBarrierDismissible = args.barrierDismissible;
+    Global::instance().barrierDismissible = args.barrierDismissible;
     const QColor barrier = args.barrierColor.value_or(defaultBarrierColor());
 
     auto builder = []() -> QWidget * {
@@ -354,7 +354,7 @@ Route *showHalfScreenCommonAlertLayer(const SendArguments &arguments, HalfScreen
         auto *nested = static_cast<Navigator *>(builder());
         auto *layer = new ICommonAlertLayer(ICommonAlertLayer::Mode::halfScreen, nested, barrier);
         layer->onOutsideTap = [] {
-            const bool dismissible = Global::instance().halfScreenBarrierDismissible;
+            const bool dismissible = Global::instance().barrierDismissible;
             MineLogUtil::log(QStringLiteral("iShowHalfScreenCommonAlert halfScreenBarrierDismissible: ") +
                              (dismissible ? QStringLiteral("true") : QStringLiteral("false")));
             if (dismissible)
@@ -370,11 +370,11 @@ Route *showHalfScreenCommonAlertLayer(const SendArguments &arguments, HalfScreen
     const PopInvokedResult report = args.onPopInvokedResult;
     guardPops(route, report, [] {
         MineLogUtil::log(QStringLiteral("iShowHalfScreenCommonAlert pop: false"));
-        Global::instance().halfScreenBarrierDismissible = true;
+        Global::instance().barrierDismissible = true;
     });
     return pushLayer(nav, route, args.barrierDismissible, [report, closed = args.onClosed](const std::any &result) {
         MineLogUtil::log(QStringLiteral("iShowHalfScreenCommonAlert pop: true"));
-        Global::instance().halfScreenBarrierDismissible = true;
+        Global::instance().barrierDismissible = true;
         if (report)
             report(true, result);
         if (closed)

@@ -34,14 +34,14 @@ protected:
         QString error;
         ASSERT_TRUE(main->start(QStringLiteral("/"), &error)) << error.toStdString();
         window->show();
-        Global::instance().halfScreenBarrierDismissible = true;
+        Global::instance().barrierDismissible = true;
     }
 
     void TearDown() override
     {
         window.reset();
         settle();
-        Global::instance().halfScreenBarrierDismissible = true;
+        Global::instance().barrierDismissible = true;
     }
 
     // Lets queued completions run and flushes deleted routes.

@@ -295,7 +295,7 @@ TEST_F(HalfScreen, HostsThePageInItsNestedNavigatorAndFollowsItsFlag)
              .onClosed = [&] { ++closed; }});
         ASSERT_NE(route, nullptr);
         layout();
-        EXPECT_EQ(Global::instance().halfScreenBarrierDismissible, dismissible);
+        EXPECT_EQ(Global::instance().barrierDismissible, dismissible);
         Navigator *nested = IRouter::navigatorOf(NestNavID::goldenDivide);
         ASSERT_NE(nested, nullptr);
         auto *layer = qobject_cast<ICommonAlertLayer *>(route->widget());
@@ -316,13 +316,13 @@ TEST_F(HalfScreen, HostsThePageInItsNestedNavigatorAndFollowsItsFlag)
         EXPECT_EQ(main->depth(), dismissible ? 1 : 2);
         if (!dismissible) {
             EXPECT_FALSE(main->maybePop());
-            EXPECT_TRUE(Global::instance().halfScreenBarrierDismissible); // a refused pop resets the flag
+            EXPECT_TRUE(Global::instance().barrierDismissible); // a refused pop resets the flag
             IRouter::pop();
         }
         settle();
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(invoked, (dismissible ? QList<bool>{true} : QList<bool>{false, true}));
-        EXPECT_TRUE(Global::instance().halfScreenBarrierDismissible);
+        EXPECT_TRUE(Global::instance().barrierDismissible);
     }
 }
 
@@ -331,10 +331,10 @@ TEST_F(HalfScreen, PageChangesFlagWhileShown)
     Route *route = iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/test_nest2_v")));
     layout();
     auto *layer = qobject_cast<ICommonAlertLayer *>(route->widget());
-    Global::instance().halfScreenBarrierDismissible = false; // what a hosted editor does
+    Global::instance().barrierDismissible = false; // what a hosted editor does
     QTest::mouseClick(layer->tapArea(), Qt::LeftButton);
     EXPECT_EQ(main->depth(), 2);
-    Global::instance().halfScreenBarrierDismissible = true;
+    Global::instance().barrierDismissible = true;
     QTest::mouseClick(layer->tapArea(), Qt::LeftButton);
     EXPECT_EQ(main->depth(), 1);
 }

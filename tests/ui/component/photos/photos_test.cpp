@@ -7,7 +7,7 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/text/i_common_text_view.h"
-#include "ui/view/platform/image_picker_stand_in.h"
+#include "../../../bridge/work/native_stub.h"
 
 #include <QDir>
 #include <atomic>
@@ -343,22 +343,44 @@ TEST_F(PhotoCellTest, MultiFilePickKeepsTenMebibytesAndRefusesMore)
     EXPECT_EQ(toastText(), "最多支持10MB的文件");
 }
 
-TEST_F(PhotoCellTest, LibraryPickAnswersThroughTheStandIn)
+// The desktop host gives the picker channel no native side: both roads end with their toast.
+TEST_F(PhotoCellTest, WithoutANativeSideEachPickSaysWhy)
 {
-    ImagePickerStandIn::install();
+    const struct {
+        PickerType type;
+        const char *method, *toast;
+    } cases[] = {{PickerType::photo, "pick_image", "选择照片异常，错误信息为:"},
+                 {PickerType::camera, "take_photo", "拍照异常，错误信息为:"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method);
+        std::optional<std::optional<QString>> got;
+        IPhotoPicker::picker(c.type, [&](std::optional<QString> f) { got = f; });
+        ASSERT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
+        EXPECT_FALSE(got->has_value());
+        EXPECT_EQ(toastText(), QString::fromUtf8(c.toast) +
+                                   MethodChannel::missingImplementation(QString::fromLatin1(c.method),
+                                                                        ImagePickerWork::channelName)
+                                       .message);
+    }
+}
+
+// A host that does answer the channel (none does on this desktop, so the test plays it).
+TEST_F(PhotoCellTest, ANativeAnswerHandsBackItsFirstPicture)
+{
     const QString path = picture("lib.png", Qt::yellow);
-    ImagePickerStandIn::setChooseFilesForTest([path](const QString &) { return QStringList{path}; });
-    std::optional<std::optional<QString>> got;
-    IPhotoPicker::picker(PickerType::photo, [&](std::optional<QString> f) { got = f; });
-    ASSERT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
-    EXPECT_EQ(**got, path);
-    got.reset();
-    IPhotoPicker::picker(PickerType::camera, [&](std::optional<QString> f) { got = f; });
-    ASSERT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
-    EXPECT_FALSE(got->has_value());
-    EXPECT_EQ(toastText(), "拍照异常，错误信息为:没有可用的摄像头");
-    ImagePickerStandIn::setChooseFilesForTest({});
-    ChannelHost::instance().nativeSide().setMessageHandler(ImagePickerWork::channelName, {});
+    NativeStub native(ImagePickerWork::channelName);
+    native.answer = [path](const MethodCall &) {
+        return MethodResult::success(EncodableValue(EncodableList{EncodableMap{{EncodableValue("path"), EncodableValue(path)}}}));
+    };
+    for (PickerType type : {PickerType::photo, PickerType::camera}) {
+        std::optional<std::optional<QString>> got;
+        IPhotoPicker::picker(type, [&](std::optional<QString> f) { got = f; });
+        ASSERT_TRUE(testkit::waitUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(got->value_or(QString()), path);
+    }
+    ASSERT_EQ(native.calls.size(), 2u);
+    EXPECT_EQ(native.calls[0].method, "pick_image");
+    EXPECT_EQ(native.calls[1].method, "take_photo");
 }
 
 TEST_F(PhotoCellTest, BrowserPagesZoomAndShowsLocalFiles)

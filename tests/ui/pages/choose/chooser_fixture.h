@@ -6,6 +6,7 @@
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
+#include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "demo_data.h"
@@ -46,6 +47,7 @@ protected:
     sandbox::SandboxCloud cloud;
     QTemporaryDir storeDir;
     QDateTime now;
+    QString _channelBefore;
     bool online = true;
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
@@ -61,6 +63,9 @@ protected:
         DI::reset();
         Global::instance().reset();
         Global::instance().basicJsonCache = Json::object(); // shop lists of earlier tests
+        // The start-up has read the channel file before any page shows: none here, the default id.
+        _channelBefore = Global::instance().packageChannel;
+        Global::instance().packageChannel = WindowsCfgHelper::kDefaultChannel;
         now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
         IDateTime::setClockForTest([this] { return now; });
         FrameworkHooks &hooks = FrameworkHooks::instance();
@@ -99,6 +104,7 @@ protected:
 
     void TearDown() override
     {
+        Global::instance().packageChannel = _channelBefore;
         QObject::disconnect(_toastWatch);
         window.reset();
         settle();

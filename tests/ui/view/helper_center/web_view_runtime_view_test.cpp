@@ -10,7 +10,9 @@
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/text/i_common_text_view.h"
 
+#include <QAbstractAnimation>
 #include <QDesktopServices>
+#include <QSignalSpy>
 #include <QUrl>
 
 namespace {
@@ -75,8 +77,13 @@ TEST_F(WebViewRuntimeAlert, TheStandardAlertOffersTheInstaller)
             << message.toStdString();
         EXPECT_EQ(v->leftButton()->label().text, QStringLiteral("取消"));
         EXPECT_EQ(v->rightButton()->label().text, QStringLiteral("快速安装"));
-        if (!c.tapInstall) // for a person to look at
+        if (!c.tapInstall) { // for a person to look at, once the alert has faded in
+            if (auto *entry = main->topRoute()->widget()->findChild<QAbstractAnimation *>(QStringLiteral("alertEntry"))) {
+                QSignalSpy entered(entry, &QAbstractAnimation::finished);
+                ASSERT_TRUE(entered.wait(10000));
+            }
             testkit::savePicture(window->grab(), QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures/webview2_alert.png"));
+        }
         tap(c.tapInstall ? v->rightButton() : v->leftButton());
         settle();
         EXPECT_EQ(main->routeNames().size(), routes) << "the alert closes";

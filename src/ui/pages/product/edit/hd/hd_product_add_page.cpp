@@ -145,7 +145,7 @@ HDProductEditView::HDProductEditView(ProductEditPorts ports, SendArguments argum
 {
     setObjectName(QStringLiteral("HDProductEditView"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    Global::instance().halfScreenBarrierDismissible = false;
+    Global::instance().barrierDismissible = false;
     _logic = editLogicFor(ProductAddEditLogic::kEditTag, ports, &_owns);
     if (_logic) {
         _logic->receiveOperation(Operation::modify);
@@ -177,7 +177,7 @@ HDProductEditView::HDProductEditView(ProductEditPorts ports, SendArguments argum
 
 HDProductEditView::~HDProductEditView()
 {
-    Global::instance().halfScreenBarrierDismissible = true;
+    Global::instance().barrierDismissible = true;
     if (_owns && _logic)
         DI::remove<ProductAddEditLogic>(ProductAddEditLogic::kEditTag);
 }

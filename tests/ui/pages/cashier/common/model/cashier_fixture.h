@@ -6,6 +6,7 @@
 #include "api_center/net/http_context.h"
 #include "api_center/net/open_calls.h"
 #include "common/helper_center/global.h"
+#include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/check.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
@@ -99,6 +100,7 @@ protected:
     sandbox::SandboxCloud cloud;
     QTemporaryDir storeDir;
     QDateTime now;
+    QString _channelBefore;
     CashierLogic *logic = nullptr;
     // The ports makeCashier builds the cashier with: recorders below; a case swaps one before it
     // makes the cashier.
@@ -136,6 +138,9 @@ protected:
         ChooseProductHelper::resetForTest();
         Global::instance().reset();
         now = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0));
+        // The start-up has read the channel file before any page shows: none here, the default id.
+        _channelBefore = Global::instance().packageChannel;
+        Global::instance().packageChannel = WindowsCfgHelper::kDefaultChannel;
         IDateTime::setClockForTest([this] { return now; });
         FrameworkHooks &hooks = FrameworkHooks::instance();
         hooks.hideKeyboard = [] {};
@@ -162,6 +167,7 @@ protected:
 
     void TearDown() override
     {
+        Global::instance().packageChannel = _channelBefore;
         DI::reset();
         ChooseProductHelper::resetForTest();
         LoadingManager::dismiss();
