@@ -56,7 +56,6 @@ void MobileBulkPrintProductPage::addActionButtons(QHBoxLayout *h, QWidget *bar, 
     print.backgroundColors = {n > 0 ? IColors::c_main_default() : IColors::c_main_default(Opa::p40)};
     print.height = 40;
     print.enable = n > 0;
-    print.debounceMark = QStringLiteral("bulkPrint");
     print.onTap = [lp] {
         if (!lp)
             return;

@@ -175,7 +175,11 @@ void MobileBulkProductPage<Logic>::rebuildFilterBar()
     Filter f;
     f.tag = QStringLiteral("type");
     const QString name = _logic->currentCategory() ? _logic->currentCategory()->name : QString();
-    f.name = SystemDefTrHelper::iTrCategoryName(name);
+    // The start/stop page names a nameless category "全部类别"; the label page shows the name as it is.
+    if constexpr (std::is_same_v<Logic, BulkEditProductLogic>)
+        f.name = name.isEmpty() ? iTr(QStringLiteral("全部类别")) : SystemDefTrHelper::iTrCategoryName(name);
+    else
+        f.name = SystemDefTrHelper::iTrCategoryName(name);
     f.iconStyle = IconStyle::triangle;
     _logic->filters = QList<Filter>{f};
     _filterBar->setFilters(filterRecords(_logic->filters()));

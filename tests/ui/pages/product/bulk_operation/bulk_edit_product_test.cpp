@@ -507,3 +507,15 @@ TEST_F(BulkFixture, EditPageFilterSheetReloadsWithItsSwitches)
     EXPECT_EQ(lastBody(kGoodsList)["hide_no_stock"], true);
     EXPECT_EQ(logic->currentSelectCount(), 1);
 }
+
+TEST_F(BulkFixture, ANamelessCategoryReadsAllCategoriesOnlyOnTheStartStopPage)
+{
+    EXPECT_EQ(categoryItemForANamelessCategory<MobileBulkEditProductPage>(QStringLiteral("/mobile_bulk_edit_product"), kGoodsList),
+              QStringLiteral("全部类别"));
+}
+
+TEST_F(BulkFixture, ANamelessCategoryShowsItsOwnEmptyNameOnTheLabelPage)
+{
+    EXPECT_EQ(categoryItemForANamelessCategory<MobileBulkPrintProductPage>(QStringLiteral("/mobile_bulk_print_product"), kSkuList),
+              QString());
+}

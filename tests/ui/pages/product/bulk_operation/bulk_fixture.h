@@ -33,6 +33,28 @@ public:
 
 class BulkFixture : public categorytest::CategoryFixture {
 protected:
+    // Opens the page, picks the "饮料" category with its name taken away (as a cloud category without
+    // a name would come), and gives what the bar's category item then reads.
+    template <typename Page>
+    QString categoryItemForANamelessCategory(const QString &route, const std::string &list)
+    {
+        auto *page = openPage<Page>(route, list);
+        if (!page || !testkit::waitUntil([&] { return Route::of(page)->widget()->pos() == QPoint(0, 0); }))
+            return QStringLiteral("(no page)");
+        page->filterBar()->tapCell(0);
+        settle();
+        auto *drop = top<MobileChooseCategoryDropView>();
+        if (!drop || !testkit::waitUntil([&] { return drop->isLoaded(); }))
+            return QStringLiteral("(no drop-down)");
+        for (int i = 0; i < drop->entries().size(); ++i)
+            if (drop->entries()[i]->name == QStringLiteral("饮料")) {
+                drop->entries()[i]->name.clear();
+                drop->choose(i);
+                break;
+            }
+        settle();
+        return page->filterBar()->filters().first().name;
+    }
     QString scannedCode = QStringLiteral("6952601815900");
     std::optional<PopArguments> popped;
 
