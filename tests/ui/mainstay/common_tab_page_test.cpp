@@ -184,14 +184,15 @@ TEST_F(FramePage, OnlineConsultOpensOnlyWebAddressesThroughTheLinkOpener)
     EXPECT_EQ(opened, (QStringList{"https://kf.example.com/chat?id=1", "http://kf.example.com/chat"}));
 }
 
-// "is_show" is read as the cloud gives it: only a missing (or null) value becomes "0".
+// "is_show" goes through the common text reading: a missing, null or empty value becomes "0", so an
+// item the cloud marks "" keeps the exchange-group entry hidden.
 TEST(HelpEntries, ExchangeGroupIsShowAsGiven)
 {
     const struct {
         Json item;
         const char *isShow;
     } rows[] = {{Json{{"type", 6}, {"is_show", "1"}}, "1"},
-                {Json{{"type", 6}, {"is_show", ""}}, ""},
+                {Json{{"type", 6}, {"is_show", ""}}, "0"},
                 {Json{{"type", 6}, {"is_show", nullptr}}, "0"},
                 {Json{{"type", 6}}, "0"}};
     for (const auto &r : rows)

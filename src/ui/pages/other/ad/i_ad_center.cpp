@@ -8,12 +8,15 @@
 
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
-QString adText(const Json &map, const char *key, const QString &def = QString())
+// As every record reads its texts: a missing, null or empty value gives def when one is given.
+QString adText(const Json &map, const char *key, const std::optional<QString> &def = std::nullopt)
 {
     const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? def : Check::checkStringValue(*it);
+    return Check::checkStringValue(it == map.end() ? Json() : *it, def);
 }
 
 int64_t adInt(const Json &map, const char *key)
