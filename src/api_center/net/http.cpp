@@ -304,6 +304,25 @@ static std::vector<const HttpCall *> g_openCalls; // alive, UI thread only
 // next one ends, by then out of every signal of its own.
 static HttpCall *g_endedPost = nullptr;
 
+// Callbacks run in the order their answers arrived. A large answer is read on a worker; the
+// answers that arrive while it reads wait behind it, each in its turn. A turn that is ready holds
+// what its call hands on.
+struct AnswerTurn {
+    bool ready = false;
+    std::function<void()> handOn;
+};
+static std::deque<std::shared_ptr<AnswerTurn>> g_answerTurns; // UI thread only
+
+static void handOnReadyTurns()
+{
+    while (!g_answerTurns.empty() && g_answerTurns.front()->ready) {
+        const std::shared_ptr<AnswerTurn> turn = g_answerTurns.front();
+        g_answerTurns.pop_front(); // before the callback: it may run an event loop of its own
+        if (turn->handOn)
+            std::exchange(turn->handOn, nullptr)();
+    }
+}
+
 // The access manager sends at most six requests to one host at a time, one a connection, and
 // keeps the others in a queue of its own, where a call's time-out would run on while nothing of
 // it has left: a slow cloud that answers every call in time would still time out the last of a
@@ -381,6 +400,7 @@ public:
         // counts as open in no later case.
         static const bool registered = (ProcessState::addReset("HttpCalls", [] {
                                             HttpCalls::cancelAll();
+                                            g_answerTurns.clear();
                                             delete std::exchange(g_endedPost, nullptr);
                                             g_hosts.clear();
                                         }),
@@ -390,6 +410,11 @@ public:
     }
     ~HttpCall() override
     {
+        if (turn && !turn->ready) {
+            // Gone while its answer was read: those behind it go on without it.
+            turn->ready = true;
+            QTimer::singleShot(0, QCoreApplication::instance(), handOnReadyTurns);
+        }
         leaveHost();
         std::erase(g_openCalls, this);
         // Left to the manager rather than moved under the call, which cost two child events a request.
@@ -407,6 +432,7 @@ public:
     QDeadlineTimer due{QDeadlineTimer::Forever}; // the end of the call's whole time, if it has one
     QElapsedTimer elapsed;
     bool done = false;
+    std::shared_ptr<AnswerTurn> turn; // its place among the answers that wait for an earlier one
     bool cancelled = false;
     std::unique_ptr<DownloadPart> dl; // downloads only
     // Its host's turn (see kCallsPerHost): waiting for one, or holding one while it is sent.
@@ -502,6 +528,16 @@ public:
             return;
         done = true;
         stop();
+        if (turn) {
+            turn->handOn = [callback = callback, data, url = url, completion = std::move(completion)]() mutable {
+                deliver(callback, data, url);
+                complete(completion, data);
+            };
+            turn->ready = true;
+            retire();
+            handOnReadyTurns();
+            return;
+        }
         deliver(callback, data, url);
         complete(completion, data);
         retire();
@@ -515,7 +551,10 @@ public:
         done = true;
         stop();
         complete(completion, ResponseData(BackCode::fail, QString()));
+        if (turn)
+            turn->ready = true;
         retire();
+        handOnReadyTurns();
     }
 
     void retire()
@@ -641,6 +680,8 @@ public:
             finishSilently();
             return;
         }
+        if (kind != CallKind::download && !g_answerTurns.empty()) // an earlier answer is still being read
+            takeTurn();
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
         const QString statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
@@ -698,9 +739,18 @@ public:
     }
 
     // A large answer: its JSON is read on a worker; the rest of the handling stays on this thread.
+    void takeTurn()
+    {
+        if (turn)
+            return;
+        turn = std::make_shared<AnswerTurn>();
+        g_answerTurns.push_back(turn);
+    }
+
     void finishAfterParsing(HttpReply r)
     {
         stop(); // the answer is in; its reading is no time-out of the cloud
+        takeTurn();
         using Parsed = std::shared_ptr<HttpParsedBody>;
         auto *watcher = new QFutureWatcher<Parsed>(this);
         QObject::connect(watcher, &QFutureWatcher<Parsed>::finished, this, [this, watcher, r] {

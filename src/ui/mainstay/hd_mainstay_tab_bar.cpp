@@ -93,6 +93,7 @@ CircleAvatarCell::CircleAvatarCell(CircleAvatarCellArgs args, QWidget *parent) :
     IImageArgs image;
     image.fit = BoxFit::fill;
     image.size = QSizeF(_args.size, _args.size);
+    image.iconSize = image.size; // a shipped picture fills the circle too
     image.placeholder = ImagePlaceholder{QStringLiteral("icon_avatar"), IFileFormat::svg};
     const QString src = _args.image.trimmed();
     if (src.isEmpty())

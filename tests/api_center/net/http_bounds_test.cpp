@@ -3,6 +3,7 @@
 #include "net_fixture.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace nettest;
 
@@ -105,6 +106,74 @@ TEST_F(HttpBounds, LargeAnswerReadsOffTheUiThread)
     EXPECT_EQ(got[0].code, BackCode::success) << got[0].msg.toStdString();
     EXPECT_EQ(got[0].result["rows"].back()["name"], "end");
     EXPECT_EQ(got[0].result["deep"].get<std::string>().size(), 300000u);
+}
+
+TEST_F(HttpBounds, AnswersArrivingWhileALargeOneIsReadWaitTheirTurn)
+{
+    std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";
+    while (big.size() < 4u * 1024 * 1024)
+        big += R"({"name":"有机菠菜","qty":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]},)";
+    big += R"({"name":"end"}]}})";
+    sandbox::Behaviour large;
+    large.rawBody = big;
+    large.delayMs = 200;
+    cloud.setBehaviour(kBoundsPath, large);
+    // The small answers leave the cloud after the large one, one after the other.
+    for (const auto &[path, delay] : {std::pair{"/v1/shop/list", 500}, std::pair{"/v1/unit/list", 800}}) {
+        sandbox::Behaviour small;
+        small.envelope = Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json{{"path", path}}}};
+        small.delayMs = delay;
+        cloud.setBehaviour(path, small);
+    }
+    std::vector<std::string> order;
+    const auto ask = [&](const char *path) {
+        Http().request(base + QString::fromLatin1(path), [&order, path](const ResponseData &r) {
+            EXPECT_EQ(r.code, BackCode::success) << path << " " << r.msg.toStdString();
+            order.emplace_back(path);
+        });
+    };
+    ask(kBoundsPath);
+    ask("/v1/shop/list");
+    ask("/v1/unit/list");
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount() >= 3; }));
+    // A busy UI thread: all three answers are in before it reads the first, which then goes to
+    // the worker while the two small ones are taken at once.
+    QThread::msleep(1500);
+    ASSERT_TRUE(testkit::waitUntil([&] { return order.size() == 3; }, 20000));
+    EXPECT_EQ(order, (std::vector<std::string>{kBoundsPath, "/v1/shop/list", "/v1/unit/list"}));
+
+    // Once the queue is empty, an answer goes straight on.
+    order.clear();
+    ask("/v1/shop/list");
+    ASSERT_TRUE(testkit::waitUntil([&] { return order.size() == 1; }));
+}
+
+TEST_F(HttpBounds, ACancelledLargeAnswerLetsTheNextOnesGoOn)
+{
+    std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";
+    while (big.size() < 4u * 1024 * 1024)
+        big += R"({"name":"有机菠菜","qty":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]},)";
+    big += R"({"name":"end"}]}})";
+    sandbox::Behaviour large;
+    large.rawBody = big;
+    cloud.setBehaviour(kBoundsPath, large);
+    sandbox::Behaviour small;
+    small.delayMs = 300;
+    small.envelope = Json{{"code", "00000"}, {"msg", "成功"}, {"data", Json::object()}};
+    cloud.setBehaviour("/v1/shop/list", small);
+    bool largeCalled = false;
+    std::vector<ResponseData> got;
+    const auto token = std::make_shared<CancelToken>();
+    Http().request(base + kBoundsPath, [&](const ResponseData &) { largeCalled = true; }, {.cancelToken = token});
+    Http().request(base + "/v1/shop/list", [&](const ResponseData &r) { got.push_back(r); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount() >= 2; }));
+    QThread::msleep(1000);
+    // Both answers are taken (the large one's reading starts, the small one waits behind it);
+    // then the large one is cancelled.
+    QCoreApplication::sendPostedEvents();
+    token->cancel();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    EXPECT_FALSE(largeCalled);
 }
 
 } // namespace

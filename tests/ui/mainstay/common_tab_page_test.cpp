@@ -172,6 +172,9 @@ TEST_F(FramePage, ClerkFramePictureAndTheExchangeGroupEntry)
 TEST_F(FramePage, OnlineConsultOpensOnlyWebAddressesThroughTheLinkOpener)
 {
     QStringList opened;
+    struct Restore {
+        ~Restore() { IAdCenter::setLauncherForTest(nullptr); } // later tests reach the system's handlers again
+    } restore;
     IAdCenter::setLauncherForTest([&opened](const QString &link, QString *) {
         opened << link;
         return true;

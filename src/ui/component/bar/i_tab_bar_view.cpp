@@ -72,11 +72,14 @@ QList<QRectF> ITabBar::layoutTabs() const
         total += widths.last();
     }
     const Qt::Alignment align = _args.tabAlignment.value_or(Qt::AlignLeft);
+    // A row wider than the bar scrolls, whatever its alignment; a narrower one is placed by it.
     double x = -_scrollX;
-    if (align & Qt::AlignHCenter)
-        x = std::max(0.0, (width() - total) / 2);
-    else if (align & Qt::AlignRight)
-        x = std::max(0.0, width() - total);
+    if (total <= width()) {
+        if (align & Qt::AlignHCenter)
+            x = (width() - total) / 2;
+        else if (align & Qt::AlignRight)
+            x = width() - total;
+    }
     for (double w : widths) {
         out.append(QRectF(x, 0, w, height()));
         x += w;

@@ -177,8 +177,10 @@ ICustomButton::ICustomButton(ICustomButtonArgs args, QWidget *parent) : QWidget(
 
 QList<double> ICustomButton::fillStops() const
 {
-    QList<double> stops;
     const int n = int(_fill.size());
+    if (n == 4)
+        return {0.0, 0.33, 0.66, 1.0}; // the house's two-decimal thirds, not exact ones
+    QList<double> stops;
     for (int i = 0; i < n; ++i)
         stops.append(n == 1 ? 0.0 : double(i) / (n - 1));
     return stops;

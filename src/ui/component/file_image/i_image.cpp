@@ -319,8 +319,10 @@ void IImageView::paintEvent(QPaintEvent *)
     if (natural.isEmpty())
         natural = box;
     QSizeF target;
+    // A shipped raster picture without an icon size keeps its own size, centred in its box.
+    const bool ownSize = src->kind == ImageSource::Kind::raster && !ph;
     if (_isSetAlignment)
-        target = fitted(_fit, natural, _iconSize ? *_iconSize : (_boxSize ? box : natural));
+        target = fitted(_fit, natural, _iconSize ? *_iconSize : (_boxSize && !ownSize ? box : natural));
     else
         target = fitted(_fit, natural, box);
     const qreal dpr = devicePixelRatioF();
@@ -399,9 +401,17 @@ std::optional<ImageSource> IImage::_pngOrSvgPlaceholder(const std::optional<Imag
                                                                      placeholder->format, IProject2ndFolder::other))};
 }
 
+// The SVG functions show the SVG of their placeholder's name, whatever format it was handed with.
+static std::optional<ImagePlaceholder> asSvg(std::optional<ImagePlaceholder> placeholder)
+{
+    if (placeholder)
+        placeholder->format = IFileFormat::svg;
+    return placeholder;
+}
+
 IImageView *IImage::assetSvg(const QString &name, const IImageArgs &args, QWidget *parent)
 {
-    auto ph = _pngOrSvgPlaceholder(args.placeholder);
+    auto ph = _pngOrSvgPlaceholder(asSvg(args.placeholder));
     if (name.isEmpty())
         return new IImageView(ImageSource{}, args, ph, parent);
     const QString path = IFile::resourcePath(
@@ -417,7 +427,7 @@ IImageView *IImage::loadSvg(const QString &name, const IImageArgs &args, QWidget
 
 IImageView *IImage::networkSvg(const QString &url, const IImageArgs &args, QWidget *parent)
 {
-    auto ph = _pngOrSvgPlaceholder(args.placeholder);
+    auto ph = _pngOrSvgPlaceholder(asSvg(args.placeholder));
     if (url.isEmpty())
         return new IImageView(ImageSource{}, args, ph, parent);
     return new IImageView(ImageSource{ImageSource::Kind::networkSvg, url}, args, ph, parent);

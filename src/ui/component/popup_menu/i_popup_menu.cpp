@@ -162,9 +162,10 @@ void IPopupMenu::_hideMenu()
 
 bool IPopupMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    // Every press is seen here first and still goes on to whatever lies below.
+    // Every press is seen here first and still goes on to whatever lies below. Only a press inside
+    // the overlay that holds the menu counts: the rest of the window (a side bar) leaves it open.
     if (event->type() == QEvent::MouseButtonPress && _entry && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == _entry->window()) {
+        _entry->parentWidget()->isAncestorOf(static_cast<QWidget *>(watched))) {
         const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
         const QRect menu(_entry->mapToGlobal(QPoint(0, 0)), _entry->size());
         if (!menu.contains(global.toPoint()))

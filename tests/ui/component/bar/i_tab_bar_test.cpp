@@ -54,14 +54,21 @@ TEST(ITabBar, ScrollableRowWiderThanTheBarScrolls)
     const struct {
         const char *name;
         bool drag;
-    } cases[] = {{"wheel", false}, {"drag", true}};
+        Qt::Alignment align;
+    } cases[] = {{"wheel", false, Qt::AlignLeft},   {"drag", true, Qt::AlignLeft},   {"wheel centred", false, Qt::AlignHCenter},
+                 {"drag centred", true, Qt::AlignHCenter}, {"wheel right", false, Qt::AlignRight}, {"drag right", true, Qt::AlignRight}};
     for (const auto &c : cases) {
         ITabController controller(int(tabs.size()));
         QList<int> taps;
-        ITabBar bar({.controller = &controller, .tabs = tabs, .onTap = [&](int i) { taps << i; }, .isScrollable = true});
+        ITabBar bar({.controller = &controller,
+                     .tabs = tabs,
+                     .onTap = [&](int i) { taps << i; },
+                     .isScrollable = true,
+                     .tabAlignment = c.align});
         bar.resize(300, 46);
         bar.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        EXPECT_DOUBLE_EQ(bar.tabRect(0).left(), 0) << c.name; // a row wider than the bar starts at its start
         const int last = int(tabs.size()) - 1;
         ASSERT_GT(bar.tabRect(last).right(), 300) << c.name;
         for (int step = 0; step < 20 && bar.tabRect(last).right() > 300.5; ++step) {

@@ -45,8 +45,17 @@ TEST(ICustomButton, FillBorderAndLabelColours)
         EXPECT_EQ(b.resolvedBorderColor().alpha() == 0 ? 0u : rgba(b.resolvedBorderColor()), c.border) << c.name;
         EXPECT_EQ(rgba(*b.label().color), c.label) << c.name;
     }
-    ICustomButton four({.backgroundColors = {Qt::red, Qt::green, Qt::blue, Qt::black}});
-    EXPECT_NEAR(four.fillStops()[1], 0.333, 0.01);
+    const struct {
+        QList<QColor> colours;
+        QList<double> stops;
+    } stopCases[] = {{{Qt::red, Qt::green}, {0, 1}},
+                     {{Qt::red, Qt::green, Qt::blue}, {0, 0.5, 1}},
+                     {{Qt::red, Qt::green, Qt::blue, Qt::black}, {0, 0.33, 0.66, 1}},
+                     {{Qt::red, Qt::green, Qt::blue, Qt::black, Qt::white}, {0, 0.25, 0.5, 0.75, 1}}};
+    for (const auto &k : stopCases) {
+        ICustomButton b({.backgroundColors = k.colours});
+        EXPECT_EQ(b.fillStops(), k.stops) << k.colours.size() << " colours";
+    }
     ICustomButton plain({.text = "确定"});
     EXPECT_EQ(plain.label().fontSize, IFontSize::button);
     EXPECT_EQ(plain.label().fontWeight, WhatFontWeight::medium);

@@ -217,6 +217,60 @@ TEST(IImage, SourcesAndPlaceholders)
     EXPECT_TRUE(red);
 }
 
+// The box of what a picture control painted (its non-transparent pixels).
+static QRect paintedBox(QWidget *w)
+{
+    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y).alpha() > 0)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(IImage, AssetIsDrawnAtItsIconSizeOrItsOwnCentredInItsBox)
+{
+    // The shipped placeholder is 160 x 160.
+    std::unique_ptr<IImageView> own(IImage::asset("icon_place_holder"));
+    own->resize(own->sizeHint());
+    ASSERT_EQ(own->size(), QSize(160, 160));
+    const QRect natural = paintedBox(own.get());
+    ASSERT_FALSE(natural.isEmpty());
+    const struct {
+        const char *what;
+        std::optional<QSizeF> iconSize;
+        QRect expected;
+    } cases[] = {{"no icon size: its own size, centred", std::nullopt, natural.translated(70, 70)},
+                 {"icon size 80: that size, centred", QSizeF(80, 80),
+                  QRect(QPoint(110 + natural.left() / 2, 110 + natural.top() / 2),
+                        QPoint(110 + natural.right() / 2, 110 + natural.bottom() / 2))}};
+    for (const auto &c : cases) {
+        std::unique_ptr<IImageView> boxed(IImage::asset("icon_place_holder", {.iconSize = c.iconSize, .size = QSizeF(300, 300)}));
+        boxed->resize(boxed->sizeHint());
+        ASSERT_EQ(boxed->size(), QSize(300, 300)) << c.what;
+        const QRect painted = paintedBox(boxed.get());
+        EXPECT_LE(std::abs(painted.left() - c.expected.left()), 1) << c.what;
+        EXPECT_LE(std::abs(painted.right() - c.expected.right()), 1) << c.what;
+        EXPECT_LE(std::abs(painted.top() - c.expected.top()), 1) << c.what;
+        EXPECT_LE(std::abs(painted.bottom() - c.expected.bottom()), 1) << c.what;
+    }
+}
+
+TEST(IImage, SvgFunctionsShowTheSvgOfTheirPlaceholder)
+{
+    const ImagePlaceholder avatar{QStringLiteral("icon_avatar")}; // handed with the default format
+    std::unique_ptr<IImageView> asset(IImage::assetSvg("", {.placeholder = avatar}));
+    std::unique_ptr<IImageView> web(IImage::networkSvg("", {.placeholder = avatar}));
+    for (IImageView *v : {asset.get(), web.get()}) {
+        ASSERT_TRUE(v->placeholder());
+        EXPECT_EQ(v->placeholder()->kind, ImageSource::Kind::svg);
+        EXPECT_EQ(v->placeholder()->path, ":/assets/svg/other/icon_avatar.svg");
+    }
+}
+
 TEST(IImage, Thumbnails)
 {
     EXPECT_EQ(IImage::_thumbnail(QSizeF(60, 60), "https://a.cos.ap.myqcloud.com/p.png"),

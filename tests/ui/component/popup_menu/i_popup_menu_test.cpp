@@ -1,7 +1,9 @@
 #include "ui/component/popup_menu/i_popup_menu.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 
+#include "router/nest_navigator.h"
 #include "test_support.h"
+#include "ui/view/router/navigator_view.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -110,6 +112,42 @@ TEST(IPopupMenuTest, ShowTwiceHidesAndOutsideTapOnTheAnchorDoesNotReopen)
     QTest::mouseClick(other, Qt::LeftButton);
     EXPECT_FALSE(w.controller.isShowing());
     EXPECT_EQ(clicks, 1);
+}
+
+// The menu lives in the overlay of its page's navigator; a press beside that pane (a side tab bar)
+// does not close it, a press in the pane does.
+TEST(IPopupMenuTest, OnlyPressesInsideItsOverlayCloseIt)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    auto *side = new QPushButton(QStringLiteral("设置"), &window);
+    side->setGeometry(0, 0, 120, 768);
+    int sideClicks = 0;
+    QObject::connect(side, &QPushButton::clicked, [&] { ++sideClicks; });
+    auto factory = [](const RouteSettings &s, QString *) {
+        return new Route(RouteKind::page, s, [] { return new QWidget; });
+    };
+    auto *nav = new Navigator(NestNavigator::getNestNavigator(), factory, &window);
+    nav->setGeometry(120, 0, 1246, 768);
+    ASSERT_TRUE(nav->start(QStringLiteral("/")));
+    QWidget *page = nav->topRoute()->widget();
+    IPopupMenuController controller;
+    auto *menu = new IPopupMenu({.child = new QPushButton(QStringLiteral("更多")),
+                                 .menuBuilder = [] { return fixedBox(QSize(240, 200)); },
+                                 .controller = &controller},
+                                page);
+    menu->setGeometry(600, 300, 100, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    controller.showMenu();
+    ASSERT_TRUE(controller.isShowing());
+    ASSERT_EQ(menu->menuWidget()->parentWidget(), nav);
+
+    QTest::mouseClick(side, Qt::LeftButton);
+    EXPECT_TRUE(controller.isShowing());
+    EXPECT_EQ(sideClicks, 1);
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 700));
+    EXPECT_FALSE(controller.isShowing());
 }
 
 TEST(IPopupMenuTest, UnboundControllerDoesNothing)

@@ -1,5 +1,6 @@
 #include "ui/component/segment/i_sliding_segment_control.h"
 
+#include "segment_shadow.h"
 #include "test_support.h"
 
 #include <QTest>
@@ -36,6 +37,23 @@ TEST_F(SegmentFixture, StartsUnderFirstSegmentAndSizesFromWidestLabel)
     EXPECT_EQ(c->height(), int(std::ceil(c->itemSize().height())));
     auto second = make(1);
     EXPECT_DOUBLE_EQ(second->thumbPosition(), 1);
+}
+
+TEST_F(SegmentFixture, ThumbShadowOnlyWhenGiven)
+{
+    for (const bool shadow : {false, true}) {
+        SCOPED_TRACE(shadow);
+        ISlidingSegmentArgs<int> a;
+        a.children = {{0, "进货"}, {1, "退货"}};
+        if (shadow)
+            a.look.thumbShadow = SegmentThumbShadow{};
+        ISlidingSegmentControl<int> c(a);
+        c.show();
+        EXPECT_EQ(testkit::thumbCastsItsShadow(&c), shadow) << testkit::underTheThumb(&c).name().toStdString();
+        if (!shadow) {
+            EXPECT_EQ(testkit::underTheThumb(&c), QColor(0xEE, 0xEE, 0xEE));
+        }
+    }
 }
 
 TEST_F(SegmentFixture, TapSlidesOnceAndRepeatTapDoesNothing)

@@ -207,6 +207,7 @@ MobileCashierPage::MobileCashierPage(CashierLogic *logic, const CashierPorts &po
     ISlidingSegmentArgs<int> sa;
     sa.children = {{0, QStringLiteral("选商品")}, {1, QStringLiteral("扫码")}};
     sa.initialValue = _logic->guideStep == 1 ? 1 : 0;
+    sa.look.thumbShadow = SegmentThumbShadow{}; // black at 26 %, no blur
     sa.onValueChanged = [this](const int &v) { chooseWay(v); };
     sa.onControllerCreated = [lp](Rx<int> *notifier) {
         if (lp)

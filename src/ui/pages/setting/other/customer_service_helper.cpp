@@ -69,6 +69,7 @@ QWidget *CustomerServiceHelper::qrPicture(const QString &userQrcode, const QSize
     const QString &source = userQrcode;
     IImageArgs args;
     args.size = QSizeF(size);
+    args.iconSize = args.size; // a local code fills its box as a web one does
     QWidget *picture = source.isEmpty() ? new QWidget(parent)
                        : isDownloadable(source)
                            ? static_cast<QWidget *>(IImage::network(source, args, parent))

@@ -1,5 +1,6 @@
 // The first-generation AI recognition pages offscreen at 1366 x 768 on their real controllers and
 // the sandbox's demo shop, reached by their routes; pictures go to <build>/pictures/.
+#include "segment_shadow.h"
 #include "ai_v1_fixture.h"
 #include "../../page_window.h"
 
@@ -135,6 +136,7 @@ TEST_F(AiV1Pages, EditPageTabsTitleAndStartButtonFollowTheOpener)
     auto *page = v1Top<AIRecognitionEditPage>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->segment()->count(), 3);
+    EXPECT_TRUE(testkit::thumbCastsItsShadow(page->segment()));
     EXPECT_EQ(page->tabPages()->count(), 3);
     EXPECT_EQ(v1Text(page, QStringLiteral("aiEditTitle")), QStringLiteral("AI入库"));
     EXPECT_EQ(v1Find<QWidget>(page, QStringLiteral("aiEditBadge")), nullptr);

@@ -2,6 +2,7 @@
 // stored picking way and its switch, the member area by right, the bar's suspend button, the
 // confirmation page (chips, remark, back guard) and a cash sale whose recorded bill matches the
 // page; the phone collect page (tabs by customer, the cash keys, camera codes, the wait).
+#include "segment_shadow.h"
 #include "../hd/cashier_page_fixture.h"
 
 #include "common/utils/i_number.h"
@@ -687,7 +688,9 @@ TEST_P(MobileCashierPagesAtWindowSize, LongMemberNameTheBarAndTheConfirmation)
     openPhone();
     QWidget *bar = phone->findChild<QWidget *>(QStringLiteral("appBar"));
     ASSERT_NE(bar, nullptr);
-    EXPECT_NE(bar->findChild<QWidget *>(QStringLiteral("mobileCashierWay")), nullptr);
+    auto *way = bar->findChild<ISlidingSegmentBase *>(QStringLiteral("mobileCashierWay"));
+    ASSERT_NE(way, nullptr);
+    EXPECT_TRUE(testkit::thumbCastsItsShadow(way));
     EXPECT_NE(bar->findChild<QWidget *>(QStringLiteral("mobileCashierBack")), nullptr);
     const QString name = QStringLiteral("王小明的隔壁邻居家开便利店的远房表哥的同学张三丰李四光王五六赵七八钱九十").repeated(3);
     Company m;

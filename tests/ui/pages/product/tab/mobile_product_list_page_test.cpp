@@ -12,6 +12,9 @@
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 #include "ui/pages/product/edit/mobile/mobile_product_pages.h"
+#include "ui/component/text/i_common_text_view.h"
+
+#include <QLabel>
 
 using namespace producttabtest;
 
@@ -271,6 +274,62 @@ TEST_F(MobileProductListTest, CategoryRowsShowTheCloudsNames)
     ASSERT_GE(cells.size(), 2);
     EXPECT_EQ(cells[0]->nameText(), QStringLiteral("全部类别（系统默认）"));
     EXPECT_EQ(cells[1]->nameText(), QStringLiteral("未分类（系统默认）"));
+}
+
+// With a translation table the phone list, its panels and the goods management page show every
+// fixed text translated.
+TEST_F(MobileProductListTest, FixedTextsPassThroughTheTranslation)
+{
+    struct Restore {
+        ~Restore()
+        {
+            I18nText::clearTables();
+            I18nText::setLocale(QStringLiteral("zh"), QStringLiteral("CN"));
+        }
+    } restore;
+    I18nText::registerTable(QStringLiteral("en_US"),
+                            {{"商品", "Goods"}, {"商品名称/条形码/简拼/备注", "Name, barcode, initials or note"},
+                             {"排序", "Sort"}, {"批量操作", "Bulk"}, {"按时间", "By time"}, {"按库存", "By stock"},
+                             {"批量打印标签", "Print labels"}, {"批量启用/停用", "Start or stop"}, {"商品管理", "Goods settings"},
+                             {"商品分类", "Categories"}, {"单位", "Units"}});
+    I18nText::setLocale(QStringLiteral("en"), QStringLiteral("US"));
+    ASSERT_NO_FATAL_FAILURE(openPhoneList(true));
+    const auto texts = [](QWidget *w) {
+        QStringList out;
+        for (ICommonText *t : w->findChildren<ICommonText *>())
+            out << t->plainText();
+        for (QLabel *t : w->findChildren<QLabel *>())
+            out << t->text();
+        return out;
+    };
+    QWidget *bar = page->findChild<QWidget *>(QStringLiteral("appBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(texts(bar).contains(QStringLiteral("Goods"))) << texts(bar).join('|').toStdString();
+    EXPECT_EQ(page->searchBar()->field()->placeholderText(), QStringLiteral("Name, barcode, initials or note"));
+    QStringList filters;
+    for (const Filter &f : page->filterBar()->filters())
+        filters << f.name;
+    EXPECT_EQ(filters.mid(1), (QStringList{QStringLiteral("Sort"), QStringLiteral("Bulk")}));
+    QStringList bulk;
+    for (const auto &entry : MobileProductListPage::bulkEntries())
+        bulk << entry.second;
+    EXPECT_EQ(bulk, (QStringList{QStringLiteral("Print labels"), QStringLiteral("Start or stop")}));
+
+    page->tapFilter(QStringLiteral("sort"));
+    settle();
+    auto *sort = top<MobileSortDropView>();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->rowTexts(), (QStringList{QStringLiteral("By time"), QStringLiteral("By stock")}));
+    OrvanePopupRoute::pop(sort);
+    ASSERT_TRUE(testkit::waitUntil([&] { return top<MobileSortDropView>() == nullptr; }));
+
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_product_manage"), ITransition::push));
+    settle();
+    auto *manage = top<MobileProductManagePage>();
+    ASSERT_NE(manage, nullptr);
+    const QStringList manageTexts = texts(manage);
+    for (const char *t : {"Goods settings", "Categories", "Units"})
+        EXPECT_TRUE(manageTexts.contains(QString::fromUtf8(t))) << t << ": " << manageTexts.join('|').toStdString();
 }
 
 // The filter icon at the end of the search bar, tapped, opens the filter sheet.

@@ -63,6 +63,7 @@ AIRecognitionEditPage::AIRecognitionEditPage(const AIBillPorts &ports, const AIR
         seg.children.append({index, title});
     seg.initialValue = _provider->index();
     seg.look.duration = 200;
+    seg.look.thumbShadow = SegmentThumbShadow{}; // black at 26 %, no blur
     seg.onValueChanged = [this](const int &value) { chooseTab(value); };
     auto *segment = new ISlidingSegmentControl<int>(seg, this);
     segment->setObjectName(QStringLiteral("aiEditSegment"));

@@ -714,6 +714,7 @@ MobileChooseProductPage::MobileChooseProductPage(const SendArguments &args, cons
         sa.children = {{0, QStringLiteral("进货")}, {1, QStringLiteral("退货")}};
         sa.initialValue = 0;
         sa.look.duration = 200;
+        sa.look.thumbShadow = SegmentThumbShadow{}; // black at 26 %, no blur
         sa.onValueChanged = [this](const int &v) { chooseFlag(v); };
         auto *sw = new ISlidingSegmentControl<int>(sa);
         sw->setObjectName(QStringLiteral("mobileChooseFlag"));

@@ -603,6 +603,7 @@ void HDProductDetailView::rebuild()
     if (pictures.isEmpty()) {
         IImageArgs ia;
         ia.size = QSizeF(56, 56);
+        ia.iconSize = ia.size;
         auto *holder = IImage::asset(QStringLiteral("icon_place_holder"), ia, grid);
         holder->setObjectName(QStringLiteral("icon_place_holder"));
         g->addWidget(holder, 10, 1);

@@ -182,6 +182,7 @@ void MobileProductDetailView::rebuild()
     if (pictures.isEmpty()) {
         IImageArgs ia;
         ia.size = QSizeF(56, 56);
+        ia.iconSize = ia.size;
         auto *holder = IImage::asset(QStringLiteral("icon_place_holder"), ia, header->parentWidget());
         holder->setObjectName(QStringLiteral("icon_place_holder"));
         header->addWidget(holder);

@@ -2,6 +2,7 @@
 
 #include "api_center/api/category_api.h"
 #include "api_center/api/product_api.h"
+#include "common/i18n/i18n_text.h"
 #include "common/i18n/system_def_tr_helper.h"
 #include "common/utils/check.h"
 #include "common/utils/i_debounce.h"
@@ -287,12 +288,12 @@ void ProductListLogic::assembleFilterBar()
     type.tag = QStringLiteral("type");
     type.iconStyle = IconStyle::triangle;
     Filter sort;
-    sort.name = QStringLiteral("排序");
+    sort.name = iTr(QStringLiteral("排序"));
     sort.fixedName = sort.name;
     sort.tag = QStringLiteral("sort");
     sort.iconStyle = IconStyle::triangle;
     Filter batch;
-    batch.name = QStringLiteral("批量操作");
+    batch.name = iTr(QStringLiteral("批量操作"));
     batch.fixedName = batch.name;
     batch.tag = QStringLiteral("batch");
     batch.iconStyle = IconStyle::batch;

@@ -1,5 +1,6 @@
 #include "ui/pages/product/tab/mobile/mobile_product_list_page.h"
 
+#include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
@@ -61,7 +62,7 @@ QStringList MobileSortDropView::rowTexts() const
 {
     QStringList out;
     for (const ListSortType &o : _options)
-        out << QStringLiteral("按") + sortTypeNameText(o.name);
+        out << iTr(QStringLiteral("按") + sortTypeNameText(o.name));
     return out;
 }
 
@@ -158,9 +159,9 @@ void MobileSortDropView::mouseReleaseEvent(QMouseEvent *e)
 
 QList<QPair<QString, QString>> MobileProductListPage::bulkEntries()
 {
-    QList<QPair<QString, QString>> out{{QStringLiteral("print"), QStringLiteral("批量打印标签")}};
+    QList<QPair<QString, QString>> out{{QStringLiteral("print"), iTr(QStringLiteral("批量打印标签"))}};
     if (AuthProduct::stop())
-        out << qMakePair(QStringLiteral("status"), QStringLiteral("批量启用/停用"));
+        out << qMakePair(QStringLiteral("status"), iTr(QStringLiteral("批量启用/停用")));
     return out;
 }
 
@@ -176,7 +177,7 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
     QPointer<ProductListLogic> lp(_logic);
 
     NavigationBarOptions nav;
-    nav.titleText = QStringLiteral("商品");
+    nav.titleText = iTr(QStringLiteral("商品"));
     QList<QWidget *> tails;
     QHash<QString, QString> tailRoutes;
     auto tail = [&](const QString &tag, const QString &route) {
@@ -207,7 +208,7 @@ MobileProductListPage::MobileProductListPage(QWidget *parent)
 
     ISearchBarArgs sa;
     sa.controller = _searchController.get();
-    sa.hintText = UserStorage::isNYIndustry() ? QStringLiteral("商品名称/二维码/简拼/备注") : QStringLiteral("商品名称/条形码/简拼/备注");
+    sa.hintText = iTr(UserStorage::isNYIndustry() ? QStringLiteral("商品名称/二维码/简拼/备注") : QStringLiteral("商品名称/条形码/简拼/备注"));
     sa.text = _logic->searchText();
     sa.onChanged = [lp](const QString &t) {
         if (lp)
@@ -316,10 +317,10 @@ MobileProductManagePage::MobileProductManagePage(QWidget *parent) : BaseStateful
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     NavigationBarOptions nav;
-    nav.titleText = QStringLiteral("商品管理");
+    nav.titleText = iTr(QStringLiteral("商品管理"));
     col->addWidget(navigationBar(nav));
     IArrowChooseCellArgs category;
-    category.title = QStringLiteral("商品分类");
+    category.title = iTr(QStringLiteral("商品分类"));
     category.onTap = [] {
         auto send = std::make_shared<MobileCategoryManageSend>();
         send->canChoose = false;
@@ -332,7 +333,7 @@ MobileProductManagePage::MobileProductManagePage(QWidget *parent) : BaseStateful
     c1->setObjectName(QStringLiteral("商品分类"));
     col->addWidget(c1);
     IArrowChooseCellArgs unit;
-    unit.title = QStringLiteral("单位");
+    unit.title = iTr(QStringLiteral("单位"));
     unit.onTap = [] {
         auto send = std::make_shared<ChooseUnitSend>();
         send->isSelect = false;

@@ -2,6 +2,7 @@
 // page by bill type and by route alone, product rows (steps, typed quantities, sold out, the
 // weight box), the bottom bar, the chosen-lines sheet, the line and stocktake sheets, scanning,
 // the quick new-product page; and pictures under <build>/pictures/.
+#include "segment_shadow.h"
 #include "animations.h"
 #include "rebuilds.h"
 #include "../../../choose/chooser_fixture.h"
@@ -190,6 +191,9 @@ TEST_F(MobileChooser, PageTitleSwitchAndEmptyViewByBillType)
         SCOPED_TRACE(enumName(k.type).toStdString());
         openPage(k.type);
         EXPECT_EQ(page->flagSwitch() != nullptr, k.hasSwitch);
+        if (auto *flag = qobject_cast<ISlidingSegmentBase *>(page->flagSwitch())) {
+            EXPECT_TRUE(testkit::thumbCastsItsShadow(flag));
+        }
         EXPECT_EQ(page->titleText(), k.hasSwitch ? QString() : QStringLiteral("选商品"));
         EXPECT_EQ(body()->selectAllControl() != nullptr, k.type == BillType::marketing);
         EXPECT_EQ(body()->list()->itemCount(), 30);
