@@ -322,7 +322,7 @@ bool IDateTime::isOverLimitTime(const TimeIntervalCfg &cfg)
     const std::string where = cfg.where.toStdString();
     QString last = Check::checkStringValue(map.contains(where) ? std::as_const(map)[where] : Json());
     // An unreadable record must not hold the load back for ever.
-    if (last.isEmpty() || !parseMoment(last))
+    if (last.isEmpty() || !baseOf(last, "isOverLimitTime"))
         last = QStringLiteral("1970-01-01 00:00:00");
     const QString current = currentStrDateTime();
     if (dateDifference(last, cfg.differ, current) < cfg.limit) {

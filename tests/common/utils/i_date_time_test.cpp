@@ -1,4 +1,5 @@
 #include "common/utils/i_date_time.h"
+#include "common/utils/mine_log_util.h"
 
 #include "storage/storage.h"
 
@@ -223,7 +224,14 @@ TEST_F(DateTimeTest, OverLimitTimeIsKeptPerMerchantAndUser)
 
     // A damaged record lets the load run rather than block it.
     Storage::setMap("1200.77.last_load_time", Json{{"operators", "garbage"}});
+    const bool consoleWas = MineLogUtil::consoleEnabled();
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &l) { logs << l; });
     EXPECT_TRUE(IDateTime::isOverLimitTime(cfg));
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(consoleWas);
+    EXPECT_TRUE(logs.join('\n').contains(QStringLiteral("isOverLimitTime: not a date: garbage")));
 }
 
 } // namespace
