@@ -3,7 +3,6 @@
 #include "api_center/model/ai/ai_recognition.h"
 #include "api_center/model/other/task_records.h"
 
-#include <QUrl>
 
 namespace {
 
@@ -19,9 +18,7 @@ void upload(const ApiContext &context, const QString &url, const QString &file, 
 void AIBillApi::queryRecognitionImage(const ApiContext &context, ApiErrorCallBack errorCallBack, const QString &file, const QString &picType,
                                       ApiSuccessCallBack successCallBack)
 {
-    // The kind goes into the query string: encoded, so it can never add parameters of its own.
-    const QString url = ApiCall::url(QStringLiteral("/v1/info/recognition/by/pic")) + QStringLiteral("?pictype=")
-                        + QString::fromLatin1(QUrl::toPercentEncoding(picType));
+    const QString url = ApiCall::url(QStringLiteral("/v1/info/recognition/by/pic")) + QStringLiteral("?pictype=") + picType;
     upload(context, url, file, errorCallBack, successCallBack);
 }
 

@@ -145,9 +145,9 @@ void ApiRequestInterceptor::onResponse(const InterceptedRequest &request, int st
         sent.append(qMakePair(QByteArray("Content-Type"), request.contentType));
     MineLogUtil::logToJson(QStringLiteral("请求头"), headersJson(sent));
     MineLogUtil::logToJson(QStringLiteral("请求参数"), request.body);
-    // A large answer is read once, off the UI thread, by the client; the dump shows its head only.
-    std::optional<Json> data = body.size() <= MineLogUtil::maxDumpChars * 4 ? parseJson(body) : std::nullopt;
-    MineLogUtil::logToJson(QStringLiteral("响应数据"), data ? *data : Json(body.left(4096).toStdString()));
+    // An answer that is not JSON is dumped as the text it is.
+    std::optional<Json> data = parseJson(body);
+    MineLogUtil::logToJson(QStringLiteral("响应数据"), data ? *data : Json(body.toStdString()));
     MineLogUtil::log(QStringLiteral("响应头: ") + jsonText(headersJson(responseHeaders)));
     MineLogUtil::log(QStringLiteral("============================================ 响应前数据结束 ============================================"));
     MineLogUtil::log(QStringLiteral("\n\n"));
@@ -162,7 +162,7 @@ void ApiRequestInterceptor::onError(const QString &kind, const QString &message,
     MineLogUtil::log(QStringLiteral("type: ") + kind);
     MineLogUtil::log(QStringLiteral("message: ") + message);
     MineLogUtil::log(QStringLiteral("异常信息: ")
-                     + (responseText ? QString::fromUtf8(responseText->left(4096)) : QStringLiteral("null")));
+                     + (responseText ? QString::fromUtf8(*responseText) : QStringLiteral("null")));
     MineLogUtil::log(QStringLiteral("============================================ 错误前响应结束 ============================================"));
     MineLogUtil::log(QStringLiteral("\n\n"));
 }

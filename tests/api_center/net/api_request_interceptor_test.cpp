@@ -275,3 +275,21 @@ TEST(InterceptorSettings, ShippedCloudHostsAndLogService)
     }
     EXPECT_FALSE(ApiRequestInterceptor::_isCloudUrl(HttpContext::current().releaseFilesPrefix() + "latest.yml"));
 }
+
+// The debugging dump shows an answer whole, however long, and an error's response text whole.
+TEST_F(Interceptor, DumpsShowTheWholeAnswer)
+{
+    const std::string longText = std::string(100 * 1024, 'x') + "END-OF-ANSWER";
+    cloud.setData("/v1/test/long", Json{{"rows", longText}});
+    const qsizetype from = capturedLogs().size();
+    ASSERT_EQ(post(base + "/v1/test/long").size(), 1u);
+    QString dump = capturedLogs().mid(from).join(QString());
+    EXPECT_TRUE(dump.contains(QStringLiteral("响应数据")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("END-OF-ANSWER")));
+
+    const qsizetype errorFrom = capturedLogs().size();
+    const QByteArray responseText = QByteArray(8192, 'y') + "END-OF-ERROR";
+    ApiRequestInterceptor(Http().httpConfigure()).onError(QStringLiteral("badResponse"), QStringLiteral("500"), &responseText);
+    dump = capturedLogs().mid(errorFrom).join(QString());
+    EXPECT_TRUE(dump.contains(QStringLiteral("END-OF-ERROR")));
+}
