@@ -54,7 +54,7 @@ class MethodChannel {
 public:
     using Handler = std::function<void(const codec::MethodCall &call, std::unique_ptr<MethodResult> result)>;
     MethodChannel(BinaryMessenger *messenger, std::string name) : _messenger(messenger), _name(std::move(name)) {}
-    // A message that is not a method call is refused with an error answer; the handler never sees it.
+    // A message that is not a method call is answered as an unknown method is; the handler never sees it.
     void SetMethodCallHandler(Handler handler) const;
 
 private:
