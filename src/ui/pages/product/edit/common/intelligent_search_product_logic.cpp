@@ -22,7 +22,7 @@ void IntelligentSearchProductLogic::searchProduct(const QString &text)
             // A reply to an older text than the one last sent is stale.
             if (text != keyword)
                 return;
-            const Json &list = result.is_array() ? result : Check::checkListValue(Check::checkMapValue(result).value("list", Json::array()));
+            const Json list = Check::checkListValue(Check::checkMapValue(result).value("list", Json::array()));
             QList<ProductSearch> found;
             for (const Json &j : list)
                 found.append(ProductSearch::fromJson(j));
