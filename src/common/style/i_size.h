@@ -30,7 +30,6 @@ public:
     static constexpr double keyboard_small_with = 80, keyboard_small_height = 50;
     static constexpr double keyboard_small_margin_w = 4, keyboard_small_margin_h = 4, keyboard_small_radius = 4;
 
-    // maxSheetViewHeight and contentWidth read the current screen: ISizeView (ui/view/style/i_size_view.h).
     static QSizeF tabletSize();
     // The main window's size chosen at start-up is set by the start-up code.
     static void setTabletSize(const QSizeF &size);
@@ -45,6 +44,17 @@ public:
     static QSizeF textPainter(const QFont &font, const QString &text, std::optional<int> maxLines = std::nullopt);
     // Insets that centre one line of the font vertically in a field of that height.
     static QMarginsF textFieldContentPadding(const QFont &font, double height);
-    // A point of a box already in screen coordinates (ISizeView takes a control's box).
+    // A point of a box already in screen coordinates.
     static QPointF framePosition(IAlignment alignment, const QRectF &screenBox, double offsetVertical = 0);
+
+    // These read a control's screen and box; their bodies live with the widgets
+    // (ui/view/style/i_size_view.cpp).
+    // The width of the current screen: the control's, else the one the main navigator's current
+    // page is on (the primary screen only while there is no navigator).
+    static double contentWidth(const QWidget *context = nullptr);
+    // Half the current screen's height (found as contentWidth finds it): the tallest bottom sheet.
+    static double maxSheetViewHeight(const QWidget *context = nullptr);
+    // A point of the control's box in screen coordinates; without a control, of an empty box at 0,0.
+    static QPointF findRenderObjectFramePosition(IAlignment alignment, const QWidget *context,
+                                                 double offsetVertical = 0);
 };

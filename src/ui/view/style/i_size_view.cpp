@@ -1,4 +1,5 @@
-#include "ui/view/style/i_size_view.h"
+// The measurements of ISize that read a control: its screen and its box on the screen.
+#include "common/style/i_size.h"
 
 #include "common/utils/mine_log_util.h"
 #include "router/nest_navigator.h"
@@ -24,7 +25,7 @@ const QScreen *currentScreen(const QWidget *context)
 }
 } // namespace
 
-double ISizeView::contentWidth(const QWidget *context)
+double ISize::contentWidth(const QWidget *context)
 {
     const QScreen *s = currentScreen(context);
     const double w = s ? s->geometry().width() : ISize::tabletSize().width();
@@ -32,13 +33,13 @@ double ISizeView::contentWidth(const QWidget *context)
     return w;
 }
 
-double ISizeView::maxSheetViewHeight(const QWidget *context)
+double ISize::maxSheetViewHeight(const QWidget *context)
 {
     const QScreen *s = currentScreen(context);
     return (s ? s->geometry().height() : ISize::tabletSize().height()) / 2.0;
 }
 
-QPointF ISizeView::findRenderObjectFramePosition(IAlignment alignment, const QWidget *context, double offsetVertical)
+QPointF ISize::findRenderObjectFramePosition(IAlignment alignment, const QWidget *context, double offsetVertical)
 {
     QRectF box(0, 0, 0, 0);
     if (context)

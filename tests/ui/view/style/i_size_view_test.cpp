@@ -1,4 +1,4 @@
-#include "ui/view/style/i_size_view.h"
+#include "common/style/i_size.h"
 
 #include "router/i_build_page.h"
 #include "router/nest_navigator.h"
@@ -15,7 +15,7 @@ namespace {
 
 TEST(ISizeView, FramePositionIsTakenOnTheControlsBoxOnScreen)
 {
-    EXPECT_EQ(ISizeView::findRenderObjectFramePosition(IAlignment::center, nullptr, 3), QPointF(0, 3));
+    EXPECT_EQ(ISize::findRenderObjectFramePosition(IAlignment::center, nullptr, 3), QPointF(0, 3));
     QWidget window;
     window.setGeometry(100, 50, 300, 200);
     auto *child = new QWidget(&window);
@@ -30,7 +30,7 @@ TEST(ISizeView, FramePositionIsTakenOnTheControlsBoxOnScreen)
         {IAlignment::bottomRight, -4, QPointF(320, 96)},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ISizeView::findRenderObjectFramePosition(c.alignment, child, c.offset), c.expected)
+        EXPECT_EQ(ISize::findRenderObjectFramePosition(c.alignment, child, c.offset), c.expected)
             << int(c.alignment);
 }
 
@@ -45,7 +45,7 @@ TEST(ISizeViewScreens, TheCurrentScreenIsTheOneTheWindowIsOn)
     const QSize otherSize = other->geometry().size();
 
     // No navigator yet: the primary screen.
-    EXPECT_EQ(ISizeView::contentWidth(), QGuiApplication::primaryScreen()->geometry().width());
+    EXPECT_EQ(ISize::contentWidth(), QGuiApplication::primaryScreen()->geometry().width());
 
     auto window = std::make_unique<QWidget>();
     window->setScreen(other);
@@ -63,8 +63,8 @@ TEST(ISizeViewScreens, TheCurrentScreenIsTheOneTheWindowIsOn)
         const QWidget *context;
     } cases[] = {{"a control on the window", main}, {"no control: the main navigator's page", nullptr}};
     for (const Case &c : cases) {
-        EXPECT_EQ(ISizeView::contentWidth(c.context), otherSize.width()) << c.what;
-        EXPECT_EQ(ISizeView::maxSheetViewHeight(c.context), otherSize.height() / 2.0) << c.what;
+        EXPECT_EQ(ISize::contentWidth(c.context), otherSize.width()) << c.what;
+        EXPECT_EQ(ISize::maxSheetViewHeight(c.context), otherSize.height() / 2.0) << c.what;
     }
     window.reset();
 }

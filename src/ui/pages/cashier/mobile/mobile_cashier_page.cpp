@@ -8,7 +8,6 @@
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "ui/view/router/navigator_view.h"
-#include "ui/view/style/i_size_view.h"
 #include "storage/bill_storage.h"
 #include "ui/view/base/back_guard.h"
 #include "ui/base/di.h"
@@ -172,7 +171,7 @@ void MobileCashierOtherInfoView::refresh()
         const bool set = isChipSet(i);
         // A value chip keeps to one line, cut with an ellipsis within the screen width less 30.
         const QString text = chipText(i);
-        const int room = int(ISizeView::contentWidth(this)) - 30 - 2 - 12 - 18;
+        const int room = int(ISize::contentWidth(this)) - 30 - 2 - 12 - 18;
         _chips[i]->setText(set ? _chips[i]->label()->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room)) : text);
         _chips[i]->setStyleSheet(set ? QStringLiteral("#mobileCashierChip { border: 1px solid %1; border-radius: 4px; padding: 2px 8px; } "
                                                       "QLabel { color: %2; }")

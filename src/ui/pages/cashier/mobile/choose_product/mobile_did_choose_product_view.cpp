@@ -6,7 +6,6 @@
 #include "common/utils/i_number.h"
 #include "router/i_router.h"
 #include "ui/view/router/navigator_view.h"
-#include "ui/view/style/i_size_view.h"
 #include "ui/base/di.h"
 #include "ui/base/refresh_controller.h"
 #include "ui/component/dialog/i_common_alert_view.h"
@@ -371,7 +370,7 @@ void MobileDidOtherProductCell::paint(QPainter &p, const QRect &rect, QWidget *t
             p.drawText(QRect(rect.left() + 74, y, rect.width() - 90, 20), Qt::AlignRight | Qt::AlignVCenter, t.at(i));
         }
     } else if (t.size() == 2) {
-        const bool wide = ISizeView::contentWidth(target) >= 1280;
+        const bool wide = ISize::contentWidth(target) >= 1280;
         p.setPen(IColors::c_text_gray());
         if (wide) {
             const QRect line(rect.left() + 74, rect.bottom() - 30, rect.width() - 90, 20);
