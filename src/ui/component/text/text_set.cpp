@@ -209,7 +209,8 @@ TextSet TextSet::toTextSetFromStyleSet(const QString &text, const TextStyleSet &
 TextSet TextSet::toTextSetFromTextStyle(const QString &text, const TextStyle &style)
 {
     TextStyleSet s;
-    s.color = style.color;
+    if (style.color.isValid())
+        s.color = style.color; // a style without a colour takes normal's
     s.fontSize = _toIFontSize(style.fontSize).value_or(IFontSize::main);
     s.fontWeight = _toCustomWeightFromSystemWeight(style.fontWeight);
     s.fontFamily = style.fontFamily.isEmpty() ? std::nullopt : std::optional<QString>(style.fontFamily);
@@ -309,13 +310,20 @@ Json HighLightSet::toJson() const
     return j;
 }
 
+HighLightSet HighLightSet::of(const TextSet &run)
+{
+    HighLightSet h;
+    static_cast<TextSet &>(h) = run;
+    return h;
+}
+
 QList<TextSpan> ITextSpan::normalSpans(const QList<TextSet> &textSets, const TextOnTap &textOnTap)
 {
     QList<TextSpan> spans;
     spans.reserve(textSets.size());
     for (const TextSet &run : textSets)
         spans.append(TextSpan{run.text, TextSet::toTextStyleFromTextSet(run), true,
-                              textOnTap ? std::optional<TextSet>(run) : std::nullopt});
+                              textOnTap ? std::optional<HighLightSet>(HighLightSet::of(run)) : std::nullopt});
     return spans;
 }
 
@@ -355,9 +363,9 @@ QList<TextSpan> ITextSpan::highLightSpans(const QList<HighLightSet> &highLights,
             if (isPlaceholder(slot))
                 continue;
             spans.append(TextSpan{slot.text, TextSet::toTextStyleFromTextSet(slot, WhatSet::highLight), true,
-                                  onTap ? std::optional<TextSet>(slot) : std::nullopt});
+                                  onTap ? std::optional<HighLightSet>(slot) : std::nullopt});
         } else {
-            spans.append(TextSpan{piece, baseStyle, true, onTap ? std::optional<TextSet>(base) : std::nullopt});
+            spans.append(TextSpan{piece, baseStyle, true, onTap ? std::optional<HighLightSet>(HighLightSet::of(base)) : std::nullopt});
         }
     }
     return spans;

@@ -109,6 +109,8 @@ public:
                                   std::optional<IFontSize> fontSize = std::nullopt,
                                   std::optional<WhatFontWeight> fontWeight = std::nullopt);
     Json toJson() const;
+    // A plain run as a highlight without a prefix (what a tap on a base run hands on).
+    static HighLightSet of(const TextSet &run);
 };
 
 // One piece of a rich text: its text, its style and the run a tap on it hands back.
@@ -116,7 +118,9 @@ struct TextSpan {
     QString text;
     TextStyle style;
     bool clickPointer = false;
-    std::optional<TextSet> tapRun; // the run handed to the tap callback
+    // The run handed to the tap callback: a highlight piece's own HighLightSet, so a receiver may
+    // read it as one (static_cast<const HighLightSet &>).
+    std::optional<HighLightSet> tapRun;
     // An embedded control (an icon, a mark) that flows with the text in a box of embedSize;
     // the span's text is not drawn.
     std::function<QWidget *(QWidget *parent)> embed = nullptr;

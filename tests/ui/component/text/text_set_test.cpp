@@ -144,6 +144,9 @@ TEST(TextSet, StyleConversions)
     EXPECT_EQ(back.fontSize, IFontSize::title);
     EXPECT_EQ(back.fontWeight, WhatFontWeight::medium);
     EXPECT_EQ(back.color, QColor(Qt::blue));
+    // A style without a colour takes normal's.
+    TextStyle colourless;
+    EXPECT_EQ(TextSet::toTextSetFromTextStyle("x", colourless).color, TextSet::textColor(WhatSet::normal));
 
     TextStyleSet sizeOnly;
     sizeOnly.fontSize = IFontSize::s20;
@@ -243,9 +246,15 @@ TEST(ICommonText, RichRunsAndTaps)
     EXPECT_EQ(both.spans()[1].style.color.rgba(), 0x66000000u);
 
     QList<TextSet> tapped;
+    QStringList prefixes; // a tapped run reads as the HighLightSet it came from
     OnlyRichSet rich;
-    rich.highLights = {HighLightSet::highLight("苹果")};
-    rich.textOnTap = [&](const TextSet &s) { tapped << s; };
+    HighLightSet apple = HighLightSet::highLight("苹果");
+    apple.prefixText = "买";
+    rich.highLights = {apple};
+    rich.textOnTap = [&](const TextSet &s) {
+        tapped << s;
+        prefixes << static_cast<const HighLightSet &>(s).prefixText;
+    };
     rich.leadingSpans = {TextSpan{"[", TextSet::toTextStyleFromTextSet(TextSet::normal()), false, std::nullopt}};
     ICommonText t({TextSet::normal("买苹果"), TextSet::normal("不画")}, {.whatText = WhatText::rich, .onlyRichSet = rich});
     EXPECT_EQ(texts(t.spans()), (QStringList{"[", "买", "苹果"}));
@@ -257,6 +266,7 @@ TEST(ICommonText, RichRunsAndTaps)
     ASSERT_EQ(tapped.size(), 2);
     EXPECT_EQ(tapped[0].text, "苹果");
     EXPECT_EQ(tapped[1].text, "买苹果");
+    EXPECT_EQ(prefixes, (QStringList{"买", ""}));
 }
 
 // The hand shows over a span that asks for it, never over the blank beside the text or a plain
