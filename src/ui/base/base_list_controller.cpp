@@ -4,6 +4,22 @@
 
 namespace listbase {
 
+ViewMakers &viewMakers()
+{
+    static ViewMakers makers;
+    return makers;
+}
+
+QWidget *emptyView(const QString &icon, const QString &text, double gap, QWidget *parent)
+{
+    return viewMakers().empty ? viewMakers().empty(icon, text, gap, parent) : nullptr;
+}
+
+QWidget *detailLoadingView(QWidget *parent)
+{
+    return viewMakers().detailLoading ? viewMakers().detailLoading(parent) : nullptr;
+}
+
 QString requestDate(const QString &day)
 {
     return IDateTime::commonFormatDateTime(day);

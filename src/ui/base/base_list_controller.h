@@ -333,12 +333,21 @@ public:
 template <typename Item>
 concept HasId = requires(const Item &i) { { i.id } -> std::convertible_to<int>; };
 
-// What a list without rows shows: the picture above the text, gap apart.
-struct ListEmptyView {
-    QString icon;
-    QString text;
-    double gap = 12;
+class QWidget;
+
+namespace listbase {
+// The views of a list-and-detail screen. Controllers link without the widgets, so the widget side
+// (ui/component/refresh) installs the makers when it is linked in.
+struct ViewMakers {
+    std::function<QWidget *(const QString &icon, const QString &text, double gap, QWidget *parent)> empty;
+    std::function<QWidget *(QWidget *parent)> detailLoading;
 };
+ViewMakers &viewMakers();
+// What a list without rows shows (IEmptyView): the picture above the text, gap apart.
+QWidget *emptyView(const QString &icon, const QString &text, double gap, QWidget *parent);
+// The detail's loading view: "正在加载" under a 30 x 30 spinner, on a transparent ground.
+QWidget *detailLoadingView(QWidget *parent);
+} // namespace listbase
 
 template <typename Item>
     requires HasId<Item>
@@ -395,7 +404,13 @@ public:
     virtual void updateDetail(int) {} // the phone layout only
     // The phone layout's detail page of the controller's bills, pushed by goToDetail.
     virtual void openPhoneDetail() {}
-    virtual ListEmptyView getEmptyView() const { return {QStringLiteral("icon_none_bill"), QStringLiteral("暂无数据")}; }
+    // The empty-list view; a controller with another picture or text overrides it.
+    virtual QWidget *getEmptyView(QWidget *parent = nullptr) const
+    {
+        return listbase::emptyView(QStringLiteral("icon_none_bill"), QStringLiteral("暂无数据"), 12, parent);
+    }
+    // The detail's loading view.
+    QWidget *getLoadingItem(QWidget *parent = nullptr) const { return listbase::detailLoadingView(parent); }
 
     void viewWillAppear() override
     {

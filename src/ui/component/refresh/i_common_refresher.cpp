@@ -654,3 +654,14 @@ void ICommonRefresher::setGridDelegate(const GridDelegate &grid)
         _list->doItemsLayout();
     reloadItems();
 }
+
+namespace {
+[[maybe_unused]] const bool kListViewMakers = [] {
+    listbase::viewMakers() = {
+        .empty = [](const QString &icon, const QString &text, double gap,
+                    QWidget *parent) -> QWidget * { return new IEmptyView({.icon = icon, .gap = gap, .text = text}, parent); },
+        .detailLoading = [](QWidget *parent) { return ICommonRefresher::loadingItem(parent); },
+    };
+    return true;
+}();
+} // namespace

@@ -619,7 +619,7 @@ ICommonRefresherArgs CommonListDetailView::refresherArgs(bool full)
     if (full && _args.rowHeightAt)
         ra.itemExtentAt = _args.rowHeightAt;
     ra.emptyWidget = [empty = _empty, name = _args.emptyName] {
-        auto *view = new IEmptyView({.icon = empty.icon, .gap = empty.gap, .text = empty.text});
+        QWidget *view = empty();
         view->setObjectName(name.isEmpty() ? QStringLiteral("commonListEmpty") : name);
         return view;
     };

@@ -200,7 +200,7 @@ public:
                                          CommonListDetailArgs args = {}, QWidget *parent = nullptr)
     {
         auto *view = new CommonListDetailView(std::move(builder), args, parent);
-        view->_empty = logic->getEmptyView();
+        view->_empty = [logic] { return logic->getEmptyView(); };
         auto make = [view, logic](bool full) {
             ICommonRefresherArgs ra = view->refresherArgs(full);
             ra.onRefresh = [logic] { logic->onRefresh(); };
@@ -239,7 +239,7 @@ private:
 
     CommonRowBuilder _builder;
     CommonListDetailArgs _args;
-    ListEmptyView _empty;
+    std::function<QWidget *()> _empty; // the controller's empty-list view
     CommonListRows *_fullRows;
     CommonListRows *_splitRows;
     ICommonRefresher *_full = nullptr;

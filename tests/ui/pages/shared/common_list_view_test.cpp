@@ -42,7 +42,10 @@ public:
 // A controller that shows its own empty view.
 class ClvOwnEmptyLogic : public ClvDetailLogic {
 public:
-    ListEmptyView getEmptyView() const override { return {QStringLiteral("icon_none_product"), QStringLiteral("没有活动"), 20}; }
+    QWidget *getEmptyView(QWidget *parent) const override
+    {
+        return listbase::emptyView(QStringLiteral("icon_none_product"), QStringLiteral("没有活动"), 20, parent);
+    }
 };
 
 QList<ClvRow> clvRows(int n)

@@ -109,7 +109,7 @@ void StockBillDetailPane::rebuild()
     titleRow->addWidget(stockviews::label(d.code, p + QStringLiteral("DetailCode"), title));
     _col->addWidget(title);
     if (_loading()) {
-        QWidget *loading = ICommonRefresher::loadingItem(this);
+        QWidget *loading = _loadingView(this);
         loading->setObjectName(p + QStringLiteral("DetailLoading"));
         _col->addWidget(loading, 1);
         return;

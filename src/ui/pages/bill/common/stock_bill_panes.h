@@ -114,6 +114,7 @@ protected:
     {
         QPointer<QObject> guard(logic);
         _loading = [logic] { return logic->detailLoading(); };
+        _loadingView = [logic](QWidget *p) { return logic->getLoadingItem(p); };
         _close = [guard, logic] {
             if (guard)
                 logic->closeDetail();
@@ -128,6 +129,7 @@ private:
 
     bool _detailMode;
     std::function<bool()> _loading;
+    std::function<QWidget *(QWidget *parent)> _loadingView;
     std::function<void()> _close;
     QVBoxLayout *_col = nullptr;
 };

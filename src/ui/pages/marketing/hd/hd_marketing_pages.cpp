@@ -521,8 +521,8 @@ HDMarketingDetailPage::HDMarketingDetailPage(TabMarketingLogic *logic, QWidget *
             lp->closeDetail();
     };
     frame.rightCol->addWidget(navigationBar(nav));
-    _detail = hdDetailBody(_right, frame.rightCol, [](QWidget *stack) {
-        QWidget *loading = ICommonRefresher::loadingItem(stack);
+    _detail = hdDetailBody(_right, frame.rightCol, [logic = _logic.data()](QWidget *stack) {
+        QWidget *loading = logic->getLoadingItem(stack);
         loading->setObjectName(QStringLiteral("marketingDetailLoading"));
         return loading;
     });

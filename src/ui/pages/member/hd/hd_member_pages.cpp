@@ -473,9 +473,9 @@ HDMemberDetailPage::HDMemberDetailPage(MemberHomeLogic *logic, QWidget *parent) 
             lp->closeDetail();
     };
     rightCol->addWidget(navigationBar(nav));
-    _detail = hdDetailBody(_right, rightCol, [](QWidget *stack) {
+    _detail = hdDetailBody(_right, rightCol, [logic = _logic.data()](QWidget *stack) {
         // The list's own loading view: "正在加载" under the spinner.
-        QWidget *loading = ICommonRefresher::loadingItem(stack);
+        QWidget *loading = logic->getLoadingItem(stack);
         loading->setObjectName(QStringLiteral("memberDetailLoading"));
         return loading;
     });

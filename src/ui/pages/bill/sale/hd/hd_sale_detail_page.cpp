@@ -450,7 +450,7 @@ void HDSaleDetailPage::rebuild()
     _title = _layoutDetailTitle();
     _col->addWidget(_title);
     if (loading) {
-        _loading = ICommonRefresher::loadingItem(this);
+        _loading = _logic->getLoadingItem(this);
         _col->addWidget(_loading, 1);
         return;
     }
