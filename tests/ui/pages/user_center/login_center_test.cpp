@@ -7,6 +7,7 @@
 #include "common/utils/check.h"
 #include "storage/bill_storage.h"
 #include "storage/other_storage.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/i_common_text_view.h"
@@ -44,6 +45,36 @@ protected:
         QTest::keyClicks(f->edit(), text);
     }
 };
+
+// The window has no system title bar: before sign-in the page's own bar is only the strip that
+// moves the window and its three buttons, and the two panes fill what is under it.
+TEST_F(LoginRoad, SignInPageBarIsTheWindowsOwnButtons)
+{
+    auto *page = window->findChild<LoginRegisterPage *>();
+    ASSERT_NE(page, nullptr);
+    QWidget *bar = page->appBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, kWindow.width(), 32));
+    EXPECT_NE(bar->findChild<QWidget *>(QStringLiteral("winDragArea")), nullptr);
+    EXPECT_EQ(bar->findChild<QWidget *>(QStringLiteral("navBar")), nullptr);
+    EXPECT_EQ(bar->findChild<QWidget *>(QStringLiteral("navLead")), nullptr);
+    auto *buttons = bar->findChild<WindowsControlButtons *>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->minimizeButton()->iconName(), QStringLiteral("icon_win_minimize"));
+    EXPECT_EQ(buttons->maximizeButton()->iconName(), QStringLiteral("icon_win_maximize"));
+    EXPECT_EQ(buttons->closeButton()->iconName(), QStringLiteral("icon_win_close"));
+    EXPECT_EQ(buttons->mapTo(bar, QPoint(buttons->width(), 0)).x(), kWindow.width()); // at the right end
+    const int left = int(kWindow.width() * 0.382);
+    EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("img_login_intro"))->geometry(),
+              QRect(0, 32, left, kWindow.height() - 32));
+    EXPECT_EQ(page->loginNavigator()->geometry(), QRect(left, 32, kWindow.width() - left, kWindow.height() - 32));
+    // Close asks before it ends the program.
+    QStringList asked;
+    IAppBar::setExitAlert([&](const QString &title, const QString &message, std::function<void()>) { asked << title << message; });
+    QTest::mouseClick(buttons->closeButton(), Qt::LeftButton, {}, buttons->closeButton()->rect().center());
+    IAppBar::setExitAlert({});
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Saffel提醒"), QStringLiteral("确认退出VelmoraAI零售？")}));
+}
 
 TEST_F(LoginRoad, ValidationTextsBeforeAnyRequest)
 {

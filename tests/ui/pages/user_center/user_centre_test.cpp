@@ -421,8 +421,14 @@ TEST_F(UserCentre, DeletionCodeOnlyForARegisteredPhone)
 {
     UserInfoLogic *logic = UserInfoLogic::obtain();
     logic->logOffLoginSend.userAcct = UserAcct{kNewPhone, QString(), QString(), QStringLiteral("86")};
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_logOff")));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_logOff")));
+    auto *page = qobject_cast<MobileLogOffPage *>(topWidget());
+    ASSERT_NE(page, nullptr);
+    QPushButton *send = page->codeField()->findChild<QPushButton *>(QStringLiteral("sendCode"));
+    ASSERT_NE(send, nullptr);
     logs.clear();
-    logic->sendLogOffVCode();
+    tap(send);
     // The tap is logged and the keyboard hidden before the registration check goes out.
     const qsizetype tapped = logs.indexOf(QRegularExpression(QStringLiteral(".*点击获取验证码.*")));
     const qsizetype hidden = logs.indexOf(QRegularExpression(QStringLiteral(".*hideWindowsKeyboard.*")));
@@ -434,9 +440,64 @@ TEST_F(UserCentre, DeletionCodeOnlyForARegisteredPhone)
     EXPECT_EQ(cloud.requestCount("/v1/user/sms/vcode/send"), 0u);
     // While the countdown runs no registration check is made either.
     logic->downTime = 30;
-    logic->sendLogOffVCode();
+    tap(send);
     settle();
     EXPECT_EQ(cloud.requestCount("/v1/user/account/phone/exist"), 1u);
+}
+
+// The phone layout's confirmations: a second tap within the second is held back, so each of them
+// reaches the cloud once (the cloud refuses the code or the old password; the page stays).
+TEST_F(UserCentre, PhoneLayoutConfirmationsHoldASecondTap)
+{
+    UserInfoLogic *logic = UserInfoLogic::obtain();
+    logic->logOffLoginSend.userAcct = UserAcct{kDemoPhone, QString(), QString(), QStringLiteral("86")};
+    struct Case {
+        const char *route, *path, *toast;
+        std::function<QWidget *(QWidget *page)> fill; // types the form, gives the button
+    };
+    const Case cases[] = {
+        {"/mobile_modify_phone", "/v1/user/account/phone/change", "验证码错误",
+         [this](QWidget *w) -> QWidget * {
+             auto *page = qobject_cast<MobileModifyPhonePage *>(w);
+             type(page->phoneField(), kNewPhone);
+             type(page->codeField(), QStringLiteral("000000"));
+             return page->sureButton();
+         }},
+        {"/mobile_logOff", "/v1/user/account/deactivation", "验证码错误",
+         [this](QWidget *w) -> QWidget * {
+             auto *page = qobject_cast<MobileLogOffPage *>(w);
+             type(page->codeField(), QStringLiteral("000000"));
+             return page->logOffButton();
+         }},
+        {"/mobile_modify_password", "/v1/user/account/password/change", "原密码错误",
+         [this](QWidget *w) -> QWidget * {
+             auto *page = qobject_cast<MobileModifyPasswordPage *>(w);
+             type(page->field(QStringLiteral("old")), QStringLiteral("Wrong-0000"));
+             type(page->field(QStringLiteral("new")), QStringLiteral("Better-4567"));
+             type(page->field(QStringLiteral("sure")), QStringLiteral("Better-4567"));
+             return page->findChild<QPushButton *>(QStringLiteral("sure"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.route);
+        IRouter::jumpToNextPage(SendArguments(QString::fromUtf8(c.route)));
+        ASSERT_TRUE(waitRoute(QString::fromUtf8(c.route)));
+        QWidget *page = topWidget();
+        ASSERT_NE(page, nullptr);
+        QWidget *confirm = c.fill(page);
+        ASSERT_NE(confirm, nullptr);
+        tap(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+        ASSERT_TRUE(waitToast(QString::fromUtf8(c.toast)));
+        testkit::spin(50);
+        EXPECT_EQ(cloud.requestCount(c.path), 1u);
+        EXPECT_EQ(topRoute(), QString::fromUtf8(c.route));
+        EXPECT_TRUE(UserStorage::isLogin());
+        IRouter::pop();
+        ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
+        settle();
+        LoadingManager::dismiss();
+    }
 }
 
 // Binding keys and phone changes move no stock or money: nothing holds a second one back but the
@@ -522,8 +583,8 @@ TEST_F(UserCentre, RoutesBuildTheirRealPages)
 }
 
 // The phone account page: arrow rows with their contents or hints and the 40-unit avatar; the
-// phone-change and binding pages: boxes 20 in from each side, and a drag on the phone-change list
-// hides the keyboard.
+// phone-change and binding pages: boxes 20 in from each side, and a drag on the phone-change and
+// password lists hides the keyboard.
 TEST_F(UserCentre, PhoneLayoutRowsBoxesAndTheListDrag)
 {
     IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_user_info")));
@@ -584,18 +645,34 @@ TEST_F(UserCentre, PhoneLayoutRowsBoxesAndTheListDrag)
     testkit::spin(IBuildPage::kTransitionMs + 50);
     EXPECT_EQ(inset(phone->phoneField(), phone), std::pair(20, 20));
     EXPECT_EQ(inset(phone->codeField(), phone), std::pair(20, 20));
-    auto *list = phone->findChild<QScrollArea *>(QStringLiteral("mobileUcList"));
-    ASSERT_NE(list, nullptr);
-    logs.clear();
-    QWidget *body = list->widget();
-    const QPoint from(body->width() / 2, body->height() - 20);
-    QTest::mousePress(body, Qt::LeftButton, {}, from);
-    EXPECT_FALSE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("hideWindowsKeyboard"))) << "a press is no drag";
-    QMouseEvent move(QEvent::MouseMove, QPointF(from - QPoint(0, 40)), body->mapToGlobal(QPointF(from - QPoint(0, 40))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(body, &move);
-    QTest::mouseRelease(body, Qt::LeftButton, {}, from - QPoint(0, 40));
-    EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("hideWindowsKeyboard")));
+    // A drag on the list hides the keyboard; a press alone does not.
+    const auto dragHidesKeyboard = [&](QWidget *form) {
+        auto *list = form->findChild<QScrollArea *>(QStringLiteral("mobileUcList"));
+        ASSERT_NE(list, nullptr);
+        logs.clear();
+        QWidget *body = list->widget();
+        const QPoint from(body->width() / 2, body->height() - 20);
+        QTest::mousePress(body, Qt::LeftButton, {}, from);
+        EXPECT_FALSE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("hideWindowsKeyboard"))) << "a press is no drag";
+        QMouseEvent move(QEvent::MouseMove, QPointF(from - QPoint(0, 40)), body->mapToGlobal(QPointF(from - QPoint(0, 40))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(body, &move);
+        QTest::mouseRelease(body, Qt::LeftButton, {}, from - QPoint(0, 40));
+        EXPECT_TRUE(logs.join(QLatin1Char('\n')).contains(QStringLiteral("hideWindowsKeyboard")));
+    };
+    dragHidesKeyboard(phone);
+    IRouter::pop();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_user_info")));
+
+    tap(page->row(QStringLiteral("密码"))->box());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_modify_password")));
+    auto *password = qobject_cast<MobileModifyPasswordPage *>(topWidget());
+    ASSERT_NE(password, nullptr);
+    testkit::spin(IBuildPage::kTransitionMs + 50);
+    {
+        SCOPED_TRACE("password");
+        dragHidesKeyboard(password);
+    }
     IRouter::pop();
     ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_user_info")));
 

@@ -1,8 +1,12 @@
 #include "ui/pages/user_center/user/ccode/choose_ccode_logic.h"
 
+#include "common/utils/mine_log_util.h"
 #include "storage/storage.h"
 #include "storage/user_storage.h"
+#include "test_support.h"
+#include "ui/view/other/catch_exception_handler.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,6 +39,10 @@ TEST_F(CCodeChooser, ShippedFileSearchedByInitialsAndDigits)
 {
     ChooseCCodeLogic logic;
     logic._loadData();
+    // The file is read once the event loop runs: until then the list is empty.
+    EXPECT_TRUE(logic.showCCodes().isEmpty());
+    EXPECT_TRUE(logic.allCCodes.isEmpty());
+    ASSERT_TRUE(testkit::waitUntil([&] { return !logic.showCCodes().isEmpty(); }));
     ASSERT_GT(logic.allCCodes.size(), 40);
     const struct {
         const char *search;
@@ -73,13 +81,40 @@ TEST_F(CCodeChooser, SectionsSortWithAtFirstAndHashLast)
     EXPECT_EQ(rows[0].toJson().dump(), R"({"name":"常用","code":"+1","tag":"@","pinyin":"cy+1"})");
 }
 
-TEST_F(CCodeChooser, BrokenFileShowsNothing)
+// A file that can't be read or has the wrong shape publishes no row, and its error reaches the
+// program's guarded handler, which logs it; the program goes on.
+TEST_F(CCodeChooser, BrokenFileShowsNothingAndItsErrorIsLogged)
 {
-    for (const char *text : {"[1,2]", "{\"A\": 3}", "not json", "{\"A\": [1]}"}) {
+    catchExceptionHandler();
+    QStringList logs;
+    const bool wasOn = MineLogUtil::consoleEnabled();
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&](const QString &line) { logs << line; });
+    const struct {
+        const char *text; // nullptr: no such file
+    } files[] = {{nullptr}, {"[1,2]"}, {"{\"A\": 3}"}, {"not json"}, {"{\"A\": [1]}"}, {"{\"A\": [\"安道尔+376\", 5]}"}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.text ? f.text : "(missing)");
+        const QString path = dir.filePath(QStringLiteral("ccode.json"));
+        QFile::remove(path);
+        if (f.text) {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(f.text);
+        }
+        ChooseCCodeLogic::setDataFileForTest(path);
+        logs.clear();
         ChooseCCodeLogic logic;
-        logic._loadFromText(text);
-        EXPECT_TRUE(logic.showCCodes().isEmpty()) << text;
+        logic._loadData();
+        ASSERT_TRUE(testkit::waitUntil([&] { return logs.join(QLatin1Char('\n')).contains(QStringLiteral("error error error")); }));
+        EXPECT_TRUE(logic.showCCodes().isEmpty());
+        EXPECT_TRUE(logic.allCCodes.isEmpty());
+        if (f.text) {
+            EXPECT_THROW(logic._loadFromText(f.text), std::runtime_error);
+        }
     }
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(wasOn);
 }
 
 TEST_F(CCodeChooser, ChoiceStoresOnlyWhenAskedAndAlwaysSaysStored)

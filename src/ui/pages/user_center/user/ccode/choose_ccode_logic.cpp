@@ -3,13 +3,15 @@
 #include "common/i18n/i18n_text.h"
 #include "common/style/i_set.h"
 #include "common/utils/i_pinyin.h"
-#include "common/utils/mine_log_util.h"
+#include "common/helper_center/process_state.h"
 #include "storage/user_storage.h"
 #include "ui/component/file_image/i_file.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
+#include <stdexcept>
 
 Json ChooseCCodeSendPop::toJson() const { return Json{{"ccode", toStd(ccode)}, {"isNeedStore", isNeedStore}}; }
 
@@ -20,32 +22,48 @@ ChooseCCodeLogic::ChooseCCodeLogic()
 {
 }
 
+namespace {
+QString &dataFileForTest()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void ChooseCCodeLogic::setDataFileForTest(const QString &path)
+{
+    ProcessState::addReset("ChooseCCodeLogic::dataFile", [] { dataFileForTest().clear(); });
+    dataFileForTest() = path;
+}
+
 void ChooseCCodeLogic::_loadData()
 {
-    QFile f(IFile::resourcePath(IFile::getProjectFilePath(QStringLiteral("ccode"), IProject1stFolder::data, IFileFormat::json)));
-    if (!f.open(QIODevice::ReadOnly)) {
-        MineLogUtil::log(QStringLiteral("ccode.json 读取失败"));
-        return;
-    }
-    _loadFromText(f.readAll());
+    const QString path = !dataFileForTest().isEmpty()
+                             ? dataFileForTest()
+                             : IFile::resourcePath(IFile::getProjectFilePath(QStringLiteral("ccode"), IProject1stFolder::data,
+                                                                             IFileFormat::json));
+    QTimer::singleShot(0, this, [this, path] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("ccode.json can't be read: " + f.errorString().toStdString());
+        _loadFromText(f.readAll());
+    });
 }
 
 void ChooseCCodeLogic::_loadFromText(const QByteArray &text)
 {
     showCCodes = QList<CCode>{};
     const Json j = parseJson(text).value_or(Json());
-    if (!j.is_object()) {
-        MineLogUtil::log(QStringLiteral("ccode.json 不是对象"));
-        return;
-    }
+    if (!j.is_object())
+        throw std::runtime_error("ccode.json is not a JSON object");
     QList<CCode> rows;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!it.value().is_array())
-            return;
+            throw std::runtime_error("ccode.json: \"" + it.key() + "\" is not a list");
         const QString key = QString::fromStdString(it.key());
         for (const Json &entry : it.value()) {
             if (!entry.is_string())
-                return;
+                throw std::runtime_error("ccode.json: an entry of \"" + it.key() + "\" is not a text");
             const QString raw = QString::fromStdString(entry.get<std::string>());
             QString compact = raw;
             compact.remove(QLatin1Char(' '));

@@ -33,9 +33,14 @@ public:
     std::function<void(const PopArguments &)> onChoose;
 
     void initConstant() override { _loadData(); }
+    // Reads the file once the event loop runs again (the list stays empty until then) and builds
+    // the rows; a file that can't be read or is not an object of lists of texts throws from there,
+    // so the program's guarded handler logs it, and no row is published.
     void _loadData();
-    // Builds the rows from the file's text; no row when it is not an object of lists of texts.
+    // Builds and publishes the rows from the file's text; throws on a text of the wrong shape.
     void _loadFromText(const QByteArray &text);
+    // Test seam: the file _loadData reads instead of the shipped one (empty restores it).
+    static void setDataFileForTest(const QString &path);
     void localSearch(const QString &text);
     void _updateCCodes(QList<CCode> list);
     // The tags of the rows on screen, in order of first appearance.

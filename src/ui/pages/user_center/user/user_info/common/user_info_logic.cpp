@@ -299,13 +299,19 @@ void UserInfoLogic::unbindWeiXin()
         });
 }
 
-void UserInfoLogic::_sendVCode(const UserLoginSend &send)
+bool UserInfoLogic::takeVCodeTap()
 {
     if (downTime() != 60)
-        return;
+        return false;
     MineLogUtil::log(QStringLiteral("点击获取验证码"));
     IKeyboard::hide();
-    _requestVCode(send);
+    return true;
+}
+
+void UserInfoLogic::_sendVCode(const UserLoginSend &send)
+{
+    if (takeVCodeTap())
+        _requestVCode(send);
 }
 
 void UserInfoLogic::_requestVCode(const UserLoginSend &send)
@@ -375,44 +381,44 @@ void UserInfoLogic::markWeiXinBound()
     curOperator.set(op);
 }
 
-void UserInfoLogic::sendLogOffVCode()
+void UserInfoLogic::checkAccountPhoneExist(std::function<void()> registered)
 {
-    if (downTime() != 60)
-        return;
-    MineLogUtil::log(QStringLiteral("点击获取验证码"));
-    IKeyboard::hide();
     const UserAcct acct = logOffLoginSend.userAcct;
     if (!userInfoToastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)))
         return;
     userInfoBlockingLoading(iTr(QStringLiteral("处理中")));
     UserApi::checkAccountExist(
         this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
-        [this](BackCode, const QString &, const Json &result) {
+        [registered](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             const auto it = result.is_object() ? result.find("is_exist") : result.end();
             if (it == result.end() || Check::checkIntValue(*it) == 0) {
                 IToast::showToast(iTr(QStringLiteral("账号未注册")));
                 return;
             }
-            _requestVCode(logOffLoginSend);
+            if (registered)
+                registered();
         },
         acct);
 }
 
-void UserInfoLogic::toLogOffAccount(std::function<void()> onSuccess)
+void UserInfoLogic::sendLogOffVCode() { _requestVCode(logOffLoginSend); }
+
+bool UserInfoLogic::checkLogOffInput()
 {
     IKeyboard::hide();
     const UserAcct acct = logOffLoginSend.userAcct;
-    if (!userInfoToastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)))
-        return;
-    if (!userInfoToastUnless(LoginHelper::isValidVCode(logOffVCode)))
-        return;
+    return userInfoToastUnless(LoginHelper::isValidPhone(acct.phone, acct.ccode)) &&
+           userInfoToastUnless(LoginHelper::isValidVCode(logOffVCode));
+}
+
+void UserInfoLogic::cancelUserAccount(std::function<void()> onSuccess)
+{
     userInfoBlockingLoading(iTr(QStringLiteral("处理中")));
     UserApi::cancelUserAccount(
         this, [](BackCode, const QString &msg) { IToast::showToast(msg); },
         [onSuccess](BackCode, const QString &msg, const Json &) {
             IToast::showToast(msg);
-            UserStorage::clearLoginInfo();
             if (onSuccess)
                 onSuccess();
         },
@@ -429,8 +435,10 @@ void UserInfoLogic::chooseModifyPhoneCCode(const QString &code)
 
 void UserInfoLogic::sendModifyPhoneVCode()
 {
+    if (!takeVCodeTap())
+        return;
     bindLoginSend.way = UserEnterWay::exModifyPhone;
-    _sendVCode(bindLoginSend);
+    _requestVCode(bindLoginSend);
 }
 
 void UserInfoLogic::toModifyPhone(std::function<void()> done)

@@ -87,9 +87,17 @@ public:
     // A binding the cloud confirmed: the key goes and the operator reads bound.
     void markWeiXinBound();
 
-    // Deletion: the code only for a registered phone; the deletion itself clears the stored login.
+    // A tap on a resend control: taken only while the countdown reads 60 (logged, the keyboard
+    // hidden); false when it does nothing.
+    bool takeVCodeTap();
+
+    // Deletion, step by step: the registration check of the deletion phone (registered runs only
+    // for a registered one), the code to it, the checks of phone and code (toasting the first that
+    // fails), and the deletion (onSuccess runs after the cloud's message is shown).
+    void checkAccountPhoneExist(std::function<void()> registered);
     void sendLogOffVCode();
-    void toLogOffAccount(std::function<void()> onSuccess);
+    bool checkLogOffInput();
+    void cancelUserAccount(std::function<void()> onSuccess);
 
     // Phone change: the code to the new phone, then the change; done runs once it is stored.
     void chooseModifyPhoneCCode(const QString &code);

@@ -179,6 +179,64 @@ LoginTextField *vCodeField(UserInfoLogic *logic, QString UserInfoLogic::*code, s
     return vCodeField(logic, code, vCodeSuffix(logic, std::move(onSend)), horizontalMargin);
 }
 
+namespace {
+
+QString &passwordText(UserInfoLogic &logic, const QString &which)
+{
+    return which == QLatin1String("old") ? logic.oldPassword : which == QLatin1String("new") ? logic.newPassword : logic.surePassword;
+}
+
+Rx<bool> &passwordShown(UserInfoLogic &logic, const QString &which)
+{
+    return which == QLatin1String("old") ? logic.showPwdOld : which == QLatin1String("new") ? logic.showPwdNew : logic.showPwdSure;
+}
+
+} // namespace
+
+QPushButton *passwordSuffix(UserInfoLogic *logic, const QString &which)
+{
+    QPointer<UserInfoLogic> lp(logic);
+    Rx<bool> *flag = &passwordShown(*logic, which);
+    QPushButton *eye = loginui::eyeButton(flag->value(), [lp, which] {
+        if (!lp)
+            return;
+        if (which == QLatin1String("old"))
+            lp->updateShowPwdOld();
+        else if (which == QLatin1String("new"))
+            lp->updateShowPwdNew();
+        else
+            lp->updateShowPwdSure();
+    });
+    eye->setObjectName(QStringLiteral("eye_") + which);
+    QObject::connect(flag, &RxBase::changed, eye, [eye, flag] { loginui::setEyeShown(eye, flag->value()); });
+    return eye;
+}
+
+LoginTextField *passwordField(UserInfoLogic *logic, const QString &which, QWidget *suffix)
+{
+    const QString hint = which == QLatin1String("old")   ? QStringLiteral("请输入原密码")
+                         : which == QLatin1String("new") ? QStringLiteral("请输入新密码")
+                                                         : QStringLiteral("请再次输入新密码");
+    Rx<bool> *flag = &passwordShown(*logic, which);
+    LoginTextFieldArgs a;
+    a.key = QStringLiteral("modify_pwd_") + which;
+    a.keyboard = LoginKeyboard::visiblePassword;
+    a.maxLength = 18;
+    a.hint = iTr(hint);
+    a.initialText = passwordText(*logic, which);
+    a.obscure = !flag->value();
+    QPointer<UserInfoLogic> lp(logic);
+    a.onChange = [lp, which](const QString &t) {
+        if (lp)
+            passwordText(*lp, which) = t.trimmed();
+    };
+    a.suffix = suffix;
+    auto *field = new LoginTextField(a);
+    field->setObjectName(QStringLiteral("field_") + which);
+    QObject::connect(flag, &RxBase::changed, field, [field, flag] { field->setObscure(!flag->value()); });
+    return field;
+}
+
 QLabel *phoneLine(UserInfoLogic *logic, const QString &caption, int px, QWidget *parent)
 {
     QLabel *l = ucui::caption(caption + logic->showPhone(), px, true);

@@ -54,6 +54,12 @@ QPushButton *vCodeSuffix(UserInfoLogic *logic, std::function<void()> onSend);
 LoginTextField *vCodeField(UserInfoLogic *logic, QString UserInfoLogic::*code, QWidget *suffix, int horizontalMargin = 0);
 LoginTextField *vCodeField(UserInfoLogic *logic, QString UserInfoLogic::*code, std::function<void()> onSend,
                            int horizontalMargin = 0);
+// The eye of a password field ("old", "new" or "sure"; objectName "eye_" + which): a tap toggles
+// the controller's flag of that kind, and the icon follows the flag.
+QPushButton *passwordSuffix(UserInfoLogic *logic, const QString &which);
+// A password field of the change form (objectName "field_" + which) over the controller's text of
+// that kind, stored trimmed; obscured while its flag is false, with suffix at its end.
+LoginTextField *passwordField(UserInfoLogic *logic, const QString &which, QWidget *suffix);
 // "手机号：" and the controller's showPhone, following curOperator.
 QLabel *phoneLine(UserInfoLogic *logic, const QString &caption, int px, QWidget *parent = nullptr);
 

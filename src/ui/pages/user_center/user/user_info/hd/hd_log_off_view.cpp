@@ -8,6 +8,7 @@
 #include "router/i_router.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
+#include "storage/user_storage.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
@@ -69,7 +70,7 @@ HDLogOffFirstView::HDLogOffFirstView(QWidget *parent) : QWidget(parent)
     _phone = ucui::caption(logOffPhone(_logic->curOperator()), 16, true);
     _phone->setObjectName(QStringLiteral("phone"));
     body->addLayout(logOffRow(QStringLiteral("手机号："), _phone));
-    _code = ucui::vCodeField(_logic, &UserInfoLogic::logOffVCode, [this] { _toSendVCode(); });
+    _code = _layoutVCode();
     body->addLayout(logOffRow(QStringLiteral("验证码："), _code));
     col->addLayout(body);
     col->addStretch();
@@ -86,20 +87,47 @@ QString HDLogOffFirstView::phoneText() const { return _phone->text(); }
 
 QPushButton *HDLogOffFirstView::sendButton() const { return _code->findChild<QPushButton *>(QStringLiteral("sendCode")); }
 
+LoginTextField *HDLogOffFirstView::_layoutVCode() { return ucui::vCodeField(_logic, &UserInfoLogic::logOffVCode, _vCodeSuffix()); }
+
+QPushButton *HDLogOffFirstView::_vCodeSuffix()
+{
+    return ucui::vCodeSuffix(_logic, [this] {
+        if (_logic && _logic->takeVCodeTap())
+            _toSendVCode();
+    });
+}
+
 void HDLogOffFirstView::_toSendVCode()
 {
+    QPointer<UserInfoLogic> logic = _logic;
+    _checkAccountPhoneExist([logic] {
+        if (logic)
+            logic->sendLogOffVCode();
+    });
+}
+
+void HDLogOffFirstView::_checkAccountPhoneExist(std::function<void()> registered)
+{
     if (_logic)
-        _logic->sendLogOffVCode();
+        _logic->checkAccountPhoneExist(std::move(registered));
 }
 
 void HDLogOffFirstView::_toLogOffAccount()
 {
-    if (!_logic)
-        return;
-    _logic->toLogOffAccount([] {
-        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_log_off_2"), ITransition::push, FromWhere::none),
-                                NestNavID::logOff);
-    });
+    if (_logic && _logic->checkLogOffInput())
+        _todoCancelAccount();
+}
+
+void HDLogOffFirstView::_todoCancelAccount()
+{
+    if (_logic)
+        _logic->cancelUserAccount(&HDLogOffFirstView::_logOffSuccess);
+}
+
+void HDLogOffFirstView::_logOffSuccess()
+{
+    UserStorage::clearLoginInfo();
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_log_off_2"), ITransition::push, FromWhere::none), NestNavID::logOff);
 }
 
 Route *HDLogOffFirstView::show() { return iShowCommonAlert(new HDLogOffView); }

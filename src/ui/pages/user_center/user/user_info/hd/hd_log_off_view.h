@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class LoginTextField;
 class Navigator;
@@ -39,6 +40,14 @@ public:
     void _toLogOffAccount();
 
 private:
+    LoginTextField *_layoutVCode();
+    QPushButton *_vCodeSuffix();
+    void _checkAccountPhoneExist(std::function<void()> registered);
+    void _todoCancelAccount();
+    // The account is gone: the stored login goes too and step 2 opens. Runs also when the dialog
+    // has closed meanwhile.
+    static void _logOffSuccess();
+
     QPointer<UserInfoLogic> _logic;
     QLabel *_phone;
     LoginTextField *_code;

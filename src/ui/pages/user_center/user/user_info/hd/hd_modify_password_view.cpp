@@ -1,13 +1,11 @@
 #include "ui/pages/user_center/user/user_info/hd/hd_modify_password_view.h"
 
 #include "common/i18n/i18n_text.h"
-#include "common/utils/i_keyboard.h"
 #include "common/style/i_colors.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
-#include "ui/pages/user_center/user/login_register/common/view/login_widgets.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_widgets.h"
 
@@ -25,10 +23,7 @@ HdModifyPasswordView::HdModifyPasswordView(QWidget *parent) : QWidget(parent)
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(0, 0, 0, 24);
     col->setSpacing(0);
-    col->addWidget(ucui::closeBar(QStringLiteral("修改密码"), [] {
-        IKeyboard::hide();
-        IRouter::pop();
-    }));
+    col->addWidget(ucui::closeBar(QStringLiteral("修改密码"), [] { IRouter::pop(); }));
     auto *grid = new QGridLayout;
     grid->setContentsMargins(32, 12, 32, 0);
     grid->setHorizontalSpacing(12);
@@ -36,9 +31,9 @@ HdModifyPasswordView::HdModifyPasswordView(QWidget *parent) : QWidget(parent)
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 6);
     const QStringList captions = {QStringLiteral("原密码"), QStringLiteral("新密码"), QStringLiteral("确认密码")};
-    _old = _passwordField(QStringLiteral("old"));
-    _new = _passwordField(QStringLiteral("new"));
-    _sure = _passwordField(QStringLiteral("sure"));
+    _old = _layoutOldPassword();
+    _new = _layoutNewPassword();
+    _sure = _layoutSurePassword();
     const QList<LoginTextField *> fields = {_old, _new, _sure};
     for (int i = 0; i < 3; ++i) {
         grid->addWidget(ucui::caption(captions[i], 16, true), i, 0);
@@ -81,64 +76,24 @@ HdModifyPasswordView::HdModifyPasswordView(QWidget *parent) : QWidget(parent)
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(page);
-
-    for (RxBase *flag : {static_cast<RxBase *>(&_logic->showPwdOld), static_cast<RxBase *>(&_logic->showPwdNew),
-                         static_cast<RxBase *>(&_logic->showPwdSure)})
-        connect(flag, &RxBase::changed, this, &HdModifyPasswordView::_follow);
 }
 
-LoginTextField *HdModifyPasswordView::_passwordField(const QString &which)
+LoginTextField *HdModifyPasswordView::_layoutOldPassword()
 {
-    UserInfoLogic *l = _logic;
-    QString *text = which == QLatin1String("old") ? &l->oldPassword : which == QLatin1String("new") ? &l->newPassword : &l->surePassword;
-    Rx<bool> &shown = which == QLatin1String("old") ? l->showPwdOld : which == QLatin1String("new") ? l->showPwdNew : l->showPwdSure;
-    const QString hint = which == QLatin1String("old")   ? QStringLiteral("请输入原密码")
-                         : which == QLatin1String("new") ? QStringLiteral("请输入新密码")
-                                                         : QStringLiteral("请再次输入新密码");
-    LoginTextFieldArgs a;
-    a.key = QStringLiteral("modify_pwd_") + which;
-    a.keyboard = LoginKeyboard::visiblePassword;
-    a.maxLength = 18;
-    a.hint = iTr(hint);
-    a.initialText = *text;
-    a.obscure = !shown();
-    QPointer<UserInfoLogic> logic = _logic;
-    a.onChange = [logic, which](const QString &t) {
-        if (!logic)
-            return;
-        QString &target = which == QLatin1String("old") ? logic->oldPassword
-                          : which == QLatin1String("new") ? logic->newPassword
-                                                          : logic->surePassword;
-        target = t.trimmed();
-    };
-    QPushButton *eye = loginui::eyeButton(shown(), [logic, which] {
-        if (!logic)
-            return;
-        if (which == QLatin1String("old"))
-            logic->updateShowPwdOld();
-        else if (which == QLatin1String("new"))
-            logic->updateShowPwdNew();
-        else
-            logic->updateShowPwdSure();
-    });
-    eye->setObjectName(QStringLiteral("eye_") + which);
-    a.suffix = eye;
-    return new LoginTextField(a);
+    return ucui::passwordField(_logic, QStringLiteral("old"), _passwordSuffix(QStringLiteral("old")));
 }
 
-void HdModifyPasswordView::_follow()
+LoginTextField *HdModifyPasswordView::_layoutNewPassword()
 {
-    if (!_logic)
-        return;
-    const std::pair<LoginTextField *, bool> states[] = {
-        {_old, _logic->showPwdOld()}, {_new, _logic->showPwdNew()}, {_sure, _logic->showPwdSure()}};
-    const QStringList names = {QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("sure")};
-    for (int i = 0; i < 3; ++i) {
-        states[i].first->setObscure(!states[i].second);
-        if (QPushButton *e = eye(names[i]))
-            loginui::setEyeShown(e, states[i].second);
-    }
+    return ucui::passwordField(_logic, QStringLiteral("new"), _passwordSuffix(QStringLiteral("new")));
 }
+
+LoginTextField *HdModifyPasswordView::_layoutSurePassword()
+{
+    return ucui::passwordField(_logic, QStringLiteral("sure"), _passwordSuffix(QStringLiteral("sure")));
+}
+
+QPushButton *HdModifyPasswordView::_passwordSuffix(const QString &which) { return ucui::passwordSuffix(_logic, which); }
 
 QPushButton *HdModifyPasswordView::eye(const QString &which) const
 {

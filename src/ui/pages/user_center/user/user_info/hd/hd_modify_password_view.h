@@ -25,8 +25,10 @@ public:
     void _clickSure();
 
 private:
-    LoginTextField *_passwordField(const QString &which);
-    void _follow();
+    LoginTextField *_layoutOldPassword();
+    LoginTextField *_layoutNewPassword();
+    LoginTextField *_layoutSurePassword();
+    QPushButton *_passwordSuffix(const QString &which);
     QPointer<UserInfoLogic> _logic;
     LoginTextField *_old, *_new, *_sure;
 };

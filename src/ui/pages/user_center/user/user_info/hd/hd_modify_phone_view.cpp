@@ -28,20 +28,8 @@ HDModifyPhoneView::HDModifyPhoneView(QWidget *parent) : QWidget(parent)
     col->setSpacing(0);
     col->addWidget(ucui::closeBar(QStringLiteral("更换手机号"), [] { IRouter::pop(); }));
 
-    QPointer<UserInfoLogic> logic = _logic;
-    LoginTextFieldArgs phone;
-    phone.key = QStringLiteral("prefixCCode");
-    phone.prefixText = QStringLiteral("+") + _logic->ccode();
-    phone.prefixTap = [this] { _chooseCCode(); };
-    phone.keyboard = LoginKeyboard::phone;
-    phone.maxLength = 15;
-    phone.hint = iTr(QStringLiteral("请输入手机号"));
-    phone.onChange = [logic](const QString &t) {
-        if (logic)
-            logic->bindLoginSend.userAcct.phone = t.trimmed();
-    };
-    _phone = new LoginTextField(phone);
-    _code = ucui::vCodeField(_logic, &UserInfoLogic::vCode, [this] { _toSendVCode(); });
+    _phone = _layoutPhone();
+    _code = _layoutVCode();
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(32, 12, 32, 0);
@@ -62,7 +50,7 @@ HDModifyPhoneView::HDModifyPhoneView(QWidget *parent) : QWidget(parent)
     auto *cancel = ucui::whiteButton(QStringLiteral("取消"), QStringLiteral("cancel"), 76, 40);
     connect(cancel, &QPushButton::clicked, this, [] { IRouter::pop(); });
     auto *sure = ucui::mainButton(QStringLiteral("确定"), QStringLiteral("sure"), 76, 40);
-    connect(sure, &QPushButton::clicked, this, [this] { IDebounce::debounce([this] { _onTapSure(); }, QStringLiteral("hdModifyPhoneSure")); });
+    connect(sure, &QPushButton::clicked, this, [this] { IDebounce::debounce([this] { _onTapSure(); }); });
     buttons->addWidget(cancel);
     buttons->addWidget(sure);
     col->addLayout(buttons);
@@ -77,6 +65,27 @@ HDModifyPhoneView::HDModifyPhoneView(QWidget *parent) : QWidget(parent)
             _phone->setPrefixText(QStringLiteral("+") + _logic->ccode());
     });
 }
+
+LoginTextField *HDModifyPhoneView::_layoutPhone()
+{
+    QPointer<UserInfoLogic> logic = _logic;
+    LoginTextFieldArgs phone;
+    phone.key = QStringLiteral("prefixCCode");
+    phone.prefixText = QStringLiteral("+") + _logic->ccode();
+    phone.prefixTap = [this] { _chooseCCode(); };
+    phone.keyboard = LoginKeyboard::phone;
+    phone.maxLength = 15;
+    phone.hint = iTr(QStringLiteral("请输入手机号"));
+    phone.onChange = [logic](const QString &t) {
+        if (logic)
+            logic->bindLoginSend.userAcct.phone = t.trimmed();
+    };
+    return new LoginTextField(phone);
+}
+
+LoginTextField *HDModifyPhoneView::_layoutVCode() { return ucui::vCodeField(_logic, &UserInfoLogic::vCode, _vCodeSuffix()); }
+
+QPushButton *HDModifyPhoneView::_vCodeSuffix() { return ucui::vCodeSuffix(_logic, [this] { _toSendVCode(); }); }
 
 QPushButton *HDModifyPhoneView::sendButton() const { return _code->findChild<QPushButton *>(QStringLiteral("sendCode")); }
 

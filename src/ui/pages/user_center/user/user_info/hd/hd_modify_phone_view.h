@@ -26,6 +26,10 @@ public:
     void _chooseCCode();
 
 private:
+    LoginTextField *_layoutPhone();
+    LoginTextField *_layoutVCode();
+    QPushButton *_vCodeSuffix();
+
     QPointer<UserInfoLogic> _logic;
     LoginTextField *_phone;
     LoginTextField *_code;

@@ -36,7 +36,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,9 +70,8 @@ private:
     bool _dragging = false;
 };
 
-// The standard phone page: the page bar with the back arrow and the title over a scrolling body.
-QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &title, bool dragHidesKeyboard = false,
-                          std::optional<QColor> barBackground = std::nullopt)
+// The page's background and its column (bar over list).
+QVBoxLayout *mobileUcColumn(QWidget *page, const QString &name)
 {
     page->setObjectName(name);
     page->setAttribute(Qt::WA_StyledBackground);
@@ -81,11 +79,22 @@ QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &tit
     auto *col = new QVBoxLayout(page);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
+    return col;
+}
+
+// The page bar with the back arrow and the title.
+QWidget *mobileUcBar(const QString &title, std::optional<QColor> barBackground, QWidget *page)
+{
     NavigationBarArgs bar;
     bar.appBarStyle = AppBarStyle::onlyNavBar;
     bar.titleText = title;
     bar.backgroundColor = barBackground;
-    col->addWidget(IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, page));
+    return IAppBar::navigationBar([](const QString &) { IRouter::pop(); }, bar, page);
+}
+
+// The scrolling list of a page; content receives the column its rows go in.
+QScrollArea *mobileUcList(bool dragHidesKeyboard, QVBoxLayout **content)
+{
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("mobileUcList"));
     scroll->setWidgetResizable(true);
@@ -96,16 +105,27 @@ QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &tit
     body->setStyleSheet(QStringLiteral("#mobileUcBody { background: transparent; }"));
     scroll->setWidget(body);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    col->addWidget(scroll, 1);
     if (dragHidesKeyboard) {
         // The body covers the viewport: its presses and moves are the list's drags.
         auto *filter = new DragHidesKeyboard(scroll);
         scroll->viewport()->installEventFilter(filter);
         body->installEventFilter(filter);
     }
-    auto *content = new QVBoxLayout(body);
-    content->setContentsMargins(0, 20, 0, 20);
-    content->setSpacing(16);
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 20, 0, 20);
+    col->setSpacing(16);
+    *content = col;
+    return scroll;
+}
+
+// The standard phone page: the page bar with the back arrow and the title over a scrolling body.
+QVBoxLayout *mobileUcPage(QWidget *page, const QString &name, const QString &title, bool dragHidesKeyboard = false,
+                          std::optional<QColor> barBackground = std::nullopt)
+{
+    QVBoxLayout *col = mobileUcColumn(page, name);
+    col->addWidget(mobileUcBar(title, barBackground, page));
+    QVBoxLayout *content = nullptr;
+    col->addWidget(mobileUcList(dragHidesKeyboard, &content), 1);
     return content;
 }
 
@@ -117,7 +137,7 @@ QPushButton *mobileUcWideButton(const QString &text, const QString &name)
     return b;
 }
 
-void mobileUcAddButton(QVBoxLayout *content, QPushButton *b)
+void mobileUcAddButton(QVBoxLayout *content, QWidget *b)
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(20, 20, 20, 0);
@@ -263,79 +283,70 @@ void MobileUserInfoPage::rebuild()
 
 MobileModifyPasswordPage::MobileModifyPasswordPage(QWidget *parent) : QWidget(parent)
 {
-    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileModifyPasswordPage"), QStringLiteral("修改密码"), false,
-                                        QColor(Qt::white));
     _logic = UserInfoLogic::obtain();
-    QPointer<UserInfoLogic> logic = _logic;
-    const struct {
-        QString which, caption, hint;
-    } rows[] = {
-        {QStringLiteral("old"), QStringLiteral("原密码"), QStringLiteral("请输入原密码")},
-        {QStringLiteral("new"), QStringLiteral("新密码"), QStringLiteral("请输入新密码")},
-        {QStringLiteral("sure"), QStringLiteral("确认密码"), QStringLiteral("请再次输入新密码")},
-    };
+    QVBoxLayout *col = mobileUcColumn(this, QStringLiteral("MobileModifyPasswordPage"));
+    col->addWidget(_layoutTitle());
+    col->addWidget(_layoutBody(), 1);
+}
+
+QWidget *MobileModifyPasswordPage::_layoutTitle() { return mobileUcBar(QStringLiteral("修改密码"), QColor(Qt::white), this); }
+
+QWidget *MobileModifyPasswordPage::_layoutBody()
+{
+    QVBoxLayout *content = nullptr;
+    QScrollArea *list = mobileUcList(true, &content);
     // 36 above the rows (with the body's 20), 10 between them, 36 more before the button.
     content->setSpacing(0);
     content->addSpacing(16);
+    const std::pair<QString, LoginTextField *> rows[] = {
+        {QStringLiteral("原密码"), _layoutOldPassword()},
+        {QStringLiteral("新密码"), _layoutNewPassword()},
+        {QStringLiteral("确认密码"), _layoutSurePassword()},
+    };
     bool first = true;
-    for (const auto &r : rows) {
+    for (const auto &[caption, field] : rows) {
         if (!first)
             content->addSpacing(10);
         first = false;
-        QString &text = r.which == QLatin1String("old") ? _logic->oldPassword
-                        : r.which == QLatin1String("new") ? _logic->newPassword
-                                                          : _logic->surePassword;
-        Rx<bool> &shown = r.which == QLatin1String("old") ? _logic->showPwdOld
-                          : r.which == QLatin1String("new") ? _logic->showPwdNew
-                                                            : _logic->showPwdSure;
-        LoginTextFieldArgs a;
-        a.key = QStringLiteral("modify_pwd_") + r.which;
-        a.keyboard = LoginKeyboard::visiblePassword;
-        a.maxLength = 18;
-        a.hint = iTr(r.hint);
-        a.initialText = text;
-        a.obscure = !shown();
-        const QString which = r.which;
-        a.onChange = [logic, which](const QString &t) {
-            if (!logic)
-                return;
-            (which == QLatin1String("old") ? logic->oldPassword : which == QLatin1String("new") ? logic->newPassword : logic->surePassword) =
-                t.trimmed();
-        };
-        QPushButton *eye = loginui::eyeButton(shown(), [logic, which] {
-            if (!logic)
-                return;
-            which == QLatin1String("old") ? logic->updateShowPwdOld()
-                : which == QLatin1String("new") ? logic->updateShowPwdNew()
-                                                : logic->updateShowPwdSure();
-        });
-        a.suffix = eye;
-        auto *field = new LoginTextField(a);
-        field->setObjectName(QStringLiteral("field_") + r.which);
-        Rx<bool> *flag = &shown;
-        connect(flag, &RxBase::changed, field, [field, eye, flag] {
-            field->setObscure(!flag->value());
-            loginui::setEyeShown(eye, flag->value());
-        });
         auto *line = new QHBoxLayout;
         line->setContentsMargins(20, 0, 20, 0);
         line->setSpacing(10);
-        line->addWidget(ucui::caption(r.caption, 16, true), 3);
+        line->addWidget(ucui::caption(caption, 16, true), 3);
         line->addWidget(field, 8);
         content->addLayout(line);
     }
     content->addSpacing(36);
-    QPushButton *sure = mobileUcWideButton(iTr(QStringLiteral("确定")), QStringLiteral("sure"));
-    sure->setStyleSheet(sure->styleSheet().replace(QStringLiteral("border-radius: 6px"), QStringLiteral("border-radius: 8px")));
-    mobileUcOnTap(sure, QStringLiteral("mobileModifyPassword"), [this] { _onTapSure(); });
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(20, 0, 20, 0);
-    buttonRow->addWidget(sure);
+    buttonRow->addWidget(_layoutButton());
     content->addLayout(buttonRow);
     content->addStretch();
-    // Dragging the list puts the keyboard away.
-    if (auto *scroll = findChild<QScrollArea *>())
-        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [] { IKeyboard::hide(); });
+    return list;
+}
+
+LoginTextField *MobileModifyPasswordPage::_layoutOldPassword()
+{
+    return ucui::passwordField(_logic, QStringLiteral("old"), _passwordSuffix(QStringLiteral("old")));
+}
+
+LoginTextField *MobileModifyPasswordPage::_layoutNewPassword()
+{
+    return ucui::passwordField(_logic, QStringLiteral("new"), _passwordSuffix(QStringLiteral("new")));
+}
+
+LoginTextField *MobileModifyPasswordPage::_layoutSurePassword()
+{
+    return ucui::passwordField(_logic, QStringLiteral("sure"), _passwordSuffix(QStringLiteral("sure")));
+}
+
+QPushButton *MobileModifyPasswordPage::_passwordSuffix(const QString &which) { return ucui::passwordSuffix(_logic, which); }
+
+QPushButton *MobileModifyPasswordPage::_layoutButton()
+{
+    QPushButton *sure = mobileUcWideButton(iTr(QStringLiteral("确定")), QStringLiteral("sure"));
+    sure->setStyleSheet(sure->styleSheet().replace(QStringLiteral("border-radius: 6px"), QStringLiteral("border-radius: 8px")));
+    mobileUcOnTap(sure, QString(), [this] { _onTapSure(); });
+    return sure;
 }
 
 LoginTextField *MobileModifyPasswordPage::field(const QString &which) const
@@ -355,6 +366,28 @@ MobileModifyPhonePage::MobileModifyPhonePage(QWidget *parent) : QWidget(parent)
 {
     QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileModifyPhonePage"), QStringLiteral("更换手机号"), true);
     _logic = UserInfoLogic::obtain();
+    _phone = _layoutPhone();
+    content->addWidget(_phone);
+    _code = _layoutVCode();
+    content->addWidget(_code);
+    // Debounced as the bind page's button is: by the standard button's own debounce.
+    QPointer<MobileModifyPhonePage> self(this);
+    _sure = new ICustomButton({.text = QStringLiteral("确定"), .height = 46, .onTap = [self] {
+                                   IKeyboard::hide();
+                                   if (self)
+                                       self->_onTapSure();
+                               }});
+    _sure->setObjectName(QStringLiteral("sure"));
+    mobileUcAddButton(content, _sure);
+    content->addStretch();
+    connect(&_logic->ccode, &RxBase::changed, this, [this] {
+        if (_logic)
+            _phone->setPrefixText(QStringLiteral("+") + _logic->ccode());
+    });
+}
+
+LoginTextField *MobileModifyPhonePage::_layoutPhone()
+{
     QPointer<UserInfoLogic> logic = _logic;
     LoginTextFieldArgs phone;
     phone.key = QStringLiteral("prefixCCode");
@@ -378,24 +411,17 @@ MobileModifyPhonePage::MobileModifyPhonePage(QWidget *parent) : QWidget(parent)
                                         logic->chooseModifyPhoneCCode(pop->ccode);
                                 }));
     };
-    _phone = new LoginTextField(phone);
-    content->addWidget(_phone);
-    _code = ucui::vCodeField(
-        _logic, &UserInfoLogic::vCode,
-        [logic] {
-            if (logic)
-                logic->sendModifyPhoneVCode();
-        },
-        20);
-    content->addWidget(_code);
-    QPushButton *sure = mobileUcWideButton(QStringLiteral("确定"), QStringLiteral("sure"));
-    mobileUcOnTap(sure, QString(), [this] { _onTapSure(); });
-    mobileUcAddButton(content, sure);
-    content->addStretch();
-    connect(&_logic->ccode, &RxBase::changed, this, [this] {
-        if (_logic)
-            _phone->setPrefixText(QStringLiteral("+") + _logic->ccode());
-    });
+    return new LoginTextField(phone);
+}
+
+LoginTextField *MobileModifyPhonePage::_layoutVCode() { return ucui::vCodeField(_logic, &UserInfoLogic::vCode, _vCodeSuffix(), 20); }
+
+QPushButton *MobileModifyPhonePage::_vCodeSuffix() { return ucui::vCodeSuffix(_logic, [this] { _toSendVCode(); }); }
+
+void MobileModifyPhonePage::_toSendVCode()
+{
+    if (_logic)
+        _logic->sendModifyPhoneVCode();
 }
 
 void MobileModifyPhonePage::_onTapSure()
@@ -477,26 +503,62 @@ MobileLogOffPage::MobileLogOffPage(QWidget *parent) : QWidget(parent)
 {
     QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileLogOffPage"), QStringLiteral("注销账号"));
     _logic = UserInfoLogic::obtain();
-    QPointer<UserInfoLogic> logic = _logic;
     content->addWidget(mobileUcPhoneLine(_logic));
-    _code = ucui::vCodeField(
-        _logic, &UserInfoLogic::logOffVCode,
-        [logic] {
-            if (logic)
-                logic->sendLogOffVCode();
-        },
-        20);
+    _code = _layoutVCode();
     content->addWidget(_code);
-    QPushButton *off = mobileUcWideButton(QStringLiteral("注销"), QStringLiteral("logOff"));
-    mobileUcOnTap(off, QString(), [this] { _toLogOffAccount(); });
-    mobileUcAddButton(content, off);
+    // Debounced as the bind page's button is: by the standard button's own debounce.
+    QPointer<MobileLogOffPage> self(this);
+    _logOff = new ICustomButton({.text = QStringLiteral("注销"), .height = 46, .onTap = [self] {
+                                     IKeyboard::hide();
+                                     if (self)
+                                         self->_toLogOffAccount();
+                                 }});
+    _logOff->setObjectName(QStringLiteral("logOff"));
+    mobileUcAddButton(content, _logOff);
     content->addStretch();
+}
+
+LoginTextField *MobileLogOffPage::_layoutVCode() { return ucui::vCodeField(_logic, &UserInfoLogic::logOffVCode, _vCodeSuffix(), 20); }
+
+QPushButton *MobileLogOffPage::_vCodeSuffix()
+{
+    return ucui::vCodeSuffix(_logic, [this] {
+        if (_logic && _logic->takeVCodeTap())
+            _toSendVCode();
+    });
+}
+
+void MobileLogOffPage::_toSendVCode()
+{
+    QPointer<UserInfoLogic> logic = _logic;
+    _checkAccountPhoneExist([logic] {
+        if (logic)
+            logic->sendLogOffVCode();
+    });
+}
+
+void MobileLogOffPage::_checkAccountPhoneExist(std::function<void()> registered)
+{
+    if (_logic)
+        _logic->checkAccountPhoneExist(std::move(registered));
 }
 
 void MobileLogOffPage::_toLogOffAccount()
 {
+    if (_logic && _logic->checkLogOffInput())
+        _todoCancelAccount();
+}
+
+void MobileLogOffPage::_todoCancelAccount()
+{
     if (_logic)
-        _logic->toLogOffAccount([] { MobileLogOffSuccessView::show(); });
+        _logic->cancelUserAccount(&MobileLogOffPage::_logOffSuccess);
+}
+
+void MobileLogOffPage::_logOffSuccess()
+{
+    UserStorage::clearLoginInfo();
+    MobileLogOffSuccessView::show();
 }
 
 MobileLogOffSuccessView::MobileLogOffSuccessView(QWidget *parent) : QWidget(parent)

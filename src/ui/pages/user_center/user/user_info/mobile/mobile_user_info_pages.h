@@ -4,6 +4,7 @@
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 
 class CircleAvatarCell;
@@ -42,6 +43,14 @@ public:
     void _onTapSure();
 
 private:
+    QWidget *_layoutTitle();
+    QWidget *_layoutBody();
+    LoginTextField *_layoutOldPassword();
+    LoginTextField *_layoutNewPassword();
+    LoginTextField *_layoutSurePassword();
+    QPushButton *_passwordSuffix(const QString &which);
+    QPushButton *_layoutButton();
+
     QPointer<UserInfoLogic> _logic;
 };
 
@@ -51,12 +60,19 @@ public:
     explicit MobileModifyPhonePage(QWidget *parent = nullptr);
     LoginTextField *phoneField() const { return _phone; }
     LoginTextField *codeField() const { return _code; }
+    ICustomButton *sureButton() const { return _sure; }
     void _onTapSure();
 
 private:
+    LoginTextField *_layoutPhone();
+    LoginTextField *_layoutVCode();
+    QPushButton *_vCodeSuffix();
+    void _toSendVCode();
+
     QPointer<UserInfoLogic> _logic;
     LoginTextField *_phone;
     LoginTextField *_code;
+    ICustomButton *_sure;
 };
 
 class MobileBindWxPage : public QWidget {
@@ -83,11 +99,23 @@ class MobileLogOffPage : public QWidget {
 public:
     explicit MobileLogOffPage(QWidget *parent = nullptr);
     LoginTextField *codeField() const { return _code; }
+    ICustomButton *logOffButton() const { return _logOff; }
     void _toLogOffAccount();
 
 private:
+    LoginTextField *_layoutVCode();
+    QPushButton *_vCodeSuffix();
+    // The code request: the registration check first, the code only for a registered phone.
+    void _toSendVCode();
+    void _checkAccountPhoneExist(std::function<void()> registered);
+    void _todoCancelAccount();
+    // The account is gone: the stored login goes too, and only quitting is offered. Runs also
+    // when the page has closed meanwhile.
+    static void _logOffSuccess();
+
     QPointer<UserInfoLogic> _logic;
     LoginTextField *_code;
+    ICustomButton *_logOff;
 };
 
 class MobileLogOffSuccessView : public QWidget {

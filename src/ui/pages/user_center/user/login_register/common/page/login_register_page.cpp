@@ -18,6 +18,7 @@
 #include "ui/pages/user_center/user/login_register/hd/hd_register_view.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_wei_xin_login_register_view.h"
 #include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
+#include "ui/component/bar/i_app_bar.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
@@ -27,6 +28,8 @@ LoginRegisterPage::LoginRegisterPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LoginRegisterPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
+    // The window has no system title bar: before sign-in this strip moves it and holds its buttons.
+    _bar = IAppBar::navigationBar({}, {.appBarStyle = AppBarStyle::onlyWinSysToolBar}, this);
     _intro = IImage::asset(QStringLiteral("img_login_intro"), {.fit = BoxFit::cover, .isSetAlignment = false}, this);
     _intro->setObjectName(QStringLiteral("img_login_intro"));
     // The pane gives the size: the picture covers it, not its own pixel size.
@@ -41,9 +44,12 @@ LoginRegisterPage::LoginRegisterPage(QWidget *parent) : QWidget(parent)
 
 void LoginRegisterPage::resizeEvent(QResizeEvent *e)
 {
-    const int left = int(e->size().width() * 0.382);
-    _intro->setGeometry(0, 0, left, e->size().height());
-    _nav->setGeometry(left, 0, e->size().width() - left, e->size().height());
+    const int w = e->size().width();
+    const int top = _bar->height();
+    _bar->setGeometry(0, 0, w, top);
+    const int left = int(w * 0.382);
+    _intro->setGeometry(0, top, left, e->size().height() - top);
+    _nav->setGeometry(left, top, w - left, e->size().height() - top);
 }
 
 void registerLoginRegisterPages()

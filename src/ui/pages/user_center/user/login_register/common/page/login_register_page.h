@@ -1,5 +1,6 @@
 #pragma once
-// "/login_register": the intro picture on the left and the login navigator on the right.
+// "/login_register": under a bar of the window's own buttons, the intro picture on the left and
+// the login navigator on the right.
 #include <QWidget>
 
 class Navigator;
@@ -9,11 +10,13 @@ class LoginRegisterPage : public QWidget {
 public:
     explicit LoginRegisterPage(QWidget *parent = nullptr);
     Navigator *loginNavigator() const { return _nav; }
+    QWidget *appBar() const { return _bar; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    QWidget *_bar;
     QWidget *_intro;
     Navigator *_nav;
 };
