@@ -236,6 +236,7 @@ AppGuidePorts guidePorts()
     AppGuidePorts h;
     h.hasAiTools = &HomeAiLinks::hasAiTools;
     h.setShowBeginner = &HomeAiLinks::setShowBeginner;
+    h.rebuildAiTask = &HomeAiLinks::rebuildTask;
     h.openAiActivityGuide = &HomeAiLinks::openActivityGuide;
     h.rebuildCashier = &HDTabCashierPage::rebuildGuide;
     h.saleBarcode = &HDTabCashierPage::guideSaleBarcode;

@@ -8,7 +8,7 @@
 
 class BuryPointApi {
 public:
-    // Under a customer-service login nothing is sent: errorCallBack(fail, "当前是客服登录，不收集埋点").
+    // Under a customer-service login nothing is sent and neither callback is called (only a log line).
     static void sendBuryPoint(const ApiContext &context, ApiErrorCallBack errorCallBack, const QList<BuryPoint> &points,
                               ApiSuccessCallBack successCallBack);
 

@@ -38,8 +38,8 @@ TEST_F(BuryPointApiTest, ArrayOfEventsWithoutTokenOrCommonHeaders)
     international = true; // a cloud request would carry Accept-Language now
     Outcome o;
     BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(),
-                                {BuryPoint{"Retail_item_view", std::nullopt},
-                                 BuryPoint{"Retail_AI_poster_click", Json{{"industry", "便利店"}}}},
+                                {BuryPoint{GrowingIOEvent::itemView, std::nullopt},
+                                 BuryPoint{GrowingIOEvent::aiPosterClick, Json{{"industry", "便利店"}}}},
                                 o.onSuccess());
     wait(o);
     ASSERT_EQ(o.successes.size(), 1u);
@@ -61,7 +61,7 @@ TEST_F(BuryPointApiTest, ArrayOfEventsWithoutTokenOrCommonHeaders)
     // Without the service rule the same request would carry them: the rule is what kept them off.
     HttpContext::current().logServiceBases = [] { return QStringList(); };
     Outcome control;
-    BuryPointApi::sendBuryPoint(ApiContext::none(), control.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, control.onSuccess());
+    BuryPointApi::sendBuryPoint(ApiContext::none(), control.onError(), {BuryPoint{GrowingIOEvent::itemView, std::nullopt}}, control.onSuccess());
     wait(control);
     const auto withRule = cloud.lastRequest(kBuryPath);
     ASSERT_TRUE(withRule);
@@ -71,20 +71,39 @@ TEST_F(BuryPointApiTest, ArrayOfEventsWithoutTokenOrCommonHeaders)
 
 TEST_F(BuryPointApiTest, EventRecordWithoutUserOrDeviceInformation)
 {
-    const Json j = BuryPoint{"Retail_member_view", std::nullopt}.toJson();
+    const Json j = BuryPoint{GrowingIOEvent::memberView, std::nullopt}.toJson();
     EXPECT_EQ(j["qmUid"], 0);
     EXPECT_EQ(j["osVersion"], " ");
     EXPECT_TRUE(j["ext"].is_null());
     Global::instance().windowsDeviceInfo = WindowsDeviceInfo{QStringLiteral("Windows 11 Pro"), 10, 0, 22631};
-    const BuryPoint point{"Retail_member_view", std::nullopt};
+    const BuryPoint point{GrowingIOEvent::memberView, std::nullopt};
     EXPECT_EQ(point.toJson()["osVersion"], "Windows 11 Pro 10.0");
+}
+
+// The record keeps the event; its key text is written when the JSON is made.
+TEST_F(BuryPointApiTest, FuncNumberIsTheEventsKeyText)
+{
+    struct Row {
+        GrowingIOEvent event;
+        const char *key;
+    };
+    const Row rows[] = {
+        {GrowingIOEvent::memberView, "Retail_member_view"},
+        {GrowingIOEvent::padSalesOrderTutorialcomplete, "Retail_pad_sales_order_tutorial_complete"},
+        {GrowingIOEvent::appCreateItemTutorialComplete, "Retail_app_sales_order_tutorial_complete"},
+        {GrowingIOEvent::aiPlanRedBookLastClick, "Retail_plan_redbook_last_click"},
+        {GrowingIOEvent::none, "none"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ((BuryPoint{r.event, std::nullopt}.toJson()["funcNumber"]), r.key) << r.key;
+    EXPECT_EQ((BuryPoint{}.toJson()["funcNumber"]), "none");
 }
 
 TEST_F(BuryPointApiTest, NothingSentUnderCustomerServiceLogin)
 {
     kefu = true;
     Outcome o;
-    BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
+    BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(), {BuryPoint{GrowingIOEvent::itemView, std::nullopt}}, o.onSuccess());
     EXPECT_EQ(o.calls(), 0);
     testkit::spin(50);
     EXPECT_EQ(cloud.requestCount(), 0u);
@@ -94,7 +113,7 @@ TEST_F(BuryPointApiTest, ServiceFailureReachesTheErrorCallback)
 {
     cloud.setHttpStatus(kBuryPath, 500, "internal error");
     Outcome o;
-    BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(), {BuryPoint{"Retail_item_view", std::nullopt}}, o.onSuccess());
+    BuryPointApi::sendBuryPoint(ApiContext::none(), o.onError(), {BuryPoint{GrowingIOEvent::itemView, std::nullopt}}, o.onSuccess());
     wait(o);
     ASSERT_EQ(o.errors.size(), 1u);
     EXPECT_EQ(o.errors[0].first, BackCode::fail);

@@ -27,7 +27,7 @@ Json BuryPoint::toJson() const
     Json j = Json::object();
     j["qmUid"] = uid == user.end() ? int64_t(0) : Check::checkIntValue(*uid);
     j["productId"] = 32;
-    j["funcNumber"] = toStd(event);
+    j["funcNumber"] = toStd(growingIOKey(event));
     j["originId"] = 1;
     j["osVersion"] = toStd(osVersion());
     j["deviceId"] = toStd(IDevice::getDeviceCode());

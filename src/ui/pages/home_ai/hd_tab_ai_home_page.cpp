@@ -480,7 +480,9 @@ void HDTabAIHomePage::rebuildBody()
     if (!guideStateKnown || !_ai)
         return;
     if (_ai->showBeginner()) {
-        _body = new HDNewerGuideEntryView;
+        auto *entry = new HDNewerGuideEntryView;
+        connect(_ai.data(), &AiCommonLogic::taskChanged, entry, &HDNewerGuideEntryView::rebuildTasks);
+        _body = entry;
         _column->addWidget(_body, 0, Qt::AlignHCenter);
         _column->addStretch(1);
         return;

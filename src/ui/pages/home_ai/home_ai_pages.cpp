@@ -36,6 +36,12 @@ void HomeAiLinks::setShowBeginner(bool show)
     }
 }
 
+void HomeAiLinks::rebuildTask()
+{
+    if (auto *ai = DI::find<AiCommonLogic>())
+        ai->rebuildTask();
+}
+
 void HomeAiLinks::openActivityGuide()
 {
     if (auto *ai = DI::find<AiCommonLogic>())

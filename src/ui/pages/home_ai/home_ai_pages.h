@@ -10,10 +10,11 @@ namespace HomeAiLinks {
 void gotoPoster();
 SpeechRecognizeWork *speechWork();
 void loadVoiceTransToken();
-// The beginner guides: whether the AI tools controller is registered, its beginner card, and its
-// promotion entry in guide mode.
+// The beginner guides: whether the AI tools controller is registered, its beginner card, its
+// "task" listeners (the guide entry's list), and its promotion entry in guide mode.
 bool hasAiTools();
 void setShowBeginner(bool show);
+void rebuildTask();
 void openActivityGuide();
 } // namespace HomeAiLinks
 

@@ -127,6 +127,52 @@ TEST_F(HomeAiPagesTest, DesktopShowsNothingThenTheGuideThenTheBlocks)
     EXPECT_NE(page->tools(), nullptr);
 }
 
+// Finished tasks reach the entry through the AI tools controller, as the start-up wires the guide
+// to it: some left, the controller updates its "task" listeners and the entry's cells redraw;
+// none left, the tab shows its blocks.
+TEST_F(HomeAiPagesTest, DesktopEntryRedrawsOnTheAiToolsTaskUpdate)
+{
+    const auto serve = [this](bool aiDone, bool cashierDone) {
+        cloud.setData(kPagesTasks, {{"quick_start_list",
+                                     Json::array({Json{{"type", 1001}, {"name", "AI营销"}, {"platform", 3}, {"finish_status", aiDone}},
+                                                  Json{{"type", 1002}, {"name", "快速收银"}, {"platform", 3}, {"finish_status", cashierDone}}})}});
+    };
+    AppGuidePorts guide;
+    guide.hasAiTools = &HomeAiLinks::hasAiTools;
+    guide.setShowBeginner = &HomeAiLinks::setShowBeginner;
+    guide.rebuildAiTask = &HomeAiLinks::rebuildTask;
+    AppPopupCenter::install(guide, {});
+    serve(false, false);
+    auto *page = pagesShow(testkit::routePage<HDTabAIHomePage>(QStringLiteral("/hd_tab_ai_home")));
+    HDNewerGuideEntryView *entry = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (entry = qobject_cast<HDNewerGuideEntryView *>(page->body())) != nullptr; }));
+    const auto buttons = [&entry] {
+        QStringList out;
+        for (auto *b : entry->findChildren<ICustomButton *>(QStringLiteral("guideTaskButton")))
+            out << b->parentWidget()->objectName() + QLatin1Char(':') + b->label().text;
+        return out;
+    };
+    EXPECT_EQ(buttons(), (QStringList{"guideTask_1001:去了解", "guideTask_1002:去了解"}));
+    int updates = 0;
+    QObject::connect(DI::find<AiCommonLogic>(), &AiCommonLogic::taskChanged, page, [&updates] { ++updates; });
+
+    serve(false, true);
+    bool done = false;
+    IGuideHelper().finishBeginnerTasks({GuideType::cashier}, false, [&done](BackCode) { done = true; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return done; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return buttons().contains(QStringLiteral("guideTask_1002:已体验")); }));
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(page->body(), entry) << "the entry stays, only its cells redraw";
+    EXPECT_EQ(buttons(), (QStringList{"guideTask_1001:去了解", "guideTask_1002:已体验"}));
+
+    serve(true, true);
+    done = false;
+    IGuideHelper().finishBeginnerTasks({GuideType::marketing}, false, [&done](BackCode) { done = true; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return done; }));
+    EXPECT_TRUE(testkit::waitUntil([page] { return page->figures() != nullptr; }));
+    EXPECT_FALSE(DI::find<AiCommonLogic>()->showBeginner());
+}
+
 TEST_F(HomeAiPagesTest, DesktopFiguresFollowTheRightsAndTheEye)
 {
     pagesTasks(true);

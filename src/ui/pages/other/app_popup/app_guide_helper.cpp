@@ -128,7 +128,6 @@ void AppGuideHelper::loadBeginnerTask(LoadCompletion completion, bool showLoadin
             const Json &map = Check::checkMapValue(result);
             const auto it = map.find("quick_start_list");
             taskCache = it != map.end() && it->is_array() ? *it : Json::array();
-            emit tasksChanged();
             if (completion)
                 completion(code, taskCache);
         });
@@ -179,8 +178,8 @@ void AppGuideHelper::_updateAIView(const Json &tasks)
     if (allFinishedIn(tasks)) {
         if (hooks.setShowBeginner)
             hooks.setShowBeginner(false);
-    } else {
-        emit tasksChanged();
+    } else if (hooks.rebuildAiTask) {
+        hooks.rebuildAiTask();
     }
 }
 
@@ -249,7 +248,6 @@ void AppGuideHelper::resetGuideType()
 void AppGuideHelper::clearTasks()
 {
     taskCache = Json::array();
-    emit tasksChanged();
 }
 
 void AppGuideHelper::checkAllBeginnerTask(std::function<void(bool allFinished)> completion)

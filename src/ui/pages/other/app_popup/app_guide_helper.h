@@ -28,6 +28,8 @@ struct AppGuidePorts {
     // The AI tools controller is registered.
     std::function<bool()> hasAiTools;
     std::function<void(bool show)> setShowBeginner;
+    // The AI tools controller rebuilds what listens to its update id "task" (the guide entry's list).
+    std::function<void()> rebuildAiTask;
     // Opens the AI promotion entry in its guide mode.
     std::function<void()> openAiActivityGuide;
     // Redraws the cashier (its guide overlay) when its controller is registered.
@@ -61,7 +63,8 @@ public:
     void setGuideStep(GuideType guide, int step);
     void resetGuideType();
     void clearTasks();
-    // A failed load answers false: the tasks are not known to be finished.
+    // Clerks and a stored all-finished flag answer true without a request; a failed load leaves
+    // the list empty and so answers true, storing nothing.
     void checkAllBeginnerTask(std::function<void(bool allFinished)> completion);
     void checkOneTaskFinish(std::function<void(bool productTaskFinished)> completion);
     void _updateAIView(const Json &tasks);
@@ -88,8 +91,6 @@ public:
 signals:
     // The running guide or one of its steps changed: the overlays redraw.
     void guideChanged();
-    // The task list changed (the entry's cells redraw).
-    void tasksChanged();
 
 private:
     std::unique_ptr<QObject> _calls = std::make_unique<QObject>();

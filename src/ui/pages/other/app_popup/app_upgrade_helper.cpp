@@ -18,7 +18,6 @@
 #include "ui/component/dialog/i_common_alert.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
-#include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/other/app_popup/app_popup_ports.h"
 
 #include <QDesktopServices>
@@ -155,7 +154,7 @@ void AppUpgradeHelper::_dismissAlertView(const std::function<void()> &dismiss)
 void AppUpgradeHelper::checkUpgrade(const QString &from, std::function<void()> dismiss)
 {
     const QString phone = UserStorage::getUser<BaseUser>().phone;
-    if (!phone.isEmpty() && neverRemindPhones().contains(phone)) {
+    if (neverRemindPhones().contains(phone)) {
         _dismissAlertView(dismiss);
         return;
     }
@@ -229,11 +228,8 @@ void AppUpgradeHelper::_downloadExe(const QString &url)
             --_downloads;
             LoadingManager::dismiss();
             MineLogUtil::log(QStringLiteral("升级包下载失败：") + msg);
-            // The address comes from the cloud: only a web address goes to the browser.
-            if (IAdCenter::isBrowserLink(url))
-                Helper::launchUrlCommon(url);
-            else
-                MineLogUtil::log(QStringLiteral("升级包地址不是http(s)，不打开：") + url, QString(), true);
+            // The user fetches the installer in the browser; the launcher keeps file and script links out.
+            Helper::launchUrlCommon(url);
         },
         [this](const QString &) { --_downloads; });
 }

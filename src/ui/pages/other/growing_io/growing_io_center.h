@@ -3,27 +3,12 @@
 // event goes to the analytics hook (nothing on this desktop) and, in the distribution
 // environment, to the cloud's usage-log service as a batch of one. Nothing is queued or retried.
 #include "common/enum/enum_names.h"
+#include "common/enum/growing_io_event.h"
 #include "common/utils/json_types.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
-
-enum class GrowingIOEvent {
-    cashDeskView, cashDeskCheckoutSuccess, orderView, orderRefundSuccess, itemView, addItemSuccess, memberView,
-    addMemberSuccess, memberTopUp, memberTopUpRecordView, marketingView, marketingCreateXSZKSuccess,
-    marketingCreateMJSuccess, saleAnalysisView, itemAnalysisView, invAnalysisView, acctAnalysisView,
-    padNewUserTutorialView, padAiTutorialClick, padAiTutorialViewPlan, padSalesOrderTutorialClick,
-    padSalesOrderTutorialScan, padSalesOrderTutorialcomplete, padCreateItemTutorialClick, padCreateItemTutorialScan,
-    padCreateItemTutorialNoscan, padCreateItemTutorialComplete, padCloseTutorialClick, appNewUserTutorialView,
-    appAiTutorialClick, appSalesOrderTutorialClick, appSalesOrderTutorialScan, appSalesOrderTutorialNoScan,
-    appCreateItemTutorialComplete, appCloseTutorialClick, aiDataClick, aiPromptClick, aiQuestionSubmit,
-    aiHistoryClick, aiMarketingPlanClick, aiPosterClick, aiPromotionClick, aiWarehousingClick, aiAnalysisClick,
-    aiDiscountClick, aiPlanWechatLastClick, aiPlanMomentsLastClick, aiPlanRedBookLastClick, none
-};
-
-// The key text sent as "funcNumber".
-QString growingIOKey(GrowingIOEvent event);
 
 class GrowingIOCenter {
 public:

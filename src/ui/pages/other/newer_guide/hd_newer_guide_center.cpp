@@ -415,9 +415,9 @@ void HDNewerGuideOverlay::place()
         else if (_kind == QLatin1String("scanning"))
             at = QPoint(int(screen.width() / 2.0 - 100 - HDNewerGuideCenter::kCardWidth / 2.0), 100);
         else {
+            // A place on the page, like every card's: the row's width and top as they are.
             const QRect row = _center && _center->firstCartRowRect ? _center->firstCartRowRect() : QRect();
             at = row.isValid() && !row.isEmpty() ? QPoint(row.width(), row.top() - row.height()) : QPoint(200, 100);
-            at = mapFromGlobal(window() ? window()->mapToGlobal(at) : at);
         }
     } else {
         if (_kind == QLatin1String("scan"))

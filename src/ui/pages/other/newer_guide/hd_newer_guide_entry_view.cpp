@@ -99,7 +99,6 @@ HDNewerGuideEntryView::HDNewerGuideEntryView(QWidget *parent) : QWidget(parent)
     skip->setObjectName(QStringLiteral("guideSkip"));
     bottom->addWidget(skip);
     outer->addLayout(bottom);
-    connect(&IGuideHelper(), &AppGuideHelper::tasksChanged, this, &HDNewerGuideEntryView::rebuildTasks);
     rebuildTasks();
 }
 

@@ -11,6 +11,8 @@ public:
     static constexpr int kColumnWidth = 480;
     explicit HDNewerGuideEntryView(QWidget *parent = nullptr);
 
+    // The cells anew from the guide helper's tasks; the AI tab calls it whenever its AI tools
+    // controller updates the id "task".
     void rebuildTasks();
     // The button of a task cell, by the task's type.
     static void onTaskTap(int64_t type);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -38,9 +39,9 @@ NewerGuidePopup::NewerGuidePopup(NewerGuidePopupArgs args, QWidget *parent) : Or
     setObjectName(QStringLiteral("NewerGuidePopup"));
     _box = new GuideBubbleBox(this);
     _box->setObjectName(QStringLiteral("guideBubbleBox"));
-    auto *col = new QVBoxLayout(_box);
+    auto *col = _column = new QVBoxLayout(_box);
     col->setContentsMargins(16, 14, _args.isShowIcon ? 70 : 16, 14);
-    col->setSpacing(8);
+    col->setSpacing(int(kButtonGap)); // in units of the width scale once the bubble is placed
     _hint = new ICommonText(TextSet::normal(_args.hintText, {.color = _args.textColor.value_or(IColors::c_text_black()),
                                                              .fontSize = IFontSize::s15}),
                             {.textAlign = Qt::AlignLeft, .textBreakStyle = TextBreakStyle::word}, _box);
@@ -107,9 +108,11 @@ void NewerGuidePopup::place()
         return;
     const double u = unit();
     const QPointF bottom = mapFromGlobal(window()->mapToGlobal(QPoint(0, 0))) + QPointF(targetRect.center().x(), targetRect.bottom());
+    _column->setSpacing(int(std::lround(kButtonGap * u)));
     const int w = _args.targetWidth ? int(*_args.targetWidth) : _box->sizeHint().width();
     _box->setFixedWidth(w);
-    _box->adjustSize();
+    // The hint wraps at the box's width, so the box is as high as the column is at that width.
+    _box->resize(w, _column->hasHeightForWidth() ? _column->totalHeightForWidth(w) : _column->totalSizeHint().height());
     _box->move(int(bottom.x() - kLine * u - _args.targetOffestX), int(bottom.y() + kLine * u));
     if (_figure)
         _figure->move(_box->geometry().right() - _figure->width() + 1, _box->y() - 30);

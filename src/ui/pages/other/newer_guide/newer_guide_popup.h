@@ -11,6 +11,7 @@
 
 class ICommonText;
 class ICustomButton;
+class QVBoxLayout;
 
 enum class GuideHintPosition { bottomCenter };
 
@@ -31,6 +32,8 @@ class NewerGuidePopup : public OrvanePopupChild {
     Q_OBJECT
 public:
     static constexpr double kLine = 50;
+    // Between the hint and the button row.
+    static constexpr double kButtonGap = 8;
 
     explicit NewerGuidePopup(NewerGuidePopupArgs args, QWidget *parent = nullptr);
 
@@ -56,6 +59,7 @@ private:
 
     NewerGuidePopupArgs _args;
     QWidget *_box = nullptr;
+    QVBoxLayout *_column = nullptr;
     ICommonText *_hint = nullptr;
     ICustomButton *_left = nullptr;
     ICustomButton *_right = nullptr;

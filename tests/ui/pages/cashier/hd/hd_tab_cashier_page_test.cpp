@@ -512,7 +512,7 @@ TEST_F(TabCashierPage, NewbieGuideScansTheSampleCodeAndPointsAtTheFirstRow)
     ASSERT_NE(page->mainView()->guideAnchor(), nullptr);
     EXPECT_EQ(logic->guideListAnchor.data(), page->mainView()->guideAnchor());
     EXPECT_EQ(page->mainView()->guideAnchor()->geometry(), page->mainView()->rowRect(0));
-    EXPECT_EQ(overlay->card()->mapTo(overlay->window(), QPoint(0, 0)), QPoint(row.width(), row.top() - row.height()));
+    EXPECT_EQ(overlay->card()->mapTo(page, QPoint(0, 0)), QPoint(row.width(), row.top() - row.height()));
 
     tap(overlay->card()->findChild<ICustomButton *>(QStringLiteral("完成")));
     ASSERT_TRUE(testkit::waitUntil([] { return IGuideHelper().guideType == GuideType::none; }));

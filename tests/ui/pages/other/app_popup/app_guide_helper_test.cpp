@@ -286,6 +286,36 @@ TEST_F(GuideCards, CashierGuideStepByStep)
     EXPECT_FALSE(overlay->isVisible());
 }
 
+// The cards stand over the page in its own numbers, wherever the page lies in the window (in the
+// frame it starts right of the tab column and below the top bar): the added card takes the first
+// row's width and top as they are, or 200, 100 without a row.
+TEST_F(GuideCards, CashierCardsStandOverThePageWhereverItLies)
+{
+    page->setGeometry(QRect(QPoint(100, 60), kWindow - QSize(100, 60)));
+    settle();
+    struct Row {
+        const char *name;
+        QRect firstRow; // in window coordinates, as the cashier keeps it
+        QPoint added;   // the added card's place on the page
+    };
+    const Row rows[] = {
+        {"beside the first row", QRect(108, 300, 400, 60), QPoint(400, 240)},
+        {"no row", QRect(), QPoint(200, 100)},
+        {"an empty row", QRect(108, 300, 0, 60), QPoint(200, 100)},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        center->firstCartRowRect = [r] { return r.firstRow; };
+        IGuideHelper().guideType = GuideType::cashier;
+        IGuideHelper().setGuideStep(GuideType::cashier, 0);
+        ASSERT_EQ(overlay->cardKind(), QStringLiteral("scan"));
+        EXPECT_EQ(overlay->card()->mapTo(page, QPoint(0, 0)), QPoint(200, 100));
+        IGuideHelper().setGuideStep(GuideType::cashier, 2);
+        ASSERT_EQ(overlay->cardKind(), QStringLiteral("added"));
+        EXPECT_EQ(overlay->card()->mapTo(page, QPoint(0, 0)), r.added);
+    }
+}
+
 TEST_F(GuideCards, ProductGuideCanBeLeftForManualEntry)
 {
     int refreshed = 0;

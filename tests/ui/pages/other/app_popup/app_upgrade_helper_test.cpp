@@ -170,16 +170,40 @@ TEST_F(UpgradeHelper, FailedRequestAndNeverRemindedAccounts)
     ASSERT_TRUE(testkit::waitUntil([&] { return dismissed; }));
     EXPECT_EQ(toast(), QStringLiteral("服务繁忙"));
 
-    Json settings = AppSettings::all();
-    settings["upgrade_never_remind_phones"] = Json::array({"13800000000"});
-    AppSettings::overrideForTest(settings);
-    serveUpgrade("9.0.0", "90000", 1);
-    cloud.clearRequests();
-    dismissed = false;
-    IUpgradeHelper().checkUpgrade(QStringLiteral("/common_tab"), [&] { dismissed = true; });
-    EXPECT_TRUE(dismissed) << "at once";
-    testkit::spin(200);
-    EXPECT_EQ(count(kUpgradePath), 0u);
+    // The stored phone is looked up in the list as it stands, an empty one too.
+    struct Row {
+        const char *name;
+        const char *storedPhone;
+        Json list;
+        bool reminded;
+    };
+    const Row rows[] = {
+        {"listed phone", "13800000000", Json::array({"13800000000"}), false},
+        {"empty phone, empty entry", "", Json::array({"13900000000", ""}), false},
+        {"phone not listed", "13800000000", Json::array({"13900000000", ""}), true},
+        {"empty phone, no empty entry", "", Json::array({"13800000000"}), true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        UserStorage::saveUserInfo(Json{{"access_token", "demo-user-token"}, {"uid", 10001}, {"phone", r.storedPhone}});
+        Json settings = AppSettings::all();
+        settings["upgrade_never_remind_phones"] = r.list;
+        AppSettings::overrideForTest(settings);
+        IUpgradeHelper()._startOver();
+        serveUpgrade("1.2.0", "10200"); // nothing newer: a reminded user's check ends after the request
+        cloud.clearRequests();
+        dismissed = false;
+        IUpgradeHelper().checkUpgrade(QStringLiteral("/common_tab"), [&] { dismissed = true; });
+        if (r.reminded) {
+            EXPECT_FALSE(dismissed) << "the check goes on to the cloud";
+            ASSERT_TRUE(testkit::waitUntil([&] { return dismissed; }));
+            EXPECT_EQ(count(kUpgradePath), 1u);
+        } else {
+            EXPECT_TRUE(dismissed) << "at once";
+            testkit::spin(200);
+            EXPECT_EQ(count(kUpgradePath), 0u);
+        }
+    }
     AppSettings::overrideForTest(std::nullopt);
 }
 
@@ -261,12 +285,13 @@ TEST_F(UpgradeHelper, TheCodeSignatureDecidesTheInstall)
     }
 }
 
-// A failed download takes the overlay down and hands a web address to the browser; an address
-// of any other kind (it comes from the cloud) is not handed on.
+// A failed download takes the overlay down and hands the address to the system's link launcher,
+// which opens the kinds of link it takes and keeps file and other links away from the system.
 TEST_F(UpgradeHelper, FailedDownloadOpensWebAddressesInTheBrowser)
 {
     UpgradeUrlCatcher catcher;
-    for (const char *scheme : {"https", "http", "ftp"})
+    const char *schemes[] = {"https", "http", "weixin", "ftp", "file"};
+    for (const char *scheme : schemes)
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
     struct Row {
         const char *name;
@@ -276,7 +301,9 @@ TEST_F(UpgradeHelper, FailedDownloadOpensWebAddressesInTheBrowser)
     const Row rows[] = {
         {"http address", fileUrl("/files/missing.exe"), true},
         {"https address", QStringLiteral("https://127.0.0.1:1/setup.exe"), true},
-        {"another scheme", QStringLiteral("ftp://127.0.0.1:1/setup.exe"), false},
+        {"another link the launcher takes", QStringLiteral("weixin://dl/setup"), true},
+        {"a scheme the launcher refuses", QStringLiteral("ftp://127.0.0.1:1/setup.exe"), false},
+        {"a file link", QStringLiteral("file:///nonexistent/upgrade/setup.exe"), false},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -290,7 +317,7 @@ TEST_F(UpgradeHelper, FailedDownloadOpensWebAddressesInTheBrowser)
         EXPECT_FALSE(LoadingManager::currentBox().has_value()) << "the overlay is down";
         EXPECT_EQ(alertTitled(QStringLiteral("Saffel提醒")), nullptr);
     }
-    for (const char *scheme : {"https", "http", "ftp"})
+    for (const char *scheme : schemes)
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 

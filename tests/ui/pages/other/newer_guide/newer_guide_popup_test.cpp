@@ -27,15 +27,17 @@ protected:
         target->setGeometry(600, 300, 120, 40);
         target->show();
     }
-    NewerGuidePopup *showBubble(const QString &left, const QString &right, double offset = 0)
+    NewerGuidePopup *showBubble(const QString &left, const QString &right, double offset = 0,
+                                const QString &hint = QStringLiteral("点击这里收款"), std::optional<double> width = std::nullopt)
     {
         auto *bubble = new NewerGuidePopup({.leftButtonText = left,
                                             .onButtonTap = [this](int i) { buttonTaps << i; },
                                             .targetContext = target,
                                             .onTargetTap = [this] { ++targetTaps; },
-                                            .hintText = QStringLiteral("点击这里收款"),
+                                            .hintText = hint,
                                             .buttonRightText = right,
-                                            .targetOffestX = offset});
+                                            .targetOffestX = offset,
+                                            .targetWidth = width});
         if (!OrvanePopup::showGuidePop(bubble, 8))
             return nullptr;
         settle();
@@ -80,6 +82,50 @@ TEST_F(GuideBubble, ButtonsCloseThenAnswer)
         settle();
         EXPECT_EQ(top<NewerGuidePopup>(), nullptr);
         EXPECT_EQ(targetTaps, 0);
+    }
+}
+
+// The button row stands 8 units of the width scale below the hint, as the line and the box's
+// place scale with the window's width; a hint that wraps at the box's width is shown whole.
+TEST_F(GuideBubble, ButtonRowStandsEightUnitsBelowTheHint)
+{
+    struct Row {
+        int windowWidth;
+        const char *hint;
+        std::optional<double> boxWidth;
+        int gap;
+    };
+    const char *longHint = "免初始化，扫码可立即新增商品并收款，扫码枪对准条形码扫描即可";
+    const Row rows[] = {
+        {1366, "点击这里收款", std::nullopt, 8},
+        {1920, "点击这里收款", std::nullopt, 11},
+        {1024, "点击这里收款", std::nullopt, 6},
+        {1366, longHint, 200.0, 8},
+        {390, longHint, 250.0, 2},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.windowWidth);
+        const QSize size(r.windowWidth, 768);
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        target->move(r.windowWidth / 2 - 60, 300);
+        settle();
+        NewerGuidePopup *bubble =
+            showBubble(QStringLiteral("知道了"), QStringLiteral("跳过"), 0, QString::fromUtf8(r.hint), r.boxWidth);
+        ASSERT_NE(bubble, nullptr);
+        auto *hint = bubble->box()->findChild<ICommonText *>();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->height(), hint->heightForWidth(hint->width())) << "the whole hint";
+        EXPECT_LT(bubble->leftButton()->geometry().bottom(), bubble->box()->height());
+        EXPECT_EQ(bubble->leftButton()->y() - hint->geometry().bottom() - 1, r.gap);
+        EXPECT_EQ(bubble->rightLink()->y() - hint->geometry().bottom() - 1, r.gap);
+        const double u = r.windowWidth / 1366.0;
+        const QPoint bottom(r.windowWidth / 2, 340); // the middle of the target's bottom edge
+        EXPECT_EQ(bubble->box()->pos(), QPoint(int(bottom.x() - 50 * u), int(bottom.y() + 50 * u)));
+        tap(bubble->leftButton());
+        testkit::spin(400);
+        settle();
+        ASSERT_EQ(top<NewerGuidePopup>(), nullptr);
     }
 }
 
