@@ -5,6 +5,7 @@
 #include <QEasingCurve>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
@@ -27,6 +28,14 @@ void replaceChart(QChartView *view, QChart *chart)
     delete madeByView;
 }
 
+// The trend's own titles: the value each stands at, and which it is (left title, its tick, bottom title).
+constexpr int kTitleValue = 0;
+constexpr int kTitleRole = 1;
+constexpr double kLeftGap = 3;   // between a left title's tick and the axis
+constexpr double kTickWidth = 3;
+constexpr double kTickHeight = 0.2;
+constexpr double kBottomGap = 2; // between the axis and the bottom titles
+
 class TrendChart final : public QChartView, public TrendChartSurface {
 public:
     TrendChart(QWidget *parent, std::function<void(QPointF)> onHover) : QChartView(parent), _onHover(std::move(onHover))
@@ -46,7 +55,7 @@ public:
         replaceChart(this, chart);
         connect(chart, &QChart::plotAreaChanged, this, [this] {
             placePlot();
-            placeRightEdge();
+            placeEdgesAndTitles();
         });
         _tip = new QLabel(this);
         _tip->setTextFormat(Qt::RichText); // the point's lines are escaped into it
@@ -77,6 +86,14 @@ public:
         _markDot = nullptr;
         delete _rightEdge;
         _rightEdge = nullptr;
+        delete _leftEdge;
+        _leftEdge = nullptr;
+        qDeleteAll(_leftTitles);
+        qDeleteAll(_leftTicks);
+        qDeleteAll(_bottomTitles);
+        _leftTitles.clear();
+        _leftTicks.clear();
+        _bottomTitles.clear();
         _tip->hide();
         if (spec.spots.isEmpty())
             return; // an empty box; the owner shows its own empty view
@@ -110,17 +127,18 @@ public:
         QFont labelFont = font();
         labelFont.setPixelSize(12);
 
+        // The axes draw the grid at the labelled values; the labels, their gaps and the ticks
+        // beside the left ones are drawn here, as Qt Charts has no setting for them.
         _axisX = new QCategoryAxis;
         _axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         _axisX->setRange(1, qMax(1.0001, double(spec.count)));
         for (const TrendChartLabel &l : spec.xLabels)
             _axisX->append(l.text, l.value);
         _axisX->setStartValue(1);
-        _axisX->setLabelsFont(labelFont);
-        _axisX->setLabelsColor(labelColor);
+        _axisX->setLabelsVisible(false);
         _axisX->setGridLineColor(grid);
         _axisX->setGridLinePen(QPen(grid, 0));
-        _axisX->setLinePen(QPen(Qt::transparent));
+        _axisX->setLineVisible(false);
 
         _axisY = new QCategoryAxis;
         _axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -128,11 +146,33 @@ public:
         _axisY->setStartValue(spec.minValue);
         for (const TrendChartLabel &l : spec.yLabels)
             _axisY->append(l.text, l.value);
-        _axisY->setLabelsFont(labelFont);
-        _axisY->setLabelsColor(labelColor);
+        _axisY->setLabelsVisible(false);
         _axisY->setGridLinePen(QPen(grid, 0.5));
-        _axisY->setLinePen(QPen(grid, 0.2));
-        _axisY->setTruncateLabels(false);
+        _axisY->setLineVisible(false);
+
+        for (const TrendChartLabel &l : spec.yLabels) {
+            auto *title = new QGraphicsSimpleTextItem(l.text, c);
+            title->setFont(labelFont);
+            title->setBrush(labelColor);
+            title->setData(kTitleValue, l.value);
+            title->setData(kTitleRole, QStringLiteral("leftTitle"));
+            _leftTitles << title;
+            auto *tick = new QGraphicsRectItem(0, 0, kTickWidth, kTickHeight, c);
+            tick->setPen(Qt::NoPen);
+            tick->setBrush(grid);
+            tick->setData(kTitleValue, l.value);
+            tick->setData(kTitleRole, QStringLiteral("leftTick"));
+            _leftTicks << tick;
+        }
+        for (const TrendChartLabel &l : spec.xLabels) {
+            auto *title = new QGraphicsSimpleTextItem(l.text, c);
+            title->setFont(labelFont);
+            title->setBrush(labelColor);
+            title->setData(kTitleValue, l.value);
+            title->setData(kTitleRole, QStringLiteral("bottomTitle"));
+            _bottomTitles << title;
+        }
+        _minValue = spec.minValue;
 
         c->addAxis(_axisX, Qt::AlignBottom);
         c->addAxis(_axisY, Qt::AlignLeft);
@@ -149,11 +189,13 @@ public:
         _markDot->setPen(Qt::NoPen);
         _markDot->setZValue(11);
         _markDot->hide();
-        // The left edge is the value axis' line; the right one is drawn alike.
+        // The left and right edges of the plot.
+        _leftEdge = new QGraphicsLineItem(c);
+        _leftEdge->setPen(QPen(grid, 0.2));
         _rightEdge = new QGraphicsLineItem(c);
         _rightEdge->setPen(QPen(grid, 0.2));
         placePlot();
-        placeRightEdge();
+        placeEdgesAndTitles();
     }
 
     int pointAt(QPointF viewPos) const override
@@ -202,8 +244,10 @@ public:
 
     QStringList axisLabels(Qt::Orientation axis) const override
     {
-        QCategoryAxis *a = axis == Qt::Horizontal ? _axisX : _axisY;
-        return a ? a->categoriesLabels() : QStringList();
+        QStringList out;
+        for (const QGraphicsSimpleTextItem *t : axis == Qt::Horizontal ? _bottomTitles : _leftTitles)
+            out << t->text();
+        return out;
     }
 
     QPointF pointPosition(int index) const override
@@ -259,12 +303,27 @@ private:
         _placing = false;
     }
 
-    void placeRightEdge()
+    void placeEdgesAndTitles()
     {
-        if (!_rightEdge)
+        if (!_rightEdge || !_line)
             return;
         const QRectF plot = chart()->plotArea();
         _rightEdge->setLine(QLineF(plot.topRight(), plot.bottomRight()));
+        _leftEdge->setLine(QLineF(plot.topLeft(), plot.bottomLeft()));
+        // Left: the text right-aligned, then its tick, 3 from the axis; bottom: the text centred
+        // on its value, 2 below the axis.
+        for (int i = 0; i < _leftTitles.size(); ++i) {
+            QGraphicsSimpleTextItem *title = _leftTitles[i];
+            const double y = chart()->mapToPosition(QPointF(1, title->data(kTitleValue).toDouble()), _line).y();
+            const double tickLeft = plot.left() - kLeftGap - kTickWidth;
+            const QRectF box = title->boundingRect();
+            title->setPos(tickLeft - box.width(), y - box.height() / 2);
+            _leftTicks[i]->setPos(tickLeft, y - kTickHeight / 2);
+        }
+        for (QGraphicsSimpleTextItem *title : std::as_const(_bottomTitles)) {
+            const double x = chart()->mapToPosition(QPointF(title->data(kTitleValue).toDouble(), _minValue), _line).x();
+            title->setPos(x - title->boundingRect().width() / 2, plot.bottom() + kBottomGap);
+        }
     }
 
     std::function<void(QPointF)> _onHover;
@@ -281,6 +340,11 @@ private:
     QGraphicsLineItem *_markLine = nullptr;
     QGraphicsEllipseItem *_markDot = nullptr;
     QGraphicsLineItem *_rightEdge = nullptr;
+    QGraphicsLineItem *_leftEdge = nullptr;
+    QList<QGraphicsSimpleTextItem *> _leftTitles;
+    QList<QGraphicsRectItem *> _leftTicks;
+    QList<QGraphicsSimpleTextItem *> _bottomTitles;
+    int _minValue = 0;
 };
 
 class PieChart final : public QChartView, public PieChartSurface {

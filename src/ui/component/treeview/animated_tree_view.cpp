@@ -1,5 +1,6 @@
 #include "ui/component/treeview/animated_tree_view.h"
 
+#include "common/helper_center/process_state.h"
 #include "common/style/i_colors.h"
 #include "common/utils/mine_log_util.h"
 
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace {
 const char *const kSubtreeMark = "treeSubtree";
@@ -26,20 +28,125 @@ void dropLater(QWidget *w)
 }
 } // namespace
 
+// --- row animation and transition ---
+
+TreeRowAnimation::TreeRowAnimation(double start, QObject *parent)
+    : QObject(parent), _anim(new QVariantAnimation(this)), _value(start)
+{
+    _anim->setEasingCurve(QEasingCurve::Linear); // the curve applies to the value, not to time
+    connect(_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        _value = v.toDouble();
+        emit valueChanged(value());
+    });
+    connect(_anim, &QVariantAnimation::finished, this, &TreeRowAnimation::completed);
+}
+
+bool TreeRowAnimation::isRunning() const { return _anim->state() == QAbstractAnimation::Running; }
+
+void TreeRowAnimation::run(bool expand, int duration)
+{
+    _anim->stop(); // a stopped run does not count as finished
+    double from = _value;
+    if (expand && from >= 1.0)
+        from = 0;
+    if (!expand && from <= 0.0)
+        from = 1;
+    const double to = expand ? 1.0 : 0.0;
+    _anim->setStartValue(from);
+    _anim->setEndValue(to);
+    // From a value part of the way, the rest of the way takes its part of the duration.
+    _anim->setDuration(qMax(1, int(duration * qAbs(to - from))));
+    _value = from;
+    _anim->start();
+}
+
+QWidget *defaultTreeTransitionBuilder(QWidget *content, TreeRowAnimation *animation)
+{
+    return new TreeSizeTransition(content, animation);
+}
+
+TreeSizeTransition::TreeSizeTransition(QWidget *content, TreeRowAnimation *animation, QWidget *parent)
+    : QWidget(parent), _content(content), _animation(animation)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    if (content) {
+        content->setParent(this);
+        content->move(0, 0);
+    }
+    if (animation)
+        connect(animation, &TreeRowAnimation::valueChanged, this, [this] { updateGeometry(); });
+}
+
+int TreeSizeTransition::contentHeight(int width) const
+{
+    if (!_content)
+        return 0;
+    const int h = _content->hasHeightForWidth() ? _content->heightForWidth(width) : _content->sizeHint().height();
+    return qMax(0, h);
+}
+
+int TreeSizeTransition::heightForWidth(int width) const
+{
+    const double share = _animation ? _animation->value() : 1.0;
+    return qMax(0, int(contentHeight(width) * share));
+}
+
+QSize TreeSizeTransition::sizeHint() const
+{
+    return QSize(_content ? _content->sizeHint().width() : 0, heightForWidth(width()));
+}
+
+void TreeSizeTransition::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    // The content keeps its full height from the top; the box shows as much of it as it has.
+    if (_content)
+        _content->setGeometry(0, 0, width(), contentHeight(width()));
+}
+
+// --- the tree ---
+
+namespace {
+// Rows this far above and below the visible area are built too.
+constexpr int kCacheExtent = 250;
+
+bool rowHoldsPointer(QWidget *row)
+{
+    if (!row)
+        return false;
+    if (auto *d = qobject_cast<TreeDraggableBase *>(row); d && d->holdsPointer())
+        return true;
+    const QList<TreeDraggableBase *> inside = row->findChildren<TreeDraggableBase *>();
+    return std::any_of(inside.begin(), inside.end(), [](const TreeDraggableBase *d) { return d->holdsPointer(); });
+}
+
+int rowHeightOf(QWidget *w, int width)
+{
+    if (!w)
+        return 0;
+    w->ensurePolished();
+    const int h = w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
+    return qBound(w->minimumHeight(), qMax(0, h), w->maximumHeight());
+}
+} // namespace
+
 struct AnimatedTreeViewBase::RowState {
     FlatTreeEntry entry;
     bool recorded = false;
     QWidget *box = nullptr;            // the row and, while animating, its subtree below it
     QPointer<QWidget> row;
-    QPointer<QWidget> subtree;         // clip of the virtual rows
-    int subtreeRows = 0;
-    QVariantAnimation *anim = nullptr;
+    QPointer<QWidget> transition;      // the transition around the subtree's rows
+    QList<FlatTreeEntry> virtualEntries;
+    TreeRowAnimation *anim = nullptr;
     double value = 0;
-    bool running() const { return anim && anim->state() == QAbstractAnimation::Running; }
+    bool stale = false; // kept through a rebuild while it held the pointer
+    bool running() const { return anim && anim->isRunning(); }
 };
 
 AnimatedTreeViewBase::AnimatedTreeViewBase(AnimatedTreeSettings settings, QWidget *parent)
-    : QAbstractScrollArea(parent), _settings(settings)
+    : QAbstractScrollArea(parent), _settings(std::move(settings))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -60,12 +167,21 @@ AnimatedTreeViewBase::~AnimatedTreeViewBase()
     _animating.clear();
 }
 
-AnimatedTreeViewBase *AnimatedTreeViewBase::of(const QWidget *w)
+AnimatedTreeViewBase *TreeViewScope::maybeOf(const QWidget *w)
 {
     for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
         if (auto *t = qobject_cast<AnimatedTreeViewBase *>(p))
             return t;
     return nullptr;
+}
+
+AnimatedTreeViewBase *TreeViewScope::of(const QWidget *w)
+{
+    AnimatedTreeViewBase *tree = maybeOf(w);
+    if (!tree)
+        ProcessState::fault(QStringLiteral("TreeViewScope::of outside a tree: ") +
+                            (w ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("null")));
+    return tree;
 }
 
 void AnimatedTreeViewBase::attach(TreeControllerBase *controller)
@@ -78,6 +194,12 @@ void AnimatedTreeViewBase::attach(TreeControllerBase *controller)
     _updateFlatTree();
 }
 
+void AnimatedTreeViewBase::setSettings(AnimatedTreeSettings settings)
+{
+    _settings = std::move(settings);
+    rebuildRows();
+}
+
 QWidget *AnimatedTreeViewBase::rowWidget(quintptr key) const
 {
     const RowState *r = _rows.value(key);
@@ -87,18 +209,24 @@ QWidget *AnimatedTreeViewBase::rowWidget(quintptr key) const
 double AnimatedTreeViewBase::rowAnimationValue(quintptr key) const
 {
     const RowState *r = _rows.value(key);
-    return r ? r->value : -1;
+    return r ? (r->anim ? r->anim->controllerValue() : r->value) : -1;
 }
 
 int AnimatedTreeViewBase::subtreeRowCount(quintptr key) const
 {
     const RowState *r = _rows.value(key);
-    return (r && r->subtree) ? r->subtreeRows : 0;
+    return (r && r->transition) ? int(r->virtualEntries.size()) : 0;
 }
 
 void AnimatedTreeViewBase::_rebuild()
 {
     _updateFlatTree();
+}
+
+void AnimatedTreeViewBase::rebuildRows()
+{
+    _rebuildPending = true;
+    layoutRows();
 }
 
 void AnimatedTreeViewBase::_updateFlatTree()
@@ -117,70 +245,96 @@ void AnimatedTreeViewBase::_updateFlatTree()
         [&](const FlatTreeEntry &e) { return !_animating.contains(e.key) && e.isExpanded; });
     _flat = list;
     _expansionStates = fresh;
+    // Every flattening builds the shown rows again: what a node shows may have changed with it.
+    _rebuildPending = true;
     layoutRows();
+    // Keys of nodes neither in the tree nor on a row are let go.
+    QSet<quintptr> held(fresh.keyBegin(), fresh.keyEnd());
+    for (auto it = _rows.constBegin(); it != _rows.constEnd(); ++it) {
+        held.insert(it.key());
+        for (const FlatTreeEntry &v : std::as_const(it.value()->virtualEntries))
+            held.insert(v.key);
+    }
+    held.unite(_animating);
+    if (_drag.active)
+        held.insert(_drag.key);
+    for (auto it = _heights.begin(); it != _heights.end();)
+        it = held.contains(it.key()) ? std::next(it) : _heights.erase(it);
+    retainKeys(held);
+}
+
+void AnimatedTreeViewBase::remakeRow(RowState *r)
+{
+    // A row pressed for a drag, or dragged, keeps its widget while it holds the pointer; it is
+    // built again once the pointer lets go.
+    if ((_drag.active && r->entry.key == _drag.key) || rowHoldsPointer(r->row)) {
+        r->stale = true;
+        return;
+    }
+    r->stale = false;
+    if (r->row)
+        dropLater(r->row);
+    r->row = buildRow(r->entry);
+    if (r->row) {
+        r->row->setParent(r->box);
+        r->row->show();
+    }
+    if (r->transition)
+        remakeSubtree(r);
+}
+
+void AnimatedTreeViewBase::remakeSubtree(RowState *r)
+{
+    if (r->transition)
+        dropLater(r->transition);
+    // The subtree's rows one below the other; they take no pointer input.
+    auto *content = new QWidget;
+    content->setProperty(kSubtreeMark, true);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    for (const FlatTreeEntry &e : std::as_const(r->virtualEntries))
+        if (QWidget *w = buildRow(e))
+            col->addWidget(w);
+    QWidget *t = _settings.transitionBuilder ? _settings.transitionBuilder(content, r->anim) : nullptr;
+    if (!t)
+        t = defaultTreeTransitionBuilder(content, r->anim);
+    t->setParent(r->box);
+    t->installEventFilter(this);
+    r->transition = t;
+    t->show();
 }
 
 void AnimatedTreeViewBase::runAnimation(RowState *row, bool expand)
 {
     if (!row->anim) {
-        row->anim = new QVariantAnimation;
+        row->anim = new TreeRowAnimation(row->value);
         const quintptr key = row->entry.key;
-        connect(row->anim, &QVariantAnimation::valueChanged, this, [this, key](const QVariant &v) {
+        connect(row->anim, &TreeRowAnimation::valueChanged, this, [this, key] {
             if (RowState *r = _rows.value(key)) {
-                r->value = v.toDouble();
+                r->value = r->anim->controllerValue();
                 layoutRows();
             }
         });
-        connect(row->anim, &QVariantAnimation::finished, this, [this, key] { _onAnimationComplete(key); });
+        connect(row->anim, &TreeRowAnimation::completed, this, [this, key] { _onAnimationComplete(key); });
     }
-    if (!row->subtree) {
-        const QList<FlatTreeEntry> virtualEntries = subtree(row->entry, _settings.maxAnimatingRows);
-        auto *clip = new QWidget(row->box);
-        clip->setProperty(kSubtreeMark, true);
-        clip->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *col = new QVBoxLayout(clip);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
-        col->setSizeConstraint(QLayout::SetNoConstraint);
-        auto *inner = new QWidget(clip);
-        auto *ic = new QVBoxLayout(inner);
-        ic->setContentsMargins(0, 0, 0, 0);
-        ic->setSpacing(0);
-        for (const FlatTreeEntry &e : virtualEntries) {
-            QWidget *w = buildRow(e);
-            w->setFixedHeight(_settings.rowExtent);
-            ic->addWidget(w);
-        }
-        inner->setFixedHeight(int(virtualEntries.size()) * _settings.rowExtent);
-        inner->move(0, 0);
-        row->subtree = clip;
-        row->subtreeRows = int(virtualEntries.size());
-        clip->show();
+    row->anim->setCurve(_settings.curve);
+    if (!row->transition) {
+        row->virtualEntries = subtree(row->entry, _settings.maxAnimatingRows);
+        remakeSubtree(row);
     }
-    QVariantAnimation *a = row->anim;
-    a->stop(); // a stopped run does not count as finished
-    a->setDuration(_settings.duration);
-    a->setEasingCurve(QEasingCurve::Linear);
-    double from = row->value;
-    if (expand && from >= 1.0)
-        from = 0;
-    if (!expand && from <= 0.0)
-        from = 1;
-    a->setStartValue(from);
-    a->setEndValue(expand ? 1.0 : 0.0);
-    const double span = qAbs((expand ? 1.0 : 0.0) - from);
-    a->setDuration(qMax(1, int(_settings.duration * span)));
-    row->value = from;
-    a->start();
+    row->anim->run(expand, _settings.duration);
+    row->value = row->anim->controllerValue();
 }
 
 void AnimatedTreeViewBase::_onAnimationComplete(quintptr key)
 {
     _animating.remove(key);
     if (RowState *r = _rows.value(key)) {
-        dropLater(r->subtree);
-        r->subtree = nullptr;
-        r->subtreeRows = 0;
+        dropLater(r->transition);
+        r->transition = nullptr;
+        r->virtualEntries.clear();
     }
     _updateFlatTree();
 }
@@ -196,79 +350,91 @@ void AnimatedTreeViewBase::layoutRows()
 
 void AnimatedTreeViewBase::layoutRowsNow()
 {
-    const int extent = _settings.rowExtent;
+    // Setting the scroll range may move the list (it got shorter): lay it out again from there.
+    const bool rebuild = _rebuildPending;
+    _rebuildPending = false;
+    for (int pass = 0; pass < 3; ++pass) {
+        const int before = verticalScrollBar()->value();
+        layoutPass(rebuild && pass == 0);
+        if (verticalScrollBar()->value() == before)
+            break;
+    }
+    if (rebuild && _drag.active)
+        hitTest(); // the hovered row was built again: it takes the mark under the resting pointer
+}
+
+void AnimatedTreeViewBase::layoutPass(bool rebuild)
+{
     const int top = _settings.padding.top();
-    // Heights: every row one extent, an animating row also its subtree at the animation's share.
-    const auto extentOf = [this, extent](quintptr key) { return _settings.rowExtentOf ? _settings.rowExtentOf(key) : extent; };
-    QList<int> ys;
-    ys.reserve(_flat.size());
+    const int width = qMax(0, viewport()->width() - _settings.padding.left() - _settings.padding.right());
+    const int offset = verticalScrollBar()->value();
+    const int from = offset - kCacheExtent, to = offset + viewport()->height() + kCacheExtent;
+    // A row not built yet counts as the mean of the rows measured so far.
+    int guess = 0;
+    if (!_heights.isEmpty()) {
+        qint64 sum = 0;
+        for (int h : std::as_const(_heights))
+            sum += h;
+        guess = int(sum / _heights.size());
+    }
+
+    struct Placed {
+        RowState *r;
+        int y, own, h;
+    };
+    QList<Placed> placed;
+    QSet<quintptr> keep;
     int y = top;
     for (const FlatTreeEntry &e : std::as_const(_flat)) {
-        ys.append(y);
-        int h = extentOf(e.key);
-        if (const RowState *r = _rows.value(e.key); r && r->subtree && _animating.contains(e.key))
-            h += int(r->subtreeRows * extent * r->value);
-        y += h;
-    }
-    _contentHeight = y + _settings.padding.bottom();
-    verticalScrollBar()->setRange(0, qMax(0, _contentHeight - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(extent);
-    const int offset = verticalScrollBar()->value();
-    const int from = offset - extent * 4, to = offset + viewport()->height() + extent * 4;
-    const int width = viewport()->width() - _settings.padding.left() - _settings.padding.right();
-
-    QSet<quintptr> keep;
-    for (int i = 0; i < _flat.size(); ++i) {
-        const FlatTreeEntry &e = _flat[i];
         const bool dragged = _drag.active && e.key == _drag.key;
-        if ((ys[i] + extent < from || ys[i] > to) && !dragged)
-            continue;
-        keep.insert(e.key);
         RowState *r = _rows.value(e.key);
+        const int known = _heights.value(e.key, guess);
+        if (!dragged && (y + known < from || y > to)) {
+            y += known;
+            continue;
+        }
+        keep.insert(e.key);
         if (!r) {
             r = new RowState;
             r->entry = e;
             r->recorded = e.isExpanded;
             r->value = e.isExpanded ? 1 : 0;
             r->box = new QWidget(viewport());
-            r->row = buildRow(e);
-            r->row->setParent(r->box);
-            r->box->show();
-            r->row->show();
+            r->box->installEventFilter(this);
             _rows.insert(e.key, r);
+            remakeRow(r);
+            r->box->show();
         } else {
-            const bool differs = r->entry.isExpanded != e.isExpanded || r->entry.hasChildren != e.hasChildren ||
-                                 r->entry.level != e.level;
-            const bool moved = r->entry.index != e.index;
             r->entry = e;
-            if (differs || moved) {
-                if (!(_drag.active && e.key == _drag.key)) { // the dragged row keeps its widget (it holds the pointer)
-                    dropLater(r->row);
-                    r->row = buildRow(e);
-                    r->row->setParent(r->box);
-                    r->row->show();
-                }
-            }
+            if (rebuild || r->stale)
+                remakeRow(r);
             if (e.isExpanded != r->recorded) {
                 r->recorded = e.isExpanded;
                 if (_animating.contains(e.key))
                     runAnimation(r, e.isExpanded);
             }
         }
-        const int own = extentOf(e.key);
+        const int own = rowHeightOf(r->row, width);
+        _heights.insert(e.key, own);
         int h = own;
-        if (r->subtree && _animating.contains(e.key))
-            h += int(r->subtreeRows * extent * r->value);
-        r->box->setGeometry(_settings.padding.left(), ys[i] - offset, width, h);
-        r->box->setVisible(h > 0);
+        if (r->transition && _animating.contains(e.key))
+            h += rowHeightOf(r->transition, width);
+        placed.append({r, y, own, h});
+        y += h;
+    }
+    _contentHeight = y + _settings.padding.bottom();
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, qMax(0, _contentHeight - viewport()->height()));
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(qMax(1, guess > 0 ? guess : 20));
+    for (const Placed &p : std::as_const(placed)) {
+        RowState *r = p.r;
+        r->box->setGeometry(_settings.padding.left(), p.y - offset, width, p.h);
+        r->box->setVisible(p.h > 0);
         if (r->row)
-            r->row->setGeometry(0, 0, width, own);
-        if (r->subtree) {
-            r->subtree->setGeometry(0, own, width, h - own);
-            if (QWidget *inner = r->subtree->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-                inner->setFixedWidth(width);
-        }
+            r->row->setGeometry(0, 0, width, p.own);
+        if (r->transition)
+            r->transition->setGeometry(0, p.own, width, p.h - p.own);
     }
     // The dragged row leaves the tree (a reload without its node): the drag ends as a drop outside.
     const bool draggedGone = _drag.active && !keep.contains(_drag.key);
@@ -279,7 +445,7 @@ void AnimatedTreeViewBase::layoutRowsNow()
         }
         RowState *r = it.value();
         if (r->anim) {
-            r->anim->stop();
+            r->anim->disconnect(this);
             r->anim->deleteLater();
         }
         dropLater(r->box);
@@ -308,6 +474,19 @@ void AnimatedTreeViewBase::layoutRowsNow()
     }
 }
 
+bool AnimatedTreeViewBase::eventFilter(QObject *watched, QEvent *event)
+{
+    // A row or a transition asks for another height: the rows are placed again.
+    if (event->type() == QEvent::LayoutRequest && !_relayoutQueued) {
+        _relayoutQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            _relayoutQueued = false;
+            layoutRows();
+        }, Qt::QueuedConnection);
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 void AnimatedTreeViewBase::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
@@ -321,10 +500,11 @@ void AnimatedTreeViewBase::scrollContentsBy(int, int)
 
 // --- drag sessions ---
 
-void AnimatedTreeViewBase::beginDrag(TreeDraggableBase *source, const std::any &node, quintptr key, QPoint globalPos)
+void AnimatedTreeViewBase::beginDrag(TreeDraggableBase *source, const std::any &node, QPoint globalPos)
 {
     if (_drag.active) // at most one drag at a time
         return;
+    const quintptr key = keyOfNode(node);
     if (!TreeDraggableBase::hasVibrator())
         MineLogUtil::log(QStringLiteral("tree drag: no vibrator"));
     _drag.active = true;
@@ -364,13 +544,13 @@ void AnimatedTreeViewBase::hitTest()
     }
     if (under != _drag.hovered) {
         if (_drag.hovered)
-            _drag.hovered->_onLeave(_drag.node, _drag.key);
+            _drag.hovered->_onLeave(_drag.node);
         _drag.hovered = under;
         if (under)
             under->_onWillAccept(_drag.node);
     }
     if (under)
-        under->_onMove(_drag.node, _drag.key, _drag.global);
+        under->_onMove(_drag.node, _drag.global);
 }
 
 bool AnimatedTreeViewBase::isAutoScrolling() const
@@ -418,10 +598,15 @@ void AnimatedTreeViewBase::dragEnd(QPoint globalPos)
     hitTest();
     QPointer<TreeDragTargetBase> target = _drag.hovered;
     const std::any node = _drag.node;
-    const quintptr key = _drag.key;
     endDrag();
     if (target)
-        target->_onAccept(node, key);
+        target->_onAccept(node);
+}
+
+void AnimatedTreeViewBase::rowReleased()
+{
+    // A row kept through a rebuild while it was pressed is built again after this release.
+    QMetaObject::invokeMethod(this, [this] { layoutRows(); }, Qt::QueuedConnection);
 }
 
 void AnimatedTreeViewBase::dragSourceGone(TreeDraggableBase *source)
@@ -436,7 +621,7 @@ void AnimatedTreeViewBase::cancelDrag(const QWidget *source)
 {
     // The row's own target goes with it; another hovered row loses its mark.
     if (_drag.hovered && !(source && _drag.hovered->isAncestorOf(source)))
-        _drag.hovered->_onLeave(_drag.node, _drag.key);
+        _drag.hovered->_onLeave(_drag.node);
     endDrag();
 }
 
@@ -450,18 +635,11 @@ void AnimatedTreeViewBase::endDrag()
     layoutRows();
 }
 
-void AnimatedTreeViewBase::unregisterTarget(TreeDragTargetBase *t)
-{
-    _targets.remove(t);
-    if (_drag.hovered == t)
-        _drag.hovered = nullptr;
-}
-
 // --- draggable ---
 
-TreeDraggableBase::TreeDraggableBase(std::any node, quintptr key, QWidget *child, std::function<QWidget *()> feedback,
+TreeDraggableBase::TreeDraggableBase(std::any node, QWidget *child, std::function<QWidget *()> feedback,
                                      std::function<QWidget *()> childWhenDragging, QWidget *parent)
-    : QWidget(parent), _node(std::move(node)), _key(key), _child(child), _feedback(std::move(feedback)),
+    : QWidget(parent), _node(std::move(node)), _child(child), _feedback(std::move(feedback)),
       _childWhenDragging(std::move(childWhenDragging))
 {
     auto *l = new QVBoxLayout(this);
@@ -512,43 +690,44 @@ void TreeDraggableBase::setDragging(bool dragging)
 
 void TreeDraggableBase::start()
 {
-    if (AnimatedTreeViewBase *tree = AnimatedTreeViewBase::of(this)) {
-        _tree = tree;
-        tree->beginDrag(this, _node, _key, _lastGlobal);
-    }
+    if (_tree)
+        _tree->beginDrag(this, _node, _lastGlobal);
 }
 
 void TreeDraggableBase::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return;
-    _pressGlobal = _lastGlobal = e->globalPosition().toPoint();
+    _tree = TreeViewScope::of(this);
+    if (!_tree)
+        return;
+    _lastGlobal = e->globalPosition().toPoint();
     _press.start();
 }
 
 void TreeDraggableBase::mouseMoveEvent(QMouseEvent *e)
 {
+    // Held for the long press, moved or not, the row is picked up.
     _lastGlobal = e->globalPosition().toPoint();
-    if (_isDragging) {
-        if (AnimatedTreeViewBase *tree = AnimatedTreeViewBase::of(this))
-            tree->dragMove(_lastGlobal);
-    } else if (_press.isActive() && (_lastGlobal - _pressGlobal).manhattanLength() > 8) {
-        _press.stop(); // moved before the long press: a scroll, not a drag
-    }
+    if (_isDragging && _tree)
+        _tree->dragMove(_lastGlobal);
 }
 
 void TreeDraggableBase::mouseReleaseEvent(QMouseEvent *e)
 {
     _press.stop();
     _lastGlobal = e->globalPosition().toPoint();
+    if (!_tree)
+        return;
     if (_isDragging)
-        if (AnimatedTreeViewBase *tree = AnimatedTreeViewBase::of(this))
-            tree->dragEnd(_lastGlobal);
+        _tree->dragEnd(_lastGlobal);
+    else
+        _tree->rowReleased();
 }
 
 // --- target ---
 
-TreeDragTargetBase::TreeDragTargetBase(quintptr key, QWidget *parent) : QWidget(parent), _key(key)
+TreeDragTargetBase::TreeDragTargetBase(QWidget *parent) : QWidget(parent)
 {
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -567,34 +746,40 @@ void TreeDragTargetBase::showRow(QWidget *row)
     }
 }
 
+void TreeDragTargetBase::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    TreeViewScope::of(this); // a drop target belongs inside a tree
+}
+
 void TreeDragTargetBase::_onWillAccept(const std::any &node)
 {
     willAccept(node);
 }
 
-void TreeDragTargetBase::_onMove(const std::any &node, quintptr draggedKey, QPoint globalPos)
+void TreeDragTargetBase::_onMove(const std::any &node, QPoint globalPos)
 {
-    if (draggedKey == _key)
+    if (isOwnNode(node))
         return; // no mark over the dragged row itself
-    if (_details && _details->dragged != draggedKey)
+    if (_details && !sameNodes(_details->node, node))
         return;
-    _details = Hover{draggedKey, node, QPointF(mapFromGlobal(globalPos)), QRectF(QPointF(0, 0), QSizeF(size()))};
+    _details = Hover{node, QPointF(mapFromGlobal(globalPos)), QRectF(QPointF(0, 0), QSizeF(size()))};
     rebuildRow();
     moved(globalPos);
 }
 
-void TreeDragTargetBase::_onLeave(const std::any &node, quintptr draggedKey)
+void TreeDragTargetBase::_onLeave(const std::any &node)
 {
-    if (!_details || _details->dragged != draggedKey)
+    if (!_details || !sameNodes(_details->node, node))
         return;
     _details.reset();
     rebuildRow();
     left(node);
 }
 
-bool TreeDragTargetBase::_onAccept(const std::any &node, quintptr draggedKey)
+bool TreeDragTargetBase::_onAccept(const std::any &node)
 {
-    if (!_details || _details->dragged != draggedKey)
+    if (!_details || !sameNodes(_details->node, node))
         return false;
     accepted(node);
     const Hover h = *_details;
@@ -612,14 +797,41 @@ size_t qHash(const IndentGuide &g, size_t seed)
                       g.maxLevel);
 }
 
-TreeIndentation::TreeIndentation(QWidget *child, int level, IndentGuide guide, QWidget *parent) : QWidget(parent)
+QMargins IndentGuide::insetOf(int level, Qt::LayoutDirection direction) const
+{
+    if (level <= 0)
+        return {};
+    QMargins m = padding;
+    const int start = int(startOf(level));
+    if (direction == Qt::RightToLeft)
+        m.setRight(m.right() + start);
+    else
+        m.setLeft(m.left() + start);
+    return m;
+}
+
+TreeIndentation::TreeIndentation(QWidget *child, int level, IndentGuide guide, QWidget *parent)
+    : QWidget(parent), _level(level), _guide(guide)
 {
     auto *l = new QHBoxLayout(this);
-    _inset = int(guide.startOf(level));
-    l->setContentsMargins(level <= 0 ? 0 : _inset, 0, 0, 0);
     l->setSpacing(0);
     if (child)
         l->addWidget(child);
+    place();
+}
+
+void TreeIndentation::place()
+{
+    _margins = _guide.insetOf(_level, layoutDirection());
+    // The layout takes the margins as they stand on screen.
+    layout()->setContentsMargins(_margins);
+}
+
+void TreeIndentation::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LayoutDirectionChange)
+        place();
 }
 
 FoldButton::FoldButton(std::optional<bool> isOpen, FoldButtonParts parts, std::function<void()> onPressed, QWidget *parent)

@@ -1,11 +1,12 @@
 #pragma once
 // The animated tree: a scroll view that builds only the rows near the visible area, one row per
-// visible entry, and slides the rows below a node open or closed (300 ms, linear, at most 50 rows
-// drawn inside the animating row). Rows are the caller's widgets; a row's state (its animation)
-// follows its node, keyed by the node.
+// visible entry, and slides the rows below a node open or closed (by default 300 ms, linear, a
+// size transition, at most 50 rows drawn inside the animating row). Rows are the caller's widgets
+// at the heights they ask for; a row's state (its animation) follows its node.
 #include "ui/component/treeview/tree_controller.h"
 
 #include <QAbstractScrollArea>
+#include <QEasingCurve>
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
@@ -13,22 +14,14 @@
 #include <QTimer>
 #include <functional>
 #include <any>
-#include <type_traits>
+#include <unordered_map>
 
 class QVariantAnimation;
 class TreeDraggableBase;
 class TreeDragTargetBase;
 
-template <typename T>
-quintptr treeNodeKey(const T &node)
-{
-    if constexpr (std::is_pointer_v<T>)
-        return reinterpret_cast<quintptr>(node);
-    else
-        return quintptr(std::hash<T>{}(node));
-}
-
-// An entry as the view keeps it: the node by its key.
+// An entry as the view keeps it: the node by the tree's key for it (the same key for nodes the
+// node type's equality calls the same).
 struct FlatTreeEntry {
     quintptr key = 0;
     int index = 0;
@@ -37,14 +30,60 @@ struct FlatTreeEntry {
     bool hasChildren = false;
 };
 
+// The animation of one row: its value runs linearly in time from 0 (collapsed) to 1 (expanded);
+// value() is that value through the tree's curve.
+class TreeRowAnimation : public QObject {
+    Q_OBJECT
+public:
+    TreeRowAnimation(double start, QObject *parent = nullptr);
+    double controllerValue() const { return _value; }
+    double value() const { return _curve.valueForProgress(_value); }
+    bool isRunning() const;
+    void setCurve(const QEasingCurve &curve) { _curve = curve; }
+    // Forward to 1 (from 0 when at 1) or backward to 0 (from 1 when at 0), otherwise from where it is.
+    void run(bool expand, int duration);
+
+signals:
+    void valueChanged(double value);
+    // A run reached its end; a run stopped by a newer one does not count.
+    void completed();
+
+private:
+    QVariantAnimation *_anim;
+    QEasingCurve _curve{QEasingCurve::Linear};
+    double _value;
+};
+
+// Wraps the content of an animating subtree in what the animation drives.
+using TreeTransitionBuilder = std::function<QWidget *(QWidget *content, TreeRowAnimation *animation)>;
+
+// A vertical size transition: the content grows from no height to its full height as the
+// animation goes from 0 to 1.
+QWidget *defaultTreeTransitionBuilder(QWidget *content, TreeRowAnimation *animation);
+
+class TreeSizeTransition : public QWidget {
+    Q_OBJECT
+public:
+    TreeSizeTransition(QWidget *content, TreeRowAnimation *animation, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    int contentHeight(int width) const;
+    QPointer<QWidget> _content;
+    QPointer<TreeRowAnimation> _animation;
+};
+
 struct AnimatedTreeSettings {
-    int duration = 300;     // ms, linear
+    TreeTransitionBuilder transitionBuilder = defaultTreeTransitionBuilder;
+    int duration = 300; // ms
+    QEasingCurve curve{QEasingCurve::Linear};
     int maxAnimatingRows = 50;
-    int rowExtent = 48;     // height of every row
-    // The height of one row where it is not rowExtent (a placeholder row may take none); rows
-    // inside an animating subtree keep rowExtent.
-    std::function<int(quintptr key)> rowExtentOf;
-    QMargins padding;
+    QMargins padding; // the view's inner inset
 };
 
 class AnimatedTreeViewBase : public QAbstractScrollArea {
@@ -65,21 +104,23 @@ public:
     // Rows drawn inside the animating row of key.
     int subtreeRowCount(quintptr key) const;
     const AnimatedTreeSettings &settings() const { return _settings; }
+    // New settings reach the rows from their next run on; the rows are built again.
+    void setSettings(AnimatedTreeSettings settings);
+    // The built rows are made again by the row builder (what they show has changed), the flat
+    // list as it is.
+    void rebuildRows();
 
-    // The nearest tree holding w, or nullptr (TreeViewScope::maybeOf).
-    static AnimatedTreeViewBase *of(const QWidget *w);
-
-    // Drag sessions of the rows (Part of drag and drop).
-    void beginDrag(TreeDraggableBase *source, const std::any &node, quintptr key, QPoint globalPos);
+    // Drag sessions of the rows.
+    void beginDrag(TreeDraggableBase *source, const std::any &node, QPoint globalPos);
     void dragMove(QPoint globalPos);
     void dragEnd(QPoint globalPos);
     // The dragged row's wrapper is going away: the drag ends as a drop outside every row.
     void dragSourceGone(TreeDraggableBase *source);
+    // A press on a row ended without a drag.
+    void rowReleased();
     bool isDragging() const { return _drag.active; }
     const std::any &draggedNode() const { return _drag.node; }
     quintptr draggedKey() const { return _drag.key; }
-    void registerTarget(TreeDragTargetBase *t) { _targets.insert(t); }
-    void unregisterTarget(TreeDragTargetBase *t);
     QWidget *dragFeedback() const { return _drag.feedback; }
     bool isAutoScrolling() const;
 
@@ -92,9 +133,14 @@ protected:
     virtual QList<FlatTreeEntry> subtree(const FlatTreeEntry &entry, int max) const = 0;
     virtual QWidget *buildRow(const FlatTreeEntry &entry) = 0;
     virtual void collapseKey(quintptr key) = 0;
+    // The key of a node as the drag carries it, 0 for a node the tree has not shown.
+    virtual quintptr keyOfNode(const std::any &node) const = 0;
+    // Keys of nodes the tree no longer holds are forgotten.
+    virtual void retainKeys(const QSet<quintptr> &keys) = 0;
 
     void resizeEvent(QResizeEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     void _updateFlatTree();
 
@@ -103,6 +149,9 @@ private:
     void _rebuild();
     void layoutRows();
     void layoutRowsNow();
+    void layoutPass(bool rebuild);
+    void remakeRow(RowState *row);
+    void remakeSubtree(RowState *row);
     void _onAnimationComplete(quintptr key);
     void runAnimation(RowState *row, bool expand);
     void autoScrollTick();
@@ -116,8 +165,12 @@ private:
     QHash<quintptr, bool> _expansionStates;
     QSet<quintptr> _animating;
     QHash<quintptr, RowState *> _rows;
+    // The height each row had when it was last laid out; rows never built count as the mean.
+    QHash<quintptr, int> _heights;
     int _contentHeight = 0;
     bool _rebuildQueued = false;
+    bool _rebuildPending = false;
+    bool _relayoutQueued = false;
     bool _laying = false;
 
     struct Drag {
@@ -129,8 +182,15 @@ private:
         QPoint global;
         QPointer<TreeDragTargetBase> hovered;
     } _drag;
-    QSet<TreeDragTargetBase *> _targets;
     QTimer *_autoScroll = nullptr;
+};
+
+// Makes the tree (its controller and its drag sessions) reachable from the widgets inside it.
+struct TreeViewScope {
+    // The nearest tree holding w; asking outside a tree is a program fault (nullptr after it).
+    static AnimatedTreeViewBase *of(const QWidget *w);
+    // The nearest tree holding w, or nullptr.
+    static AnimatedTreeViewBase *maybeOf(const QWidget *w);
 };
 
 template <typename T>
@@ -140,7 +200,7 @@ public:
 
     AnimatedTreeView(TreeController<T> *controller, RowBuilder rowBuilder, AnimatedTreeSettings settings = {},
                      QWidget *parent = nullptr)
-        : AnimatedTreeViewBase(settings, parent), _tree(controller), _rowBuilder(std::move(rowBuilder))
+        : AnimatedTreeViewBase(std::move(settings), parent), _tree(controller), _rowBuilder(std::move(rowBuilder))
     {
         attach(controller);
     }
@@ -150,9 +210,15 @@ public:
     void setController(TreeController<T> *controller)
     {
         _tree = controller;
-        _nodes.clear();
         attach(controller);
     }
+    // The key of a node the tree shows (or shows inside an animating row), 0 otherwise.
+    quintptr keyOf(const T &node) const
+    {
+        const auto it = _ids.find(node);
+        return it == _ids.end() ? 0 : it->second;
+    }
+    QWidget *rowWidgetOf(const T &node) const { return rowWidget(keyOf(node)); }
     std::optional<T> nodeOf(quintptr key) const
     {
         const auto it = _nodes.constFind(key);
@@ -166,9 +232,12 @@ public:
 protected:
     FlatTreeEntry flatOf(const TreeEntry<T> &e) const
     {
-        const quintptr key = treeNodeKey(e.node);
-        _nodes.insert(key, e.node);
-        return {key, e.index, e.level, e.isExpanded, e.hasChildren};
+        auto [it, fresh] = _ids.try_emplace(e.node, 0);
+        if (fresh) {
+            it->second = ++_serial;
+            _nodes.insert(it->second, e.node);
+        }
+        return {it->second, e.index, e.level, e.isExpanded, e.hasChildren};
     }
     void traverse(const std::function<void(const FlatTreeEntry &)> &visit,
                   const std::function<bool(const FlatTreeEntry &)> &descend) const override
@@ -197,19 +266,40 @@ protected:
         if (_tree && _nodes.contains(key))
             _tree->collapse(_nodes.value(key));
     }
+    quintptr keyOfNode(const std::any &node) const override
+    {
+        const T *n = std::any_cast<T>(&node);
+        return n ? keyOf(*n) : 0;
+    }
+    void retainKeys(const QSet<quintptr> &keys) override
+    {
+        for (auto it = _ids.begin(); it != _ids.end();) {
+            if (keys.contains(it->second)) {
+                ++it;
+                continue;
+            }
+            _nodes.remove(it->second);
+            it = _ids.erase(it);
+        }
+    }
 
 private:
     TreeController<T> *_tree;
     RowBuilder _rowBuilder;
+    // Node to key by the node type's own equality (its hash only sorts them into buckets).
+    mutable std::unordered_map<T, quintptr> _ids;
     mutable QHash<quintptr, T> _nodes;
+    mutable quintptr _serial = 0;
 };
 
-// Indents a row by its depth: min(level, 5) x 20 on the start side, plus the guide's extra inset.
+// Indents a row by its depth: min(level, 5) x 20 on the start side, added to the guide's extra inset.
 struct IndentGuide {
     double indent = 20;
     int maxLevel = 5;
-    QMargins padding;
-    double startOf(int level) const { return level <= 0 ? 0 : qMin(level, maxLevel) * indent + padding.left(); }
+    QMargins padding; // the extra inset
+    double startOf(int level) const { return level <= 0 ? 0 : qMin(level, maxLevel) * indent; }
+    // The row's inset for a level in a text direction; a root row is shown as it is.
+    QMargins insetOf(int level, Qt::LayoutDirection direction) const;
     bool operator==(const IndentGuide &) const = default;
 };
 size_t qHash(const IndentGuide &guide, size_t seed = 0);
@@ -218,10 +308,18 @@ class TreeIndentation : public QWidget {
     Q_OBJECT
 public:
     TreeIndentation(QWidget *child, int level, IndentGuide guide = {}, QWidget *parent = nullptr);
-    int inset() const { return _inset; }
+    // The inset on the start side.
+    int inset() const { return isRightToLeft() ? _margins.right() : _margins.left(); }
+    QMargins margins() const { return _margins; }
+
+protected:
+    void changeEvent(QEvent *e) override;
 
 private:
-    int _inset = 0;
+    void place();
+    int _level;
+    IndentGuide _guide;
+    QMargins _margins;
 };
 
 // The expand/collapse button of a row: 30 wide; the placeholder for a node without children.
@@ -297,12 +395,14 @@ class TreeDraggableBase : public QWidget {
 public:
     static constexpr int kLongPressMs = 300;
 
-    TreeDraggableBase(std::any node, quintptr key, QWidget *child, std::function<QWidget *()> feedback,
+    TreeDraggableBase(std::any node, QWidget *child, std::function<QWidget *()> feedback,
                       std::function<QWidget *()> childWhenDragging, QWidget *parent = nullptr);
     ~TreeDraggableBase() override;
 
     bool isDragging() const { return _isDragging; }
-    quintptr key() const { return _key; }
+    // Pressed for the long press, or dragging.
+    bool holdsPointer() const { return _isDragging || _press.isActive(); }
+    const std::any &node() const { return _node; }
     QWidget *makeFeedback() const { return _feedback ? _feedback() : nullptr; }
     // The tree's drag start and end.
     void setDragging(bool dragging);
@@ -321,43 +421,41 @@ private:
     void show(QWidget *w);
 
     std::any _node;
-    quintptr _key;
     QPointer<QWidget> _child;
     QPointer<QWidget> _shown;
     std::function<QWidget *()> _feedback;
     std::function<QWidget *()> _childWhenDragging;
     QTimer _press;
-    QPoint _pressGlobal;
     QPoint _lastGlobal;
     bool _isDragging = false;
-    // The tree of the drag: a removed row has left it by the time it is deleted.
+    // The tree of the press and the drag: a removed row has left it by the time it is deleted.
     QPointer<AnimatedTreeViewBase> _tree;
 };
 
 class TreeDragTargetBase : public QWidget {
     Q_OBJECT
 public:
-    TreeDragTargetBase(quintptr key, QWidget *parent = nullptr);
+    explicit TreeDragTargetBase(QWidget *parent = nullptr);
     ~TreeDragTargetBase() override;
 
-    quintptr key() const { return _key; }
     bool hasDetails() const { return _details.has_value(); }
-    quintptr detailsDraggedKey() const { return _details ? _details->dragged : 0; }
 
     // Calls of the tree's drag session.
     void _onWillAccept(const std::any &node);
-    void _onMove(const std::any &node, quintptr draggedKey, QPoint globalPos);
-    void _onLeave(const std::any &node, quintptr draggedKey);
+    void _onMove(const std::any &node, QPoint globalPos);
+    void _onLeave(const std::any &node);
     // True when the drop was taken here.
-    bool _onAccept(const std::any &node, quintptr draggedKey);
+    bool _onAccept(const std::any &node);
 
 protected:
     struct Hover {
-        quintptr dragged = 0;
-        std::any node;
+        std::any node; // the dragged node
         QPointF offset;
         QRectF rect;
     };
+    // The row's own node, and the node type's equality of two dragged nodes.
+    virtual bool isOwnNode(const std::any &node) const = 0;
+    virtual bool sameNodes(const std::any &a, const std::any &b) const = 0;
     virtual void rebuildRow() = 0;
     virtual void willAccept(const std::any &) {}
     virtual void accepted(const std::any &) {}
@@ -366,9 +464,9 @@ protected:
     virtual void moved(QPoint) {}
     const std::optional<Hover> &details() const { return _details; }
     void showRow(QWidget *row);
+    void showEvent(QShowEvent *e) override;
 
 private:
-    quintptr _key;
     std::optional<Hover> _details;
     QPointer<QWidget> _row;
 };
@@ -381,8 +479,7 @@ class TreeDraggable : public TreeDraggableBase {
 public:
     TreeDraggable(T node, QWidget *child, std::function<QWidget *()> feedback,
                   std::function<QWidget *()> childWhenDragging, QWidget *parent = nullptr)
-        : TreeDraggableBase(std::any(node), treeNodeKey(node), child, std::move(feedback),
-                            std::move(childWhenDragging), parent)
+        : TreeDraggableBase(std::any(node), child, std::move(feedback), std::move(childWhenDragging), parent)
     {
     }
 };
@@ -402,10 +499,11 @@ template <typename T>
 class TreeDragTarget : public TreeDragTargetBase {
 public:
     explicit TreeDragTarget(TreeDragTargetArgs<T> args, QWidget *parent = nullptr)
-        : TreeDragTargetBase(treeNodeKey(args.node), parent), _args(std::move(args))
+        : TreeDragTargetBase(parent), _args(std::move(args))
     {
         rebuildRow();
     }
+    const T &node() const { return _args.node; }
     std::optional<TreeDragAndDropDetails<T>> currentDetails() const
     {
         if (!details())
@@ -415,6 +513,17 @@ public:
     }
 
 protected:
+    bool isOwnNode(const std::any &n) const override
+    {
+        const T *p = std::any_cast<T>(&n);
+        return p && *p == _args.node;
+    }
+    bool sameNodes(const std::any &a, const std::any &b) const override
+    {
+        const T *pa = std::any_cast<T>(&a);
+        const T *pb = std::any_cast<T>(&b);
+        return pa && pb && *pa == *pb;
+    }
     void rebuildRow() override { showRow(_args.builder ? _args.builder(currentDetails()) : nullptr); }
     void willAccept(const std::any &n) override
     {

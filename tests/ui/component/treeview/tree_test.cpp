@@ -1,6 +1,7 @@
 #include "ui/component/treeview/animated_tree_view.h"
 
 #include "animations.h"
+#include "common/helper_center/process_state.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -13,6 +14,18 @@
 #include <gtest/gtest.h>
 #include <deque>
 #include "pictures.h"
+
+// Values that all hash alike: the tree tells them apart by their equality.
+namespace treetest {
+struct Colliding {
+    int id = 0;
+    bool operator==(const Colliding &) const = default;
+};
+} // namespace treetest
+template <>
+struct std::hash<treetest::Colliding> {
+    size_t operator()(const treetest::Colliding &) const { return 7; }
+};
 
 namespace {
 
@@ -122,6 +135,35 @@ TEST(TreeIndent, DepthInsetStopsAtFiveLevels)
     EXPECT_EQ(qHash(IndentGuide{}), qHash(IndentGuide{}));
 }
 
+// The depth goes on the start side, on top of the guide's own extra inset on every side; a root
+// row is shown as it is.
+TEST(TreeIndent, DepthIsAddedToTheExtraInsetOnTheStartSide)
+{
+    const IndentGuide guide{.padding = QMargins(4, 2, 6, 8)};
+    struct Row {
+        int level;
+        Qt::LayoutDirection direction;
+        QMargins inset;
+        QRect child; // in a 300 x 60 box
+    };
+    for (const Row r : {Row{0, Qt::LeftToRight, QMargins(), QRect(0, 0, 300, 60)},
+                        Row{2, Qt::LeftToRight, QMargins(44, 2, 6, 8), QRect(44, 2, 250, 50)},
+                        Row{7, Qt::LeftToRight, QMargins(104, 2, 6, 8), QRect(104, 2, 190, 50)},
+                        Row{2, Qt::RightToLeft, QMargins(4, 2, 46, 8), QRect(4, 2, 250, 50)},
+                        Row{0, Qt::RightToLeft, QMargins(), QRect(0, 0, 300, 60)}}) {
+        SCOPED_TRACE(r.level);
+        EXPECT_EQ(guide.insetOf(r.level, r.direction), r.inset);
+        auto *child = new QWidget;
+        TreeIndentation box(child, r.level, guide);
+        box.setLayoutDirection(r.direction);
+        box.resize(300, 60);
+        box.layout()->activate();
+        EXPECT_EQ(box.margins(), r.inset);
+        EXPECT_EQ(child->geometry(), r.child);
+    }
+    EXPECT_NE(qHash(guide), qHash(IndentGuide{}));
+}
+
 // The button shows the caller's part for its state, highlights while pressed and answers a tap.
 TEST(TreeFold, ShowsTheCallersPartAndGivesTapFeedback)
 {
@@ -160,6 +202,9 @@ protected:
     View *view = nullptr;
     QList<TreeDragAndDropDetails<TreeTestNode *>> drops;
     QStringList events;
+    // The caller's rows and how the tree animates them.
+    std::function<int(const TreeEntry<TreeTestNode *> &)> heightOf = [](const TreeEntry<TreeTestNode *> &) { return 48; };
+    AnimatedTreeSettings settings;
 
     void build(int height = 480)
     {
@@ -168,7 +213,7 @@ protected:
         window->resize(420, height);
         auto *l = new QVBoxLayout(window.get());
         l->setContentsMargins(0, 0, 0, 0);
-        view = new View(controller.get(), [this](const TreeEntry<TreeTestNode *> &e) { return row(e); });
+        view = new View(controller.get(), [this](const TreeEntry<TreeTestNode *> &e) { return row(e); }, settings);
         l->addWidget(view);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -178,8 +223,10 @@ protected:
     {
         TreeTestNode *node = e.node;
         TreeController<TreeTestNode *> *c = controller.get();
-        auto look = [node, e, c](bool dragging, const QString &mark) {
+        const int height = heightOf(e);
+        auto look = [node, e, c, height](bool dragging, const QString &mark) {
             auto *w = new QWidget;
+            w->setFixedHeight(height);
             w->setAutoFillBackground(true);
             QPalette pal = w->palette();
             pal.setColor(QPalette::Window, dragging ? QColor(0xE8F7F9) : QColor(Qt::white));
@@ -229,7 +276,19 @@ protected:
         return target;
     }
 
-    QWidget *rowOf(TreeTestNode *n) const { return view->rowWidget(treeNodeKey(n)); }
+    QWidget *rowOf(TreeTestNode *n) const { return view->rowWidgetOf(n); }
+    // The name a node's row shows.
+    QString shownName(TreeTestNode *n) const
+    {
+        QWidget *r = rowOf(n);
+        if (!r)
+            return QString();
+        for (QLabel *l : r->findChildren<QLabel *>())
+            if (l->text() != "▾" && l->text() != "▸")
+                return l->text();
+        return QString();
+    }
+    int topOf(TreeTestNode *n) const { return rowOf(n)->mapTo(view->viewport(), QPoint(0, 0)).y(); }
     QPoint centreOf(TreeTestNode *n, double yShare = 0.5) const
     {
         QWidget *r = rowOf(n);
@@ -262,16 +321,16 @@ TEST_F(TreeViewTest, ExpandingAnimatesAtMostFiftyRowsThenFlattens)
     EXPECT_EQ(view->flatList().size(), 2);
     testkit::AnimationClock clock;
     controller->toggleExpansion(big);
-    EXPECT_TRUE(view->animatingSet().contains(treeNodeKey(big)));
+    EXPECT_TRUE(view->animatingSet().contains(view->keyOf(big)));
     EXPECT_EQ(view->flatList().size(), 2); // the children are drawn inside the animating row
-    EXPECT_EQ(view->subtreeRowCount(treeNodeKey(big)), 50);
+    EXPECT_EQ(view->subtreeRowCount(view->keyOf(big)), 50);
     // The first tick settles where the animation timer put the start; from there 150 ms of the
     // clock take the row half of its 300 ms.
     clock.step(0);
-    const double started = view->rowAnimationValue(treeNodeKey(big));
+    const double started = view->rowAnimationValue(view->keyOf(big));
     EXPECT_LT(started, 0.34); // well before halfway
     clock.step(150);
-    EXPECT_NEAR(view->rowAnimationValue(treeNodeKey(big)) - started, 0.5, 0.01);
+    EXPECT_NEAR(view->rowAnimationValue(view->keyOf(big)) - started, 0.5, 0.01);
     clock.step(200);
     ASSERT_TRUE(testkit::waitUntil([&] { return view->flatList().size() == 122; }, 2000));
     EXPECT_TRUE(view->animatingSet().isEmpty());
@@ -287,14 +346,14 @@ TEST_F(TreeViewTest, TogglingTwiceReversesTheRunningAnimation)
     controller->toggleExpansion(a);
     // Counted from the first tick, where the animation timer put the start.
     clock.step(0);
-    const double started = view->rowAnimationValue(treeNodeKey(a));
+    const double started = view->rowAnimationValue(view->keyOf(a));
     clock.step(120);
-    const double part = view->rowAnimationValue(treeNodeKey(a));
+    const double part = view->rowAnimationValue(view->keyOf(a));
     EXPECT_NEAR(part - started, 0.4, 0.01);
     controller->toggleExpansion(a);
     clock.step(20);
-    EXPECT_LT(view->rowAnimationValue(treeNodeKey(a)), part); // runs back from where it was
-    EXPECT_TRUE(view->animatingSet().contains(treeNodeKey(a)));
+    EXPECT_LT(view->rowAnimationValue(view->keyOf(a)), part); // runs back from where it was
+    EXPECT_TRUE(view->animatingSet().contains(view->keyOf(a)));
     clock.step(300);
     ASSERT_TRUE(testkit::waitUntil([&] { return view->animatingSet().isEmpty(); }, 2000));
     EXPECT_EQ(view->flatList().size(), 1);
@@ -316,7 +375,166 @@ TEST_F(TreeViewTest, CollapsedNodeKeepsItsExpandedDescendants)
     ASSERT_TRUE(testkit::waitUntil([&] { return view->animatingSet().isEmpty(); }, 2000));
     controller->toggleExpansion(a);
     ASSERT_TRUE(testkit::waitUntil([&] { return view->flatList().size() == 3; }, 2000));
-    EXPECT_FALSE(view->animatingSet().contains(treeNodeKey(a1))); // shown again without its own animation
+    EXPECT_FALSE(view->animatingSet().contains(view->keyOf(a1))); // shown again without its own animation
+}
+
+// The rows are made again at every notification and when the tree is asked to: a node changed in
+// place shows its new content.
+TEST_F(TreeViewTest, ANodeChangedInPlaceShowsItsNewContent)
+{
+    TreeTestNode *a = forest.add("饮料");
+    TreeTestNode *b = forest.add("零食");
+    build();
+    ASSERT_EQ(shownName(a), "饮料");
+    QPointer<QWidget> before = rowOf(b);
+    a->name = "酒水饮料";
+    controller->notifyListeners();
+    EXPECT_EQ(shownName(a), "酒水饮料");
+    EXPECT_NE(rowOf(b), before.data()); // every built row, changed or not
+    b->name = "休闲零食";
+    view->rebuildRows(); // the caller's own rebuild: the flat list stays, the rows are new
+    EXPECT_EQ(shownName(b), "休闲零食");
+    EXPECT_EQ(view->flatList().size(), 2);
+}
+
+// A row pressed for a drag keeps its widget through a notification, so the press goes on to a
+// drag; it shows the change once the pointer lets go.
+TEST_F(TreeViewTest, APressedRowKeepsItsPressThroughANotification)
+{
+    TreeTestNode *a = forest.add("饮料");
+    TreeTestNode *b = forest.add("零食");
+    build();
+    press(a);
+    a->name = "酒水饮料";
+    b->name = "休闲零食";
+    controller->notifyListeners();
+    EXPECT_EQ(shownName(a), "饮料");
+    EXPECT_EQ(shownName(b), "休闲零食");
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->isDragging(); })); // the long press's own timer
+    release(draggableOf(a), centreOf(a));
+    EXPECT_FALSE(view->isDragging());
+    ASSERT_TRUE(testkit::waitUntil([&] { return shownName(a) == "酒水饮料"; }));
+    // A short press lets go the same way.
+    a->name = "饮料";
+    press(a);
+    controller->notifyListeners();
+    EXPECT_EQ(shownName(a), "酒水饮料");
+    release(draggableOf(a), centreOf(a));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shownName(a) == "饮料"; }));
+    EXPECT_FALSE(view->isDragging());
+}
+
+// Each row stands at the height its builder gives it, the rows inside an animating one too.
+TEST_F(TreeViewTest, RowsStandAtTheHeightsTheirBuilderGives)
+{
+    heightOf = [](const TreeEntry<TreeTestNode *> &e) { return e.level == 0 ? 56 : 30; };
+    TreeTestNode *a = forest.add("A");
+    TreeTestNode *a1 = forest.add("A1", a);
+    forest.add("A2", a);
+    TreeTestNode *a3 = forest.add("A3", a);
+    TreeTestNode *b = forest.add("B");
+    build();
+    EXPECT_EQ(topOf(b) - topOf(a), 56);
+    EXPECT_EQ(view->contentHeight(), 112);
+    testkit::AnimationClock clock;
+    controller->toggleExpansion(a);
+    clock.step(0);
+    clock.step(150);
+    const double share = view->rowAnimationValue(view->keyOf(a));
+    EXPECT_NEAR(view->contentHeight(), 112 + 90 * share, 1.0); // three rows of 30 inside A's
+    EXPECT_NEAR(topOf(b) - topOf(a), 56 + 90 * share, 1.0);
+    clock.step(200);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->flatList().size() == 5; }, 2000));
+    testkit::spin(10);
+    EXPECT_EQ(topOf(a1) - topOf(a), 56);
+    EXPECT_EQ(topOf(a3) - topOf(a1), 60);
+    EXPECT_EQ(topOf(b) - topOf(a3), 30);
+    EXPECT_EQ(view->contentHeight(), 202);
+}
+
+// The transition, its curve, its duration and the limit of rows in it are the caller's.
+TEST_F(TreeViewTest, TheCallersTransitionCurveDurationAndLimit)
+{
+    TreeTestNode *a = forest.add("A");
+    for (int i = 0; i < 5; ++i)
+        forest.add(QStringLiteral("A%1").arg(i), a);
+    QList<QPointer<TreeRowAnimation>> animations;
+    settings.duration = 100;
+    settings.curve = QEasingCurve(QEasingCurve::OutQuad);
+    settings.maxAnimatingRows = 3;
+    settings.transitionBuilder = [&animations](QWidget *content, TreeRowAnimation *animation) {
+        animations << animation;
+        QWidget *t = defaultTreeTransitionBuilder(content, animation);
+        t->setObjectName("callersTransition");
+        return t;
+    };
+    build();
+    testkit::AnimationClock clock;
+    controller->toggleExpansion(a);
+    ASSERT_EQ(animations.size(), 1);
+    EXPECT_EQ(view->subtreeRowCount(view->keyOf(a)), 3);
+    clock.step(0);
+    const double started = animations[0]->controllerValue();
+    clock.step(50);
+    const double linear = animations[0]->controllerValue();
+    EXPECT_NEAR(linear - started, 0.5, 0.01); // half of 100 ms
+    EXPECT_DOUBLE_EQ(animations[0]->value(), QEasingCurve(QEasingCurve::OutQuad).valueForProgress(linear));
+    auto *transition = view->viewport()->findChild<QWidget *>("callersTransition");
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->height(), int(3 * 48 * animations[0]->value()));
+    clock.step(60);
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->flatList().size() == 6; }, 2000));
+    EXPECT_TRUE(view->animatingSet().isEmpty());
+}
+
+// Nodes are the same node when their type's equality says so, whatever their hash.
+TEST(TreeViewIdentity, EqualNodesAreOneNodeAndUnequalOnesWithOneHashAreNot)
+{
+    using treetest::Colliding;
+    auto roots = std::make_shared<const QList<Colliding>>(QList<Colliding>{{1}, {2}, {3}});
+    TreeController<Colliding> c(roots, [](const Colliding &) { return QList<Colliding>(); },
+                                [](const Colliding &) { return std::optional<Colliding>(); });
+    AnimatedTreeView<Colliding> view(&c, [](const TreeEntry<Colliding> &e) {
+        auto *l = new QLabel(QString::number(e.node.id));
+        l->setFixedHeight(48);
+        return l;
+    });
+    view.resize(300, 400);
+    view.show();
+    ASSERT_EQ(view.flatList().size(), 3);
+    QSet<quintptr> keys;
+    for (const FlatTreeEntry &e : view.flatList())
+        keys.insert(e.key);
+    EXPECT_EQ(keys.size(), 3);
+    for (int id : {1, 2, 3}) {
+        auto *l = qobject_cast<QLabel *>(view.rowWidgetOf(Colliding{id}));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->text(), QString::number(id));
+    }
+    c.toggleExpansion(Colliding{2}); // another value equal to the second root
+    EXPECT_TRUE(view.flatList()[1].isExpanded);
+    EXPECT_FALSE(view.flatList()[0].isExpanded);
+}
+
+// The scope is the tree around a widget; asking for it outside a tree is a program fault, and a
+// drop target shown outside one is too.
+TEST_F(TreeViewTest, TheScopeIsTheTreeAroundARow)
+{
+    TreeTestNode *a = forest.add("A");
+    build();
+    EXPECT_EQ(TreeViewScope::of(rowOf(a)), view);
+    EXPECT_EQ(TreeViewScope::maybeOf(draggableOf(a)), view);
+    QStringList faults;
+    ProcessState::setFaultHandler([&faults](const QString &what) { faults << what; });
+    QWidget lonely;
+    EXPECT_EQ(TreeViewScope::maybeOf(&lonely), nullptr);
+    EXPECT_TRUE(faults.isEmpty());
+    EXPECT_EQ(TreeViewScope::of(&lonely), nullptr);
+    EXPECT_EQ(faults.size(), 1);
+    TreeDragTarget<TreeTestNode *> outside({.node = a, .builder = [](const auto &) { return new QWidget; }});
+    outside.show();
+    EXPECT_EQ(faults.size(), 2);
+    ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << what.toStdString(); });
 }
 
 TEST_F(TreeViewTest, DragOrdersAcceptThenDropOnceAndCollapsesTheDraggedNode)
@@ -372,6 +590,22 @@ TEST_F(TreeViewTest, ShortPressSelfDropAndDropOutsideCallNothing)
     release(draggableOf(a), window->mapToGlobal(QPoint(200, 460)));
     EXPECT_FALSE(view->isDragging());
     EXPECT_TRUE(events.isEmpty());
+}
+
+// Held for the long press, a press that moved meanwhile picks the row up all the same.
+TEST_F(TreeViewTest, APressThatMovesBeforeTheLongPressStillStartsTheDrag)
+{
+    TreeTestNode *a = forest.add("A");
+    TreeTestNode *b = forest.add("B");
+    build();
+    press(a);
+    moveTo(a, centreOf(a) + QPoint(40, 20));
+    moveTo(a, centreOf(b));
+    EXPECT_FALSE(view->isDragging());
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->isDragging(); })); // the long press's own timer
+    EXPECT_EQ(std::any_cast<TreeTestNode *>(view->draggedNode()), a);
+    release(draggableOf(a), centreOf(a));
+    EXPECT_FALSE(view->isDragging());
 }
 
 // A reload that removes the dragged row ends the drag: the card and the mark go, and the next

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QLabel>
@@ -174,6 +175,74 @@ TEST(TrendChart, PlotLeavesTheReservedRoomForTheLabels)
             return std::abs(p.x() - c.left) <= 1.0 && p.y() <= 215 - 30 && p.y() > 215 - 60;
         };
         EXPECT_TRUE(testkit::waitUntil(placed, 3000)) << view.pointPosition(0).x() << "," << view.pointPosition(0).y();
+    }
+}
+
+// Left titles end 3 from the axis with a tick 3 wide and 0.2 high (black at 10 %) between the text
+// and that gap, centred on their value; bottom titles stand 2 below the axis, centred on their day.
+TEST(TrendChart, TitlesKeepTheirGapsFromTheAxesAndTheLeftOnesTheirTicks)
+{
+    const struct {
+        int days;
+        double largest, smallest;
+    } cases[] = {{7, 87.5, 0}, {30, 2100, 0}, {7, 8, -3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.days);
+        TrendData data = TrendViewHelper::installDayTrend(trendDays(c.days), c.largest, c.smallest);
+        data.spots[0].setY(data.minValue); // the first point stands on both axes
+        TrendView view(data, TimeType::day);
+        view.setAnimated(false);
+        view.resize(820, 215);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto *chart = view.findChild<QGraphicsView *>();
+        ASSERT_NE(chart, nullptr);
+        const auto settled = [&] { return std::abs(view.pointPosition(0).x() - TrendViewHelper::leftTitleReservedSize(data.maxValue)) <= 1.0; };
+        ASSERT_TRUE(testkit::waitUntil(settled, 3000));
+        testkit::spin(50);
+        const QPointF corner = view.pointPosition(0); // the plot's bottom-left corner
+        QMap<double, QRectF> titles, ticks;
+        QList<QPair<double, QRectF>> days;
+        for (QGraphicsItem *item : chart->scene()->items()) {
+            const QString role = item->data(1).toString();
+            // The chart view draws the scene at its own scale: no scaling, only a shift.
+            const QRectF exact(chart->mapFromScene(QPointF()) + item->mapToScene(item->boundingRect().topLeft()),
+                               item->boundingRect().size());
+            if (role == "leftTitle")
+                titles.insert(item->data(0).toDouble(), exact);
+            else if (role == "leftTick") {
+                ticks.insert(item->data(0).toDouble(), exact);
+                auto *rect = static_cast<QGraphicsRectItem *>(item);
+                EXPECT_EQ(rect->brush().color(), QColor(0, 0, 0, 26));
+                EXPECT_EQ(rect->pen().style(), Qt::NoPen);
+            } else if (role == "bottomTitle")
+                days << qMakePair(item->data(0).toDouble(), exact);
+        }
+        ASSERT_EQ(titles.size(), 6);
+        ASSERT_EQ(ticks.keys(), titles.keys());
+        for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
+            SCOPED_TRACE(it.key());
+            const QRectF tick = ticks.value(it.key());
+            EXPECT_NEAR(tick.width(), 3, 1e-6);
+            EXPECT_NEAR(tick.height(), 0.2, 1e-6);
+            EXPECT_NEAR(tick.right(), corner.x() - 3, 0.01);
+            EXPECT_NEAR(it.value().right(), tick.left(), 0.01);
+            EXPECT_NEAR(it.value().center().y(), tick.center().y(), 0.01);
+        }
+        // Centred on their values: the lowest on the bottom axis, the others a step apart.
+        EXPECT_NEAR(ticks.first().center().y(), corner.y(), 0.01);
+        const double pitch = (ticks.first().center().y() - ticks.last().center().y()) / 5;
+        EXPECT_GT(pitch, 10);
+        int k = 0;
+        for (const QRectF &tick : ticks)
+            EXPECT_NEAR(ticks.first().center().y() - tick.center().y(), pitch * k++, 0.01);
+        ASSERT_EQ(days.size(), TrendViewHelper::xSpots(c.days).size());
+        for (const auto &[x, r] : days) {
+            EXPECT_NEAR(r.top(), corner.y() + 2, 0.01) << x;
+            if (x == 1) {
+                EXPECT_NEAR(r.center().x(), corner.x(), 0.01);
+            }
+        }
     }
 }
 

@@ -191,7 +191,6 @@ void CategoryManageLogic::toModifyCategory(ICategory *category, const QString &n
                 return;
             if (keep)
                 keep->name = name;
-            emit self->rowsChanged();
             emit self->rebuild();
             if (completion)
                 completion(true);

@@ -97,10 +97,6 @@ public:
     // The name that marks the all-categories row.
     static QString allCategoryName();
 
-signals:
-    // A row's name changed in place (a rename): the rows are built again.
-    void rowsChanged();
-
 private:
     void applyRoots();
 };

@@ -11,8 +11,6 @@
 #include "ui/component/toast/i_toast.h"
 
 #include <QPointer>
-#include <QTimer>
-#include <QScrollBar>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -168,8 +166,6 @@ CategoryTreeView::CategoryTreeView(CategoryManageLogic *logic, CategoryTreeViewA
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     rebuildRows();
-    if (_logic)
-        connect(_logic, &CategoryManageLogic::rowsChanged, this, [this] { rebuildRows(); });
 }
 
 void CategoryTreeView::setArgs(CategoryTreeViewArgs args)
@@ -180,33 +176,16 @@ void CategoryTreeView::setArgs(CategoryTreeViewArgs args)
 
 void CategoryTreeView::rebuildRows()
 {
-    // The tree keeps built rows while their entries stay; a new mode needs new rows throughout.
-    // The new tree stands where the old one was scrolled to (a drop or a rename keeps its place).
-    int scrolled = 0;
-    if (_tree) {
-        if (_tree->isDragging())
-            return;
-        scrolled = _tree->verticalScrollBar()->value();
-        _tree->hide();
-        _tree->deleteLater();
-        _tree = nullptr;
-    }
     if (!_logic || !_logic->treeController)
         return;
     fillParentOptions();
-    AnimatedTreeSettings settings;
-    settings.rowExtent = CategoryTreeRow::kHeight;
-    if (_args.isEditing) {
-        // While managing, the all-categories row keeps its place at the top but takes no height.
-        const QString allName = CategoryManageLogic::allCategoryName();
-        QList<quintptr> placeholders;
-        for (const ICategoryPtr &c : _logic->root->children)
-            if (c->name == allName)
-                placeholders << treeNodeKey(c.get());
-        settings.rowExtentOf = [placeholders](quintptr key) { return placeholders.contains(key) ? 0 : CategoryTreeRow::kHeight; };
+    if (_tree) {
+        // The same tree, its rows built again for the new mode or selection; it stays where it was scrolled to.
+        _tree->rebuildRows();
+        return;
     }
     _tree = new AnimatedTreeView<ICategory *>(
-        _logic->treeController.get(), [this](const TreeEntry<ICategory *> &e) { return buildRow(e); }, settings, this);
+        _logic->treeController.get(), [this](const TreeEntry<ICategory *> &e) { return buildRow(e); }, {}, this);
     _tree->setFrameShape(QFrame::NoFrame);
     // White by its palette: a style sheet would reach the rows' own widgets and paint over their
     // separators and drop marks.
@@ -215,14 +194,6 @@ void CategoryTreeView::rebuildRows()
     white.setColor(QPalette::Window, Qt::white);
     _tree->viewport()->setPalette(white);
     layout()->addWidget(_tree);
-    if (scrolled > 0) {
-        // Its range is known once it has been laid out.
-        QPointer<QAbstractScrollArea> tree(_tree);
-        QTimer::singleShot(0, this, [tree, scrolled] {
-            if (tree)
-                tree->verticalScrollBar()->setValue(scrolled);
-        });
-    }
 }
 
 void CategoryTreeView::fillParentOptions()
@@ -248,7 +219,7 @@ CategoryTreeRow *CategoryTreeView::rowOf(const ICategory *node) const
 {
     if (!_tree)
         return nullptr;
-    QWidget *w = _tree->rowWidget(treeNodeKey(const_cast<ICategory *>(node)));
+    QWidget *w = _tree->rowWidgetOf(const_cast<ICategory *>(node));
     if (!w)
         return nullptr;
     if (auto *r = qobject_cast<CategoryTreeRow *>(w))
@@ -284,8 +255,10 @@ QWidget *CategoryTreeView::buildRow(const TreeEntry<ICategory *> &entry)
     if (!_args.isEditing)
         return make({});
     if (node->name == CategoryManageLogic::allCategoryName()) {
+        // While managing, the all-categories row keeps its place at the top but takes no height.
         auto *empty = new QWidget;
         empty->setObjectName(QStringLiteral("categoryAllPlaceholder"));
+        empty->setFixedHeight(0);
         return empty; // neither edited nor dragged, nor a drop target
     }
     TreeDragTargetArgs<ICategory *> target;

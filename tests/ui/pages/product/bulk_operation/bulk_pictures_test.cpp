@@ -61,7 +61,7 @@ TEST_F(BulkFixture, PicturesOfTheManagerSheetInBothModes)
         EXPECT_EQ(rowShot.pixelColor(int(plain->width() * 0.6 * dpr), int((plain->height() - 1) * dpr)), IColors::c_line());
     }
     // The raised card follows 60 to the right of the pointer, as wide as the row's content.
-    AnimatedTreeViewBase *tree = AnimatedTreeViewBase::of(handle);
+    AnimatedTreeViewBase *tree = TreeViewScope::maybeOf(handle);
     ASSERT_NE(tree, nullptr);
     QWidget *feedback = tree->dragFeedback();
     ASSERT_NE(feedback, nullptr);

@@ -105,13 +105,13 @@ TEST_F(CategoryFixture, SubCategoryDialogOffersTheTopLevelAsParentsAndSendsTheCh
         // It keeps its place at the top of the tree, an empty row of no height.
         const QList<FlatTreeEntry> &flat = v->treeView()->tree()->flatList();
         ASSERT_FALSE(flat.isEmpty());
-        EXPECT_EQ(flat.first().key, treeNodeKey(node("全部类别")));
+        EXPECT_EQ(flat.first().key, v->treeView()->tree()->keyOf(node("全部类别")));
         QWidget *placeholder = v->treeView()->tree()->rowWidget(flat.first().key);
         ASSERT_NE(placeholder, nullptr);
         EXPECT_EQ(placeholder->objectName(), QStringLiteral("categoryAllPlaceholder"));
         EXPECT_EQ(placeholder->height(), 0);
         ASSERT_NE(row("未分类"), nullptr);
-        // The managing tree replaced the browsing one: it shows once the events have run.
+        // The rows built again for managing show once the events have run.
         ASSERT_TRUE(testkit::waitUntil([&] { return row("未分类")->isVisible(); }));
         EXPECT_EQ(row("未分类")->mapTo(v->treeView(), QPoint(0, 0)).y(), v->treeView()->tree()->viewport()->mapTo(v->treeView(), QPoint(0, 0)).y());
     }
