@@ -42,6 +42,16 @@ public:
         _memory.clear();
         _decoded.clear();
         _failed.clear();
+        _progress.clear();
+    }
+
+    bool failed(const QString &url) const { return _failed.contains(url); }
+    std::optional<std::pair<qint64, qint64>> progress(const QString &url) const
+    {
+        const auto it = _progress.constFind(url);
+        if (it == _progress.constEnd())
+            return std::nullopt;
+        return *it;
     }
 
     void request(const QString &url, IImageView *view)
@@ -63,12 +73,17 @@ public:
             QImage img = QImage::fromData(*b);
             if (!img.isNull())
                 _decoded.insert(url, new QImage(img), int(std::max<qsizetype>(1, img.sizeInBytes() / 1024)));
+            else
+                _failed.insert(url); // a body that is no picture is a failed load
             return img;
         }
         if (_failed.contains(url))
             return {};
-        if (target)
-            _targets[url].append(QPointer<QWidget>(target));
+        if (target) {
+            QList<QPointer<QWidget>> &waiting = _targets[url];
+            if (!waiting.contains(target)) // asked again on every repaint while it loads
+                waiting.append(QPointer<QWidget>(target));
+        }
         fetch(url);
         return {};
     }
@@ -83,15 +98,23 @@ private:
         req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         QNetworkReply *reply = _nam.get(req);
+        connect(reply, &QNetworkReply::downloadProgress, this, [this, url](qint64 received, qint64 total) {
+            _progress.insert(url, {received, qMax<qint64>(0, total)});
+            for (const QPointer<QWidget> &t : _targets.value(url))
+                if (t)
+                    t->update();
+        });
         connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
             reply->deleteLater();
             _inFlight.remove(url);
             const bool ok = reply->error() == QNetworkReply::NoError;
             const QByteArray body = ok ? reply->readAll() : QByteArray();
-            if (ok && !body.isEmpty())
+            if (ok && !body.isEmpty()) {
                 _memory.insert(url, new QByteArray(body), int(std::max<qsizetype>(1, body.size() / 1024)));
-            else
+                _progress.remove(url);
+            } else {
                 _failed.insert(url); // painted cells do not ask again on every repaint
+            }
             const auto views = _waiting.take(url);
             for (const QPointer<IImageView> &v : views) {
                 if (!v)
@@ -121,6 +144,7 @@ private:
     QCache<QString, QImage> _decoded{16 * 1024};
     QSet<QString> _inFlight;
     QSet<QString> _failed;
+    QHash<QString, std::pair<qint64, qint64>> _progress; // of loads under way and failed ones
 };
 
 QSizeF fitted(BoxFit fit, const QSizeF &src, const QSizeF &box)
@@ -458,18 +482,41 @@ IImageView *IImage::load(const QString &name, const IImageArgs &args, QWidget *p
     return network(n, args, parent);
 }
 
+static QImage packagedPng(const QString &name)
+{
+    return DecodedPictures::file(IFile::resourcePath(
+        IFile::getProjectFilePath(name, IProject1stFolder::image, IFileFormat::png, IProject2ndFolder::other)));
+}
+
+static QImage placeholderPng() { return packagedPng(QStringLiteral("icon_place_holder")); }
+
 QImage IImage::loadImageProvider(const QString &name, QWidget *target)
 {
     const QString n = name.trimmed();
-    const QString file = n.isEmpty() ? QStringLiteral("icon_place_holder") : n;
+    if (n.isEmpty())
+        return placeholderPng();
     if (isHttp(n)) {
         QImage web = networkImage(n, target);
         if (!web.isNull())
             web.setDevicePixelRatio(1);
+        else if (NetworkImages::instance().failed(n))
+            return placeholderPng();
         return web;
     }
-    return DecodedPictures::file(IFile::resourcePath(
-        IFile::getProjectFilePath(file, IProject1stFolder::image, IFileFormat::png, IProject2ndFolder::other)));
+    return packagedPng(n);
+}
+
+QImage IImage::loadPicture(const QString &name, const QSizeF &iconSize, bool isSmall, QWidget *target)
+{
+    const QString n = name.trimmed();
+    if (!n.isEmpty() && !isHttp(n))
+        return packagedPng(n);
+    if (isHttp(n)) {
+        const QImage web = networkImage(isSmall && !iconSize.isEmpty() ? _thumbnail(iconSize, n) : n, target);
+        if (!web.isNull())
+            return web;
+    }
+    return placeholderPng();
 }
 
 ImageSource IImage::loadSvgProvider(const QString &name)
@@ -554,6 +601,11 @@ QImage IImage::networkImage(const QString &url, QWidget *target)
     if (!isHttp(url))
         return {};
     return NetworkImages::instance().decoded(url, target);
+}
+
+std::optional<std::pair<qint64, qint64>> IImage::networkProgress(const QString &url)
+{
+    return NetworkImages::instance().progress(url.trimmed());
 }
 
 void IImage::compressAndGetFile(const QString &file, const PickedFileCallBack &done)

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 
 enum class BoxFit { fill, contain, cover, fitWidth, fitHeight, none, scaleDown };
 
@@ -104,8 +105,12 @@ public:
     static IImageView *load(const QString &name, const IImageArgs &args = {}, QWidget *parent = nullptr);
 
     // A web name gives the cached picture once it has landed (a null image until then; target,
-    // when given, is repainted when it lands).
+    // when given, is repainted as it loads and when it lands) and the placeholder once it failed.
     static QImage loadImageProvider(const QString &name, QWidget *target = nullptr);
+    // What load shows now, for cells that paint themselves: the packaged png of a plain name; for a
+    // web address (its small variant for iconSize with isSmall) the picture once it has landed; the
+    // placeholder "icon_place_holder" while it loads, when it fails and for an empty name.
+    static QImage loadPicture(const QString &name, const QSizeF &iconSize, bool isSmall, QWidget *target);
     static ImageSource loadSvgProvider(const QString &name);
 
     static IImageView *mineBack(std::optional<QColor> color = std::nullopt, QSizeF iconSize = QSizeF(24, 24),
@@ -126,4 +131,7 @@ public:
     // image. The first ask starts the load and target is repainted when it lands; a failed
     // address is not asked again until the cache folder changes.
     static QImage networkImage(const QString &url, QWidget *target);
+    // The bytes of url's load so far and the total its server announced (0 when it announced
+    // none); nullopt before the first report and once the picture has landed.
+    static std::optional<std::pair<qint64, qint64>> networkProgress(const QString &url);
 };

@@ -3,7 +3,6 @@
 #include "common/style/i_colors.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
-#include "ui/component/file_image/i_file.h"
 #include "ui/component/file_image/i_image.h"
 
 #include <QFileInfo>
@@ -23,7 +22,7 @@ IBrowserPhotosPage::IBrowserPhotosPage(const QStringList &paths, int initialInde
     load(_currentIndex);
 }
 
-QImage IBrowserPhotosPage::loadLocalOrPackaged(const QString &path)
+QImage IBrowserPhotosPage::loadLocalOrPackaged(const QString &path, QWidget *target)
 {
     const QString t = path.trimmed();
     // A picture not uploaded yet is a local file; load it as one, not as a packaged image name.
@@ -32,42 +31,35 @@ QImage IBrowserPhotosPage::loadLocalOrPackaged(const QString &path)
         if (!img.isNull())
             return img;
     }
-    return IImage::loadImageProvider(t);
+    return IImage::loadImageProvider(t, target);
 }
 
-void IBrowserPhotosPage::load(int index)
+QImage IBrowserPhotosPage::picture(int index) const
 {
-    if (index < 0 || index >= _pages.size() || _asked.value(index))
-        return;
-    _asked.insert(index, true);
-    const QString path = _pages[index].trimmed();
-    if (!path.startsWith(QLatin1String("http"))) {
-        _images.insert(index, loadLocalOrPackaged(path));
-        return;
-    }
-    _fractions.insert(index, 0);
-    QPointer<IBrowserPhotosPage> self(this);
-    IFile::fetchNetworkImage(path, [self, index](const QByteArray &body, const QString &) {
-        if (!self)
-            return;
-        QImage img;
-        img.loadFromData(body);
-        if (img.isNull())
-            img = IImage::loadImageProvider(QString()); // the placeholder of a failed load
-        self->_images.insert(index, img);
-        self->update();
-    }, [self, index](qint64 received, qint64 total) {
-        // Without an announced total the ring stays where it is.
-        if (self && total > 0) {
-            self->_fractions.insert(index, qBound(0.0, double(received) / double(total), 1.0));
-            self->update();
-        }
-    });
+    if (const auto it = _images.constFind(index); it != _images.constEnd())
+        return *it;
+    if (index < 0 || index >= _pages.size())
+        return {};
+    // A web picture comes from the shared cache; until it lands the page repaints as it loads.
+    const QImage img = loadLocalOrPackaged(_pages[index], const_cast<IBrowserPhotosPage *>(this));
+    if (!img.isNull())
+        _images.insert(index, img);
+    return img;
 }
+
+double IBrowserPhotosPage::fractionOf(int index) const
+{
+    const QString path = _pages.value(index).trimmed();
+    if (const auto progress = IImage::networkProgress(path))
+        return progress->second > 0 ? qBound(0.0, double(progress->first) / double(progress->second), 1.0) : 0.0;
+    return isLoaded(index) ? 1.0 : 0.0;
+}
+
+void IBrowserPhotosPage::load(int index) { picture(index); }
 
 double IBrowserPhotosPage::minScale() const
 {
-    const QImage img = _images.value(_currentIndex);
+    const QImage img = picture(_currentIndex);
     if (img.isNull() || width() <= 0 || height() <= 0)
         return 0.9;
     const double fit = qMin(double(width()) / img.width(), double(height()) / img.height());
@@ -112,7 +104,7 @@ void IBrowserPhotosPage::paintEvent(QPaintEvent *)
     p.fillRect(rect(), QColor(0, 0, 0, 230));
     for (int i = qMax(0, _currentIndex - 1); i <= qMin(int(_pages.size()) - 1, _currentIndex + 1); ++i) {
         const double shift = (i - _currentIndex) * width() + _dragX;
-        const QImage img = _images.value(i);
+        const QImage img = picture(i);
         const QPointF centre(width() / 2.0 + shift, height() / 2.0);
         if (img.isNull()) {
             // The loaded share of the picture: 0 until the first report.
@@ -120,7 +112,7 @@ void IBrowserPhotosPage::paintEvent(QPaintEvent *)
             p.setPen(QPen(QColor(255, 255, 255, 60), 2));
             p.drawEllipse(ring);
             p.setPen(QPen(Qt::white, 2));
-            p.drawArc(ring, 90 * 16, -int(_fractions.value(i) * 360 * 16));
+            p.drawArc(ring, 90 * 16, -int(fractionOf(i) * 360 * 16));
             continue;
         }
         const double fit = qMin(double(width()) / img.width(), double(height()) / img.height()) * 0.9;
@@ -201,8 +193,8 @@ void IBrowserPhotosCell::paint(QPainter &p, const QRectF &rect, const QStringLis
     QPainterPath clip;
     clip.addRoundedRect(rect, 5, 5);
     p.fillPath(clip, IColors::c_line());
-    const QString url = paths.value(0).trimmed();
-    const QImage img = url.isEmpty() ? QImage() : IImage::networkImage(IImage::_thumbnail(rect.size(), url), target);
+    // What the widget cell's IImage::load shows: the picture, or the placeholder.
+    const QImage img = IImage::loadPicture(paths.value(0), rect.size(), true, target);
     if (!img.isNull()) {
         // Contained in the square, as the widget cell shows it.
         const QSizeF shown = QSizeF(img.size()).scaled(rect.size(), Qt::KeepAspectRatio);

@@ -24,11 +24,12 @@ public:
     double scale() const { return _scale; }
     double minScale() const; // 0.9 of the scale at which the picture fits the page
     void zoomBy(double factor);
-    bool isLoaded(int index) const { return !_images.value(index).isNull(); }
+    bool isLoaded(int index) const { return !picture(index).isNull(); }
     // The loaded share of the current page's picture: 0 before the first progress report.
-    double loadedFraction() const { return _fractions.value(_currentIndex); }
-    // What a page's text names: a web address, a local file or a packaged image.
-    static QImage loadLocalOrPackaged(const QString &path);
+    double loadedFraction() const { return fractionOf(_currentIndex); }
+    // What a page's text names: a local file, or the image provider's picture of a web address
+    // (the shared cache; target repaints as it loads) or of a packaged image.
+    static QImage loadLocalOrPackaged(const QString &path, QWidget *target = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -41,13 +42,14 @@ protected:
 private:
     void load(int index);
     void close();
+    // The page's picture once it is there, else a null image (asking starts a web load).
+    QImage picture(int index) const;
+    double fractionOf(int index) const;
 
     QStringList _pages;
     int _currentIndex = 0;
-    QHash<int, QImage> _images;
-    QHash<int, bool> _asked;
+    mutable QHash<int, QImage> _images;
     double _scale = -1; // -1: the minimum of the current page
-    QHash<int, double> _fractions;
     QPointF _pressPos;
     double _dragX = 0;
     bool _pressed = false;
@@ -62,8 +64,8 @@ public:
     // A tap: the browser over all paths at 0, or nothing when the first entry is empty.
     bool tap();
 
-    // The same cell in a painted row (no widget per row): the rounded square at rect and the first
-    // web picture once loaded (target is repainted when it lands), and the tap on it.
+    // The same cell in a painted row (no widget per row): the rounded square at rect with what the
+    // widget cell shows (target is repainted when a web picture lands), and the tap on it.
     static void paint(QPainter &p, const QRectF &rect, const QStringList &paths, QWidget *target);
     static bool open(const QStringList &paths);
 

@@ -541,3 +541,135 @@ TEST_F(PhotoCellTest, WebPicturesShowThePlaceholderUntilTheyArriveOrWhenTheyCann
 }
 
 } // namespace
+
+namespace {
+
+// A painted row's thumbnail shows what the widget thumbnail shows: the placeholder for an empty
+// entry, a picture on its way, one the address does not give, or a text that is no address; a
+// packaged picture by its name; a web picture once it has landed.
+TEST_F(PhotoCellTest, PaintedThumbnailShowsWhatTheWidgetThumbnailShows)
+{
+    const QString served = picture("served.png", QColor(0x498EF4));
+    QFile f(served);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    sandbox::Behaviour ok;
+    ok.rawBody = f.readAll().toStdString();
+    ok.contentType = "image/png";
+    cloud.setBehaviour("/oss/row.png", ok);
+    sandbox::Behaviour slow = ok;
+    slow.delayMs = 3000;
+    cloud.setBehaviour("/oss/slow_row.png", slow);
+    sandbox::Behaviour missing;
+    missing.httpStatus = 404;
+    cloud.setBehaviour("/oss/missing_row.png", missing);
+
+    struct Case {
+        const char *what;
+        QString entry;
+        bool placeholder;
+    };
+    const QList<Case> cases = {
+        {"empty", "", true},
+        {"blanks", "   ", true},
+        {"on its way", oss + "/oss/slow_row.png", true},
+        {"not to be had", oss + "/oss/missing_row.png", true},
+        {"packaged", "logo_256", false},
+        {"landed", oss + "/oss/row.png", false},
+    };
+    const QRectF square(0, 0, 56, 56);
+    auto painted = [&](const QString &entry) {
+        QImage img(56, 56, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        IBrowserPhotosCell::paint(p, square, {entry}, nullptr);
+        return img;
+    };
+    const QImage placeholder = painted(QString());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        IBrowserPhotosCell widget({c.entry}, 56);
+        if (c.entry.contains("missing_row")) {
+            painted(c.entry); // asks for it
+            ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/oss/missing_row.png") >= 1; }));
+            testkit::spin(100);
+        }
+        if (c.entry.endsWith("/oss/row.png")) {
+            ASSERT_TRUE(testkit::waitUntil([&] { return painted(c.entry).pixelColor(28, 10) == QColor(0x498EF4); }, 5000));
+        }
+        const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage mine = painted(c.entry);
+        // The rounded corners left out: the widget cell clips them with its mask.
+        // Both are scaled by their own means, so edges may differ a little; the pictures may not.
+        QSet<QRgb> colours;
+        double apart = 0;
+        for (int y = 4; y < 52; ++y)
+            for (int x = 4; x < 52; ++x) {
+                const QColor a = mine.pixelColor(x, y), b = shot.pixelColor(x, y);
+                colours.insert(a.rgb());
+                apart += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+            }
+        EXPECT_LT(apart / (48 * 48), 6.0) << "painted and widget thumbnails differ";
+        EXPECT_GT(colours.size(), 2) << "never a bare grey square";
+        EXPECT_EQ(mine == placeholder, c.placeholder);
+    }
+    const QString out = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(out);
+    QImage strip(56 * cases.size() + 8 * (cases.size() + 1), 72, QImage::Format_ARGB32);
+    strip.fill(Qt::white);
+    QPainter p(&strip);
+    for (int i = 0; i < cases.size(); ++i)
+        IBrowserPhotosCell::paint(p, QRectF(8 + i * 64, 8, 56, 56), {cases[i].entry}, nullptr);
+    p.end();
+    EXPECT_TRUE(testkit::savePicture(strip, out + "/painted_thumbnails.png"));
+}
+
+// Browser pages come from the shared picture cache: a picture seen once opens again without a
+// second download, even when its address no longer answers; one that cannot be had shows the
+// placeholder picture.
+TEST_F(PhotoCellTest, BrowserPicturesComeFromTheSharedCache)
+{
+    const QString served = picture("shared.png", QColor(0x77DA63));
+    QFile f(served);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    sandbox::Behaviour ok;
+    ok.rawBody = f.readAll().toStdString();
+    ok.contentType = "image/png";
+    cloud.setBehaviour("/oss/shared.png", ok);
+    sandbox::Behaviour missing;
+    missing.httpStatus = 404;
+    cloud.setBehaviour("/oss/gone.png", missing);
+    const QString url = oss + "/oss/shared.png";
+
+    auto openOn = [&](const QStringList &paths) {
+        auto *browser = new IBrowserPhotosPage(paths, 0);
+        iShowCommonAlert(browser, {.barrierDismissible = true});
+        settle();
+        return browser;
+    };
+    IBrowserPhotosPage *first = openOn({url});
+    ASSERT_TRUE(testkit::waitUntil([&] { return first->isLoaded(0); }, 5000));
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+    settle();
+    ASSERT_EQ(main->depth(), 1);
+
+    cloud.setBehaviour("/oss/shared.png", missing);
+    IBrowserPhotosPage *again = openOn({url, oss + "/oss/gone.png"});
+    EXPECT_TRUE(again->isLoaded(0)) << "at once, from the cache";
+    const QImage shot = again->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(again->rect().center() + QPoint(0, again->minScale() * 100))), QColor(0x77DA63));
+    EXPECT_EQ(cloud.requestCount("/oss/shared.png"), 1u);
+
+    again->goToPage(1);
+    ASSERT_TRUE(testkit::waitUntil([&] { return again->isLoaded(1); }, 5000));
+    const QImage failed = again->grab().toImage();
+    const QImage expected = IImage::loadImageProvider(QString());
+    const double s = again->minScale();
+    EXPECT_NEAR(s, 0.9 * qMin(double(again->width()) / expected.width(), double(again->height()) / expected.height()), 1e-9)
+        << "the placeholder picture is the page";
+    EXPECT_NE(QColor(failed.pixel(again->rect().center())), QColor(0, 0, 0)) << "a picture, not the ring";
+    QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
+    settle();
+    EXPECT_EQ(main->depth(), 1);
+}
+
+} // namespace

@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QBuffer>
 #include <QLabel>
+#include <QSet>
 #include <QRegularExpression>
 #include "pictures.h"
 
@@ -449,6 +450,14 @@ TEST_F(TabCashierPage, CartRowsDrawTheirWebPictureAndGrowForATwoLineChip)
     QWidget *viewport = view->cartList()->listView()->viewport();
     const QPoint picture = view->rowRect(0).topLeft() + CashierProductCell::pictureRect(view->rowRect(0).size()).center();
     ASSERT_TRUE(testkit::waitUntil([&] { return viewport->grab().toImage().pixelColor(picture) == QColor(Qt::red); }));
+    // The line without a picture shows the placeholder picture, not a bare square.
+    const QRect bare = CashierProductCell::pictureRect(view->rowRect(1).size()).translated(view->rowRect(1).topLeft()).adjusted(4, 4, -4, -4);
+    const QImage shot = viewport->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = bare.top(); y <= bare.bottom(); ++y)
+        for (int x = bare.left(); x <= bare.right(); ++x)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 2);
     shoot(QStringLiteral("hd_cashier_cart_picture_and_chip.png"));
     window->resize(1920, 1080);
     main->setGeometry(QRect(0, 0, 1920, 1080));

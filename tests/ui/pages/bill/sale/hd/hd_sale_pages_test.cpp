@@ -34,6 +34,7 @@
 #include <future>
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include "pictures.h"
 
 namespace {
@@ -637,6 +638,19 @@ TEST_F(HDSaleDetailTest, LineThumbnailShowsThePictureAndOpensTheBrowser)
         const QImage shot = lines->viewport()->grab().toImage();
         return QColor(shot.pixel(pictureAt(0).center())) == QColor(220, 30, 30);
     }, 5000)) << "the web picture lands in the row";
+    {
+        // The line without a picture shows the placeholder picture, not a bare square.
+        const QImage shot = linesNow()->viewport()->grab().toImage();
+        const QRect bare = pictureAt(1).adjusted(4, 4, -4, -4);
+        QSet<QRgb> colours;
+        for (int y = bare.top(); y <= bare.bottom(); ++y)
+            for (int x = bare.left(); x <= bare.right(); ++x)
+                colours.insert(shot.pixel(x, y));
+        EXPECT_GT(colours.size(), 2);
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(testkit::savePicture(page->grab(), dir + QStringLiteral("/sale_detail_line_pictures.png")));
+    }
 
     QTest::mouseClick(linesNow()->viewport(), Qt::LeftButton, {}, pictureAt(1).center());
     settle();
