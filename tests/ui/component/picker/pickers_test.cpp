@@ -218,6 +218,42 @@ TEST_F(PickerSheet, TitleBarButtonsActOnTheirOwnClick)
     }
 }
 
+// A single sheet reads the first three "-" parts of its text; a range sheet only a text of exactly
+// three, any other falling back to today.
+TEST_F(PickerSheet, DateTextsReadForTheSheets)
+{
+    const QDate today = IDateTime::currentDateTime().date();
+    const PDuration todayValue(today.year(), today.month(), today.day());
+    const struct {
+        const char *text;
+        bool range;
+        std::optional<PDuration> start; // none: no sheet
+    } rows[] = {
+        {"2024-05-09", false, PDuration(2024, 5, 9)},
+        {"2024-05-09-1", false, PDuration(2024, 5, 9)},
+        {"2024-05-09-x", false, PDuration(2024, 5, 9)},
+        {"2024-2", false, std::nullopt},
+        {"2024-xx-09-1", false, std::nullopt},
+        {"2024-05-09-1", true, todayValue},
+        {"2024-05-09", true, PDuration(2024, 5, 9)},
+        {"2024-xx-09", true, std::nullopt},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.text << (r.range ? " (range)" : ""));
+        if (r.range)
+            DateSheetPicker().showRange(window.get(), QString::fromUtf8(r.text), "2024-05-10", nullptr);
+        else
+            DateSheetPicker().show(std::nullopt, nullptr, QString::fromUtf8(r.text));
+        settle();
+        ASSERT_EQ(sheet() != nullptr, r.start.has_value());
+        if (!sheet())
+            continue;
+        EXPECT_EQ(sheet()->selectData(), *r.start);
+        sheet()->cancel();
+        settle();
+    }
+}
+
 TEST_F(PickerSheet, RangeStartBeforeTheMinimumBecomesTheMinimum)
 {
     PDuration start;
