@@ -308,7 +308,10 @@ void HDMainstayTabBar::didUpdate(HDMainstayTabBarArgs args)
     _curTabMenus = _args.menus;
     MineLogUtil::log(QStringLiteral("_curTabMenus _curTabMenus 33: ") + QString::number(_curTabMenus.size()));
     const QList<IMenu> rows = withoutSetting(_curTabMenus);
-    if (!sameRows(rows, _column->menus())) {
+    const IVerticalTabLook &look = _column->look();
+    const bool sameSizes = look.tabWidth == _args.width && look.tabHeight == _args.cellHeight
+                           && _column->indicatorWidth() == _args.indicatorWidth;
+    if (!sameSizes || !sameRows(rows, _column->menus())) {
         MainstayTabColumn *old = _column;
         _column = makeColumn(rows);
         _layout->replaceWidget(old, _column);

@@ -52,6 +52,7 @@ public:
     double indicatorScale() const { return _scale; }
     QVariantAnimation *indicatorSpring() const { return _animation; }
     const QList<IMenu> &menus() const { return _menus; }
+    double indicatorWidth() const { return _indicatorWidth; }
 
 protected:
     void tappedOther(int index) override;
