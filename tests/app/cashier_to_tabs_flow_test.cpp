@@ -16,6 +16,7 @@
 #include "ui/pages/product/tab/hd/hd_product_list_page.h"
 
 #include <QDir>
+#include <QVariantAnimation>
 #include <cmath>
 
 namespace {
@@ -211,13 +212,26 @@ TEST_F(CashierToTabsFlow, StayingAtTheCashierKeepsTheMenuOnIt)
         const int other = menuIndex(title);
         ASSERT_GE(other, 0);
         col = frame()->tabBar()->column();
+        // The tap only asks: the cashier's indicator neither moves nor springs again meanwhile.
+        ASSERT_TRUE(testkit::waitUntil([&] { return col->indicatorScale() == 1.0; }));
+        int springs = 0;
+        const QMetaObject::Connection watch = QObject::connect(
+            col->indicatorSpring(), &QAbstractAnimation::stateChanged, col,
+            [&springs](QAbstractAnimation::State s) { springs += s == QAbstractAnimation::Running; });
         tap(col->tabColumn(), col->tabRect(other).center().toPoint());
         ASSERT_TRUE(testkit::waitUntil([&] { return leaveQuestion() != nullptr; })) << "no question before leaving";
+        EXPECT_EQ(springs, 0) << "the cashier's indicator sprang again under the question";
+        EXPECT_EQ(col->selectedIndex(), cashierTab);
+        EXPECT_EQ(col->indicatorScale(), 1.0);
+        EXPECT_TRUE(drawnHighlighted(cashierTab));
+        EXPECT_FALSE(drawnHighlighted(other));
         shootStep(QStringLiteral("leave_asked_") + (title == QStringLiteral("商品") ? "goods" : "orders"));
         ASSERT_EQ(leaveQuestion()->leftButton()->label().text, QStringLiteral("取消"));
         tap(leaveQuestion()->leftButton());
         ASSERT_TRUE(testkit::waitUntil([&] { return leaveQuestion() == nullptr; }));
-        testkit::spin(300); // the highlight's spring has settled
+        testkit::spin(300);
+        EXPECT_EQ(springs, 0) << "declining moved the highlight";
+        QObject::disconnect(watch);
         shootStep(QStringLiteral("stayed_") + (title == QStringLiteral("商品") ? "goods" : "orders"));
 
         EXPECT_EQ(frame()->logic()->menu().mark, MenuMark::cashier);

@@ -259,9 +259,6 @@ void CommonTabLogic::onTabBarTap(const IMenu &item)
                      + jsonText(menu().toJson()));
     _ports.hideKeyboard();
     if (menu().mark == MenuMark::cashier) {
-        // The bar moved its highlight with the tap; it stays on the cashier until leaving is confirmed.
-        if (tabBarController.onSelectIndex)
-            tabBarController.onSelectIndex(findIndexMenu());
         QPointer<CommonTabLogic> self(this);
         _ports.cashierLeavePage([self, item] {
             if (self && !self->isClosed())

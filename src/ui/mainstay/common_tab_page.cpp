@@ -320,11 +320,6 @@ void CommonTabPage::_onTapCommonTab(const IMenu &item)
 
 void CommonTabPage::rebuildTabBar()
 {
-    if (_tabBar) {
-        _row->removeWidget(_tabBar);
-        _tabBar->hide();
-        _tabBar->deleteLater();
-    }
     HDMainstayTabBarArgs a;
     a.selectedIndex = _logic->findIndexMenu();
     a.menus = _logic->menus();
@@ -338,6 +333,11 @@ void CommonTabPage::rebuildTabBar()
         if (_logic && _logic->menu().mark == MenuMark::cashier && FuncSettingCenter::isCashierHideSidebar())
             _logic->isTabMenuHidden.set(true);
     };
+    // The bar keeps its state across the frame's rebuilds; it takes the new values.
+    if (_tabBar) {
+        _tabBar->didUpdate(std::move(a));
+        return;
+    }
     _tabBar = new HDMainstayTabBar(a, this);
     _tabBar->setVisible(!_logic->isTabMenuHidden());
     _row->insertWidget(0, _tabBar);

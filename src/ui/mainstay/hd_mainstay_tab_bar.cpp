@@ -20,11 +20,11 @@ namespace {
 const QColor kMainstayBar = QColor(0x1E, 0x28, 0x33);
 const QColor kMainstayHighlight = QColor(0x31, 0xBF, 0xCF);
 
-IVerticalTabLook mainstayLook()
+IVerticalTabLook mainstayLook(double width, double cellHeight)
 {
     IVerticalTabLook look;
-    look.tabWidth = 100;
-    look.tabHeight = 60;
+    look.tabWidth = width;
+    look.tabHeight = cellHeight;
     look.tabColor = kMainstayBar;
     look.selectedTabColor = kMainstayBar;
     look.backgroundColor = kMainstayBar;
@@ -41,6 +41,23 @@ QList<IMenu> withoutSetting(const QList<IMenu> &menus)
             out << m;
     }
     return out;
+}
+
+// The row of the middle list for a menu index: the settings item has none (-1).
+int columnIndex(const QList<IMenu> &menus, int index)
+{
+    const bool isSetting = index >= 0 && index < menus.size() && menus.at(index).mark == MenuMark::setting;
+    return isSetting ? -1 : index;
+}
+
+bool sameRows(const QList<IMenu> &a, const QList<IMenu> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].mark != b[i].mark || a[i].title != b[i].title)
+            return false;
+    return true;
 }
 
 // The frame's selector while this bar is the frame's. A rebuilt frame installs its new bar's
@@ -130,19 +147,21 @@ void CircleAvatarCell::mouseReleaseEvent(QMouseEvent *e)
         _args.onTap();
 }
 
-MainstayTabColumn::MainstayTabColumn(const QList<IMenu> &menus, std::function<void(const IMenu &)> onTap, QWidget *parent)
-    : MainstayTabColumn(menus, std::move(onTap), parent, std::make_shared<bool>(false))
+MainstayTabColumn::MainstayTabColumn(const QList<IMenu> &menus, std::function<void(const IMenu &)> onTap, double width,
+                                     double cellHeight, double indicatorWidth, QWidget *parent)
+    : MainstayTabColumn(menus, std::move(onTap), width, cellHeight, indicatorWidth, parent, std::make_shared<bool>(false))
 {
 }
 
-MainstayTabColumn::MainstayTabColumn(const QList<IMenu> &menus, std::function<void(const IMenu &)> onTap, QWidget *parent,
-                                     std::shared_ptr<bool> armed)
-    : IVerticalTabBar<IMenu>(Args{-1, menus, {}, mainstayLook(),
+MainstayTabColumn::MainstayTabColumn(const QList<IMenu> &menus, std::function<void(const IMenu &)> onTap, double width,
+                                     double cellHeight, double indicatorWidth, QWidget *parent, std::shared_ptr<bool> armed)
+    : IVerticalTabBar<IMenu>(Args{-1, menus, {}, mainstayLook(width, cellHeight),
                                   [armed, onTap = std::move(onTap)](const IMenu &m) {
                                       if (*armed && onTap)
                                           onTap(m);
                                   }},
-                             parent)
+                             parent),
+      _menus(menus), _indicatorWidth(indicatorWidth)
 {
     *armed = true;
     // The column's scroll area shows the bar's colour below the last tab too.
@@ -167,16 +186,22 @@ void MainstayTabColumn::animateSelected()
     _animation->start();
 }
 
+void MainstayTabColumn::tappedOther(int index)
+{
+    reportSelected(index);
+}
+
 void MainstayTabColumn::paintTab(QPainter &p, int index, const QRectF &r, bool selected) const
 {
     p.fillRect(r, kMainstayBar);
-    // The indicator: 4 by the row's height, rounded on its right, scaled about its centre by the
-    // elastic animation.
+    // The indicator: its width by the row's height, rounded on its right, scaled about its centre
+    // by the elastic animation.
+    const double iw = _indicatorWidth;
     if (selected) {
         const double scale = std::max(0.0, _scale);
-        const double w = 4 * scale, h = r.height() * scale;
-        const QRectF ind(r.left() + 2 - w / 2, r.center().y() - h / 2, w, h);
-        // Square on the bar's edge, rounded by 5 on its right corners (as far as 4 wide allows).
+        const double w = iw * scale, h = r.height() * scale;
+        const QRectF ind(r.left() + iw / 2 - w / 2, r.center().y() - h / 2, w, h);
+        // Square on the bar's edge, rounded by 5 on its right corners (as far as its width allows).
         const double rx = std::min(5.0, ind.width()), ry = std::min(5.0, ind.height() / 2);
         QPainterPath path;
         path.moveTo(ind.topLeft());
@@ -189,25 +214,26 @@ void MainstayTabColumn::paintTab(QPainter &p, int index, const QRectF &r, bool s
         p.fillPath(path, kMainstayHighlight);
         QColor tint = kMainstayHighlight;
         tint.setAlphaF(0.25);
-        p.fillRect(QRectF(r.left() + 4, r.top(), r.width() - 4, r.height()), tint);
+        p.fillRect(QRectF(r.left() + iw, r.top(), r.width() - iw, r.height()), tint);
     }
     QFont f(TextSet::textFontFamily());
     f.setPixelSize(18);
     f.setWeight(QFont::Medium);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRectF(r.left() + 4, r.top(), r.width() - 4, r.height()), Qt::AlignCenter, IVerticalTabBarView::titles().value(index));
+    p.drawText(QRectF(r.left() + iw, r.top(), r.width() - iw, r.height()), Qt::AlignCenter, IVerticalTabBarView::titles().value(index));
 }
 
 HDMainstayTabBar::HDMainstayTabBar(HDMainstayTabBarArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args))
 {
     setObjectName(QStringLiteral("HDMainstayTabBar"));
     setFixedWidth(int(_args.width));
+    _selected = _args.selectedIndex;
     _curTabMenus = _args.menus;
     MineLogUtil::log(QStringLiteral("MainstayVerticalTabBar: initState"));
-    MineLogUtil::log(QStringLiteral("_curTabMenus _curTabMenus 33: ") + QString::number(_curTabMenus.size()));
 
     auto *col = new QVBoxLayout(this);
+    _layout = col;
     col->setContentsMargins(0, int(kWindowToolBar), 0, 0);
     col->setSpacing(0);
 
@@ -232,11 +258,7 @@ HDMainstayTabBar::HDMainstayTabBar(HDMainstayTabBarArgs args, QWidget *parent) :
     col->addWidget(logoRow);
     col->addSpacing(60);
 
-    // The bar reports only taps on another tab than the selected one (the column ignores the rest).
-    _column = new MainstayTabColumn(withoutSetting(_curTabMenus), [this](const IMenu &m) {
-        if (_args.onTap)
-            _args.onTap(m);
-    }, this);
+    _column = makeColumn(withoutSetting(_curTabMenus));
     col->addWidget(_column, 1);
 
     auto *bottom = new QWidget(this);
@@ -273,9 +295,46 @@ HDMainstayTabBar::HDMainstayTabBar(HDMainstayTabBarArgs args, QWidget *parent) :
     bottomLay->addWidget(_setting, 0, Qt::AlignHCenter | Qt::AlignBottom);
     col->addWidget(bottom);
 
+    installSelector();
+    // Until the first frame the selected row is tinted and its indicator still at 0.
+    _column->setSelectedQuietly(columnIndex(_curTabMenus, _selected));
+    QTimer::singleShot(0, this, [this] { _onTapIndexTabMenu(_args.selectedIndex); });
+}
+
+void HDMainstayTabBar::didUpdate(HDMainstayTabBarArgs args)
+{
+    _args = std::move(args);
+    setFixedWidth(int(_args.width));
+    _curTabMenus = _args.menus;
+    MineLogUtil::log(QStringLiteral("_curTabMenus _curTabMenus 33: ") + QString::number(_curTabMenus.size()));
+    const QList<IMenu> rows = withoutSetting(_curTabMenus);
+    const IVerticalTabLook &look = _column->look();
+    const bool sameSizes = look.tabWidth == _args.width && look.tabHeight == _args.cellHeight
+                           && _column->indicatorWidth() == _args.indicatorWidth;
+    if (!sameSizes || !sameRows(rows, _column->menus())) {
+        MainstayTabColumn *old = _column;
+        _column = makeColumn(rows);
+        _layout->replaceWidget(old, _column);
+        old->hide();
+        old->deleteLater(); // the tap that led here may still be running in it
+    }
+    installSelector();
+    _onTapIndexTabMenu(_args.selectedIndex);
+}
+
+MainstayTabColumn *HDMainstayTabBar::makeColumn(const QList<IMenu> &rows)
+{
+    // The bar reports only taps on another tab than the selected one (the column ignores the rest).
+    return new MainstayTabColumn(rows, [this](const IMenu &m) {
+        if (_args.onTap)
+            _args.onTap(m);
+    }, _args.width, _args.cellHeight, _args.indicatorWidth, this);
+}
+
+void HDMainstayTabBar::installSelector()
+{
     if (_args.controller)
         _args.controller->onSelectIndex = MainstayBarSelector{this, this};
-    _onTapIndexTabMenu(_args.selectedIndex);
 }
 
 HDMainstayTabBar::~HDMainstayTabBar()
@@ -291,8 +350,7 @@ HDMainstayTabBar::~HDMainstayTabBar()
 void HDMainstayTabBar::_onTapIndexTabMenu(int index)
 {
     _selected = index;
-    const bool isSetting = index >= 0 && index < _curTabMenus.size() && _curTabMenus.at(index).mark == MenuMark::setting;
-    _column->setSelectedQuietly(isSetting ? -1 : index);
+    _column->setSelectedQuietly(columnIndex(_curTabMenus, index));
     _column->animateSelected();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QVariantAnimation;
+class QVBoxLayout;
 
 // A small square or round picture: a network address or an asset name, with a placeholder
 // avatar while it loads or when it is missing.
@@ -40,18 +41,28 @@ private:
     QWidget *_image = nullptr;
 };
 
-// The middle list: the tabs drawn with the indicator and the elastic highlight.
+// The middle list: the tabs drawn with the indicator and the elastic highlight. A tap on another
+// tab is only reported: the frame decides whether to switch and moves the highlight itself.
 class MainstayTabColumn : public IVerticalTabBar<IMenu> {
 public:
-    MainstayTabColumn(const QList<IMenu> &menus, std::function<void(const IMenu &)> onTap, QWidget *parent);
+    MainstayTabColumn(const QList<IMenu> &menus, std::function<void(const IMenu &)> onTap, double width,
+                      double cellHeight, double indicatorWidth, QWidget *parent);
     void paintTab(QPainter &p, int index, const QRectF &rect, bool selected) const override;
     void animateSelected();
     double indicatorScale() const { return _scale; }
+    QVariantAnimation *indicatorSpring() const { return _animation; }
+    const QList<IMenu> &menus() const { return _menus; }
+    double indicatorWidth() const { return _indicatorWidth; }
+
+protected:
+    void tappedOther(int index) override;
 
 private:
     // Taps are reported only once the column is built (the base selects a tab while it builds).
-    MainstayTabColumn(const QList<IMenu> &menus, std::function<void(const IMenu &)> onTap, QWidget *parent,
-                      std::shared_ptr<bool> armed);
+    MainstayTabColumn(const QList<IMenu> &menus, std::function<void(const IMenu &)> onTap, double width,
+                      double cellHeight, double indicatorWidth, QWidget *parent, std::shared_ptr<bool> armed);
+    QList<IMenu> _menus;
+    double _indicatorWidth = 4;
     QVariantAnimation *_animation = nullptr;
     double _scale = 0;
 };
@@ -76,6 +87,8 @@ public:
 
     explicit HDMainstayTabBar(HDMainstayTabBarArgs args, QWidget *parent = nullptr);
     ~HDMainstayTabBar() override;
+    // The frame built the bar again with new values (a new menu or a new index).
+    void didUpdate(HDMainstayTabBarArgs args);
 
     int selectedIndex() const { return _selected; }
     const QList<IMenu> &curTabMenus() const { return _curTabMenus; }
@@ -89,7 +102,11 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void installSelector();
+    MainstayTabColumn *makeColumn(const QList<IMenu> &rows);
+
     HDMainstayTabBarArgs _args;
+    QVBoxLayout *_layout = nullptr;
     QList<IMenu> _curTabMenus;
     int _selected = 0;
     MainstayTabColumn *_column = nullptr;

@@ -334,7 +334,7 @@ TEST(FrameMenuIndicator, ScaledAboutItsCentreAlongTheElasticCurve)
     testkit::AnimationClock clock;
     MainstayTabColumn column({IMenu{.title = QStringLiteral("收银"), .mark = MenuMark::cashier},
                               IMenu{.title = QStringLiteral("设置"), .mark = MenuMark::setting}},
-                             nullptr, nullptr);
+                             nullptr, 100, 60, 4, nullptr);
     const QColor highlight(0x31, 0xBF, 0xCF);
     auto paint = [&column] {
         QImage img(100, 60, QImage::Format_RGB32);

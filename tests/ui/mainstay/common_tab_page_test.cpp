@@ -3,6 +3,7 @@
 #include "frame_fixture.h"
 #include "frame_ports.h"
 
+#include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "ui/pages/func_module/web/common_web_send.h"
@@ -22,6 +23,8 @@
 #include "pictures.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QVariantAnimation>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -37,10 +40,10 @@ protected:
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
 
-    void open()
+    void open(CommonTabPorts ports = frametest::otherAreasStandIn())
     {
         registerLoginRegisterPages();
-        CommonTabPage::registerPages(frametest::otherAreasStandIn());
+        CommonTabPage::registerPages(std::move(ports));
         window = std::make_unique<QWidget>();
         window->resize(kFrameWindow);
         main = new Navigator(NestNavigator::getNestNavigator(), &IBuildPage::getOnGenerateRoute, window.get());
@@ -129,6 +132,113 @@ TEST_F(FramePage, OwnerFrameSwitchesTabsAndOpensTheAccountPopup)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
     testkit::spin(350);
     EXPECT_NE(window->findChild<HDMainstayPopupView *>(), nullptr);
+}
+
+// A tap on a row only asks the frame: while the cashier waits for its leave answer the side menu
+// stays on the cashier, its indicator still; the frame's switch then moves the highlight.
+TEST_F(FramePage, ATapOnARowLeavesTheHighlightToTheFrame)
+{
+    QStringList logged;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logged](const QString &line) { logged << line; });
+    struct Restore {
+        ~Restore()
+        {
+            MineLogUtil::setConsoleSink({});
+            MineLogUtil::setConsoleEnabled(false);
+        }
+    } restore;
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    std::function<void()> pendingLeave;
+    CommonTabPorts ports = frametest::otherAreasStandIn();
+    ports.cashierLeavePage = [&pendingLeave](std::function<void()> proceed) { pendingLeave = std::move(proceed); };
+    open(ports);
+    CommonTabLogic *logic = page()->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->menus().size() == 7; }));
+    ASSERT_EQ(logic->menu().mark, MenuMark::cashier);
+    HDMainstayTabBar *bar = page()->tabBar();
+    MainstayTabColumn *col = bar->column();
+    ASSERT_TRUE(testkit::waitUntil([&] { return col->indicatorScale() == 1.0; }));
+    int springs = 0;
+    QObject::connect(col->indicatorSpring(), &QAbstractAnimation::stateChanged, col,
+                     [&springs](QAbstractAnimation::State s) { springs += s == QAbstractAnimation::Running; });
+    auto taps = [&logged] { return int(logged.filter(QStringLiteral("tab tap new: ")).size()); };
+
+    tapTab(3); // 会员, with the cashier's question pending
+    ASSERT_TRUE(pendingLeave);
+    EXPECT_EQ(taps(), 1);
+    EXPECT_EQ(logic->menu().mark, MenuMark::cashier);
+    EXPECT_EQ(bar->selectedIndex(), 0);
+    EXPECT_EQ(col->selectedIndex(), 0);
+    EXPECT_EQ(springs, 0);
+    EXPECT_EQ(col->indicatorScale(), 1.0);
+
+    pendingLeave(); // leaving confirmed: the frame switches and the bar follows
+    EXPECT_EQ(logic->menu().mark, MenuMark::member);
+    EXPECT_EQ(bar->selectedIndex(), 3);
+    EXPECT_EQ(col->selectedIndex(), 3);
+    EXPECT_GE(springs, 1);
+
+    struct Row {
+        const char *what;
+        std::function<void()> tap;
+        MenuMark after;
+        int tapsAdded;
+    };
+    const Row rows[] = {
+        {"the selected row", [&] { tapTab(3); }, MenuMark::member, 0},
+        {"设置", [&] { click(bar->settingButton()); }, MenuMark::setting, 1},
+        {"设置 while selected", [&] { click(bar->settingButton()); }, MenuMark::setting, 0},
+        {"a row from the settings", [&] { tapTab(1); }, MenuMark::sale, 1},
+    };
+    for (const Row &r : rows) {
+        const int before = taps();
+        r.tap();
+        EXPECT_EQ(logic->menu().mark, r.after) << r.what;
+        EXPECT_EQ(taps() - before, r.tapsAdded) << r.what;
+        const int index = logic->findIndexMenu();
+        EXPECT_EQ(bar->selectedIndex(), index) << r.what;
+        EXPECT_EQ(col->selectedIndex(), r.after == MenuMark::setting ? -1 : index) << r.what;
+    }
+    EXPECT_EQ(page()->tabBar(), bar) << "the bar keeps its state across the frame's rebuilds";
+    EXPECT_EQ(logged.filter(QStringLiteral("MainstayVerticalTabBar: initState")).size(), 1);
+}
+
+// The bar's own sizes: the frame's cell height and indicator width, and a menu of the settings item
+// alone (an empty middle list; "设置" is already selected, so tapping it does nothing).
+TEST_F(FramePage, BarSizesAndAMenuOfTheSettingsAlone)
+{
+    MainstayTabBarController controller;
+    QList<IMenu> tapped;
+    const IMenu setting{.title = QStringLiteral("设置"), .mark = MenuMark::setting};
+    const IMenu cashierItem{.title = QStringLiteral("收银"), .mark = MenuMark::cashier};
+    HDMainstayTabBar alone({.selectedIndex = 0, .menus = {setting}, .onTap = [&](const IMenu &m) { tapped << m; },
+                            .controller = &controller});
+    alone.resize(100, 600);
+    alone.show();
+    testkit::spin(30);
+    EXPECT_TRUE(alone.column()->menus().isEmpty());
+    click(alone.settingButton());
+    EXPECT_TRUE(tapped.isEmpty());
+
+    HDMainstayTabBar tall({.selectedIndex = 0, .width = 120, .cellHeight = 80, .indicatorWidth = 8,
+                           .menus = {cashierItem, setting}, .onTap = [&](const IMenu &m) { tapped << m; },
+                           .controller = &controller});
+    EXPECT_EQ(tall.width(), 120);
+    EXPECT_EQ(tall.column()->tabRect(0), QRectF(0, 0, 120, 80));
+    tall.column()->animateSelected();
+    ASSERT_TRUE(testkit::waitUntil([&] { return tall.column()->indicatorScale() == 1.0; }));
+    QImage row(120, 80, QImage::Format_RGB32);
+    {
+        QPainter p(&row);
+        tall.column()->paintTab(p, 0, QRectF(0, 0, 120, 80), true);
+    }
+    const QColor highlight(0x31, 0xBF, 0xCF);
+    EXPECT_EQ(row.pixelColor(7, 40), highlight); // the indicator is 8 wide
+    EXPECT_NE(row.pixelColor(9, 40), highlight);
+    EXPECT_EQ(row.pixelColor(1, 2), highlight); // the whole cell high
+    EXPECT_EQ(row.pixelColor(1, 77), highlight);
 }
 
 TEST_F(FramePage, ShiftHandOverNeedsTheSettingAndTheRight)

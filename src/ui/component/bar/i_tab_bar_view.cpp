@@ -318,6 +318,11 @@ void IVerticalTabBarView::tapped(int index)
 {
     if (index == _selected || index < 0 || index >= _titles.size())
         return;
+    tappedOther(index);
+}
+
+void IVerticalTabBarView::tappedOther(int index)
+{
     QPointer<IVerticalTabBarView> guard(this);
     select(index);
     if (!guard) // the page's callback may have closed the page

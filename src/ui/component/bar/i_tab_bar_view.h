@@ -62,7 +62,7 @@ public:
     QRectF tabRect(int index) const;
     const IVerticalTabLook &look() const { return _look; }
     QStringList titles() const { return _titles; }
-    // A tap on the tab at index (what the column reports).
+    // A tap on the tab at index (what the column reports); a tap on the selected tab does nothing.
     void tapped(int index);
     // Moves the highlight without reporting (-1: no tab highlighted).
     void setSelectedQuietly(int index);
@@ -73,6 +73,9 @@ protected:
     // Selects index and reports it (before the page moves).
     void select(int index);
     virtual void reportSelected(int index) = 0;
+    // A tap on another tab than the selected one: selects it and shows its page. A bar whose owner
+    // decides the selection itself only reports the tap.
+    virtual void tappedOther(int index);
     // Runs the creation rule; called by the owner's constructor once the menus are known.
     void start(int selectedIndex);
     void paintEvent(QPaintEvent *) override;

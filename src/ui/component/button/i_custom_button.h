@@ -44,6 +44,8 @@ public:
     const TextSet &label() const { return _label; }
     QString debounceKey() const;
     bool isEnable() const { return _args.enable; }
+    // A button made without a tap gets one from the control that shows it.
+    void setOnTap(std::function<void()> onTap) { _args.onTap = std::move(onTap); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -28,13 +28,14 @@ PickerStyle sheetStyle()
     return style;
 }
 
-// Three whole numbers separated by "-"; nullopt otherwise. parts: how many "-" parts the text had.
-std::optional<PDuration> readDashedDate(const QString &text, int *parts = nullptr)
+// Year, month and day as whole numbers from the "-"-separated parts: exactly three, or with
+// firstThree the first three of at least three; nullopt otherwise. parts: how many the text had.
+std::optional<PDuration> readDashedDate(const QString &text, bool firstThree, int *parts = nullptr)
 {
     const QStringList p = text.split(QLatin1Char('-'));
     if (parts)
         *parts = int(p.size());
-    if (p.size() != 3)
+    if (firstThree ? p.size() < 3 : p.size() != 3)
         return std::nullopt;
     bool a = false, b = false, c = false;
     const int y = p[0].trimmed().toInt(&a), m = p[1].trimmed().toInt(&b), d = p[2].trimmed().toInt(&c);
@@ -73,7 +74,7 @@ void DateSheetPicker::show(const std::optional<PDuration> &maxDate,
 {
     std::optional<PDuration> initial;
     if (!selected.isEmpty()) {
-        initial = readDashedDate(selected);
+        initial = readDashedDate(selected, true);
         if (!initial)
             return;
     }
@@ -114,7 +115,7 @@ void DateSheetPicker::showRange(QWidget *context, const QString &begin, const QS
         const QString texts[] = {begin, end};
         for (int i = 0; i < 2; ++i) {
             int parts = 0;
-            const std::optional<PDuration> d = readDashedDate(texts[i], &parts);
+            const std::optional<PDuration> d = readDashedDate(texts[i], false, &parts);
             if (!d && parts == 3)
                 return; // three parts that are not numbers: no sheet
             *targets[i] = d.value_or(todayValue);

@@ -7,6 +7,7 @@
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
+#include "ui/component/i_widgets/i_tap_area.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/toast/i_toast.h"
 
@@ -40,6 +41,22 @@ QWidget *whiteBox(QWidget *parent)
 }
 
 bool isDateOnlyRange(DateMode m) { return m == DateMode::YMD || m == DateMode::YM; }
+
+// The style's buttons come without a tap; the sheet gives each one its own: a button's own click,
+// or for another control a tap on an area holding it.
+QWidget *withTap(QWidget *control, std::function<void()> onTap)
+{
+    if (auto *button = qobject_cast<ICustomButton *>(control)) {
+        button->setOnTap(std::move(onTap));
+        return control;
+    }
+    auto *area = new ITapArea(std::move(onTap));
+    auto *lay = new QHBoxLayout(area);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(control);
+    control->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return area;
+}
 
 } // namespace
 
@@ -106,15 +123,14 @@ DatePickerSheet::DatePickerSheet(ShowDatePickerArgs args, QWidget *parent) : QWi
     QWidget *commit = style.commitButton ? style.commitButton() : PickerStyle::getCommitButton(style.context);
     if (auto *b = qobject_cast<ICustomButton *>(cancel); b && !style.cancelButton)
         b->setObjectName(QStringLiteral("pickerCancel"));
+    cancel = withTap(cancel, [this] { this->cancel(); });
+    commit = withTap(commit, [this] { confirm(); });
     barRow->addWidget(cancel);
     barRow->addStretch(1);
     if (style.title)
         barRow->addWidget(style.title());
     barRow->addStretch(1);
     barRow->addWidget(commit);
-    // The buttons were built without a tap: the sheet owns what they do.
-    cancel->installEventFilter(this);
-    commit->installEventFilter(this);
     _cancelButton = cancel;
     _commitButton = commit;
     col->addWidget(bar);
@@ -171,17 +187,6 @@ TimeDatePickerView *DatePickerSheet::makeWheels(const PDuration &value, std::fun
                                    .minDate = _args.minDate,
                                    .model = DateItemModel::parse(_args.mode),
                                    .onChanged = std::move(changed)});
-}
-
-bool DatePickerSheet::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == _cancelButton)
-            QMetaObject::invokeMethod(this, [this] { cancel(); }, Qt::QueuedConnection);
-        else if (watched == _commitButton)
-            QMetaObject::invokeMethod(this, [this] { confirm(); }, Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void DatePickerSheet::switchTo(int position)

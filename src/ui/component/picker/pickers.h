@@ -88,8 +88,9 @@ public:
                                      bool switchShown, int switchPosition, int limitRangeDays,
                                      const PDuration &minDate);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The title bar's buttons as shown.
+    QWidget *cancelButton() const { return _cancelButton; }
+    QWidget *commitButton() const { return _commitButton; }
 
 private:
     void close(bool result);

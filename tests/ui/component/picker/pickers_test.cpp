@@ -160,6 +160,100 @@ TEST_F(PickerSheet, SingleSheetStartsOnTheGivenDayAndCancelCallsNothing)
     EXPECT_EQ(sheet()->selectData().day, today.day());
 }
 
+// The title bar's buttons act on their own click: a left press released inside. A press dragged off
+// "确定" or a right click changes nothing; the sheet stays open with nothing reported.
+TEST_F(PickerSheet, TitleBarButtonsActOnTheirOwnClick)
+{
+    enum class Press { click, dragOff, rightClick };
+    const struct {
+        const char *what;
+        bool commit;
+        Press press;
+        bool closes;
+        int answers;
+    } rows[] = {
+        {"确定 tapped", true, Press::click, true, 1},
+        {"确定 pressed and dragged off", true, Press::dragOff, false, 0},
+        {"确定 right-clicked", true, Press::rightClick, false, 0},
+        {"取消 tapped", false, Press::click, true, 0},
+        {"取消 pressed and dragged off", false, Press::dragOff, false, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QStringList got;
+        int answers = 0;
+        DateSheetPicker().show(std::nullopt, [&](const QString &y, const QString &m, const QString &d) {
+            got = {y, m, d};
+            ++answers;
+        }, "2024-02-29");
+        settle();
+        layout();
+        ASSERT_NE(sheet(), nullptr);
+        QWidget *button = r.commit ? sheet()->commitButton() : sheet()->cancelButton();
+        ASSERT_NE(button, nullptr);
+        ASSERT_FALSE(button->rect().isEmpty());
+        advance(10);
+        switch (r.press) {
+        case Press::click:
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            break;
+        case Press::dragOff:
+            QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+            QTest::mouseMove(button, button->rect().center() + QPoint(0, button->height() * 2));
+            QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center() + QPoint(0, button->height() * 2));
+            break;
+        case Press::rightClick:
+            QTest::mouseClick(button, Qt::RightButton, {}, button->rect().center());
+            break;
+        }
+        settle();
+        EXPECT_EQ(sheet() == nullptr, r.closes);
+        EXPECT_EQ(answers, r.answers);
+        if (r.answers) {
+            EXPECT_EQ(got, QStringList({"2024", "02", "29"}));
+        }
+        if (sheet())
+            sheet()->cancel();
+        settle();
+    }
+}
+
+// A single sheet reads the first three "-" parts of its text; a range sheet only a text of exactly
+// three, any other falling back to today.
+TEST_F(PickerSheet, DateTextsReadForTheSheets)
+{
+    const QDate today = IDateTime::currentDateTime().date();
+    const PDuration todayValue(today.year(), today.month(), today.day());
+    const struct {
+        const char *text;
+        bool range;
+        std::optional<PDuration> start; // none: no sheet
+    } rows[] = {
+        {"2024-05-09", false, PDuration(2024, 5, 9)},
+        {"2024-05-09-1", false, PDuration(2024, 5, 9)},
+        {"2024-05-09-x", false, PDuration(2024, 5, 9)},
+        {"2024-2", false, std::nullopt},
+        {"2024-xx-09-1", false, std::nullopt},
+        {"2024-05-09-1", true, todayValue},
+        {"2024-05-09", true, PDuration(2024, 5, 9)},
+        {"2024-xx-09", true, std::nullopt},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.text << (r.range ? " (range)" : ""));
+        if (r.range)
+            DateSheetPicker().showRange(window.get(), QString::fromUtf8(r.text), "2024-05-10", nullptr);
+        else
+            DateSheetPicker().show(std::nullopt, nullptr, QString::fromUtf8(r.text));
+        settle();
+        ASSERT_EQ(sheet() != nullptr, r.start.has_value());
+        if (!sheet())
+            continue;
+        EXPECT_EQ(sheet()->selectData(), *r.start);
+        sheet()->cancel();
+        settle();
+    }
+}
+
 TEST_F(PickerSheet, RangeStartBeforeTheMinimumBecomesTheMinimum)
 {
     PDuration start;
