@@ -202,8 +202,8 @@ void CommonTabPage::registerPages(CommonTabPorts ports)
         }
     };
     ports.showChangeShifts = [] { HDChangeShiftsView::show(); };
-    // The frame's controller lives in the container for the other areas; a frame opened again
-    // keeps the one it has.
+    // The frame's controller lives in the container for the other areas. A frame opened in place
+    // of the old one (a merchant switch) does not find the old one's: that goes with its route.
     IBuildPage::registerPage(QStringLiteral("/common_tab"), [ports](const SendArguments &) {
         CommonTabLogic *logic = DI::find<CommonTabLogic>();
         return new CommonTabPage(logic ? logic : DI::put(new CommonTabLogic(ports)));
