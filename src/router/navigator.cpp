@@ -255,12 +255,18 @@ bool RouteStack::pushNamedAndRemoveUntil(const QString &name, std::any arguments
     Route *route = build(name, std::move(arguments), error);
     if (!route)
         return false;
+    // From the top downwards until a route is accepted: the routes that go. The new page is built
+    // before they are removed, so their controllers are set aside first: a page got-or-creating
+    // one of the same type makes its own instead of taking one that is closed a moment later.
+    size_t leaving = 0;
+    for (auto it = _routes.rbegin(); it != _routes.rend() && !(predicate && predicate(*it)); ++it)
+        ++leaving;
+    for (size_t i = 0; i < leaving; ++i)
+        RouteHooks::callRouteLeaving(_routes[_routes.size() - 1 - i]->id());
     push(route, std::move(onComplete));
-    // Remove from just below the new route downwards until a route is accepted.
-    while (_routes.size() > 1) {
+    // Remove from just below the new route downwards.
+    for (; leaving > 0 && _routes.size() > 1; --leaving) {
         Route *below = _routes[_routes.size() - 2];
-        if (predicate && predicate(below))
-            break;
         _routes.erase(_routes.end() - 2);
         Route *previous = _routes.size() > 1 ? _routes[_routes.size() - 2] : nullptr;
         for (auto *o : std::vector<NavigatorObserver *>(_observers))
@@ -287,6 +293,8 @@ bool RouteStack::pushReplacementNamed(const QString &name, std::any arguments, R
         return true;
     }
     _routes.pop_back();
+    // As above: the replaced route's controllers are not the new page's.
+    RouteHooks::callRouteLeaving(old->id());
     // Observers hear of a replace, not of a push and a pop.
     auto observers = std::move(_observers);
     _observers.clear();

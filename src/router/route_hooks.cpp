@@ -12,6 +12,12 @@ void RouteHooks::callRouteRemoved(quint64 routeId)
         instance().routeRemoved(routeId);
 }
 
+void RouteHooks::callRouteLeaving(quint64 routeId)
+{
+    if (instance().routeLeaving)
+        instance().routeLeaving(routeId);
+}
+
 RouteHooks::BuildScope::BuildScope(quint64 routeId)
 {
     if (instance().buildBegins)

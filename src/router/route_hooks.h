@@ -14,6 +14,9 @@ struct RouteHooks {
     std::function<void(quint64 routeId)> buildBegins;
     std::function<void()> buildEnds;
     std::function<void(quint64 routeId)> routeRemoved;
+    // A route that the navigation under way removes once the new route is built: what it registered
+    // is not found by the new route's page, which makes its own (the old ones still go with it).
+    std::function<void(quint64 routeId)> routeLeaving;
     std::function<void()> hideKeyboard;
     std::function<void()> dismissLoading;
     // Unset: a key without a page builds none (the navigator shows an empty page).
@@ -21,6 +24,7 @@ struct RouteHooks {
 
     static RouteHooks &instance();
     static void callRouteRemoved(quint64 routeId);
+    static void callRouteLeaving(quint64 routeId);
 
     // Entries made while it lives belong to the route being built.
     class BuildScope {

@@ -270,9 +270,9 @@ TEST_F(MemberFlow, SubTabsInTheFrameTitleSwitchThePage)
     EXPECT_EQ(count(kMemberFlowStoredRecords), records + 1);
 }
 
-// A clerk with the stored-value right alone: one sub-tab, so the frame's title is the member menu's
-// own, and the frame's return to the tab reaches the stored-value records' controller.
-TEST_F(MemberFlow, OnlyTheStoredValueRightShowsTheMenuTitle)
+// A clerk with the stored-value right alone: one sub-tab, which the frame's title bar still shows
+// as a one-tab bar, and the frame's return to the tab reaches the stored-value records' controller.
+TEST_F(MemberFlow, OnlyTheStoredValueRightShowsAOneTabBar)
 {
     signIn(false);
     servePermissions({412, 419}); // the member menu and the stored-value records
@@ -291,13 +291,15 @@ TEST_F(MemberFlow, OnlyTheStoredValueRightShowsTheMenuTitle)
     ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<HDStoreRecordPage *>(page->pageView()->currentWidget()) != nullptr; }));
     EXPECT_EQ(page->pageView()->count(), 1);
     EXPECT_EQ(DI::find<TabMemberLogic>()->currentMenu.mark, MenuMark::memStoreRecord);
-    EXPECT_EQ(frame()->findChild<ISlidingSegmentBase *>(QStringLiteral("MemberTitleTabs")), nullptr) << "no one-item tab bar";
-    ICommonText *title = nullptr;
+    ISlidingSegmentBase *bar = nullptr;
+    for (auto *b : frame()->findChildren<ISlidingSegmentBase *>(QStringLiteral("MemberTitleTabs")))
+        if (b->isVisible())
+            bar = b;
+    ASSERT_NE(bar, nullptr) << "a one-tab bar in the title";
+    EXPECT_EQ(bar->count(), 1);
+    EXPECT_EQ(bar->selectedIndex(), 0);
     for (ICommonText *t : frame()->findChildren<ICommonText *>(QStringLiteral("TabMenuCenterTitle")))
-        if (t->isVisible())
-            title = t;
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->plainText(), QStringLiteral("会员"));
+        EXPECT_FALSE(t->isVisible()) << "no plain title beside the bar";
     ASSERT_TRUE(waitCount(kMemberFlowStoredRecords, 1)) << askedPaths();
     savePicture(QStringLiteral("member_flow_one_right_1366x768.png"));
     window->resize(1920, 1080);

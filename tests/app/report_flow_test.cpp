@@ -136,7 +136,7 @@ TEST_F(ReportsFlow, TitleBarSubTabsSwitchReportsAndTheShownOneReloadsNothing)
     EXPECT_EQ(count(kRoadSaleStats), sales);
 }
 
-TEST_F(ReportsFlow, OneReportRightShowsThePlainTitle)
+TEST_F(ReportsFlow, OneReportRightShowsAOneTabBar)
 {
     signIn(false);
     servePermissions({434, 216, 3});
@@ -154,16 +154,13 @@ TEST_F(ReportsFlow, OneReportRightShowsThePlainTitle)
     ASSERT_TRUE(waitCount(kRoadStockList, 1)) << askedPaths();
     ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<HDStockAnalysisPage *>(shownReport()) != nullptr; }));
     EXPECT_EQ(reportTab()->logic()->tabs(), QStringList{QStringLiteral("库存")});
-    // One report: the title bar shows the menu's own title, plain, and no tab bar.
-    EXPECT_EQ(titleTabs(), nullptr);
-    ICommonText *title = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] {
-        for (ICommonText *t : frame()->findChildren<ICommonText *>(QStringLiteral("TabMenuCenterTitle")))
-            if (t->isVisible())
-                title = t;
-        return title != nullptr;
-    }));
-    EXPECT_EQ(title->plainText(), QStringLiteral("报表"));
+    // One report: the title bar still shows it as a one-tab bar, and no plain title.
+    ISlidingSegmentBase *bar = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (bar = titleTabs()) != nullptr && bar->isVisible(); }));
+    EXPECT_EQ(bar->count(), 1);
+    EXPECT_EQ(bar->selectedIndex(), 0);
+    for (ICommonText *t : frame()->findChildren<ICommonText *>(QStringLiteral("TabMenuCenterTitle")))
+        EXPECT_FALSE(t->isVisible());
     settle();
     shootFlow(QStringLiteral("flow_report_one_tab_1366x768.png"));
     window->resize(1920, 1080);

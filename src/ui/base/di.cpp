@@ -182,6 +182,27 @@ void di_internal::end(QObject *instance)
     dispose(instance);
 }
 
+void di_internal::setAsideRoute(quint64 routeId)
+{
+    if (routeId == 0)
+        return;
+    auto &map = entries();
+    forgetGoneAside();
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.route != routeId || it->second.permanent) {
+            ++it;
+            continue;
+        }
+        // Made ones wait for their route's removal; a factory not used yet is simply forgotten.
+        if (it->second.instance) {
+            Entry aside = it->second;
+            aside.factory = nullptr;
+            setAsideEntries().push_back(aside);
+        }
+        it = map.erase(it);
+    }
+}
+
 void DI::_lazyPut(const QString &key, Factory factory, bool permanent)
 {
     auto &map = entries();
@@ -314,4 +335,5 @@ void installContainerRouteHooks()
     h.buildBegins = [](quint64 routeId) { scopes().push_back(routeId); };
     h.buildEnds = [] { scopes().pop_back(); };
     h.routeRemoved = [](quint64 routeId) { DI::removeRoute(routeId); };
+    h.routeLeaving = [](quint64 routeId) { di_internal::setAsideRoute(routeId); };
 }

@@ -3,7 +3,6 @@
 #include "api_center/api/func_setting_api.h"
 #include "api_center/api/m_operator_api.h"
 #include "api_center/api/m_permission_api.h"
-#include "api_center/api/shop_api.h"
 #include "api_center/api/system_global_api.h"
 #include "api_center/api/user_corp_api.h"
 #include "common/helper_center/global.h"
@@ -14,6 +13,7 @@
 #include "ui/base/di.h"
 #include "ui/base/time_interval_cfg.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
+#include "ui/pages/choose/shops_houses/choose_shop_house_center.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "storage/print_storage.h"
@@ -154,7 +154,7 @@ void CommonTabHelper::loadPrintSettingInfo(const ApiContext &context, bool once)
 
 void CommonTabHelper::loadShopList(const ApiContext &context, bool once)
 {
-    ShopApi::fetchShopList(context, nullptr, nullptr, once);
+    ChooseShopHouseCenter().loadShopList(once, context);
 }
 
 void CommonTabHelper::loadAiPackOrigin(const ApiContext &context, ApiErrorCallBack errorCallBack, Done successCallBack)
@@ -195,8 +195,6 @@ void CommonTabHelper::loadIndustryInfo(const ApiContext &context, IndustriesDone
             std::optional<Industry> other;
             const auto it = result.find("list");
             for (const Json &row : Check::checkListValue(it == result.end() ? Json() : *it)) {
-                if (!row.is_object())
-                    continue;
                 const Industry i = Industry::fromJson(row);
                 if (i.name == QStringLiteral("其他"))
                     other = i;
@@ -206,7 +204,10 @@ void CommonTabHelper::loadIndustryInfo(const ApiContext &context, IndustriesDone
             if (other && other->id > 0)
                 list << *other;
             _industries = list;
-            MineLogUtil::log(QStringLiteral("industry list: ") + QString::number(_industries.size()));
+            Json cache = Json::array();
+            for (const Industry &i : _industries)
+                cache.push_back(i.toJson());
+            MineLogUtil::log(QStringLiteral("industry list: ") + jsonText(cache));
             if (completion)
                 completion(BackCode::success, _industries);
         });

@@ -17,8 +17,6 @@
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
-#include "ui/pages/func_module/second_screen/second_screen_helper.h"
-#include "common/helper_center/helper.h"
 
 namespace {
 
@@ -104,9 +102,6 @@ void CommonTabLogic::initConstant()
     // A fresh operator record replaces the stored one when it comes.
     curOperator.set(UserStorage::getOperator<Operator>());
     _linkUserInfo();
-    // The customer-facing window opens with the frame and starts on its welcome pictures.
-    SecondScreenHelper::instance().showSecondScreen();
-    Helper::delayed(this, [] { SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::welcome); }, 1);
 }
 
 void CommonTabLogic::_linkUserInfo()

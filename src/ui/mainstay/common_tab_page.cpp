@@ -19,6 +19,8 @@
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/mainstay/common_tab_helper.h"
+#include "common/helper_center/helper.h"
+#include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/other/ad/i_ad_center.h"
@@ -202,8 +204,8 @@ void CommonTabPage::registerPages(CommonTabPorts ports)
         }
     };
     ports.showChangeShifts = [] { HDChangeShiftsView::show(); };
-    // The frame's controller lives in the container for the other areas; a frame opened again
-    // keeps the one it has.
+    // The frame's controller lives in the container for the other areas. A frame opened in place
+    // of the old one (a merchant switch) does not find the old one's: that goes with its route.
     IBuildPage::registerPage(QStringLiteral("/common_tab"), [ports](const SendArguments &) {
         CommonTabLogic *logic = DI::find<CommonTabLogic>();
         return new CommonTabPage(logic ? logic : DI::put(new CommonTabLogic(ports)));
@@ -292,6 +294,9 @@ void CommonTabPage::initConstant()
         if (_logic)
             _logic->slideToTabMenuAndJumpToPage();
     });
+    // The customer-facing window opens with every frame and starts on its welcome pictures.
+    SecondScreenHelper::instance().showSecondScreen();
+    Helper::delayed(this, [] { SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::welcome); }, 1);
     QTimer::singleShot(500, this, [this] {
         LoginCenter &center = LoginCenter::instance();
         const bool first = OtherStorage::isFirstWork();

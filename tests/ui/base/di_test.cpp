@@ -1,6 +1,8 @@
 #include "ui/base/di.h"
 #include "ui/base/di_aside.h"
 
+#include "router/navigator.h"
+
 #include "common/utils/mine_log_util.h"
 #include "test_support.h"
 #include "ui/base/base_controller.h"
@@ -260,6 +262,78 @@ TEST_F(DITest, SetStateAfterDisposeIsDropped)
     page.dispose();
     page.setState([&] { page.shown = 2; }); // a late network reply
     EXPECT_EQ(page.shown, 1);
+}
+
+// A stack without widgets whose every page gets or creates the counter of its route's name, the
+// way a page asks the container for its controller; the container's own route hooks are in place.
+class CounterStack : public RouteStack {
+public:
+    explicit CounterStack(NavigatorKey *key)
+        : RouteStack(key, [](const RouteSettings &s, QString *) { return new Route(RouteKind::page, s, nullptr); }, nullptr)
+    {
+    }
+    ~CounterStack() override { removeAllRoutes(); }
+    std::map<quint64, QPointer<CounterLogic>> pageLogic; // route id -> the controller its page took
+
+protected:
+    void buildPage(Route *route) override
+    {
+        CounterLogic *c = DI::find<CounterLogic>(route->name());
+        pageLogic[route->id()] = c ? c : DI::put(new CounterLogic, route->name());
+    }
+    void showPage(Route *, bool) override {}
+    void hidePage(Route *) override {}
+    void updateVisibility() override {}
+    void notifyStackChanged() override {}
+};
+
+// A page built in place of the routes it removes makes its own controllers: those of the routes
+// that go are not handed to it, and are closed with their routes; a route that stays keeps
+// sharing its own.
+TEST_F(DITest, APageBuiltInPlaceOfLeavingRoutesMakesItsOwnControllers)
+{
+    const struct {
+        const char *name;
+        std::function<bool(CounterStack &)> navigate; // "/frame" again over [/frame, /choose] or [/frame]
+        bool overChooser;
+        bool keepsFirst; // the first route stays below
+    } rows[] = {
+        {"remove every route", [](CounterStack &s) { return s.pushNamedAndRemoveUntil(QStringLiteral("/frame"), {}, [](Route *) { return false; }, {}); },
+         true, false},
+        {"remove down to the first", [](CounterStack &s) {
+             return s.pushNamedAndRemoveUntil(QStringLiteral("/frame"), {}, [](Route *r) { return r->isFirst(); }, {});
+         }, true, true},
+        {"replace the top", [](CounterStack &s) { return s.pushReplacementNamed(QStringLiteral("/frame"), {}, {}); }, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        DI::reset();
+        NavigatorKey key{97};
+        CounterStack stack(&key);
+        ASSERT_TRUE(stack.start(QStringLiteral("/frame")));
+        const quint64 first = stack.topRoute()->id();
+        QPointer<CounterLogic> old = stack.pageLogic[first];
+        ASSERT_FALSE(old.isNull());
+        if (row.overChooser) {
+            ASSERT_TRUE(stack.pushNamed(QStringLiteral("/choose"), {}, {}));
+        }
+        ASSERT_TRUE(row.navigate(stack));
+        const quint64 fresh = stack.topRoute()->id();
+        QPointer<CounterLogic> made = stack.pageLogic[fresh];
+        flush();
+        if (row.keepsFirst) {
+            // The first "/frame" stays, so its controller is still the one found.
+            EXPECT_EQ(made, old);
+            EXPECT_FALSE(old.isNull());
+            continue;
+        }
+        EXPECT_TRUE(old.isNull()) << "the old page's controller goes with its route";
+        ASSERT_FALSE(made.isNull()) << "the new page keeps its own";
+        EXPECT_FALSE(made->isClosed());
+        EXPECT_EQ(DI::find<CounterLogic>(QStringLiteral("/frame")), made.data());
+        EXPECT_EQ(stack.routeNames(), QStringList{QStringLiteral("/frame")});
+    }
+    DI::reset();
 }
 
 } // namespace

@@ -212,4 +212,68 @@ TEST_F(TabLoads, IndustriesPutOtherLastAndDropItAtIdZero)
     EXPECT_EQ(got.first().name, QStringLiteral("水果生鲜"));
 }
 
+// Every entry of the list is an industry, one that is no object an empty one; the log line holds
+// the cache itself.
+TEST_F(TabLoads, IndustriesReadEveryEntryAndLogTheCache)
+{
+    signIn(true);
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &l) { logs << l.trimmed(); });
+    cloud.setData("/v1/corporation/industry/list",
+                  Json{{"list", Json::array({{{"id", 1}, {"name", "便利店"}, {"industry_pic_path", "a.png"}}, 5, {{"id", 3}, {"name", "母婴"}}})}});
+    QList<Industry> got;
+    helper()->loadIndustryInfo(ApiContext::none(), [&](BackCode, const QList<Industry> &l) { got = l; });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.isEmpty(); }));
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(false);
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0].industry_pic_path, QStringLiteral("a.png"));
+    EXPECT_EQ(got[1].id, 0);
+    EXPECT_TRUE(got[1].name.isEmpty());
+    EXPECT_EQ(got[2].name, QStringLiteral("母婴"));
+    QString line;
+    for (const QString &l : logs)
+        if (l.contains(QStringLiteral("industry list: ")))
+            line = l;
+    EXPECT_TRUE(line.contains(QStringLiteral("便利店")) && line.contains(QStringLiteral("母婴")) && line.contains(QStringLiteral("a.png")))
+        << line.toStdString();
+}
+
+// With the loading box a failure is told as the cloud's message; the caller gets the empty cache.
+TEST_F(TabLoads, AFailedIndustryLoadWithTheLoadingBoxToastsAndHandsTheEmptyCache)
+{
+    signIn(true);
+    QStringList toasts;
+    const auto watch = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
+                                        [&toasts](const QString &text) { toasts << text; });
+    cloud.setEnvelope("/v1/corporation/industry/list", Json{{"code", "B0001"}, {"msg", "行业加载失败"}, {"data", nullptr}});
+    std::optional<BackCode> code;
+    QList<Industry> got{Industry{}};
+    helper()->loadIndustryInfo(ApiContext::none(), [&](BackCode c, const QList<Industry> &l) { code = c; got = l; }, true);
+    ASSERT_TRUE(testkit::waitUntil([&] { return code.has_value(); }));
+    QObject::disconnect(watch);
+    EXPECT_EQ(*code, BackCode::fail);
+    EXPECT_TRUE(got.isEmpty());
+    EXPECT_TRUE(toasts.contains(QStringLiteral("行业加载失败"))) << toasts.join(QLatin1Char('|')).toStdString();
+}
+
+// The shops come through the chooser centre: a cached list stays unless the load is forced.
+TEST_F(TabLoads, ShopListLoadsUnlessCachedOrForced)
+{
+    signIn(true);
+    const struct {
+        bool once;
+        size_t requests; // after this row
+    } rows[] = {{false, 1}, {false, 1}, {true, 2}};
+    for (const auto &row : rows) {
+        helper()->loadShopList(ApiContext::none(), row.once);
+        ASSERT_TRUE(testkit::waitUntil([&] { return count("/v1/corporation/shop/list") == row.requests; }));
+        ASSERT_TRUE(testkit::waitUntil([] { return !Global::instance().getBasicJson(WhatJson::shop).empty(); }));
+        testkit::spin(30);
+        EXPECT_EQ(count("/v1/corporation/shop/list"), row.requests) << "once " << row.once;
+    }
+    EXPECT_EQ(Check::checkStringValue(Global::instance().getBasicJson(WhatJson::shop).at(0)["name"]), QStringLiteral("VelmoraAI演示店"));
+}
+
 } // namespace

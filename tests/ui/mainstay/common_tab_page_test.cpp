@@ -20,6 +20,8 @@
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
 #include "ui/component/bar/i_app_bar.h"
 #include "ui/pages/user_center/user/login_register/common/page/login_register_page.h"
+#include "common/helper_center/win_screen_helper.h"
+#include "platform/second_window/second_window_launcher.h"
 #include "pictures.h"
 
 #include <QDir>
@@ -394,6 +396,37 @@ TEST_F(FramePage, HelpEntryOpensTheHelpCentrePage)
     EXPECT_TRUE(send->url.startsWith(QStringLiteral("https://www.example/help/doc/3079"))) << send->url.toStdString();
     EXPECT_EQ(send->title, QStringLiteral("帮助中心"));
     EXPECT_EQ(send->entrance, WebEntrance::helperCenter);
+}
+
+// Every opening of the frame asks for the customer-facing window, also a frame opened in place of
+// the one before (a merchant switch). Here the window's program cannot start, so each ask ends in
+// the failure notice, which counts the asks.
+TEST_F(FramePage, EveryOpeningAsksForTheCustomerWindow)
+{
+    signIn(true);
+    SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
+    const QString program = launcher.program();
+    const bool hadSecond = WinScreenHelper::hasSecondScreen;
+    WinScreenHelper::hasSecondScreen = true;
+    SettingStorage::saveViceSwitch(true);
+    launcher.setProgram(storeDir.filePath(QStringLiteral("no_such_program")));
+    QStringList toasts;
+    const auto watch = QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown,
+                                        [&toasts](const QString &text) { toasts << text; });
+    const QString failed = QStringLiteral("副屏创建失败，请稍后再试");
+    open();
+    EXPECT_TRUE(testkit::waitUntil([&] { return toasts.count(failed) == 1; })) << toasts.join(QLatin1Char('|')).toStdString();
+    QPointer<CommonTabPage> first = page();
+    ASSERT_TRUE(IRouter::pushNamedAndRemoveUntil(SendArguments(QStringLiteral("/common_tab"))));
+    EXPECT_TRUE(testkit::waitUntil([&] { return toasts.count(failed) == 2; })) << toasts.join(QLatin1Char('|')).toStdString();
+    testkit::spin(IBuildPage::kTransitionMs + 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(page(), nullptr);
+    EXPECT_NE(page()->logic(), nullptr);
+    QObject::disconnect(watch);
+    launcher.setProgram(program == QCoreApplication::applicationFilePath() ? QString() : program);
+    WinScreenHelper::hasSecondScreen = hadSecond;
 }
 
 } // namespace

@@ -84,9 +84,9 @@ SingleChooseShop SingleShopHouseHelper::findDefaultSingleShopForNormal() const
     return shop;
 }
 
-void ChooseShopHouseCenter::loadShopList(bool reload)
+void ChooseShopHouseCenter::loadShopList(bool reload, const ApiContext &context)
 {
-    ShopApi::fetchShopList(ApiContext::none(), nullptr, [](BackCode, const QString &, const Json &) {}, reload);
+    ShopApi::fetchShopList(context, nullptr, [](BackCode, const QString &, const Json &) {}, reload);
 }
 
 void ChooseShopHouseCenter::loadBillShopList(ApiErrorCallBack onFail, std::function<void()> done, const ApiContext &context)

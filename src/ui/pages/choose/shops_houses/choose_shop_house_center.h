@@ -36,7 +36,7 @@ public:
     SingleShopHouseHelper helper;
 
     // Refreshes the all-shops cache (a non-empty one stays without reload); silent on failure.
-    void loadShopList(bool reload = false);
+    void loadShopList(bool reload = false, const ApiContext &context = ApiContext::none());
     // Loads the bill shops into their cache; done runs on success.
     void loadBillShopList(ApiErrorCallBack onFail, std::function<void()> done, const ApiContext &context = ApiContext::none());
 };

@@ -64,9 +64,9 @@ TabReportPage::TabReportPage(TabReportLogic *tabLogic, QWidget *parent) : BaseSt
 
 QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent)
 {
-    // One report or none: the menu's own title, plain.
+    // No report: the menu's own title, plain.
     const QStringList tabs = logic->tabs();
-    if (tabs.size() < 2)
+    if (tabs.isEmpty())
         return nullptr;
     ISlidingSegmentArgs<int> a;
     for (int i = 0; i < tabs.size(); ++i)

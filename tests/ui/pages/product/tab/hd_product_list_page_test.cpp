@@ -97,14 +97,17 @@ TEST_F(ProductListPageTest, SubTabsFollowTheSeeRights)
         t->viewDidAppear();
         EXPECT_EQ(DI::isRegistered<ProductListLogic>(), c.tabs.first() == QStringLiteral("商品"));
         EXPECT_EQ(t->findTabMenu(99).title, c.tabs.first());
-        // The frame's title bar: a tab per sub-tab from two on, else the plain title.
+        // The frame's title bar: a tab per sub-tab, one alone too.
         QWidget holder;
         auto *bar = dynamic_cast<ISlidingSegmentBase *>(TabControllers::titleCenter(MenuMark::product, &holder));
-        EXPECT_EQ(bar != nullptr, c.tabs.size() >= 2);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->count(), c.tabs.size());
     }
     DI::reset();
     signIn(false, {});
     EXPECT_EQ(TabProductLogic::obtain(StockBillPorts())->findTabMenu(0).mark, MenuMark::none);
+    QWidget holder;
+    EXPECT_EQ(TabControllers::titleCenter(MenuMark::product, &holder), nullptr); // none: the plain title
 }
 
 TEST_F(ProductListPageTest, TabSwitchShowsThePageAndItsKeyScope)

@@ -126,11 +126,11 @@ void HDTabProductPage::jumpTo(int index)
 
 namespace {
 
-// The sub-tab titles in the frame's title bar; with fewer than two the frame keeps its plain title.
+// The sub-tab titles in the frame's title bar, one tab too; with none the frame keeps its plain title.
 QWidget *productTitleTabs(TabProductLogic *logic, QWidget *parent)
 {
     const QStringList tabs = logic->tabs();
-    if (tabs.size() < 2)
+    if (tabs.isEmpty())
         return nullptr;
     ISlidingSegmentArgs<int> a;
     for (int i = 0; i < tabs.size(); ++i)
