@@ -44,9 +44,8 @@ void markStaleControllers(CloudChange change)
 {
     switch (change) {
     case CloudChange::sales:
-        // A sale, return or void moves stock: the goods list reloads when it is shown again.
         markStale<SaleAnalysisLogic, ProductAnalysisLogic, StockAnalysisLogic, FinancialAnalysisLogic, StoreRecordLogic,
-                  MemberHomeLogic, ProductListLogic>();
+                  MemberHomeLogic>();
         return;
     case CloudChange::purchases:
         markStale<StockAnalysisLogic, FinancialAnalysisLogic>();

@@ -1,10 +1,12 @@
 // From the cashier to the other tabs of the real main window, started by the program's own start-up
 // against the sandbox's demo shop: the goods tab shows the stock the cashier's sales left once it is
-// opened again, and with goods in the cart the side menu asks before leaving, its highlight
+// pulled down, and with goods in the cart the side menu asks before leaving, its highlight
 // staying on 收银 while the clerk stays.
 #include "frame_flow_fixture.h"
 
+#include "ui/base/refresh_controller.h"
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
@@ -142,7 +144,7 @@ protected:
     }
 };
 
-TEST_F(CashierToTabsFlow, GoodsTabShowsTheStockASaleLeft)
+TEST_F(CashierToTabsFlow, GoodsTabShowsTheStockASaleLeftWhenPulled)
 {
     openOnTheCashier();
     if (HasFatalFailure())
@@ -164,8 +166,8 @@ TEST_F(CashierToTabsFlow, GoodsTabShowsTheStockASaleLeft)
     EXPECT_EQ(shownStock(goods.id), QString::number(stock));
     shootStep(QStringLiteral("1_goods_before"));
 
-    // Each sale at the cashier, then the goods tab again: it asks for its goods once more and shows
-    // what is left.
+    // Each sale at the cashier, then the goods tab again: it shows the list it had until the clerk
+    // pulls it down, and then what is left.
     for (int sold = 1; sold <= 2; ++sold) {
         SCOPED_TRACE(sold);
         ASSERT_NE(openCashierTab(), nullptr);
@@ -181,13 +183,18 @@ TEST_F(CashierToTabsFlow, GoodsTabShowsTheStockASaleLeft)
         const size_t queries = goodsListQueries();
         openMenu(QStringLiteral("商品"), MenuMark::product);
         ASSERT_TRUE(testkit::waitUntil([&] { return goodsPage() != nullptr; }));
-        ASSERT_TRUE(testkit::waitUntil([&] { return goodsListQueries() == queries + 1; }, 5000)) << "the goods tab asked nothing";
+        settle();
+        EXPECT_EQ(goodsListQueries(), queries) << "a sale marks only the reports and the member pages";
+        EXPECT_EQ(shownStock(goods.id), QString::number(stock - sold + 1));
+        auto *pull = dynamic_cast<RefreshController *>(goodsPage()->logic()->refreshController().get());
+        ASSERT_NE(pull, nullptr);
+        pull->requestRefresh();
+        ASSERT_TRUE(testkit::waitUntil([&] { return goodsListQueries() > queries; }, 5000)) << "the pull asked nothing";
         waitGoodsRows();
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(testkit::waitUntil([&] { return shownStock(goods.id) == QString::number(stock - sold); }, 3000))
             << shownStock(goods.id).toStdString() << " shown, " << stock - sold << " left";
-        EXPECT_EQ(goodsListQueries(), queries + 1);
         shootStep(QStringLiteral("%1_goods_after_sale_%2").arg(sold + 1).arg(sold));
     }
 }

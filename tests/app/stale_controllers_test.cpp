@@ -68,7 +68,7 @@ TEST_F(StaleControllers, EachNoticeMarksTheControllersThatShowItsData)
 
     // Marks go to each controller kind's untagged instance: the chooser's tagged one is left as it is.
     const QStringList sale{"SaleAnalysisLogic", "ProductAnalysisLogic", "StockAnalysisLogic", "FinancialAnalysisLogic",
-                           "StoreRecordLogic", "MemberHomeLogic", "ProductListLogic"};
+                           "StoreRecordLogic", "MemberHomeLogic"};
     const QStringList stock{"StockAnalysisLogic"};
     const QStringList members{"MemberHomeLogic"};
     const auto cloudChange = [](CloudChange c) { return [c] { ApiHooks::mark(c); }; };

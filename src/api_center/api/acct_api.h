@@ -9,6 +9,6 @@ public:
     static void queryOnlineAccts(const ApiContext &context, ApiErrorCallBack errorCallBack, ApiSuccessCallBack successCallBack);
     // The result's "mer_entry_url" is the application page.
     static void queryApplyPayMerchantUrl(const ApiContext &context, ApiSuccessCallBack successCallBack, ApiErrorCallBack errorCallBack = nullptr);
-    // An id of 0 is refused without asking: a toast and the error callback with the same text.
+    // An id of 0 is refused without asking: a toast, and neither callback is called.
     static void queryOnlineAcctDetailInfo(const ApiContext &context, ApiErrorCallBack errorCallBack, int64_t id, ApiSuccessCallBack successCallBack);
 };

@@ -584,8 +584,9 @@ public:
         finishWith(Http::_handleResponseData(syntheticReply(409, shown, url)));
     }
 
-    // The handshake failed: nothing was sent. The clerk is told the kind; the log keeps the
-    // TLS library's words and each of the certificate's errors for the shop's IT.
+    // The handshake failed: nothing was sent. It is a request error like any other for the clerk;
+    // the log file keeps its kind, the TLS library's words and each of the certificate's errors
+    // for the shop's IT.
     void failSecureConnection(const QString &handshakeText, const QString &detail)
     {
         const TlsRefusal kind = tlsRefusalOf(certificateErrors, handshakeText);
@@ -596,7 +597,7 @@ public:
                              + QStringLiteral("）：") + handshakeText
                              + (errors.isEmpty() ? QString() : QStringLiteral("；证书：") + errors.join(QStringLiteral("；"))),
                          QString(), true);
-        failWithRequestError(detail, tlsRefusalText(kind));
+        failWithRequestError(detail);
     }
 
     // A PUT's status is the storage's own answer and is read as an envelope: 408 is a time-out,

@@ -4,6 +4,7 @@
 #include "net_fixture.h"
 
 #include "api_center/net/curl_download.h"
+#include "common/utils/mine_log_util.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -326,8 +327,8 @@ TEST_F(DownloadRoute, ArrivesWholeDirectAndThroughTheProxy)
 
 // A server the client cannot trust (a certificate of no trusted issuer, out of its dates, for
 // another host, or only an old protocol) gets no request (it would carry the tokens) and leaves no
-// file, straight or through the proxy's tunnel. The clerk is told it is the secure connection,
-// and of what kind; the log keeps the TLS error.
+// file, straight or through the proxy's tunnel. The clerk is told of a failed request, as for any
+// other transport error; the log file keeps the kind of refusal and the TLS error.
 TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
 {
     using Versions = sandbox::SandboxCloud::TlsVersions;
@@ -341,16 +342,23 @@ TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
         const char *why;
         sandbox::SandboxCloud *server;
         bool viaProxy;
-        const char *told;
         const char *logged;
     } rows[] = {
-        {"certificate of no trusted issuer", &stranger, false, "安全连接失败：服务器的证书不受信任", "untrusted"},
-        {"certificate out of its dates", &expired, false, "安全连接失败：服务器的证书已过期，请检查电脑的日期和时间", "expired"},
-        {"trusted certificate for another host", &misnamed, false, "安全连接失败：服务器的证书与访问的地址不符", "wrongHost"},
-        {"TLS 1.0 only", &tls10, false, "安全连接失败：服务器的加密协议版本过低", "oldProtocol"},
-        {"TLS 1.1 only", &tls11, false, "安全连接失败：服务器的加密协议版本过低", "oldProtocol"},
-        {"certificate of no trusted issuer, through the proxy", &stranger, true, "安全连接失败：服务器的证书不受信任", "untrusted"},
+        {"certificate of no trusted issuer", &stranger, false, "untrusted"},
+        {"certificate out of its dates", &expired, false, "expired"},
+        {"trusted certificate for another host", &misnamed, false, "wrongHost"},
+        {"TLS 1.0 only", &tls10, false, "oldProtocol"},
+        {"TLS 1.1 only", &tls11, false, "oldProtocol"},
+        {"certificate of no trusted issuer, through the proxy", &stranger, true, "untrusted"},
     };
+    // The records that go to the log file, beside the capture of every line.
+    QStringList fileRecords;
+    MineLogUtil::setRecordSink([&fileRecords](const QDateTime &, qint64, const QString &m) {
+        capturedLogs() << m;
+        fileRecords << m;
+    });
+    const auto restoreSink = qScopeGuard(
+        [] { MineLogUtil::setRecordSink([](const QDateTime &, qint64, const QString &m) { capturedLogs() << m; }); });
     for (const auto &row : rows) {
         for (const bool asFile : {false, true}) {
             SCOPED_TRACE(std::string(row.why) + (asFile ? ", download" : ", request"));
@@ -359,6 +367,7 @@ TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
             proxy.lines.clear();
             row.server->setFile("/files/secret.bin", "not for an impostor");
             const qsizetype logsFrom = capturedLogs().size();
+            fileRecords.clear();
             std::vector<ResponseData> got;
             if (asFile) {
                 const Outcome o = download(QString::fromStdString(row.server->baseUrl()) + "/files/secret.bin",
@@ -375,9 +384,11 @@ TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
             const QString log = capturedLogs().mid(logsFrom).join('\n');
             ASSERT_EQ(got.size(), 1u);
             EXPECT_EQ(got[0].code, BackCode::fail);
-            EXPECT_EQ(got[0].msg, QString::fromUtf8(row.told));
+            EXPECT_EQ(got[0].msg, QStringLiteral("服务不可用，请稍后再试"));
             EXPECT_TRUE(log.contains("SslHandshakeFailedError")) << log.toStdString();
-            EXPECT_TRUE(log.contains(QStringLiteral("安全连接失败（") + row.logged + QStringLiteral("）："))) << log.toStdString();
+            const QString file = fileRecords.join('\n');
+            EXPECT_TRUE(file.contains(QStringLiteral(")安全连接失败（") + row.logged + QStringLiteral("）："))) << file.toStdString();
+            EXPECT_TRUE(file.contains(QString::fromStdString(row.server->baseUrl()))) << file.toStdString();
             EXPECT_EQ(leftInOut(), QStringList{});
             EXPECT_EQ(row.server->requestCount(), 0u);
             EXPECT_EQ(proxy.lines, row.viaProxy ? QList{routetest::proxyLineFor(*row.server, "/files/secret.bin")}
