@@ -332,19 +332,7 @@ constexpr int kCallsPerHost = 6;
 struct HostCalls {
     int sending = 0;
     std::deque<HttpCall *> waiting;
-    qint64 heardAt = -1; // when the host last answered anything (netClockMs), -1 never
 };
-
-// One monotonic clock for the calls' moments.
-static qint64 netClockMs()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
 static QHash<QString, HostCalls> g_hosts; // by scheme, host and port; UI thread only
 
 // The overall time-outs of all calls, kept by one timer: a timer armed and killed for every call
@@ -440,7 +428,6 @@ public:
     bool waitingForHost = false;
     bool holdsHost = false;
     std::function<void()> sendNow; // hands it to the access manager
-    qint64 sentAt = -1;            // when it was handed to the access manager (netClockMs)
     QList<QSslError::SslError> certificateErrors; // of a refused secure connection
 
     // Sent now if its host has room, else when a call of that host ends.
@@ -473,34 +460,6 @@ public:
         holdsHost = false;
         --it->sending;
         sendWaiting(host);
-    }
-
-    // This call, sent to its host, timed out. Had the host answered nothing at all since it was
-    // sent, the host is silent: the calls waiting for it end now, rather than each waiting out
-    // another time-out behind the calls before it. They never left, so they end as a connection
-    // that could not be made does (told as such), never as a time-out that may have been carried out.
-    void timeOutWaitingOfSilentHost()
-    {
-        auto it = g_hosts.find(host);
-        if (it == g_hosts.end() || it->heardAt >= sentAt)
-            return;
-        std::vector<QPointer<HttpCall>> waiting(it->waiting.begin(), it->waiting.end());
-        for (const QPointer<HttpCall> &c : waiting)
-            if (c && c->waitingForHost && !c->done) {
-                MineLogUtil::log(QStringLiteral("接口(") + c->url + QStringLiteral(")等待连接 ") + QString::number(c->elapsed.elapsed())
-                                     + QStringLiteral(" 毫秒，主机在一个超时内没有应答，未发出"),
-                                 QString(), true);
-                c->failWithRequestError(QStringLiteral("connectTimeout,,") + c->url);
-            }
-    }
-
-    // Something of the host's answer arrived.
-    void heardFromHost()
-    {
-        if (host.isEmpty())
-            return;
-        if (auto it = g_hosts.find(host); it != g_hosts.end())
-            it->heardAt = netClockMs();
     }
 
     static void sendWaiting(const QString &key)
@@ -650,8 +609,6 @@ public:
             if (done)
                 return;
         }
-        if (holdsHost)
-            timeOutWaitingOfSilentHost();
         if (reply) {
             reply->disconnect(this);
             if (kind == CallKind::request) {
@@ -675,7 +632,6 @@ public:
     {
         if (done || !reply)
             return;
-        heardFromHost();
         if (cancelled) {
             finishSilently();
             return;
@@ -769,12 +725,6 @@ public:
             parsed->value = readJson(body.constBegin(), body.constEnd(), &parsed->why);
             return parsed;
         }));
-    }
-
-    void onAnswerProgress(qint64 received)
-    {
-        if (received > 0)
-            heardFromHost();
     }
 
     // The GET of the download, through libcurl, which fails a body cut before its length or closing chunk (see curl_download.h).
@@ -1256,10 +1206,6 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
                                               call->intercepted.contentType, transferTimeoutMs);
         QNetworkReply *reply = send(req);
         call->reply = reply;
-        call->sentAt = netClockMs();
-        if (call->kind != CallKind::download)
-            QObject::connect(reply, &QNetworkReply::downloadProgress, call,
-                             [call](qint64 received, qint64) { call->onAnswerProgress(received); });
         QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
         if (overallMs > 0)
             call->startOverallTimer(overallMs);

@@ -101,13 +101,10 @@ TEST_F(SlowCloud, EveryCallAnsweredInTimeIsTakenAndACreateIsSentOnce)
     }
 }
 
-// A cloud slower than the time-out still times out, each sent call a time-out after it was sent
-// (its outcome unknown). Having answered nothing meanwhile, the host counts as silent: the calls
-// waiting for it end with the sent ones instead of each waiting out another time-out behind the
-// calls before it. Never sent, they end as a connection that could not be made: a failure told as
-// the service being unavailable, logged with its kind and address, so that no unsent save is asked
-// about as maybe saved (the post among them never reaches the cloud).
-TEST_F(SlowCloud, ASilentHostEndsItsWaitingCallsUnsentWithTheSentOnes)
+// A cloud slower than the time-out: every call ends at its own time-out as "请求超时", a time-out
+// after it was handed to the host. The calls waiting for a connection go when the calls before
+// them end, and then wait out a time-out of their own; the post among them reaches the cloud once.
+TEST_F(SlowCloud, EachCallOfASlowHostEndsAtItsOwnTimeOut)
 {
     const int timeout = testkit::stretched(3000);
     const struct {
@@ -117,6 +114,7 @@ TEST_F(SlowCloud, ASilentHostEndsItsWaitingCallsUnsentWithTheSentOnes)
         {"answers after the time-out", timeout + testkit::stretched(1500)},
         {"never answers", 10 * timeout},
     };
+    constexpr int kCalls = 8; // one wave of six, then two
     int round = 0;
     for (const auto &c : clouds) {
         SCOPED_TRACE(c.cloud);
@@ -125,32 +123,17 @@ TEST_F(SlowCloud, ASilentHostEndsItsWaitingCallsUnsentWithTheSentOnes)
         cloud.setData(read, {{"list", Json::array()}});
         cloud.setData(create, {{"id", 78}});
         cloud.setAnswerHold(c.holdMs);
-        const qsizetype logsFrom = capturedLogs().size();
-        const auto asked = askAtOnce(20, read, create, timeout + testkit::stretched(10000));
-        int timedOut = 0, unsent = 0;
-        for (size_t i = 0; i < asked.size(); ++i) {
+        const auto asked = askAtOnce(kCalls, read, create, 2 * timeout + testkit::stretched(10000));
+        for (int i = 0; i < kCalls; ++i) {
             ASSERT_EQ(asked[i]->got.size(), 1u) << "call " << i;
             const ResponseData &r = asked[i]->got[0];
-            if (r.code == BackCode::timeout) {
-                ++timedOut;
-                EXPECT_EQ(r.msg, kSlowTimeout) << "call " << i;
-            } else {
-                ++unsent;
-                EXPECT_EQ(r.code, BackCode::fail) << "call " << i;
-                EXPECT_EQ(r.msg, QStringLiteral("服务不可用，请稍后再试")) << "call " << i;
-            }
-            EXPECT_GE(asked[i]->answeredAfterMs, timeout - 50) << "call " << i;
-            EXPECT_LT(asked[i]->answeredAfterMs, 2 * timeout) << "call " << i;
+            EXPECT_EQ(r.code, BackCode::timeout) << "call " << i;
+            EXPECT_EQ(r.msg, kSlowTimeout) << "call " << i;
+            const int wave = i < 6 ? 1 : 2;
+            EXPECT_GE(asked[i]->answeredAfterMs, wave * timeout - 50) << "call " << i;
+            EXPECT_LT(asked[i]->answeredAfterMs, (wave + 1) * timeout) << "call " << i;
         }
-        EXPECT_EQ(timedOut, 6);
-        EXPECT_EQ(unsent, 14);
-        EXPECT_EQ(asked.back()->got[0].code, BackCode::fail); // the post, which waited
-        const QString logs = capturedLogs().mid(logsFrom).join('\n');
-        EXPECT_TRUE(logs.contains(QStringLiteral("服务不可用，请稍后再试\n(connectTimeout,,") + base
-                                  + QString::fromStdString(create) + QLatin1Char(')')))
-            << logs.toStdString();
-        EXPECT_EQ(cloud.requestCount(read), 6u);
-        EXPECT_EQ(cloud.requestCount(create), 0u);
+        EXPECT_EQ(cloud.requestCount(create), 1u); // the post, which waited for the first wave
         Http().manager()->clearConnectionCache();
     }
 }
