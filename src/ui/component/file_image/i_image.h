@@ -108,9 +108,10 @@ public:
     static QImage loadImageProvider(const QString &name, QWidget *target = nullptr);
     static ImageSource loadSvgProvider(const QString &name);
 
-    static IImageView *mineBack(std::optional<QColor> color = std::nullopt, QSizeF iconSize = QSizeF(24, 24),
+    // Without an icon size the fixed icons take their own.
+    static IImageView *mineBack(std::optional<QColor> color = std::nullopt, std::optional<QSizeF> iconSize = std::nullopt,
                                 QWidget *parent = nullptr);
-    static IImageView *mineClose(std::optional<QColor> color = std::nullopt, QSizeF iconSize = QSizeF(24, 24),
+    static IImageView *mineClose(std::optional<QColor> color = std::nullopt, std::optional<QSizeF> iconSize = std::nullopt,
                                  BoxFit fit = BoxFit::contain, QWidget *parent = nullptr);
     static IImageView *mine3PointHorizontal(QWidget *parent = nullptr);
 
