@@ -32,7 +32,7 @@ QWidget *buildBars(ITabController *tabs)
     col->addWidget(IAppBar::navigationBar({}, {.tails = {NavBarItem{"add", QString("新增")}}, .titleText = "商品列表"}));
     col->addWidget(new ISearchBar({.hintText = "商品名称/条码", .onChanged = [](const QString &) {},
                                    .onSubmitted = [](const QString &) {}, .tailStyle = TailStyle::filter}));
-    col->addWidget(new ITabBar({.controller = tabs, .tabs = {"全部", "进行中", "已结束"}}));
+    col->addWidget(new ITabBar({.controller = tabs, .tabs = ITextTab::of({"全部", "进行中", "已结束"})}));
     col->addWidget(new IFilterBar({.backgroundColor = Qt::white,
                                    .filters = filterRecords({cell("全部分类", "category", IconStyle::triangle),
                                                              cell("销售单", "type", IconStyle::triangle),

@@ -350,7 +350,7 @@ TestFPage::TestFPage(QWidget *parent) : BaseStateful(parent)
     NavigationBarArgs bar;
     bar.titleText = QStringLiteral("FF Page");
     bar.transition = ITransition::present;
-    auto *tabBar = new ITabBar({.controller = _tabs, .tabs = {QStringLiteral("进货"), QStringLiteral("盘点")}});
+    auto *tabBar = new ITabBar({.controller = _tabs, .tabs = ITextTab::of({QStringLiteral("进货"), QStringLiteral("盘点")})});
     bar.title = tabBar;
     bar.tails = {NavBarItem{QStringLiteral("done"), QStringLiteral("完成"), std::nullopt, BarItemType::tail},
                  NavBarItem{QStringLiteral("done"), QStringLiteral("完成66"), std::nullopt, BarItemType::tail}};

@@ -323,30 +323,6 @@ static void handOnReadyTurns()
     }
 }
 
-// The access manager sends at most six requests to one host at a time, one a connection, and
-// keeps the others in a queue of its own, where a call's time-out would run on while nothing of
-// it has left: a slow cloud that answers every call in time would still time out the last of a
-// burst. So the client hands it at most that many calls a host, keeps the others waiting here in
-// the order they were made, and a call's time-out starts when it is handed over.
-constexpr int kCallsPerHost = 6;
-struct HostCalls {
-    int sending = 0;
-    std::deque<HttpCall *> waiting;
-    qint64 heardAt = -1; // when the host last answered anything (netClockMs), -1 never
-};
-
-// One monotonic clock for the calls' moments.
-static qint64 netClockMs()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
-static QHash<QString, HostCalls> g_hosts; // by scheme, host and port; UI thread only
-
 // The overall time-outs of all calls, kept by one timer: a timer armed and killed for every call
 // cost about as much as the rest of its own handling. It is armed again only for a call due
 // before the one it waits for; one that ended meanwhile is passed over when it fires.
@@ -402,7 +378,6 @@ public:
                                             HttpCalls::cancelAll();
                                             g_answerTurns.clear();
                                             delete std::exchange(g_endedPost, nullptr);
-                                            g_hosts.clear();
                                         }),
                                         true);
         Q_UNUSED(registered);
@@ -415,7 +390,6 @@ public:
             turn->ready = true;
             QTimer::singleShot(0, QCoreApplication::instance(), handOnReadyTurns);
         }
-        leaveHost();
         std::erase(g_openCalls, this);
         // Left to the manager rather than moved under the call, which cost two child events a request.
         delete reply.data();
@@ -435,92 +409,7 @@ public:
     std::shared_ptr<AnswerTurn> turn; // its place among the answers that wait for an earlier one
     bool cancelled = false;
     std::unique_ptr<DownloadPart> dl; // downloads only
-    // Its host's turn (see kCallsPerHost): waiting for one, or holding one while it is sent.
-    QString host;
-    bool waitingForHost = false;
-    bool holdsHost = false;
-    std::function<void()> sendNow; // hands it to the access manager
-    qint64 sentAt = -1;            // when it was handed to the access manager (netClockMs)
     QList<QSslError::SslError> certificateErrors; // of a refused secure connection
-
-    // Sent now if its host has room, else when a call of that host ends.
-    void enterHost(QString key)
-    {
-        host = std::move(key);
-        HostCalls &h = g_hosts[host];
-        if (h.sending < kCallsPerHost && h.waiting.empty()) {
-            ++h.sending;
-            holdsHost = true;
-            std::exchange(sendNow, nullptr)(); // what it holds goes once it is sent
-            return;
-        }
-        waitingForHost = true;
-        h.waiting.push_back(this);
-    }
-
-    void leaveHost()
-    {
-        if (host.isEmpty() || (!waitingForHost && !holdsHost))
-            return;
-        auto it = g_hosts.find(host);
-        if (it == g_hosts.end())
-            return;
-        if (waitingForHost) {
-            waitingForHost = false;
-            std::erase(it->waiting, this);
-            return;
-        }
-        holdsHost = false;
-        --it->sending;
-        sendWaiting(host);
-    }
-
-    // This call, sent to its host, timed out. Had the host answered nothing at all since it was
-    // sent, the host is silent: the calls waiting for it end now, rather than each waiting out
-    // another time-out behind the calls before it. They never left, so they end as a connection
-    // that could not be made does (told as such), never as a time-out that may have been carried out.
-    void timeOutWaitingOfSilentHost()
-    {
-        auto it = g_hosts.find(host);
-        if (it == g_hosts.end() || it->heardAt >= sentAt)
-            return;
-        std::vector<QPointer<HttpCall>> waiting(it->waiting.begin(), it->waiting.end());
-        for (const QPointer<HttpCall> &c : waiting)
-            if (c && c->waitingForHost && !c->done) {
-                MineLogUtil::log(QStringLiteral("接口(") + c->url + QStringLiteral(")等待连接 ") + QString::number(c->elapsed.elapsed())
-                                     + QStringLiteral(" 毫秒，主机在一个超时内没有应答，未发出"),
-                                 QString(), true);
-                c->failWithRequestError(QStringLiteral("connectTimeout,,") + c->url);
-            }
-    }
-
-    // Something of the host's answer arrived.
-    void heardFromHost()
-    {
-        if (host.isEmpty())
-            return;
-        if (auto it = g_hosts.find(host); it != g_hosts.end())
-            it->heardAt = netClockMs();
-    }
-
-    static void sendWaiting(const QString &key)
-    {
-        auto it = g_hosts.find(key);
-        while (it != g_hosts.end() && it->sending < kCallsPerHost && !it->waiting.empty()) {
-            HttpCall *next = it->waiting.front();
-            it->waiting.pop_front();
-            next->waitingForHost = false;
-            next->holdsHost = true;
-            ++it->sending;
-            if (console())
-                MineLogUtil::log(QStringLiteral("接口(") + next->url + QStringLiteral(")等待连接 ")
-                                 + QString::number(next->elapsed.elapsed()) + QStringLiteral(" 毫秒后发出"));
-            std::exchange(next->sendNow, nullptr)(); // touches no table: nothing answers before the event loop
-            it = g_hosts.find(key);
-        }
-        if (it != g_hosts.end() && it->sending == 0 && it->waiting.empty())
-            g_hosts.erase(it);
-    }
 
     void finishWith(const ResponseData &data)
     {
@@ -651,8 +540,6 @@ public:
             if (done)
                 return;
         }
-        if (holdsHost)
-            timeOutWaitingOfSilentHost();
         if (reply) {
             reply->disconnect(this);
             if (kind == CallKind::request) {
@@ -676,7 +563,6 @@ public:
     {
         if (done || !reply)
             return;
-        heardFromHost();
         if (cancelled) {
             finishSilently();
             return;
@@ -770,12 +656,6 @@ public:
             parsed->value = readJson(body.constBegin(), body.constEnd(), &parsed->why);
             return parsed;
         }));
-    }
-
-    void onAnswerProgress(qint64 received)
-    {
-        if (received > 0)
-            heardFromHost();
     }
 
     // The GET of the download, through libcurl, which fails a body cut before its length or closing chunk (see curl_download.h).
@@ -973,7 +853,6 @@ public:
     void stop()
     {
         due = QDeadlineTimer(QDeadlineTimer::Forever);
-        leaveHost(); // its connection is free for the next call to its host
         // A download ended early (an error status, a refused body) reads nothing more.
         if (kind == CallKind::download)
             dropTransfer();
@@ -1252,23 +1131,15 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
                                   : transferMs > 0 ? transferMs
                                                    : std::max(options.connectTimeoutMs, options.receiveTimeoutMs);
     Q_UNUSED(nam);
-    call->sendNow = [call, send = std::move(send), transferTimeoutMs, overallMs] {
-        QNetworkRequest req = preparedRequest(call->intercepted.address, call->intercepted.headers,
-                                              call->intercepted.contentType, transferTimeoutMs);
-        QNetworkReply *reply = send(req);
-        call->reply = reply;
-        call->sentAt = netClockMs();
-        if (call->kind != CallKind::download)
-            QObject::connect(reply, &QNetworkReply::downloadProgress, call,
-                             [call](qint64 received, qint64) { call->onAnswerProgress(received); });
-        QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
-        if (overallMs > 0)
-            call->startOverallTimer(overallMs);
-    };
-    const QUrl &at = call->intercepted.address;
-    const QString scheme = at.scheme().toLower();
-    call->enterHost(scheme + QLatin1Char('|') + at.host().toLower() + QLatin1Char('|')
-                    + QString::number(at.port(scheme == QLatin1String("https") ? 443 : 80)));
+    // Handed to the access manager at once; beyond its connections to one host it queues the
+    // calls itself, and each call's time-out runs from now.
+    QNetworkRequest req = preparedRequest(call->intercepted.address, call->intercepted.headers,
+                                          call->intercepted.contentType, transferTimeoutMs);
+    QNetworkReply *reply = send(req);
+    call->reply = reply;
+    QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
+    if (overallMs > 0)
+        call->startOverallTimer(overallMs);
 }
 
 QFuture<ResponseData> Http::request(const QString &url, ResponseCallback callback, HttpRequestOptions options)

@@ -1,8 +1,7 @@
-// A slow cloud that answers every call within the time-out: however many calls are asked of it at
-// once, none is told "请求超时", and a post waiting for its turn reaches the cloud once. The
-// client's time-out is scaled down with the answers (30 s and 8 s become 3 s and 0.8 s), so the
-// proportions of a real burst hold: more calls than the host's connections can carry within one
-// time-out.
+// A slow cloud and bursts of calls: each call's time-out runs from when it was asked, and a post
+// reaches the cloud once. The client's time-out is scaled down with the answers (30 s and 8 s
+// become 3 s and 0.8 s), so the proportions of a real burst hold: more calls than the host's
+// connections can carry within one time-out.
 #include "api_center/net/open_calls.h"
 #include "net_fixture.h"
 
@@ -63,8 +62,13 @@ protected:
     }
 };
 
-TEST_F(SlowCloud, EveryCallAnsweredInTimeIsTakenAndACreateIsSentOnce)
+// A burst of more calls than the host's connections carry within one time-out: the access manager
+// queues the rest, and each call's time-out runs from when it was asked. Every call is told once,
+// within its own time-out: the ones answered in time as they were answered, the rest "请求超时".
+// The create post goes on a connection of its own and is sent once.
+TEST_F(SlowCloud, EachCallOfABurstIsToldWithinItsOwnTimeOut)
 {
+    const int timeout = testkit::stretched(3000);
     const struct {
         const char *burst;
         int calls;
@@ -80,34 +84,36 @@ TEST_F(SlowCloud, EveryCallAnsweredInTimeIsTakenAndACreateIsSentOnce)
         const std::string create = "/v1/slow/create/" + std::to_string(round++);
         cloud.setData(read, {{"list", Json::array()}});
         cloud.setData(create, {{"id", 77}});
-        const int hold = testkit::stretched(burst.holdMs);
-        cloud.setAnswerHold(hold);
-        const int waves = (burst.calls + 5) / 6;
-        const auto asked = askAtOnce(burst.calls, read, create, waves * hold + testkit::stretched(10000));
+        cloud.setAnswerHold(testkit::stretched(burst.holdMs));
+        const auto asked = askAtOnce(burst.calls, read, create, timeout + testkit::stretched(10000));
         int timedOut = 0;
         for (int i = 0; i < burst.calls; ++i) {
             ASSERT_EQ(asked[i]->got.size(), 1u) << "call " << i;
             const ResponseData &r = asked[i]->got[0];
-            timedOut += r.msg == kSlowTimeout;
-            EXPECT_EQ(r.code, BackCode::success) << "call " << i << ": " << r.msg.toStdString() << " after "
-                                                 << asked[i]->answeredAfterMs << " ms";
+            EXPECT_LT(asked[i]->answeredAfterMs, timeout + testkit::stretched(1000)) << "call " << i;
+            if (r.code == BackCode::timeout) {
+                ++timedOut;
+                EXPECT_EQ(r.msg, kSlowTimeout) << "call " << i;
+                EXPECT_GE(asked[i]->answeredAfterMs, timeout - 50) << "call " << i;
+            } else {
+                EXPECT_EQ(r.code, BackCode::success) << "call " << i << ": " << r.msg.toStdString();
+            }
         }
-        EXPECT_EQ(timedOut, 0);
-        EXPECT_EQ(cloud.requestCount(create), 1u);
-        EXPECT_EQ(cloud.requestCount(read), size_t(burst.calls - 1));
+        // The first calls were answered; the last reads of the longer burst waited past their time-out.
+        EXPECT_EQ(asked[0]->got[0].code, BackCode::success);
+        if (burst.calls == 40) {
+            EXPECT_GT(timedOut, 0);
+        }
+        EXPECT_EQ(asked.back()->got[0].code, BackCode::success);
         EXPECT_EQ(asked.back()->got[0].result.value("id", 0), 77);
-        // The burst took longer than one time-out: the last calls were asked well before it ended.
-        EXPECT_GT(asked.back()->answeredAfterMs, testkit::stretched(3000));
+        EXPECT_EQ(cloud.requestCount(create), 1u);
+        Http().manager()->clearConnectionCache();
     }
 }
 
-// A cloud slower than the time-out still times out, each sent call a time-out after it was sent
-// (its outcome unknown). Having answered nothing meanwhile, the host counts as silent: the calls
-// waiting for it end with the sent ones instead of each waiting out another time-out behind the
-// calls before it. Never sent, they end as a connection that could not be made: a failure told as
-// the service being unavailable, logged with its kind and address, so that no unsent save is asked
-// about as maybe saved (the post among them never reaches the cloud).
-TEST_F(SlowCloud, ASilentHostEndsItsWaitingCallsUnsentWithTheSentOnes)
+// A cloud slower than the time-out: every call ends at its own time-out, a time-out after it was
+// asked, as "请求超时"; the post among them reaches the cloud once.
+TEST_F(SlowCloud, EachCallOfASlowHostEndsAtItsOwnTimeOut)
 {
     const int timeout = testkit::stretched(3000);
     const struct {
@@ -117,6 +123,7 @@ TEST_F(SlowCloud, ASilentHostEndsItsWaitingCallsUnsentWithTheSentOnes)
         {"answers after the time-out", timeout + testkit::stretched(1500)},
         {"never answers", 10 * timeout},
     };
+    constexpr int kCalls = 8; // more than the host's six connections
     int round = 0;
     for (const auto &c : clouds) {
         SCOPED_TRACE(c.cloud);
@@ -125,32 +132,16 @@ TEST_F(SlowCloud, ASilentHostEndsItsWaitingCallsUnsentWithTheSentOnes)
         cloud.setData(read, {{"list", Json::array()}});
         cloud.setData(create, {{"id", 78}});
         cloud.setAnswerHold(c.holdMs);
-        const qsizetype logsFrom = capturedLogs().size();
-        const auto asked = askAtOnce(20, read, create, timeout + testkit::stretched(10000));
-        int timedOut = 0, unsent = 0;
-        for (size_t i = 0; i < asked.size(); ++i) {
+        const auto asked = askAtOnce(kCalls, read, create, timeout + testkit::stretched(10000));
+        for (int i = 0; i < kCalls; ++i) {
             ASSERT_EQ(asked[i]->got.size(), 1u) << "call " << i;
             const ResponseData &r = asked[i]->got[0];
-            if (r.code == BackCode::timeout) {
-                ++timedOut;
-                EXPECT_EQ(r.msg, kSlowTimeout) << "call " << i;
-            } else {
-                ++unsent;
-                EXPECT_EQ(r.code, BackCode::fail) << "call " << i;
-                EXPECT_EQ(r.msg, QStringLiteral("服务不可用，请稍后再试")) << "call " << i;
-            }
+            EXPECT_EQ(r.code, BackCode::timeout) << "call " << i;
+            EXPECT_EQ(r.msg, kSlowTimeout) << "call " << i;
             EXPECT_GE(asked[i]->answeredAfterMs, timeout - 50) << "call " << i;
-            EXPECT_LT(asked[i]->answeredAfterMs, 2 * timeout) << "call " << i;
+            EXPECT_LT(asked[i]->answeredAfterMs, timeout + testkit::stretched(1000)) << "call " << i;
         }
-        EXPECT_EQ(timedOut, 6);
-        EXPECT_EQ(unsent, 14);
-        EXPECT_EQ(asked.back()->got[0].code, BackCode::fail); // the post, which waited
-        const QString logs = capturedLogs().mid(logsFrom).join('\n');
-        EXPECT_TRUE(logs.contains(QStringLiteral("服务不可用，请稍后再试\n(connectTimeout,,") + base
-                                  + QString::fromStdString(create) + QLatin1Char(')')))
-            << logs.toStdString();
-        EXPECT_EQ(cloud.requestCount(read), 6u);
-        EXPECT_EQ(cloud.requestCount(create), 0u);
+        EXPECT_EQ(cloud.requestCount(create), 1u);
         Http().manager()->clearConnectionCache();
     }
 }

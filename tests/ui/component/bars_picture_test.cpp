@@ -84,7 +84,7 @@ QWidget *buildPage(ISearchBar **searchOut, ISearchBar **labelOut)
     lv->addWidget(new ISearchBar({.shapeStyle = ShapeStyle::oval, .backgroundColor = Qt::white, .hintText = "搜索会员",
                                   .onChanged = [](const QString &) {}, .onSubmitted = [](const QString &) {}}));
     auto *tabs = new ITabController(3, 1, page);
-    auto *tabBar = new ITabBar({.controller = tabs, .tabs = {"全部", "进行中", "已结束"}});
+    auto *tabBar = new ITabBar({.controller = tabs, .tabs = ITextTab::of({"全部", "进行中", "已结束"})});
     lv->addWidget(card(tabBar));
     Filter date = barCell("今日 2024.05.01", "date", IconStyle::arrow);
     date.mark = "今日";

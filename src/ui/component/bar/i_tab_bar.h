@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QMargins>
 #include <QObject>
+#include <QList>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -27,9 +28,12 @@ private:
     int _index;
 };
 
+class QWidget;
+
 struct ITabBarArgs {
     ITabController *controller = nullptr;
-    QStringList tabs;
+    // The tab controls, usually text tabs (ITextTab, i_tab_bar_view.h); the bar takes them over.
+    QList<QWidget *> tabs;
     std::function<void(int index)> onTap;
     QMargins labelPadding = QMargins(10, 0, 10, 0);
     QMargins indicatorPadding = QMargins(0, 0, 0, 8);

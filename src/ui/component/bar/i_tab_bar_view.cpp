@@ -16,7 +16,59 @@
 #include <algorithm>
 #include <cmath>
 
+// ---- ITextTab ----
+
+ITextTab::ITextTab(QString text, QWidget *parent) : QWidget(parent), _text(std::move(text)), _set(TextSet::navigationTitle())
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents); // the row takes the taps and drags
+}
+
+QList<QWidget *> ITextTab::of(const QStringList &texts)
+{
+    QList<QWidget *> tabs;
+    for (const QString &t : texts)
+        tabs.append(new ITextTab(t));
+    return tabs;
+}
+
+TextSet ITextTab::textSet() const
+{
+    TextSet t = _set;
+    t.text = _text;
+    return t;
+}
+
+void ITextTab::setTextSet(const TextSet &set)
+{
+    _set = set;
+    update();
+}
+
+void ITextTab::setLabelRect(const QRectF &rect)
+{
+    _labelRect = rect;
+    update();
+}
+
+QSize ITextTab::sizeHint() const
+{
+    const QSizeF s = barpaint::line(textSet()).naturalSize();
+    return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+}
+
+void ITextTab::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    barpaint::line(textSet(), Qt::AlignHCenter).paint(p, _labelRect.value_or(QRectF(rect())), true);
+}
+
 // ---- ITabBar ----
+
+namespace {
+// A control's size as a layout gives it: its hint within its minimum and maximum.
+QSize tabControlSize(const QWidget *w) { return w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize()); }
+} // namespace
 
 ITabBar::ITabBar(ITabBarArgs args, QWidget *parent) : QWidget(parent), _args(std::move(args)), _controller(_args.controller)
 {
@@ -26,13 +78,21 @@ ITabBar::ITabBar(ITabBarArgs args, QWidget *parent) : QWidget(parent), _args(std
     if (!_args.unselectedTextSet)
         _args.unselectedTextSet = TextSet::navigationTitle(QString(), {.color = IColors::c_text_black(Opa::p40),
                                                                         .fontWeight = WhatFontWeight::normal});
+    _args.tabs.removeAll(nullptr);
+    for (QWidget *w : std::as_const(_args.tabs)) {
+        w->setParent(this);
+        w->setAttribute(Qt::WA_TransparentForMouseEvents); // a tap or drag is the row's
+        w->show();
+    }
     if (_controller)
         connect(_controller, &ITabController::indexChanged, this, [this] {
             revealSelected();
+            placeTabs();
             update();
         });
     setFixedHeight(_args.height);
     setCursor(Qt::PointingHandCursor);
+    placeTabs();
 }
 
 int ITabBar::selectedIndex() const { return _controller ? _controller->index() : 0; }
@@ -40,16 +100,43 @@ int ITabBar::selectedIndex() const { return _controller ? _controller->index() :
 TextSet ITabBar::labelSet(int index) const
 {
     TextSet t = index == selectedIndex() ? *_args.selectedTextSet : *_args.unselectedTextSet;
-    t.text = index >= 0 && index < _args.tabs.size() ? _args.tabs.at(index) : QString();
+    const QWidget *w = tab(index);
+    if (const auto *text = qobject_cast<const ITextTab *>(w))
+        t.text = text->text();
+    else
+        t.text = w ? w->accessibleName() : QString();
     return t;
 }
 
 double ITabBar::labelWidth(int index) const
 {
+    const QWidget *w = _args.tabs.at(index);
+    const auto *text = qobject_cast<const ITextTab *>(w);
+    if (!text)
+        return tabControlSize(w).width();
     // Measured in the selected style, so a tab does not jump when it is selected.
     TextSet t = *_args.selectedTextSet;
-    t.text = _args.tabs.at(index);
+    t.text = text->text();
     return barpaint::line(t).naturalSize().width();
+}
+
+void ITabBar::placeTabs()
+{
+    const QList<QRectF> rects = layoutTabs();
+    for (int i = 0; i < rects.size(); ++i) {
+        QWidget *w = _args.tabs.at(i);
+        const QRectF r = rects.at(i).marginsRemoved(QMarginsF(_args.labelPadding));
+        if (auto *text = qobject_cast<ITextTab *>(w)) {
+            const QRect at = r.toAlignedRect();
+            w->setGeometry(at);
+            text->setTextSet(labelSet(i));
+            text->setLabelRect(r.translated(-QPointF(at.topLeft())));
+            continue;
+        }
+        // Another control keeps its own size, centred in its tab.
+        const QSizeF own = QSizeF(tabControlSize(w)).boundedTo(r.size());
+        w->setGeometry(QRectF(r.center() - QPointF(own.width() / 2, own.height() / 2), own).toRect());
+    }
 }
 
 QList<QRectF> ITabBar::layoutTabs() const
@@ -100,6 +187,7 @@ void ITabBar::scrollTo(double x)
     if (to == _scrollX)
         return;
     _scrollX = to;
+    placeTabs();
     update();
 }
 
@@ -120,6 +208,7 @@ void ITabBar::resizeEvent(QResizeEvent *e)
     QWidget::resizeEvent(e);
     _scrollX = std::clamp(_scrollX, 0.0, maxScroll());
     revealSelected();
+    placeTabs();
 }
 
 void ITabBar::wheelEvent(QWheelEvent *e)
@@ -183,15 +272,11 @@ QSize ITabBar::sizeHint() const
     return QSize(int(std::ceil(w)), _args.height);
 }
 
+// The tabs draw themselves; the row draws the underline.
 void ITabBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QList<QRectF> tabs = layoutTabs();
-    for (int i = 0; i < tabs.size(); ++i) {
-        const QRectF r = tabs.at(i).marginsRemoved(QMarginsF(_args.labelPadding));
-        barpaint::line(labelSet(i), Qt::AlignHCenter).paint(p, r, true);
-    }
     const QRectF ind = indicatorRect();
     if (!ind.isEmpty())
         p.fillPath(IBoxDecoration::roundedPath(ind, IBoxDecoration::borderRadius(ICorner::onlyTop, 6)),

@@ -4,11 +4,37 @@
 #include "ui/component/bar/i_tab_bar.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 class QPainter;
 class QScrollArea;
 class QStackedWidget;
+
+// A tab that shows a text. The row it stands in gives it the style of its state.
+class ITextTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit ITextTab(QString text, QWidget *parent = nullptr);
+    // One text tab for each text, in their order.
+    static QList<QWidget *> of(const QStringList &texts);
+
+    const QString &text() const { return _text; }
+    // The style it is drawn in; its own text stands in it.
+    TextSet textSet() const;
+    void setTextSet(const TextSet &set);
+    // Where in it the label is drawn (the row places it to the fraction of a pixel).
+    void setLabelRect(const QRectF &rect);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString _text;
+    TextSet _set;
+    std::optional<QRectF> _labelRect;
+};
 
 class ITabBar : public QWidget {
     Q_OBJECT
@@ -17,6 +43,7 @@ public:
 
     int selectedIndex() const;
     int count() const { return int(_args.tabs.size()); }
+    QWidget *tab(int index) const { return index >= 0 && index < _args.tabs.size() ? _args.tabs.at(index) : nullptr; }
     QRectF tabRect(int index) const;
     QRectF indicatorRect() const;
     TextSet labelSet(int index) const;
@@ -38,6 +65,8 @@ private:
     double maxScroll() const;
     void scrollTo(double x);
     void revealSelected();
+    // Styles the text tabs for the selection and puts every tab in its place.
+    void placeTabs();
 
     ITabBarArgs _args;
     QPointer<ITabController> _controller;

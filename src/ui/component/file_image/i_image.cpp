@@ -230,8 +230,8 @@ IImageView::IImageView(ImageSource source, const IImageArgs &args, std::optional
       _fit(args.fit), _iconSize(args.iconSize), _boxSize(args.size), _isSetAlignment(args.isSetAlignment)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (_placeholder && _placeholder->kind == ImageSource::Kind::svg && args.placeholder &&
-        args.placeholder->format == IFileFormat::svg)
+    // An SVG placeholder is drawn white, whatever format its name was handed with.
+    if (_placeholder && _placeholder->kind == ImageSource::Kind::svg)
         _placeholderTint = QColor(Qt::white);
     const QSize hint = sizeHint();
     if (!hint.isEmpty())
@@ -528,19 +528,19 @@ ImageSource IImage::loadSvgProvider(const QString &name)
                                                                      IProject2ndFolder::other))};
 }
 
-IImageView *IImage::mineBack(std::optional<QColor> color, QSizeF iconSize, QWidget *parent)
+IImageView *IImage::mineBack(std::optional<QColor> color, std::optional<QSizeF> iconSize, QWidget *parent)
 {
     return assetSvg(QStringLiteral("icon_back"), {.color = color, .iconSize = iconSize}, parent);
 }
 
-IImageView *IImage::mineClose(std::optional<QColor> color, QSizeF iconSize, BoxFit fit, QWidget *parent)
+IImageView *IImage::mineClose(std::optional<QColor> color, std::optional<QSizeF> iconSize, BoxFit fit, QWidget *parent)
 {
     return assetSvg(QStringLiteral("icon_close"), {.color = color, .fit = fit, .iconSize = iconSize}, parent);
 }
 
 IImageView *IImage::mine3PointHorizontal(QWidget *parent)
 {
-    return assetSvg(QStringLiteral("icon_3point_horizontal"), {.iconSize = QSizeF(24, 24)}, parent);
+    return assetSvg(QStringLiteral("icon_3point_horizontal"), {}, parent);
 }
 
 QString IImage::_thumbnail(const QSizeF &iconSize, const QString &url)

@@ -113,9 +113,10 @@ public:
     static QImage loadPicture(const QString &name, const QSizeF &iconSize, bool isSmall, QWidget *target);
     static ImageSource loadSvgProvider(const QString &name);
 
-    static IImageView *mineBack(std::optional<QColor> color = std::nullopt, QSizeF iconSize = QSizeF(24, 24),
+    // Without an icon size the fixed icons take their own.
+    static IImageView *mineBack(std::optional<QColor> color = std::nullopt, std::optional<QSizeF> iconSize = std::nullopt,
                                 QWidget *parent = nullptr);
-    static IImageView *mineClose(std::optional<QColor> color = std::nullopt, QSizeF iconSize = QSizeF(24, 24),
+    static IImageView *mineClose(std::optional<QColor> color = std::nullopt, std::optional<QSizeF> iconSize = std::nullopt,
                                  BoxFit fit = BoxFit::contain, QWidget *parent = nullptr);
     static IImageView *mine3PointHorizontal(QWidget *parent = nullptr);
 

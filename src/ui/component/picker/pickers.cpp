@@ -142,7 +142,7 @@ DatePickerSheet::DatePickerSheet(ShowDatePickerArgs args, QWidget *parent) : QWi
         tl->setContentsMargins(0, 0, 0, 0);
         _switchController = new ITabController(2, _switchPos, this);
         _switchBar = new ITabBar({.controller = _switchController,
-                                  .tabs = {QStringLiteral("按日"), QStringLiteral("按月")},
+                                  .tabs = ITextTab::of({QStringLiteral("按日"), QStringLiteral("按月")}),
                                   .onTap = [this](int i) { switchTo(i); },
                                   .height = 44},
                                  tabs);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,6 +36,23 @@ protected:
         QPainterPath outline;
         outline.addRoundedRect(QRectF(QRect(box->mapTo(this, QPoint(0, 0)), box->size())), 4, 4);
         IBoxDecoration::paintBoxShadows(p, outline, shadows);
+    }
+};
+
+// A light shade over the child while a finger or the mouse holds it.
+class PressShade : public QWidget {
+public:
+    explicit PressShade(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 20));
     }
 };
 
@@ -88,9 +106,18 @@ IPopUpFollowerView::IPopUpFollowerView(QWidget *child, IPopUpFollowerViewArgs ar
     lay->setContentsMargins(0, 0, 0, 0);
     if (child)
         lay->addWidget(child);
+    _pressShade = new PressShade(this);
 }
 
 IPopUpFollowerView::~IPopUpFollowerView() { hideBubble(); }
+
+bool IPopUpFollowerView::isShowingTapFeedback() const { return _pressShade->isVisible(); }
+
+void IPopUpFollowerView::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    _pressShade->setGeometry(rect());
+}
 
 QWidget *IPopUpFollowerView::overlay() const
 {
@@ -104,12 +131,18 @@ void IPopUpFollowerView::mousePressEvent(QMouseEvent *e)
 {
     _pressed = e->button() == Qt::LeftButton;
     e->accept();
+    if (_pressed) {
+        _pressShade->setGeometry(rect());
+        _pressShade->raise();
+        _pressShade->show();
+    }
 }
 
 void IPopUpFollowerView::mouseReleaseEvent(QMouseEvent *e)
 {
     const bool tap = _pressed && rect().contains(e->position().toPoint());
     _pressed = false;
+    _pressShade->hide();
     if (tap)
         showBubble();
 }
@@ -127,7 +160,8 @@ QWidget *IPopUpFollowerView::buildBubble(QWidget *parent) const
     const int pad = int(_args.padding.value_or(12));
     auto *inner = new QVBoxLayout(box);
     inner->setContentsMargins(pad, pad, pad, pad);
-    const int maxWidth = int(window()->width() * 0.8);
+    const QScreen *shown = screen();
+    const int maxWidth = int((shown ? shown->geometry().width() : window()->width()) * 0.8);
     box->setMaximumWidth(maxWidth);
     if (_args.follower) {
         inner->addWidget(_args.follower());

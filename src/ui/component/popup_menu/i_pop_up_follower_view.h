@@ -49,12 +49,15 @@ public:
     // The bubble now shown (nullptr when none) and the layers this view has put in the overlay.
     QWidget *bubble() const { return _bubble; }
     int entryCount() const { return int(_entries.size()); }
+    // The tap feedback: shown over the child while it is held.
+    bool isShowingTapFeedback() const;
     void showBubble();
     void hideBubble();
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -67,6 +70,7 @@ private:
     IPopUpFollowerViewArgs _args;
     QList<QPointer<QWidget>> _entries;
     QPointer<QWidget> _bubble;
+    QWidget *_pressShade = nullptr;
     QList<QPointer<QWidget>> _watched; // this view and its parents up to the overlay, while shown
     bool _pressed = false;
 };

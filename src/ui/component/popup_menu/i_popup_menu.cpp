@@ -90,7 +90,20 @@ QWidget *IPopupMenu::overlay() const
     return window();
 }
 
-void IPopupMenu::showEvent(QShowEvent *) { guardRoute(); }
+void IPopupMenu::showEvent(QShowEvent *)
+{
+    guardRoute();
+    if (_measureAsked)
+        return;
+    _measureAsked = true;
+    QTimer::singleShot(0, this, [this] { measureBoxes(); });
+}
+
+void IPopupMenu::measureBoxes()
+{
+    _anchorBox = this;
+    _overlayBox = overlay();
+}
 
 void IPopupMenu::guardRoute()
 {
@@ -108,18 +121,20 @@ void IPopupMenu::_showMenu()
         _showing = false;
         return;
     }
-    QWidget *host = overlay();
-    QWidget *win = window();
+    // Asked before the first frame (no caller does): the boxes are taken now.
+    if (!_anchorBox || !_overlayBox)
+        measureBoxes();
+    QWidget *host = _overlayBox;
     if (!host || !_args.menuBuilder)
         return;
     guardRoute();
-    _anchorBox = QRect(mapTo(win, QPoint(0, 0)), size());
-    _overlayBox = QRect(host == win ? QPoint(0, 0) : host->mapTo(win, QPoint(0, 0)), host->size());
+    const QRect anchorBox(_anchorBox->mapTo(window(), QPoint(0, 0)), _anchorBox->size());
+    const QRect overlayBox(host == window() ? QPoint(0, 0) : host->mapTo(window(), QPoint(0, 0)), host->size());
 
     const double dx = _args.offsetDx, dy = _args.offsetDy;
-    const QSizeF box(std::clamp(_overlayBox.width() - 2 * dx, 0.0, double(_overlayBox.width())), _overlayBox.height());
+    const QSizeF box(std::clamp(overlayBox.width() - 2 * dx, 0.0, double(overlayBox.width())), overlayBox.height());
     // The box is centred in the overlay, then moved by the offsets.
-    const QPointF boxOrigin((_overlayBox.width() - box.width()) / 2 + dx, dy);
+    const QPointF boxOrigin((overlayBox.width() - box.width()) / 2 + dx, dy);
 
     auto *entry = new QWidget(host);
     entry->setAttribute(Qt::WA_TranslucentBackground);
@@ -134,8 +149,11 @@ void IPopupMenu::_showMenu()
         natural.setHeight(entry->heightForWidth(std::min(natural.width(), int(box.width()))));
 
     MenuLayoutDelegate delegate;
-    delegate.anchorSize = _anchorBox.size();
-    delegate.anchorOffset = QPointF(_anchorBox.x() - _overlayBox.x() - dx, _anchorBox.y() - _overlayBox.y());
+    delegate.anchorSize = anchorBox.size();
+    // The anchor where it stands in the overlay. Taken from the screen (its width less the
+    // overlay's, and the anchor's screen position) it is right only for an overlay flush with the
+    // screen's right and top edges: a window not maximised would open its menus away from them.
+    delegate.anchorOffset = QPointF(anchorBox.x() - overlayBox.x() - dx, anchorBox.y() - overlayBox.y());
     delegate.position = _args.preferredPosition;
     const MenuLayoutDelegate::Placed placed = delegate.layout(box, natural);
     _menuRect = placed.rect;

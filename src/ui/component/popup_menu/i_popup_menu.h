@@ -82,10 +82,15 @@ protected:
 private:
     void outsideTap();
     void guardRoute();
+    // After the first frame: the anchor's box (this control) and the nearest overlay's box.
+    void measureBoxes();
 
     IPopupMenuArgs _args;
-    QRect _anchorBox;  // in window coordinates, measured when the menu opens
-    QRect _overlayBox; // likewise
+    // The boxes themselves, not a copy of where they were: a menu opens beside its anchor as it
+    // stands then (a list scrolled, a pane resized).
+    QPointer<QWidget> _anchorBox;
+    QPointer<QWidget> _overlayBox;
+    bool _measureAsked = false;
     QPointer<QWidget> _entry;
     QPointer<Route> _route;
     bool _canShow = true;

@@ -17,7 +17,7 @@ TEST(ITabBar, TapSelectsAndRestylesAndMovesTheUnderline)
 {
     ITabController controller(3);
     QList<int> taps;
-    ITabBar bar({.controller = &controller, .tabs = {"全部", "进行中", "已结束"}, .onTap = [&](int i) { taps << i; }});
+    ITabBar bar({.controller = &controller, .tabs = ITextTab::of({"全部", "进行中", "已结束"}), .onTap = [&](int i) { taps << i; }});
     bar.resize(360, 46);
     bar.show();
     EXPECT_EQ(bar.selectedIndex(), 0);
@@ -36,10 +36,43 @@ TEST(ITabBar, TapSelectsAndRestylesAndMovesTheUnderline)
     EXPECT_NEAR(bar.tabRect(0).width(), 120, 1e-6); // fixed tabs share the width
 }
 
+// The tabs are controls: text tabs take the style of their state, any other control stands in
+// its tab at its own width, and a tap on either selects it.
+TEST(ITabBar, TabsAreControlsEachInItsTab)
+{
+    ITabController controller(2);
+    QList<int> taps;
+    auto *own = new QLabel("自定义");
+    own->setFixedSize(64, 24);
+    own->setAccessibleName("自定义");
+    const QList<QWidget *> tabs{new ITextTab("全部"), own};
+    ITabBar bar({.controller = &controller, .tabs = tabs, .onTap = [&](int i) { taps << i; }, .isScrollable = true});
+    bar.resize(400, 46);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    auto *text = static_cast<ITextTab *>(tabs[0]);
+    EXPECT_EQ(text->parentWidget(), &bar);
+    EXPECT_EQ(own->parentWidget(), &bar);
+    EXPECT_EQ(text->textSet().text, "全部");
+    EXPECT_EQ(text->textSet().color->rgba(), IColors::c_text_black().rgba());
+    EXPECT_EQ(bar.labelSet(1).text, "自定义");
+    // The control's tab is its own width and the row's padding.
+    EXPECT_DOUBLE_EQ(bar.tabRect(1).width(), 64 + 20);
+    EXPECT_TRUE(bar.tabRect(1).toAlignedRect().contains(own->geometry()));
+    EXPECT_TRUE(bar.tabRect(0).toAlignedRect().contains(text->geometry()));
+
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, own->geometry().center());
+    EXPECT_EQ(taps, QList<int>{1});
+    EXPECT_EQ(controller.index(), 1);
+    EXPECT_EQ(text->textSet().color->rgba(), IColors::c_text_black(Opa::p40).rgba());
+    EXPECT_EQ(text->textSet().fontWeight, WhatFontWeight::normal);
+    EXPECT_NEAR(bar.indicatorRect().width(), 64, 1e-6); // the underline is as wide as the control
+}
+
 TEST(ITabBar, ScrollableTabsTakeTheirOwnWidthFromTheStart)
 {
     ITabController controller(2);
-    ITabBar bar({.controller = &controller, .tabs = {"日", "月份"}, .isScrollable = true});
+    ITabBar bar({.controller = &controller, .tabs = ITextTab::of({"日", "月份"}), .isScrollable = true});
     bar.resize(600, 46);
     EXPECT_DOUBLE_EQ(bar.tabRect(0).left(), 0);
     EXPECT_LT(bar.tabRect(0).width(), bar.tabRect(1).width());
@@ -61,7 +94,7 @@ TEST(ITabBar, ScrollableRowWiderThanTheBarScrolls)
         ITabController controller(int(tabs.size()));
         QList<int> taps;
         ITabBar bar({.controller = &controller,
-                     .tabs = tabs,
+                     .tabs = ITextTab::of(tabs),
                      .onTap = [&](int i) { taps << i; },
                      .isScrollable = true,
                      .tabAlignment = c.align});

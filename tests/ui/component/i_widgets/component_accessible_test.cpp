@@ -77,7 +77,7 @@ TEST(ComponentAccessible, TabAndSegmentBarsArePageTabListsWithATabEach)
     auto *controller = new ITabController(3, 1, &w.window);
     ITabBarArgs bar;
     bar.controller = controller;
-    bar.tabs = {QStringLiteral("全部"), QStringLiteral("销售"), QStringLiteral("退货")};
+    bar.tabs = ITextTab::of({QStringLiteral("全部"), QStringLiteral("销售"), QStringLiteral("退货")});
     bar.onTap = [&tapped](int i) { tapped = i; };
     w.column->addWidget(new ITabBar(bar));
     QString chosen;

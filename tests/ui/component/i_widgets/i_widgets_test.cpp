@@ -259,15 +259,35 @@ TEST(IImage, AssetIsDrawnAtItsIconSizeOrItsOwnCentredInItsBox)
     }
 }
 
-TEST(IImage, SvgFunctionsShowTheSvgOfTheirPlaceholder)
+// Handed in either format, the placeholder of the SVG functions is the SVG of its name, drawn
+// white (the avatar's own grey-blue fill among it).
+TEST(IImage, SvgFunctionsShowTheSvgOfTheirPlaceholderInWhite)
 {
-    const ImagePlaceholder avatar{QStringLiteral("icon_avatar")}; // handed with the default format
-    std::unique_ptr<IImageView> asset(IImage::assetSvg("", {.placeholder = avatar}));
-    std::unique_ptr<IImageView> web(IImage::networkSvg("", {.placeholder = avatar}));
-    for (IImageView *v : {asset.get(), web.get()}) {
-        ASSERT_TRUE(v->placeholder());
-        EXPECT_EQ(v->placeholder()->kind, ImageSource::Kind::svg);
-        EXPECT_EQ(v->placeholder()->path, ":/assets/svg/other/icon_avatar.svg");
+    for (IFileFormat format : {IFileFormat::png, IFileFormat::svg}) {
+        const ImagePlaceholder avatar{QStringLiteral("icon_avatar"), format};
+        std::unique_ptr<IImageView> asset(IImage::assetSvg("", {.iconSize = QSizeF(32, 32), .placeholder = avatar}));
+        std::unique_ptr<IImageView> web(IImage::networkSvg("", {.iconSize = QSizeF(32, 32), .placeholder = avatar}));
+        for (IImageView *v : {asset.get(), web.get()}) {
+            const std::string what = std::string(v == asset.get() ? "assetSvg" : "networkSvg") + (format == IFileFormat::png ? ", png" : ", svg");
+            ASSERT_TRUE(v->placeholder()) << what;
+            EXPECT_EQ(v->placeholder()->kind, ImageSource::Kind::svg) << what;
+            EXPECT_EQ(v->placeholder()->path, ":/assets/svg/other/icon_avatar.svg") << what;
+            v->resize(32, 32);
+            QImage img(v->size(), QImage::Format_ARGB32);
+            img.fill(Qt::transparent);
+            v->render(&img);
+            int opaque = 0, notWhite = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (c.alpha() < 250)
+                        continue;
+                    ++opaque;
+                    notWhite += c.red() < 250 || c.green() < 250 || c.blue() < 250;
+                }
+            EXPECT_GT(opaque, 500) << what;
+            EXPECT_EQ(notWhite, 0) << what;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -21,9 +22,10 @@ QWidget *fixedBox(QSize size)
 
 // A 1366 x 768 window with one anchor button driving a menu of 240 x 200.
 struct MenuWindow {
-    explicit MenuWindow(QRect anchorBox, PreferredPosition pos = PreferredPosition::bottom, double dx = 0)
+    explicit MenuWindow(QRect anchorBox, PreferredPosition pos = PreferredPosition::bottom, double dx = 0,
+                        QPoint windowAt = QPoint(0, 0))
     {
-        window.resize(1366, 768);
+        window.setGeometry(QRect(windowAt, QSize(1366, 768)));
         anchor = new QPushButton(QStringLiteral("更多"));
         menu = new IPopupMenu({.child = anchor,
                                .offsetDx = dx,
@@ -69,14 +71,20 @@ TEST(IPopupMenuTest, AnchoredAndShiftedSidewaysAtTheWindowEdges)
         {"right edge, preferred top", {1300, 540, 66, 28}, PreferredPosition::top, {1126, 340, 240, 200}},
     };
     const QRect windowRect(0, 0, 1366, 768);
-    for (const Row &row : rows) {
-        MenuWindow w(row.anchor, row.pos);
-        w.controller.showMenu();
-        ASSERT_TRUE(w.controller.isShowing()) << row.what;
-        EXPECT_EQ(w.menuRect(), row.expected) << row.what;
-        EXPECT_TRUE(windowRect.contains(w.menuRect())) << row.what;
-        EXPECT_EQ(IPopupMenu::_menuRect, QRectF(row.expected)) << row.what;
-        EXPECT_EQ(w.states, std::vector<bool>{true}) << row.what;
+    // Wherever the window stands on its screen (not maximised, it is centred on a wider one), the
+    // menu opens beside its anchor.
+    for (const QPoint windowAt : {QPoint(0, 0), QPoint(277, 156)}) {
+        for (const Row &row : rows) {
+            const std::string what = std::string(row.what) + (windowAt.isNull() ? "" : ", window moved");
+            MenuWindow w(row.anchor, row.pos, 0, windowAt);
+            ASSERT_LE((w.window.mapToGlobal(QPoint(0, 0)) - windowAt).manhattanLength(), 4) << what; // a frame's width
+            w.controller.showMenu();
+            ASSERT_TRUE(w.controller.isShowing()) << what;
+            EXPECT_EQ(w.menuRect(), row.expected) << what;
+            EXPECT_TRUE(windowRect.contains(w.menuRect())) << what;
+            EXPECT_EQ(IPopupMenu::_menuRect, QRectF(row.expected)) << what;
+            EXPECT_EQ(w.states, std::vector<bool>{true}) << what;
+        }
     }
 }
 
@@ -187,7 +195,12 @@ TEST(IPopUpFollowerViewTest, BubbleUnderTheChildAndClosedByAnyTap)
     QTest::mouseClick(silent, Qt::LeftButton);
     EXPECT_EQ(silent->bubble(), nullptr);
 
-    QTest::mouseClick(view, Qt::LeftButton);
+    // The child shades while it is held (the tap feedback); the bubble opens on the release.
+    QTest::mousePress(view, Qt::LeftButton);
+    EXPECT_TRUE(view->isShowingTapFeedback());
+    EXPECT_EQ(view->bubble(), nullptr);
+    QTest::mouseRelease(view, Qt::LeftButton);
+    EXPECT_FALSE(view->isShowingTapFeedback());
     QWidget *bubble = view->bubble();
     ASSERT_NE(bubble, nullptr);
     const QRect b(bubble->mapTo(&window, QPoint(0, 0)), bubble->size());
@@ -206,7 +219,7 @@ TEST(IPopUpFollowerViewTest, BubbleUnderTheChildAndClosedByAnyTap)
     EXPECT_EQ(view->bubble(), nullptr);
     EXPECT_EQ(view->entryCount(), 0);
 
-    // A long text above the child wraps at 80 % of the window, with the arrow below pointing down.
+    // A long text above the child wraps at 80 % of the screen's width, with the arrow below pointing down.
     auto *top = new IPopUpFollowerView(new QLabel(QStringLiteral("商品")),
                                        {.followerText = QString(400, QChar(0x957F)), .isShowTop = true}, &window);
     top->setGeometry(600, 600, 100, 30);
@@ -214,7 +227,8 @@ TEST(IPopUpFollowerViewTest, BubbleUnderTheChildAndClosedByAnyTap)
     QTest::mouseClick(top, Qt::LeftButton);
     ASSERT_NE(top->bubble(), nullptr);
     const QRect tb(top->bubble()->mapTo(&window, QPoint(0, 0)), top->bubble()->size());
-    EXPECT_LE(tb.width(), int(1366 * 0.8));
+    ASSERT_NE(top->screen(), nullptr);
+    EXPECT_EQ(tb.width(), int(top->screen()->geometry().width() * 0.8));
     EXPECT_GT(tb.height(), 60); // several lines
     EXPECT_EQ(tb.bottom() + 1, 600);
     EXPECT_TRUE(top->bubble()->findChild<FollowerArrow *>()->pointsDown());

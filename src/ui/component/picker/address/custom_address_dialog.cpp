@@ -188,14 +188,14 @@ void CustomAddressDialog::rebuild()
     bl->setContentsMargins(0, 0, 0, 0);
     bl->setSpacing(0);
     _areaBar = new ITabBar({.controller = _areaController,
-                            .tabs = _areaTabs,
+                            .tabs = ITextTab::of(_areaTabs),
                             .onTap = [this](int i) { tapAreaTab(i); },
                             .tabAlignment = Qt::AlignCenter},
                            _bars);
     TextSet selected = TextSet::normal(QString(), {.color = IColors::c_main_default()});
     TextSet other = TextSet::normal(QString(), {.color = IColors::c_text_title()});
     _levelBar = new ITabBar({.controller = _levelController,
-                             .tabs = _levelTabs,
+                             .tabs = ITextTab::of(_levelTabs),
                              .onTap = [this](int i) { tapLevelTab(i); },
                              .unselectedTextSet = other,
                              .selectedTextSet = selected,

@@ -31,7 +31,7 @@ void HDMarketingStatusBarView::rebuild()
     ITabBarArgs a;
     a.controller = _controller;
     for (const MarketingStatusTab &t : tabs)
-        a.tabs << t.label;
+        a.tabs << new ITextTab(t.label);
     a.isScrollable = true;
     a.tabAlignment = Qt::AlignLeft;
     QPointer<HDMarketingStatusBarView> self(this);

@@ -26,7 +26,7 @@ HDPrintSettingView::HDPrintSettingView(PrintType type, QWidget *parent)
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    _bar = new ITabBar({.controller = _tabs, .tabs = _titles}, this);
+    _bar = new ITabBar({.controller = _tabs, .tabs = ITextTab::of(_titles)}, this);
     col->addWidget(_bar);
     // Only a tap on a tab changes the page: the pager takes no swipe.
     _pager = new QStackedWidget(this);
