@@ -285,6 +285,7 @@ TEST_F(AppBarFixture, WindowButtonsDriveTheMainWindow)
     QWidget *drag = b->findChild<QWidget *>("winDragArea");
     ASSERT_NE(drag, nullptr);
     QTest::mouseDClick(drag, Qt::LeftButton, {}, QPoint(100, 16));
+    QTest::mouseRelease(drag, Qt::LeftButton, {}, QPoint(100, 16)); // the double click's lift
     EXPECT_TRUE(WindowHelper::isMaximized);
 
     // On a display of 1366 or narrower the restore keeps the window maximised.
