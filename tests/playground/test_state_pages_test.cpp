@@ -115,7 +115,8 @@ TEST_F(TestStatePagesTest, PageFTabsMoveOnlyTheSelection)
     ASSERT_NE(lead, nullptr);
     EXPECT_EQ(lead->property("leadIconStyle").toString(), QStringLiteral("close"));
 
-    // Both "done" items show their whole text, and a tap on them reaches no handler.
+    // Both "done" items keep their 50-wide share, the longer text cut inside it, and a tap on them
+    // reaches no handler.
     const QList<QWidget *> done = page->findChildren<QWidget *>(QStringLiteral("navTail_done"));
     ASSERT_EQ(done.size(), 2);
     QStringList shown;
@@ -123,8 +124,8 @@ TEST_F(TestStatePagesTest, PageFTabsMoveOnlyTheSelection)
         auto *text = button->findChild<ICommonText *>();
         ASSERT_NE(text, nullptr);
         shown << text->plainText();
+        EXPECT_EQ(button->width(), 50) << text->plainText().toStdString();
         EXPECT_TRUE(button->rect().contains(text->geometry())) << text->plainText().toStdString();
-        EXPECT_EQ(text->width(), text->sizeHint().width()) << text->plainText().toStdString();
         tap(button);
     }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("完成"), QStringLiteral("完成66")}));

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QTest>
 #include <QThreadPool>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +23,25 @@
 #endif
 
 namespace {
+
+// Takes the lift of a button that a case pressed and never let go.
+class LiftSink : public QWidget {
+    void mouseReleaseEvent(QMouseEvent *e) override { e->accept(); }
+};
+
+// A double click, or a check failing between a press and its lift, leaves the application
+// thinking a button is held; views that wait for the lift before they rebuild (RebuildLater)
+// would then wait through the next case, which taps them by their own calls.
+void liftHeldButtons()
+{
+    const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+    if (held == Qt::NoButton)
+        return;
+    LiftSink sink;
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (held & b)
+            QTest::mouseRelease(&sink, b);
+}
 
 // Every case starts from the process's defaults: after each one the hooks and stores that
 // registered with ProcessState go back to theirs (the container disposes its controllers), and a
@@ -34,6 +55,7 @@ class ProcessStateListener : public ::testing::EmptyTestEventListener {
     {
         ProcessState::resetAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        liftHeldButtons();
         ProcessState::setFaultHandler({});
     }
 };

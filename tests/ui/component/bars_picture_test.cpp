@@ -57,10 +57,13 @@ QWidget *buildPage(ISearchBar **searchOut, ISearchBar **labelOut)
     column->addWidget(IAppBar::navigationBar({}, {.tails = {NavBarItem{"add", QString("新增")},
                                                             NavBarItem{"export", QString("导出"), IColors::c_main_default()}},
                                                   .titleText = "商品列表"}));
-    // A page's own title control keeps its size in the middle of the bar.
+    // A page's own title control keeps its size in the middle of the bar; each tail keeps its
+    // 50-wide share, a longer text ("完成66") is cut.
     auto *ownTitle = new QLabel("自定义标题");
     ownTitle->setStyleSheet("background: #D8ECFF; padding: 2px 8px;");
-    column->addWidget(IAppBar::navigationBar({}, {.appBarStyle = AppBarStyle::onlyNavBar, .title = ownTitle}));
+    column->addWidget(IAppBar::navigationBar({}, {.appBarStyle = AppBarStyle::onlyNavBar,
+                                                  .tails = {NavBarItem{"save", QString("保存")}, NavBarItem{"done66", QString("完成66")}},
+                                                  .title = ownTitle}));
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(16, 8, 16, 0);

@@ -8,6 +8,7 @@
 #include "router/i_router.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/view/base/base_page.h"
+#include "ui/base/size_adapt.h"
 #include "ui/component/bar/bar_paint.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
@@ -28,9 +29,14 @@ namespace {
 
 // ---- the bar's background ----
 
+// The background is rounded at all corners; the outline, when it has a radius, clips the whole bar
+// (the window buttons' hover fill included) to rounded top corners.
 class BarBox : public QWidget {
 public:
-    BarBox(QColor color, double radius, QWidget *parent) : QWidget(parent), _color(color), _radius(radius) {}
+    BarBox(QColor color, double radius, double outlineRadius, QWidget *parent)
+        : QWidget(parent), _color(color), _radius(radius), _outlineRadius(outlineRadius)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -39,10 +45,20 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(IBoxDecoration::roundedPath(QRectF(rect()), IBoxDecoration::borderRadius(ICorner::all, _radius)), _color);
     }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        if (_outlineRadius <= 0)
+            return;
+        const QPainterPath outline =
+            IBoxDecoration::roundedPath(QRectF(rect()), IBoxDecoration::borderRadius(ICorner::onlyTop, _outlineRadius));
+        setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    }
 
 private:
     QColor _color;
     double _radius;
+    double _outlineRadius;
 };
 
 // ---- window tool strip ----
@@ -86,11 +102,7 @@ public:
                    QWidget *parent)
         : QWidget(parent), _type(type), _child(child), _onTap(std::move(onTap)), _firstSide(isFirstSide)
     {
-        // The given width, or more where the child needs it: a longer tail text ("完成66") is never cut.
-        int w = int(std::lround(width));
-        if (_child)
-            w = std::max(w, _child->sizeHint().width() + (_firstSide ? int(IAppBar::leadTailPadding) : 0));
-        setFixedSize(w, int(IAppBar::leadTailHeight));
+        setFixedSize(int(std::lround(width)), int(IAppBar::leadTailHeight));
         setCursor(Qt::PointingHandCursor);
         if (_child) {
             _child->setParent(this);
@@ -104,8 +116,9 @@ protected:
     {
         if (!_child)
             return;
-        const QSize s = _child->sizeHint().boundedTo(size());
         const int pad = int(IAppBar::leadTailPadding);
+        // The child keeps to the room beside the padding; what is wider is cut.
+        const QSize s = _child->sizeHint().boundedTo(QSize(std::max(0, width() - (_firstSide ? pad : 0)), height()));
         int x = (width() - s.width()) / 2;
         if (_firstSide)
             x = _type == BarItemType::tail ? width() - pad - s.width() : pad;
@@ -363,7 +376,8 @@ QWidget *IAppBar::layoutLeadTailButton(BarItemType type, QWidget *child, std::fu
 QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallback, NavigationBarArgs args, QWidget *parent)
 {
     const double ltw = args.leadTailWidth.value_or(winNavBarHeight);
-    auto *bar = new BarBox(args.backgroundColor.value_or(IColors::c_background()), args.radius.value_or(8), parent);
+    auto *bar = new BarBox(args.backgroundColor.value_or(IColors::c_background()), args.radius.value_or(8),
+                           args.radius.value_or(SizeAdapt::iw(8)), parent);
     bar->setObjectName(QStringLiteral("appBar"));
     auto *column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
@@ -379,7 +393,7 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
         auto *row = new QHBoxLayout(nav);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        int sideW = int(std::lround(std::max<qsizetype>(1, args.tails.size()) * ltw + 4));
+        const int sideW = int(std::lround(std::max<qsizetype>(1, args.tails.size()) * ltw + 4));
 
         // Lead.
         auto *left = new QWidget(nav);
@@ -445,7 +459,6 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
             none->setObjectName(QStringLiteral("navTailsEmpty"));
             rightRow->addWidget(none);
         }
-        int tailsW = 0;
         for (int i = 0; i < args.tails.size(); ++i) {
             const NavBarItem &t = args.tails.at(i);
             QWidget *visible = nullptr;
@@ -476,13 +489,6 @@ QWidget *IAppBar::navigationBar(std::function<void(const QString &)> leadCallbac
             }, i == args.tails.size() - 1, ltw, right);
             button->setObjectName(QStringLiteral("navTail_") + tag);
             rightRow->addWidget(button);
-            tailsW += button->width();
-        }
-        // Tails wider than their share widen both sides alike, so the title stays centred.
-        if (tailsW + 4 > sideW) {
-            sideW = tailsW + 4;
-            left->setFixedWidth(sideW);
-            right->setFixedWidth(sideW);
         }
         row->addWidget(right);
         column->addWidget(nav);
@@ -495,7 +501,7 @@ QWidget *IAppBar::navigationBarFullCustom(const QColor &backgroundColor, QWidget
                                           std::optional<BarDecoration> decoration, QWidget *parent)
 {
     const BarDecoration d = decoration.value_or(BarDecoration{backgroundColor, 8});
-    auto *bar = new BarBox(d.color, d.radius, parent);
+    auto *bar = new BarBox(d.color, d.radius, 0, parent);
     bar->setObjectName(QStringLiteral("appBar"));
     bar->setFixedHeight(int(winSysToolBarHeight + winNavBarHeight));
     auto *column = new QVBoxLayout(bar);

@@ -92,11 +92,13 @@ IShrinkWidget::IShrinkWidget(QWidget *header, QWidget *content, bool expanded, Q
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *row = new QHBoxLayout;
-    _row = row;
+    // The row is a box of its own: the hand cursor shows where a tap folds, not over the content.
+    _row = new QWidget(this);
+    _row->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(_row);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    _arrow = new QWidget(this);
+    _arrow = new QWidget(_row);
     _arrow->setFixedSize(24, 24);
     _arrow->installEventFilter(this);
     _arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -105,7 +107,7 @@ IShrinkWidget::IShrinkWidget(QWidget *header, QWidget *content, bool expanded, Q
         row->addWidget(header, 1);
         header->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    col->addLayout(row);
+    col->addWidget(_row);
     if (content) {
         col->addWidget(content);
         content->setVisible(_expanded);
@@ -115,7 +117,6 @@ IShrinkWidget::IShrinkWidget(QWidget *header, QWidget *content, bool expanded, Q
         _turn = v.toDouble();
         _arrow->update();
     });
-    setCursor(Qt::PointingHandCursor);
     driveArrow();
 }
 

@@ -86,7 +86,7 @@ private:
     void driveArrow();
 
     QWidget *_arrow;
-    QLayout *_row;
+    QWidget *_row;
     QPointer<QWidget> _content;
     bool _expanded;
     double _turn = 0.5; // starts at the expanded angle

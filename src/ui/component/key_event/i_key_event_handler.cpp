@@ -367,7 +367,6 @@ IKeyEventHandler::IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QW
     box->setSpacing(0);
     if (child)
         box->addWidget(child);
-    setFocusPolicy(Qt::ClickFocus);
 
     if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
         MineLogUtil::log("这时候关闭页面，释放监听，可能存在连续页面使用相同的type，会有问题，记得检查", QString(), true);
@@ -453,13 +452,31 @@ void IKeyEventHandler::_followRoute()
     });
 }
 
+// A tap is a press and a lift inside the scope; a press dragged out of it is none. Both stay
+// unaccepted, as before, for the controls around the scope.
 void IKeyEventHandler::mousePressEvent(QMouseEvent *e)
 {
+    if (e->button() == Qt::LeftButton)
+        _pressed = true;
     QWidget::mousePressEvent(e);
+}
+
+void IKeyEventHandler::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool tapped = e->button() == Qt::LeftButton && _pressed && rect().contains(e->position().toPoint());
+    if (e->button() == Qt::LeftButton)
+        _pressed = false;
+    QWidget::mouseReleaseEvent(e);
+    if (!tapped)
+        return;
     if (g_keyboardHide)
         g_keyboardHide();
     else
         IKeyboard::hide();
+    // The focus taken from a field goes to the scope holding it, as a scope's own node takes it
+    // back: Tab and the arrows then stay within the scope.
+    if (!QApplication::focusWidget())
+        setFocus(Qt::MouseFocusReason);
     setListener();
 }
 
@@ -478,13 +495,6 @@ bool IKeyEventHandler::eventFilter(QObject *watched, QEvent *event)
         const int k = static_cast<QKeyEvent *>(event)->key();
         auto *w = static_cast<QWidget *>(watched);
         if ((k == Qt::Key_Left || k == Qt::Key_Right) && (w == this || isAncestorOf(w)))
-            return true;
-        // With the focus above the scope (on the window or the navigator holding it) the holder
-        // gets Tab and would move the focus along its chain, and the page's own Tab hotkey would
-        // move it once more; while this scope holds the keys the dispatcher's tab is all Tab does.
-        if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && w->isAncestorOf(this) && isVisible() &&
-            IKeyEventHandlerBinding::currentType() == _args.handlerType &&
-            IKeyEventHandlerBinding::ownsHandler(_args.handlerType, this))
             return true;
     }
     return QWidget::eventFilter(watched, event);

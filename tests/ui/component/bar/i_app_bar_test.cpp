@@ -143,28 +143,62 @@ TEST_F(AppBarFixture, SideBoxesKeepTheTitleCentred)
     }
 }
 
-// A tail text longer than its 50-wide share widens its button, so none of it is cut; both sides
-// widen alike and the title stays centred.
-TEST_F(AppBarFixture, ALongTailTextIsShownWhole)
+// Every lead and tail button is exactly its share wide, however long its text ("完成66" is cut):
+// both side boxes stay (tails) × 50 + 4 and the title stays centred; the last tail's text keeps
+// its 16 on the right and starts inside its button.
+TEST_F(AppBarFixture, ButtonsKeepTheirShareWhateverTheirText)
 {
     auto b = bar({.tails = {NavBarItem{"done", QString("完成")}, NavBarItem{"done66", QString("完成66")}}, .titleText = "FF Page"});
-    int tailsW = 0;
+    EXPECT_EQ(b->findChild<QWidget *>("navLead")->size(), QSize(50, 44));
     for (const char *tag : {"done", "done66"}) {
         QWidget *button = b->findChild<QWidget *>(QStringLiteral("navTail_") + tag);
-        ASSERT_NE(button, nullptr);
-        QWidget *child = button->findChild<QWidget *>();
-        EXPECT_GE(button->width(), 50) << tag;
-        EXPECT_GE(child->geometry().left(), 0) << tag;
-        EXPECT_EQ(child->width(), child->sizeHint().width()) << tag;
-        tailsW += button->width();
+        ASSERT_NE(button, nullptr) << tag;
+        EXPECT_EQ(button->size(), QSize(50, 44)) << tag;
+        EXPECT_GE(button->findChild<QWidget *>()->geometry().left(), 0) << tag;
     }
     QWidget *last = b->findChild<QWidget *>("navTail_done66");
-    EXPECT_GT(last->width(), 50);
-    EXPECT_EQ(last->width() - last->findChild<QWidget *>()->geometry().right() - 1, 16);
-    EXPECT_EQ(b->findChild<QWidget *>("navRight")->width(), tailsW + 4);
-    EXPECT_EQ(b->findChild<QWidget *>("navLeft")->width(), tailsW + 4);
+    QWidget *text = last->findChild<QWidget *>();
+    EXPECT_LT(text->width(), text->sizeHint().width());
+    EXPECT_EQ(last->width() - text->geometry().right() - 1, 16);
+    EXPECT_EQ(b->findChild<QWidget *>("navRight")->width(), 104);
+    EXPECT_EQ(b->findChild<QWidget *>("navLeft")->width(), 104);
     QWidget *title = b->findChild<QWidget *>("navTitle");
     EXPECT_NEAR(title->mapTo(b.get(), title->rect().center()).x(), 683, 2);
+}
+
+// The background is rounded at all four corners by the radius; the outline clips the top corners,
+// the close button's red hover fill included. Radius 0 (what the page bases give) is square.
+TEST_F(AppBarFixture, OutlineRoundsTheTopCornersBackgroundAllFour)
+{
+    const QColor blue(0, 0, 255);
+    const struct {
+        std::optional<double> radius;
+        bool rounded;
+    } rows[] = {{std::nullopt, true}, {12.0, true}, {0.0, false}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.radius ? r.radius.value() : -1);
+        QWidget page; // the bar's corners show the page under it
+        page.resize(1366, 200);
+        QWidget *b = IAppBar::navigationBar({}, {.backgroundColor = blue, .radius = r.radius}, &page);
+        b->setGeometry(0, 0, 1366, b->height());
+        page.show();
+        testkit::spin(1);
+        WinControlButton *close = b->findChild<WindowsControlButtons *>()->closeButton();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(close, &enter);
+        ASSERT_TRUE(testkit::waitUntil([&] { return close->currentBackground().rgba() == QColor(Qt::red).rgba(); }, 1000));
+        const QImage shot = page.grab(b->geometry()).toImage();
+        const int right = shot.width() - 1, bottom = shot.height() - 1;
+        EXPECT_EQ(shot.pixelColor(right, 0) == QColor(Qt::red), !r.rounded);
+        EXPECT_EQ(shot.pixelColor(0, 0) == blue, !r.rounded);
+        EXPECT_EQ(shot.pixelColor(0, bottom) == blue, !r.rounded);
+        EXPECT_EQ(shot.pixelColor(right, bottom) == blue, !r.rounded);
+        // Away from the corners the bar is its colour and the hover fill its red.
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, bottom), blue);
+        EXPECT_EQ(shot.pixelColor(right - 40, 4), QColor(Qt::red));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(close, &leave);
+    }
 }
 
 TEST_F(AppBarFixture, TailTapsAreDebouncedPerTag)
@@ -251,6 +285,7 @@ TEST_F(AppBarFixture, WindowButtonsDriveTheMainWindow)
     QWidget *drag = b->findChild<QWidget *>("winDragArea");
     ASSERT_NE(drag, nullptr);
     QTest::mouseDClick(drag, Qt::LeftButton, {}, QPoint(100, 16));
+    QTest::mouseRelease(drag, Qt::LeftButton, {}, QPoint(100, 16)); // the double click's lift
     EXPECT_TRUE(WindowHelper::isMaximized);
 
     // On a display of 1366 or narrower the restore keeps the window maximised.

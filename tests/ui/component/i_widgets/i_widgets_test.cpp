@@ -174,14 +174,18 @@ TEST(IShrinkWidget, TapFoldsAtOnceAndTurnsTheArrow)
     EXPECT_TRUE(testkit::waitUntil([&] { return w.arrowTurn() == 0.0; }, 1000));
 }
 
-// Only the row folds: a tap on the content (a bill's column header or sum row) leaves it open.
+// Only the row folds, and only the row shows the hand: a tap on the content (a bill's column
+// header or sum row) leaves it open.
 TEST(IShrinkWidget, OnlyTheRowToggles)
 {
     const struct {
         const char *name;
         QPoint at;
         bool expandedAfter;
-    } cases[] = {{"arrow", {10, 10}, false}, {"header", {200, 10}, false}, {"content", {150, 70}, true}};
+        Qt::CursorShape cursor;
+    } cases[] = {{"arrow", {10, 10}, false, Qt::PointingHandCursor},
+                 {"header", {200, 10}, false, Qt::PointingHandCursor},
+                 {"content", {150, 70}, true, Qt::ArrowCursor}};
     for (const auto &c : cases) {
         auto *content = new QWidget;
         content->setMinimumHeight(60);
@@ -189,6 +193,8 @@ TEST(IShrinkWidget, OnlyTheRowToggles)
         w.resize(300, 100);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QWidget *under = w.childAt(c.at);
+        EXPECT_EQ((under ? under : &w)->cursor().shape(), c.cursor) << c.name;
         QTest::mouseClick(&w, Qt::LeftButton, {}, c.at);
         EXPECT_EQ(w.isExpanded(), c.expandedAfter) << c.name;
         EXPECT_EQ(content->isVisible(), c.expandedAfter) << c.name;

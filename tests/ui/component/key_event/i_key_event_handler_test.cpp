@@ -58,6 +58,7 @@ protected:
         IKeyEventHandlerBinding::resetForTest();
         IKeyEventHandlerBinding::setClockForTest({});
         IKeyEventHandler::setRouteIsCurrentHook({});
+        IKeyEventHandler::setKeyboardHideHook({});
     }
     void key(QWindow *w, Qt::Key k, int afterMs, Qt::KeyboardModifiers mods = {})
     {
@@ -478,14 +479,45 @@ TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
     key(window.windowHandle(), Qt::Key_Tab, 1000);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::arrowLeft, Hotkey::arrowRight, Hotkey::arrowRight, Hotkey::tab}));
-    // Nothing focused: the window gets the Tab, and no control takes the focus (the page's own Tab
-    // hotkey would move it a second time).
+    // Nothing focused: the Tab goes to the window, above the scope, which moves the focus as
+    // always; the dispatcher has seen it.
     QApplication::focusWidget()->clearFocus();
     testkit::spin(80);
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
     key(window.windowHandle(), Qt::Key_Tab, 1000);
     EXPECT_EQ(hotkeys.last(), Hotkey::tab);
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+}
+
+// A tap on the scope is a press and a lift inside it: then the keyboard is hidden and the scope
+// takes the keys 50 ms later. A press alone, or one lifted outside, does neither.
+TEST_F(ScanGun, ATapOnTheScopeActsOnItsLift)
+{
+    int hides = 0;
+    IKeyEventHandler::setKeyboardHideHook([&hides] { ++hides; });
+    Page page(KeyEventHandlerType::purEdit);
+    const struct {
+        const char *name;
+        QPoint liftAt;
+        int hides;
+    } cases[] = {{"lifted inside", {20, 20}, 1}, {"lifted outside", {-20, 20}, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        hides = 0;
+        IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
+        QTest::mousePress(page.scope, Qt::LeftButton, {}, QPoint(20, 20));
+        testkit::spin(80);
+        EXPECT_EQ(hides, 0);
+        EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+        QTest::mouseRelease(page.scope, Qt::LeftButton, {}, c.liftAt);
+        EXPECT_EQ(hides, c.hides);
+        if (c.hides)
+            EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
+        else {
+            testkit::spin(80);
+            EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
+        }
+    }
 }
 
 TEST_F(ScanGun, MainTabTypesFollowTheirMenu)
