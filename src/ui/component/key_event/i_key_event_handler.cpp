@@ -496,6 +496,13 @@ bool IKeyEventHandler::eventFilter(QObject *watched, QEvent *event)
         auto *w = static_cast<QWidget *>(watched);
         if ((k == Qt::Key_Left || k == Qt::Key_Right) && (w == this || isAncestorOf(w)))
             return true;
+        // With the focus above the scope (on the window or the navigator holding it) the holder
+        // gets Tab and would move the focus along its chain, and the page's own Tab hotkey would
+        // move it once more; while this scope holds the keys the dispatcher's tab is all Tab does.
+        if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && w->isAncestorOf(this) && isVisible() &&
+            IKeyEventHandlerBinding::currentType() == _args.handlerType &&
+            IKeyEventHandlerBinding::ownsHandler(_args.handlerType, this))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

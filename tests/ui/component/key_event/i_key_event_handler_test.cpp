@@ -479,14 +479,14 @@ TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
     key(window.windowHandle(), Qt::Key_Tab, 1000);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(hotkeys, (QList<Hotkey>{Hotkey::arrowLeft, Hotkey::arrowRight, Hotkey::arrowRight, Hotkey::tab}));
-    // Nothing focused: the Tab goes to the window, above the scope, which moves the focus as
-    // always; the dispatcher has seen it.
+    // Nothing focused: the window gets the Tab, and no control takes the focus (the page's own Tab
+    // hotkey would move it a second time).
     QApplication::focusWidget()->clearFocus();
     testkit::spin(80);
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
     key(window.windowHandle(), Qt::Key_Tab, 1000);
     EXPECT_EQ(hotkeys.last(), Hotkey::tab);
-    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 // A tap on the scope is a press and a lift inside it: then the keyboard is hidden and the scope
