@@ -84,7 +84,7 @@ HeaderList ApiRequestInterceptor::_installHeaders(WhatToken token) const
         m.language = c.languageCode();
     // Asked once: it reads the stored environment (canMultiDeviceLogin would read it again).
     m.kefu = c.isKeFuLogin();
-    m.deviceHeader = !c.isDebugBuild() && !m.kefu && !c.multiDeviceLoginSwitch();
+    m.deviceHeader = !m.kefu && !c.multiDeviceLoginSwitch();
     if (m.deviceHeader)
         m.device = c.deviceCode();
     if (_lastMakings && *_lastMakings == m)

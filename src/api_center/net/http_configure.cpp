@@ -80,7 +80,7 @@ void HttpConfigure::_cacheOnlyNeedUserTokenUrls()
 bool HttpConfigure::canMultiDeviceLogin() const
 {
     const HttpContext &c = HttpContext::current();
-    return c.isDebugBuild() || c.isKeFuLogin() || c.multiDeviceLoginSwitch();
+    return c.isKeFuLogin() || c.multiDeviceLoginSwitch();
 }
 
 WhatToken HttpConfigure::whatToken(const QString &url) const

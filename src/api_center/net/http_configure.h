@@ -18,7 +18,6 @@ public:
     // Rebuilds the URL lists from the current domain (after an environment switch).
     void reloadTokenUrlsWhenNeed();
 
-    // A debug build, customer-service login or the stored switch: no device code goes out.
     bool canMultiDeviceLogin() const;
     WhatToken whatToken(const QString &url) const;
 

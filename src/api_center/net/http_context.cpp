@@ -85,13 +85,6 @@ HttpContext defaults()
     c.userToken = [] { return QString(); };
     c.isLogin = [] { return false; };
     c.multiDeviceLoginSwitch = [] { return false; };
-    c.isDebugBuild = [] {
-#ifdef NDEBUG
-        return false;
-#else
-        return true;
-#endif
-    };
     c.isInternational = [] { return false; };
     c.languageCode = [] { return ISet::languageCode(); };
     c.userAgent = [] {

@@ -31,7 +31,6 @@ struct HttpContext {
     std::function<bool()> isLogin;
     std::function<bool()> isKeFuLogin;
     std::function<bool()> multiDeviceLoginSwitch;
-    std::function<bool()> isDebugBuild; // a debug build may sign in on many devices
     std::function<bool()> isInternational;
     std::function<QString()> languageCode; // "zh_CN"
     std::function<QString()> userAgent;

@@ -66,24 +66,21 @@ TEST_F(Interceptor, CustomerServiceAndInternationalHeaders)
     EXPECT_NE(req->header("Accept-Language"), "zh-CN");
 }
 
-// The device code goes only from a build that is not a debug build, outside customer-service
-// login and with multi-device login off.
+// The device code goes outside customer-service login and with multi-device login off, whatever
+// the build.
 TEST_F(Interceptor, DeviceCodeOnlyWhereOneDeviceIsAllowed)
 {
     struct Row {
-        bool debugBuild, kefu, multiDevice, device;
+        bool kefu, multiDevice, device;
     };
     const std::vector<Row> rows = {
-        {false, false, false, true},
-        {false, true, false, false},
-        {false, false, true, false},
-        {true, false, false, false},
-        {true, true, true, false},
+        {false, false, true},
+        {true, false, false},
+        {false, true, false},
     };
     HttpContext &c = HttpContext::current();
     for (const Row &row : rows) {
-        SCOPED_TRACE(testing::Message() << "debug " << row.debugBuild << " kefu " << row.kefu << " multi " << row.multiDevice);
-        c.isDebugBuild = [on = row.debugBuild] { return on; };
+        SCOPED_TRACE(testing::Message() << "kefu " << row.kefu << " multi " << row.multiDevice);
         c.multiDeviceLoginSwitch = [on = row.multiDevice] { return on; };
         kefu = row.kefu;
         EXPECT_EQ(Http().httpConfigure().canMultiDeviceLogin(), !row.device);
