@@ -1,7 +1,6 @@
 #include "ui/component/popup/orvane_popup.h"
 
 #include "common/utils/mine_log_util.h"
-#include "router/i_router.h"
 #include "router/nest_navigator.h"
 #include "ui/view/router/navigator_view.h"
 
@@ -169,8 +168,6 @@ QPointF OrvanePopup::fromWindow(const QWidget *context, QPointF windowPoint)
 OrvanePopupRoute *OrvanePopup::show(QWidget *context, OrvanePopupChild *child, bool darkEnable, QPointF offsetLT)
 {
     Navigator *nav = navigatorOf(context);
-    if (!nav)
-        nav = IRouter::navigatorOf(NestNavID::appMain);
     if (!nav || !child) {
         MineLogUtil::log(QStringLiteral("OrvanePopup.show: no navigator"));
         if (child)

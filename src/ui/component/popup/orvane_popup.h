@@ -111,8 +111,8 @@ private:
 
 class OrvanePopup {
 public:
-    // Pushes a pop-up route with the child on the navigator that holds context (the main navigator
-    // when context lies in none). Gives the route, or nullptr when there is no navigator.
+    // Pushes a pop-up route with the child on the navigator that holds context. Gives the route, or
+    // nullptr (logged, the child deleted) when context lies in no navigator.
     static OrvanePopupRoute *show(QWidget *context, OrvanePopupChild *child, bool darkEnable = true,
                                   QPointF offsetLT = QPointF());
     // Shows the guide over its highlighted control with a hole of that radius; nothing (and the

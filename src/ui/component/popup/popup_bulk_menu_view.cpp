@@ -6,6 +6,8 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -25,28 +27,42 @@ public:
             row->addWidget(icon, 0, Qt::AlignVCenter);
             row->addSpacing(int(SizeAdapt::iw(10)));
         }
-        row->addWidget(new ICommonText(*item.textSet, {}, this), 1, Qt::AlignVCenter);
+        TextSet text = *item.textSet; // the name, in the item's preset
+        text.text = item.name;
+        row->addWidget(new ICommonText(text, {}, this), 1, Qt::AlignVCenter);
     }
+    bool feedbackShown() const { return _ripple.pressed(); }
 
 protected:
     void mousePressEvent(QMouseEvent *e) override
     {
         _pressed = e->button() == Qt::LeftButton;
+        if (_pressed)
+            _ripple.press(e->position());
         e->accept();
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         e->accept();
+        _ripple.release();
         if (!_pressed || !rect().contains(e->position().toPoint()))
             return;
         _pressed = false;
         if (_onTap)
             _onTap();
     }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QPainterPath shape;
+        shape.addRect(QRectF(rect()));
+        _ripple.paint(p, shape);
+    }
 
 private:
     std::function<void()> _onTap;
     bool _pressed = false;
+    TouchRipple _ripple{this};
 };
 
 } // namespace
@@ -60,12 +76,9 @@ PopupBulkMenuView::PopupBulkMenuView(double top, std::optional<double> left, std
 {
     const QMargins pad = padding.value_or(QMargins(int(SizeAdapt::iw(17)), int(SizeAdapt::iw(12)),
                                                    int(SizeAdapt::iw(17)), int(SizeAdapt::iw(12))));
-    for (OperationItem &item : _items) {
+    for (OperationItem &item : _items)
         if (!item.textSet)
-            item.textSet = TextSet::normal(item.name); // the absent preset is filled in
-        else if (item.textSet->text.isEmpty())
-            item.textSet->text = item.name;
-    }
+            item.textSet = TextSet::normal(); // the absent preset is filled in
     for (const OperationItem &item : _items) {
         QPointer<PopupBulkMenuView> self(this);
         _box->layout()->addWidget(new BulkMenuRow(item, pad, [self, item] {
@@ -89,9 +102,9 @@ OrvanePopupRoute *PopupBulkMenuView::show(QWidget *context, QList<OperationItem>
     return OrvanePopup::show(context, view, false);
 }
 
-bool PopupBulkMenuView::opensUpwards(int areaHeight) const
+bool PopupBulkMenuView::opensUpwards(int screenHeight) const
 {
-    return _top + 10 + kRowHeight * _items.size() >= areaHeight;
+    return _top + 10 + kRowHeight * _items.size() >= screenHeight;
 }
 
 void PopupBulkMenuView::resizeEvent(QResizeEvent *)
@@ -99,7 +112,8 @@ void PopupBulkMenuView::resizeEvent(QResizeEvent *)
     const QSize natural = _box->sizeHint();
     PopupPlacement place{_top, _left, _right};
     QRect r = place.boxRect(size(), natural);
-    if (opensUpwards(height()))
+    // On the desktop the screen is the application's window, whichever navigator holds the route.
+    if (opensUpwards(window()->height()))
         r.moveBottom(int(_top - kRowHeight) - 1); // its bottom edge 40 above the top value
     _box->setGeometry(r);
 }

@@ -25,8 +25,8 @@ public:
 
     PopupPanelBox *box() const { return _box; }
     const QList<OperationItem> &items() const { return _items; }
-    // Whether the box opens upwards in an area of that height.
-    bool opensUpwards(int areaHeight) const;
+    // Whether the box opens upwards on a screen (the window) of that height.
+    bool opensUpwards(int screenHeight) const;
 
 protected:
     void resizeEvent(QResizeEvent *) override;

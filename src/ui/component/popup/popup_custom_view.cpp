@@ -1,22 +1,24 @@
 #include "ui/component/popup/popup_custom_view.h"
 
+#include "common/style/i_colors.h"
 #include "router/i_router.h"
+#include "ui/component/i_widgets/box_shadow_effect.h"
 #include "router/nest_navigator.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/base/size_adapt.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 PopupPanelBox::PopupPanelBox(QWidget *parent) : QWidget(parent)
 {
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(SizeAdapt::iw(20));
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.12)));
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(new BoxShadowEffect({IBoxShadow{.color = QColor(0, 0, 0, IColors::alphaOf(0.12)),
+                                                      .offset = QPointF(),
+                                                      .blurRadius = SizeAdapt::iw(20),
+                                                      .spreadRadius = 2}},
+                                          IBoxDecoration::borderRadius(ICorner::all, kRadius), this));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, kPaddingTB, 0, kPaddingTB);
     col->setSpacing(0);
@@ -58,12 +60,27 @@ void closePopupRouteOf(QWidget *w)
         nav->pop();
 }
 
+RippleLayer::RippleLayer(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RippleLayer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QPainterPath area;
+    area.addRect(QRectF(rect()));
+    _ripple.paint(p, area);
+}
+
 PopupCustomView::PopupCustomView(double top, std::optional<double> left, std::optional<double> right, QWidget *content,
                                  std::function<void()> onTap, QWidget *parent)
-    : OrvanePopupChild(parent), _place{top, left, right}, _box(new PopupPanelBox(this)), _onTap(std::move(onTap))
+    : OrvanePopupChild(parent), _place{top, left, right}, _box(new PopupPanelBox(this)), _ripple(new RippleLayer(this)),
+      _onTap(std::move(onTap))
 {
     if (content)
         _box->layout()->addWidget(content);
+    _ripple->raise(); // the feedback shows over the panel too
 }
 
 OrvanePopupRoute *PopupCustomView::show(QWidget *content, QWidget *context, std::function<void()> onTap, QPointF point,
@@ -76,16 +93,20 @@ OrvanePopupRoute *PopupCustomView::show(QWidget *content, QWidget *context, std:
 void PopupCustomView::resizeEvent(QResizeEvent *)
 {
     _box->setGeometry(_place.boxRect(size(), _box->sizeHint()));
+    _ripple->setGeometry(rect());
 }
 
 void PopupCustomView::mousePressEvent(QMouseEvent *e)
 {
     _pressed = e->button() == Qt::LeftButton;
+    if (_pressed)
+        _ripple->ripple().press(e->position());
     e->accept();
 }
 
 void PopupCustomView::mouseReleaseEvent(QMouseEvent *e)
 {
+    _ripple->ripple().release();
     if (!_pressed || !rect().contains(e->position().toPoint()))
         return;
     _pressed = false;

@@ -1,12 +1,11 @@
 #pragma once
 // A white panel with any content, shown under a point in a pop-up route without a mask. A tap
 // anywhere in the route (the panel included) runs the tap callback and closes the route.
+#include "ui/component/button/touch_ripple.h"
 #include "ui/component/popup/orvane_popup.h"
 
 #include <functional>
 #include <optional>
-
-class QGraphicsDropShadowEffect;
 
 // The white rounded box both ready-made panels draw in.
 class PopupPanelBox : public QWidget {
@@ -18,6 +17,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+};
+
+// The tap feedback over a whole route area, panel included; taps pass through it.
+class RippleLayer : public QWidget {
+public:
+    explicit RippleLayer(QWidget *parent);
+    TouchRipple &ripple() { return _ripple; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    TouchRipple _ripple{this};
 };
 
 // Where a panel's box goes in the route: top edge, and the left or right edge (right 8 when neither).
@@ -40,6 +52,7 @@ public:
                                   std::optional<double> left = std::nullopt, std::optional<double> right = std::nullopt);
 
     PopupPanelBox *box() const { return _box; }
+    RippleLayer *rippleLayer() const { return _ripple; }
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -49,6 +62,7 @@ protected:
 private:
     PopupPlacement _place;
     PopupPanelBox *_box;
+    RippleLayer *_ripple;
     std::function<void()> _onTap;
     bool _pressed = false;
 };

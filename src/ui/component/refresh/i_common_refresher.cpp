@@ -410,7 +410,16 @@ ICommonRefresher::ICommonRefresher(std::shared_ptr<IRefreshController> controlle
                                                    .completeDurationMs = 600,
                                                    .scrollController = _args.scrollController ? _args.scrollController
                                                                                               : &_ownScroll,
-                                                   .onPointerSignal = [this](QEvent *) { wheelCheck(); }},
+                                                   .onPointerSignal = [this](QEvent *) { wheelCheck(); },
+                                                   .onPointerButton = [](QMouseEvent *e) {
+                                                       const QPoint at = e->position().toPoint();
+                                                       MineLogUtil::log(QStringLiteral("ICommonRefresher %1 %2,%3")
+                                                                            .arg(e->type() == QEvent::MouseButtonPress
+                                                                                     ? QStringLiteral("onPointerDown")
+                                                                                     : QStringLiteral("onPointerUp"))
+                                                                            .arg(at.x())
+                                                                            .arg(at.y()));
+                                                   }},
                                 this)),
       _model(new RefresherListModel), _delegate(new RefresherItemDelegate(_args.itemBuilder, _args.itemExtent,
                                                                           _args.gridDelegate, this))

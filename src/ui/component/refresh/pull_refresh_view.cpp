@@ -287,6 +287,9 @@ void PullRefreshView::maybeLoadAtEnd()
 bool PullRefreshView::eventFilter(QObject *watched, QEvent *event)
 {
     Q_UNUSED(watched)
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        _opt.onPointerButton)
+        _opt.onPointerButton(static_cast<QMouseEvent *>(event));
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *e = static_cast<QMouseEvent *>(event);

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAbstractScrollArea;
+class QMouseEvent;
 class QScrollBar;
 class QTimer;
 class QVariantAnimation;
@@ -24,6 +25,8 @@ struct PullRefreshOptions {
     ScrollController *scrollController = nullptr;
     // Run before the list handles a wheel turn.
     std::function<void(QEvent *wheel)> onPointerSignal;
+    // Told of every press and release over the list, before the list handles it.
+    std::function<void(QMouseEvent *)> onPointerButton;
 };
 
 class PullRefreshView : public QWidget {

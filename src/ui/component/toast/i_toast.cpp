@@ -2,10 +2,6 @@
 
 #include "ui/component/toast/loading/loading_manager.h"
 
-namespace {
-double g_lastFraction = 0;
-} // namespace
-
 QString IToast::emptyToastText() { return QStringLiteral("请求失败，请稍后重试"); }
 
 void IToast::showLoading(const IToastLoadingArgs &args)
@@ -13,7 +9,8 @@ void IToast::showLoading(const IToastLoadingArgs &args)
     LoadingManager::showLoading(args.enable, args.seconds,
                                 {.indicator = {},
                                  .text = args.message.value_or(QStringLiteral("正在加载")),
-                                 .topOfEnable = args.topOfEnable});
+                                 .topOfEnable = args.topOfEnable,
+                                 .progress = std::nullopt});
 }
 
 void IToast::showToast(const QString &text, double seconds)
@@ -25,11 +22,12 @@ void IToast::showToast(const QString &text, double seconds)
 
 void IToast::showProgressLoading(double fraction, std::function<void()> onAnimationEnd)
 {
-    const double from = g_lastFraction;
-    g_lastFraction = fraction;
+    // The bar of the progress box on screen goes on from where it stood; a new box starts empty.
+    const std::optional<LoadingBoxSet> &shown = LoadingManager::currentBox();
+    const double from = shown && shown->progress ? *shown->progress : 0;
     auto indicator = [from, fraction, onAnimationEnd](QWidget *parent) -> QWidget * {
         const LoadingViews &views = LoadingViews::instance();
         return views.progress ? views.progress(from, fraction, onAnimationEnd, parent) : nullptr;
     };
-    LoadingManager::showLoading(true, 20, {.indicator = indicator, .text = {}, .topOfEnable = 0});
+    LoadingManager::showLoading(true, 20, {.indicator = indicator, .text = {}, .topOfEnable = 0, .progress = fraction});
 }

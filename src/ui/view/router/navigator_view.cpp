@@ -4,6 +4,9 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
@@ -144,8 +147,34 @@ void Navigator::showPage(Route *route, bool animate)
 
 void Navigator::hidePage(Route *route)
 {
-    if (QWidget *page = route->widget())
-        page->hide();
+    QWidget *page = route->widget();
+    if (!page)
+        return;
+    // A pop-up route takes its transition time to close: the page goes at once (its controls are
+    // gone), and a picture of it stays over the navigator, fading, letting every tap through.
+    if (route->kind() == RouteKind::popup && route->transitionMs > 0 && page->isVisible() && !page->size().isEmpty()) {
+        auto *ghost = new QLabel(this);
+        ghost->setObjectName(QStringLiteral("closingPopupRoute"));
+        ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Only what the page draws: where it is clear, the page below shows through.
+        QPixmap picture(page->size() * page->devicePixelRatioF());
+        picture.setDevicePixelRatio(page->devicePixelRatioF());
+        picture.fill(Qt::transparent);
+        page->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        ghost->setPixmap(picture);
+        ghost->setGeometry(page->geometry());
+        auto *fade = new QGraphicsOpacityEffect(ghost);
+        ghost->setGraphicsEffect(fade);
+        ghost->show();
+        ghost->raise();
+        auto *anim = new QPropertyAnimation(fade, "opacity", ghost);
+        anim->setDuration(route->transitionMs);
+        anim->setStartValue(1.0);
+        anim->setEndValue(0.0);
+        connect(anim, &QPropertyAnimation::finished, ghost, &QObject::deleteLater);
+        anim->start();
+    }
+    page->hide();
 }
 
 void Navigator::notifyStackChanged() { emit stackChanged(); }

@@ -6,9 +6,14 @@
 #include "router/i_router.h"
 #include "router/nest_navigator.h"
 #include "ui/view/router/navigator_view.h"
+#include "pictures.h"
 #include "test_support.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/base/size_adapt.h"
+#include "ui/component/i_widgets/box_shadow_effect.h"
+#include "ui/component/text/i_common_text_view.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -242,6 +247,8 @@ TEST_F(OrvanePopupTest, BulkMenuPlacementAndRowTaps)
             item.id = item.name;
             list << item;
         }
+        // A preset of its own that carries another text: the row still shows the name.
+        list[1].textSet = TextSet::normal(QStringLiteral("别的字"), {.color = QColor(Qt::red)});
         return list;
     };
     struct Row {
@@ -271,11 +278,19 @@ TEST_F(OrvanePopupTest, BulkMenuPlacementAndRowTaps)
         else
             EXPECT_EQ(box.top(), int(top + 10)) << row.what;
         EXPECT_EQ(box.right() + 1, 1366 - 8) << row.what;
-        EXPECT_EQ(view->items()[0].textSet->text, QStringLiteral("导出记录")); // the absent preset filled in
+        EXPECT_TRUE(view->items()[0].textSet.has_value()); // the absent preset filled in
 
         // A row tap: the route is closed first, then the choice is reported; no dismiss callback.
         const QList<QWidget *> cells = view->box()->findChildren<QWidget *>(QStringLiteral("bulkMenuRow"));
         ASSERT_EQ(cells.size(), 5);
+        // Each row shows the item's name in the item's preset.
+        for (int i : {0, 1}) {
+            auto *text = cells[i]->findChild<ICommonText *>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->plainText(), view->items()[i].name) << row.what;
+            EXPECT_EQ(text->spans().first().style.color, i == 1 ? QColor(Qt::red) : *TextSet::normal().color)
+                << row.what;
+        }
         QTest::mouseClick(cells[4], Qt::LeftButton);
         EXPECT_EQ(picked, std::vector<QString>{QStringLiteral("删除")}) << row.what;
         EXPECT_EQ(depthAtPick, 1) << row.what;
@@ -287,6 +302,154 @@ TEST_F(OrvanePopupTest, BulkMenuPlacementAndRowTaps)
     PopupBulkMenuView::show(page, items(), QPointF(900, 300), [](const OperationItem &) {}, [&] { ++dismissed; });
     tapAt(QPoint(100, 700));
     EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(nav->depth(), 1);
+}
+
+// A pop-up goes on the navigator that holds its context; a context in no navigator shows nothing.
+// On the desktop the screen is the window: a menu on a nested navigator opens upwards only when
+// it would reach the window's bottom, not the navigator's.
+TEST_F(OrvanePopupTest, ShowPushesOnTheNavigatorThatHoldsTheContext)
+{
+    NavigatorKey innerKey(77);
+    QWidget *innerPage = nullptr;
+    auto inner = std::make_unique<Navigator>(&innerKey,
+                                             [&innerPage](const RouteSettings &s, QString *) {
+                                                 return new Route(RouteKind::page, s, [&innerPage] {
+                                                     return innerPage = new QWidget;
+                                                 });
+                                             },
+                                             page);
+    inner->setGeometry(0, 100, 1366, 668);
+    ASSERT_TRUE(inner->start(QStringLiteral("/tab")));
+    inner->show();
+
+    int dismissed = 0;
+    ASSERT_NE(OrvanePopup::show(innerPage, new DropPanel(&dismissed)), nullptr);
+    EXPECT_EQ(inner->depth(), 2);
+    EXPECT_EQ(nav->depth(), 1);
+    inner->pop();
+
+    QWidget loose;
+    QPointer<DropPanel> orphan = new DropPanel(&dismissed);
+    EXPECT_EQ(OrvanePopup::show(&loose, orphan), nullptr);
+    EXPECT_EQ(nav->depth(), 1);
+    EXPECT_EQ(inner->depth(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(orphan.isNull());
+
+    struct Row {
+        const char *what;
+        double pointY; // in the window
+        bool upwards;
+    };
+    // Two rows count 80; the navigator's bottom is the window's (768), its height 668.
+    const std::vector<Row> rows = {
+        {"610 + 10 + 80 = 700 passes the navigator's 668, not the window's 768", 620, false},
+        {"690 + 10 + 80 = 780 passes the window's 768", 700, true},
+    };
+    for (const Row &row : rows) {
+        QList<OperationItem> two(2);
+        two[0].name = QStringLiteral("启用");
+        two[1].name = QStringLiteral("删除");
+        PopupBulkMenuView::show(innerPage, two, QPointF(900, row.pointY), [](const OperationItem &) {});
+        ASSERT_EQ(inner->depth(), 2) << row.what;
+        auto *view = qobject_cast<PopupBulkMenuView *>(static_cast<OrvanePopupRoute *>(inner->topRoute())->child());
+        ASSERT_NE(view, nullptr);
+        const double top = row.pointY - 10;
+        if (row.upwards)
+            EXPECT_EQ(view->box()->geometry().bottom() + 1, int(top - 40)) << row.what;
+        else
+            EXPECT_EQ(view->box()->geometry().top(), int(top + 10)) << row.what;
+        inner->pop();
+    }
+    inner.reset();
+}
+
+// The route takes its transition time to close: the page goes at once, its picture stays over
+// the navigator while it fades, and taps reach the page below meanwhile.
+TEST_F(OrvanePopupTest, TheClosingIsSeenForItsTransitionAndLetsTapsThrough)
+{
+    int dismissed = 0;
+    ASSERT_NE(OrvanePopup::show(page, new DropPanel(&dismissed)), nullptr);
+    settle();
+    testkit::waitUntil([&] { return std::abs(pixel(700, 600).red() - qRound(0xE4 * 0.6)) <= 2; }, 2000);
+    int pageTaps = 0;
+    QObject::connect(target, &QPushButton::clicked, [&] { ++pageTaps; });
+
+    IRouter::pop();
+    EXPECT_EQ(nav->depth(), 1);
+    QPointer<QWidget> closing = nav->findChild<QWidget *>(QStringLiteral("closingPopupRoute"));
+    ASSERT_FALSE(closing.isNull());
+    EXPECT_TRUE(closing->isVisible());
+    EXPECT_LT(pixel(700, 600).red(), 0xE4 - 20) << "the dim mask is still seen";
+    tapAt(QPoint(500, 350));
+    EXPECT_EQ(pageTaps, 1);
+
+    ASSERT_TRUE(testkit::waitUntil([&] { return closing.isNull(); }, 3000));
+    EXPECT_EQ(pixel(700, 600), QColor(0xE4F0F5));
+}
+
+// Both panels give the tap feedback of the other controls: the custom panel over its whole area,
+// the menu on the pressed row. Their box casts a shadow with a spread.
+TEST_F(OrvanePopupTest, PanelsGiveTapFeedbackAndCastASpreadShadow)
+{
+    const auto darkenedAt = [this](QPoint at, QColor before) {
+        return testkit::waitUntil([&] { return pixel(at.x(), at.y()).lightness() < before.lightness() - 3; }, 2000);
+    };
+    auto *content = new QLabel(QStringLiteral("说明"));
+    content->setFixedSize(200, 80);
+    int taps = 0;
+    PopupCustomView::show(content, page, [&] { ++taps; }, QPointF(900, 110));
+    auto *view = qobject_cast<PopupCustomView *>(static_cast<OrvanePopupRoute *>(nav->topRoute())->child());
+    ASSERT_NE(view, nullptr);
+    settle();
+    auto *shadow = qobject_cast<BoxShadowEffect *>(view->box()->graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_EQ(shadow->shadows().size(), 1);
+    const IBoxShadow &s = shadow->shadows().first();
+    EXPECT_EQ(s.spreadRadius, 2);
+    EXPECT_EQ(s.blurRadius, SizeAdapt::iw(20));
+    EXPECT_EQ(s.offset, QPointF());
+    EXPECT_EQ(s.color, QColor(0, 0, 0, qRound(255 * 0.12)));
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(testkit::savePicture(window.grab().toImage(), dir + "/popup_custom_panel.png"));
+
+    for (const QPoint at : {QPoint(1200, 150), QPoint(300, 600)}) { // on the panel, then beside it
+        const QColor before = pixel(at.x(), at.y());
+        QWidget *w = window.childAt(at);
+        ASSERT_NE(w, nullptr);
+        QTest::mousePress(w, Qt::LeftButton, {}, w->mapFrom(&window, at));
+        EXPECT_TRUE(darkenedAt(at, before)) << at.x();
+        QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFrom(&window, at));
+        if (nav->depth() == 1) {
+            PopupCustomView::show(new QLabel(QStringLiteral("说明")), page, [&] { ++taps; }, QPointF(900, 110));
+            settle(); // the closed one's picture has faded
+        }
+    }
+    EXPECT_EQ(taps, 2);
+    IRouter::pop();
+    settle();
+
+    QList<OperationItem> items(3);
+    items[0].name = QStringLiteral("导出记录");
+    items[1].name = QStringLiteral("批量编辑");
+    items[2].name = QStringLiteral("删除");
+    QString picked;
+    PopupBulkMenuView::show(page, items, QPointF(900, 300), [&](const OperationItem &i) { picked = i.name; });
+    auto *menu = qobject_cast<PopupBulkMenuView *>(static_cast<OrvanePopupRoute *>(nav->topRoute())->child());
+    ASSERT_NE(menu, nullptr);
+    settle();
+    EXPECT_TRUE(testkit::savePicture(window.grab().toImage(), dir + "/popup_bulk_menu.png"));
+    QWidget *row = menu->box()->findChildren<QWidget *>(QStringLiteral("bulkMenuRow")).value(1);
+    ASSERT_NE(row, nullptr);
+    const QPoint at = row->mapTo(&window, QPoint(row->width() - 6, 4)); // in the row's padding, clear of the text
+    const QColor before = pixel(at.x(), at.y());
+    QTest::mousePress(row, Qt::LeftButton, {}, row->mapFrom(&window, at));
+    EXPECT_TRUE(darkenedAt(at, before));
+    EXPECT_TRUE(testkit::savePicture(window.grab().toImage(), dir + "/popup_bulk_menu_pressed.png"));
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->mapFrom(&window, at));
+    EXPECT_EQ(picked, QStringLiteral("批量编辑"));
     EXPECT_EQ(nav->depth(), 1);
 }
 

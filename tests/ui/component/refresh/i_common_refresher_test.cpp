@@ -4,6 +4,7 @@
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
+#include "common/utils/mine_log_util.h"
 #include "sandbox_cloud.h"
 #include "test_support.h"
 #include "ui/base/di.h"
@@ -12,6 +13,7 @@
 #include "ui/component/text/i_common_text_view.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QNetworkAccessManager>
 #include <QPainter>
 #include <QScrollBar>
@@ -221,6 +223,33 @@ TEST_F(RefresherTest, PullDownByDragRefreshesThroughTheHeaderStates)
     drag(60);
     EXPECT_EQ(bar()->value(), 240);
     EXPECT_EQ(rc()->headerStatus(), RefreshStatus::idle);
+    EXPECT_EQ(requests(), 1u);
+}
+
+// Presses and releases on the list are only logged: a tap pulls nothing and asks for nothing.
+TEST_F(RefresherTest, PressesAndReleasesAreOnlyLogged)
+{
+    build();
+    refreshOnce();
+    ASSERT_TRUE(testkit::waitUntil([&] { return rc()->headerStatus() == RefreshStatus::idle; }, 2000));
+    QStringList logs;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logs](const QString &l) { logs << l; });
+    const auto restore = qScopeGuard([] {
+        MineLogUtil::setConsoleSink({});
+        MineLogUtil::setConsoleEnabled(false);
+    });
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, at(QPoint(200, 150)));
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at(QPoint(200, 150)));
+    const QString where = QStringLiteral("%1,%2").arg(at(QPoint(200, 150)).x()).arg(at(QPoint(200, 150)).y());
+    QStringList told;
+    for (const QString &line : logs.filter(QStringLiteral("ICommonRefresher")))
+        told << line.trimmed();
+    EXPECT_EQ(told,
+              (QStringList{QStringLiteral("ICommonRefresher onPointerDown ") + where,
+                           QStringLiteral("ICommonRefresher onPointerUp ") + where}));
+    EXPECT_EQ(rc()->headerStatus(), RefreshStatus::idle);
+    EXPECT_EQ(rc()->footerStatus(), LoadStatus::idle);
     EXPECT_EQ(requests(), 1u);
 }
 

@@ -7,7 +7,10 @@
 
 #include "test_support.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -193,6 +196,65 @@ TEST_F(Overlay, ProgressLoadingAnimatesAndReportsTheEnd)
     EXPECT_TRUE(LoadingManager::currentBox()->passThrough);
     EXPECT_TRUE(LoadingManager::currentBox()->text.isEmpty());
     EXPECT_TRUE(testkit::waitUntil([&] { return ends == 1; }, 2000));
+}
+
+// Each progress box's bar starts where the bar on screen stood; a box that is not a progress box,
+// or none, leaves nothing to go on from.
+TEST_F(Overlay, AProgressBarGoesOnFromTheBarOnScreenOnly)
+{
+    LoadingViews &views = LoadingViews::instance();
+    const auto real = views.progress;
+    QList<double> starts;
+    views.progress = [&](double from, double to, std::function<void()> onEnd, QWidget *parent) {
+        starts << from;
+        return real(from, to, std::move(onEnd), parent);
+    };
+    const auto restore = qScopeGuard([&] { views.progress = real; });
+    struct Step {
+        std::function<void()> before;
+        double fraction;
+        double startsFrom;
+    };
+    const Step steps[] = {
+        {[] {}, 0.3, 0},
+        {[] {}, 0.7, 0.3},
+        {[] {}, 1.0, 0.7},
+        {[] { LoadingManager::dismiss(); }, 0.5, 0}, // a later task's first bar
+        {[] { IToast::showToast(QStringLiteral("识别完成")); }, 0.2, 0},
+        {[] { IToast::showLoading(); }, 0.6, 0},
+        {[] {}, 0.8, 0.6},
+    };
+    for (const Step &s : steps) {
+        s.before();
+        starts.clear();
+        IToast::showProgressLoading(s.fraction);
+        ASSERT_EQ(starts.size(), 1);
+        EXPECT_DOUBLE_EQ(starts.first(), s.startsFrom) << "to " << s.fraction;
+        EXPECT_DOUBLE_EQ(LoadingManager::currentBox()->progress.value_or(-1), s.fraction);
+    }
+}
+
+// The sweep turns about the middle of the box's right edge: the ring's left and right points lie
+// on one ray from there and take one shade; its top (later in the clockwise sweep) is brighter
+// than its bottom.
+TEST(Spinner, TheSweepTurnsAboutTheMiddleOfTheRightEdge)
+{
+    QImage img(30, 30, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        Arc2Painter::paint(p, QSizeF(30, 30), Qt::white, 3);
+    }
+    const auto alpha = [&img](int x, int y) { return qAlpha(img.pixel(x, y)); };
+    // The ring's centre line runs through (3, 15), (27, 15), (15, 3) and (15, 27); the rows 14 and
+    // 15 lie either side of the ray.
+    const int left = (alpha(3, 14) + alpha(3, 15)) / 2, right = (alpha(26, 14) + alpha(26, 15)) / 2;
+    const int top = alpha(15, 3), bottom = alpha(15, 26);
+    EXPECT_NEAR(left, right, 20);
+    EXPECT_NEAR(left, 0.38 * 255, 30);
+    EXPECT_NEAR(top, 0.61 * 255, 30);
+    EXPECT_LT(bottom, 0.15 * 255);
 }
 
 // The facades the controllers call make no widget of their own: with no views installed a box is

@@ -7,9 +7,10 @@
 void Arc2Painter::paint(QPainter &p, const QSizeF &size, const QColor &color, double strokeWidth)
 {
     const QRectF ring(size.width() * 0.1, size.height() * 0.1, size.width() * 0.8, size.height() * 0.8);
-    // A conical gradient runs counter-clockwise from 3 o'clock; the sweep runs clockwise, so the
-    // stops are mirrored.
-    QConicalGradient g(ring.center(), 0);
+    // The sweep turns about the middle of the box's right edge, so the ring takes only the part of
+    // it that faces left. A conical gradient runs counter-clockwise from 3 o'clock; the sweep runs
+    // clockwise, so the stops are mirrored.
+    QConicalGradient g(QPointF(size.width(), size.height() / 2), 0);
     const double stops[] = {0, 0.4, 0.55, 0.75, 1};
     const double alphas[] = {0, 0.05, 0.55, 0.75, 1};
     for (int i = 0; i < 5; ++i) {

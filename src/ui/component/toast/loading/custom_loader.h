@@ -4,8 +4,8 @@
 
 class QVariantAnimation;
 
-// Paints the spinner ring: a sweep of the colour from clear to solid, starting at the middle of
-// the right edge.
+// Paints the spinner ring: a sweep of the colour from clear to solid about the middle of the box's
+// right edge.
 class Arc2Painter {
 public:
     static void paint(QPainter &p, const QSizeF &size, const QColor &color, double strokeWidth);

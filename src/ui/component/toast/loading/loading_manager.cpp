@@ -52,13 +52,13 @@ void LoadingManager::showLoading(bool enable, double seconds, const LoadingShowA
     set.passThrough = enable;
     set.topStrip = args.topOfEnable;
     set.text = args.text;
+    set.progress = args.progress;
     set.indicator = args.indicator ? args.indicator
                                    : [](QWidget *parent) -> QWidget * {
         const LoadingViews &views = LoadingViews::instance();
         return views.spinner ? views.spinner(parent) : nullptr;
     };
     m->_box = std::move(set);
-    ++m->_shownSerial;
     m->rebuild();
     m->_runTimer(seconds);
 }
@@ -71,7 +71,6 @@ void LoadingManager::showToast(const QString &text, double seconds)
     set.passThrough = true;
     set.text = text;
     m->_box = std::move(set);
-    ++m->_shownSerial;
     m->rebuild();
     m->_runTimer(seconds);
     emit m->toastShown(text);
@@ -106,15 +105,6 @@ void LoadingManager::_cancelTimer()
     if (_timer && _timer->isActive())
         _timer->stop();
     MineLogUtil::log("timer timer timer cancel");
-}
-
-quint64 LoadingManager::shownSerial() { return instance()->_shownSerial; }
-
-void LoadingManager::dismissIfShown(quint64 serial)
-{
-    LoadingManager *m = instance();
-    if (m->_box && m->_shownSerial == serial)
-        dismiss();
 }
 
 void LoadingManager::dismissLoading()

@@ -16,6 +16,7 @@ struct LoadingShowArgs {
     std::function<QWidget *(QWidget *parent)> indicator; // empty: the white spinner
     QString text;
     double topOfEnable = 0;
+    std::optional<double> progress; // set by a progress box: the fraction its bar shows
 };
 
 // The widget that shows the box; the manager tells it each change.
@@ -49,10 +50,6 @@ public:
     static void dismiss();
     // Ends a loading box only; a toast stays up for its time.
     static void dismissLoading();
-    // Counts every box shown (loading or toast). A caller that keeps the number it saw right after
-    // its own show can end that box alone: dismissIfShown does nothing once another box came.
-    static quint64 shownSerial();
-    static void dismissIfShown(quint64 serial);
 
     // Wraps the application's content in the overlay that shows the box.
     static QWidget *builder(QWidget *content);
@@ -69,7 +66,8 @@ public:
     LoadingBoxHost *overlayEntry() const;
 
 signals:
-    // A toast went up (its text); it stays for its seconds unless another box replaces it.
+    // Test seam: a toast went up (its text). Only tests listen: a toast that a later box replaces
+    // at once is otherwise gone before a test can look.
     void toastShown(const QString &text);
 
 private:
@@ -79,5 +77,4 @@ private:
     LoadingBoxHost *_entry = nullptr; // the host takes itself out as it goes
     std::optional<LoadingBoxSet> _box;
     QTimer *_timer = nullptr;
-    quint64 _shownSerial = 0;
 };

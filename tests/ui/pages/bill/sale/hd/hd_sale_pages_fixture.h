@@ -40,10 +40,10 @@ protected:
         logic->saleFilter->timeRange = wide;
     }
 
-    // The sales tab in the window, its first page loaded.
+    // The sales tab on the main navigator's page, as the tab frame holds it, its first page loaded.
     TabSalePage *openTab()
     {
-        auto *tab = new TabSalePage(TabSalePage::saleLogic(salePorts), window.get());
+        auto *tab = new TabSalePage(TabSalePage::saleLogic(salePorts), main->topRoute()->widget());
         tab->setGeometry(QRect(QPoint(0, 0), kWindow));
         tab->show();
         EXPECT_TRUE(testkit::waitUntil([&] { return !logic->items().isEmpty(); })) << toast().toStdString();

@@ -20,6 +20,7 @@
 #include "ui/component/toast/loading/loading_manager.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QListView>
 #include <QTest>
 
@@ -113,19 +114,27 @@ TEST_F(MobileSalePages, ChosenRangeReloadsWithoutTheOverlayASearchWithIt)
     const auto tap = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
     tap(panel->dateView()->presetButtons()[1]);
     const size_t before = cloud.requestCount(kSaleList);
-    const quint64 boxes = LoadingManager::shownSerial();
+    // The window has no overlay of its own: the case stands in for it and keeps every box shown.
+    struct Boxes : LoadingBoxHost {
+        int loadings = 0;
+        void rebuild(const std::optional<LoadingBoxSet> &set) override { loadings += set && set->indicator ? 1 : 0; }
+        CustomLoadingStack *box() const override { return nullptr; }
+    } boxes;
+    ASSERT_EQ(LoadingManager::instance()->overlayEntry(), nullptr);
+    LoadingManager::instance()->setOverlayEntry(&boxes);
+    const auto restore = qScopeGuard([] { LoadingManager::instance()->setOverlayEntry(nullptr); });
     tap(panel->confirmButton());
     ASSERT_TRUE(waitCount(kSaleList, before + 1));
     EXPECT_EQ(cloud.lastRequest(kSaleList)->json()["page_num"], 1);
     EXPECT_EQ(list->saleFilter->timeRange().timeSubType, TimeSubType::yesterday);
-    EXPECT_EQ(LoadingManager::shownSerial(), boxes) << "no overlay";
+    EXPECT_EQ(boxes.loadings, 0) << "no overlay";
 
     auto *bar = page->findChild<ISearchBar *>(QStringLiteral("mobileSaleSearchBar"));
     ASSERT_NE(bar, nullptr);
     bar->field()->setFocus();
     QTest::keyClicks(bar->field(), QStringLiteral("SO"));
     QTest::keyClick(bar->field(), Qt::Key_Return);
-    EXPECT_GT(LoadingManager::shownSerial(), boxes) << "the overlay";
+    EXPECT_GT(boxes.loadings, 0) << "the overlay";
     ASSERT_TRUE(waitCount(kSaleList, before + 2));
 }
 
