@@ -473,10 +473,6 @@ void IKeyEventHandler::mouseReleaseEvent(QMouseEvent *e)
         g_keyboardHide();
     else
         IKeyboard::hide();
-    // The focus taken from a field goes to the scope holding it, as a scope's own node takes it
-    // back: Tab and the arrows then stay within the scope.
-    if (!QApplication::focusWidget())
-        setFocus(Qt::MouseFocusReason);
     setListener();
 }
 

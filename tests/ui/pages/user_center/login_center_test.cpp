@@ -109,8 +109,8 @@ TEST_F(LoginRoad, ValidationTextsBeforeAnyRequest)
     }
 }
 
-// The sign-in and sign-up views are key scopes: Tab walks their fields in a fixed order from
-// wherever in the view the focus is, Enter sends the form, Esc leaves the sign-up view and does nothing on sign-in.
+// The sign-in and sign-up views are key scopes: Tab walks their fields in a fixed order wherever
+// the focus is, Enter sends the form, Esc leaves the sign-up view and does nothing on sign-in.
 TEST_F(LoginRoad, KeysOfTheSignInAndSignUpViews)
 {
     // The keys' clock: each key well apart from the one before (no scanner run), the views' own
@@ -134,9 +134,6 @@ TEST_F(LoginRoad, KeysOfTheSignInAndSignUpViews)
     ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::login; }));
     logic()->updateUserEnterWay(UserEnterWay::loginOfPhonePassword);
     settle();
-    // The focus within the view, as a tap on it leaves it.
-    QTest::mouseClick(login->keyScope(), Qt::LeftButton, {}, QPoint(2, 2));
-    settle();
     int tabs = 0;
     for (LoginTextField *expected : {login->phoneField(), login->passwordField(), login->phoneField()}) {
         press(Qt::Key_Tab);
@@ -156,8 +153,6 @@ TEST_F(LoginRoad, KeysOfTheSignInAndSignUpViews)
     HDRegisterView *reg = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (reg = window->findChild<HDRegisterView *>()) != nullptr && reg->isVisible(); }));
     ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::register_; }));
-    QTest::mouseClick(reg->keyScope(), Qt::LeftButton, {}, QPoint(2, 2));
-    settle();
     for (LoginTextField *expected : {reg->phoneField(), reg->codeField(), reg->passwordField(), reg->phoneField()}) {
         press(Qt::Key_Tab);
         EXPECT_EQ(focused(), expected->edit());
