@@ -367,6 +367,9 @@ IKeyEventHandler::IKeyEventHandler(QWidget *child, IKeyEventHandlerArgs args, QW
     box->setSpacing(0);
     if (child)
         box->addWidget(child);
+    // A press on a control inside that takes no focus of its own leaves the focus with the scope,
+    // not with a field, so the scanner's keys stay the scope's.
+    setFocusPolicy(Qt::ClickFocus);
 
     if (IKeyEventHandlerBinding::currentType() == _args.handlerType)
         MineLogUtil::log("这时候关闭页面，释放监听，可能存在连续页面使用相同的type，会有问题，记得检查", QString(), true);
@@ -452,23 +455,11 @@ void IKeyEventHandler::_followRoute()
     });
 }
 
-// A tap is a press and a lift inside the scope; a press dragged out of it is none. Both stay
-// unaccepted, as before, for the controls around the scope.
+// Acts on the press: the controls inside take the lift (and often the press) as their own, so a
+// lift seldom reaches the scope.
 void IKeyEventHandler::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton)
-        _pressed = true;
     QWidget::mousePressEvent(e);
-}
-
-void IKeyEventHandler::mouseReleaseEvent(QMouseEvent *e)
-{
-    const bool tapped = e->button() == Qt::LeftButton && _pressed && rect().contains(e->position().toPoint());
-    if (e->button() == Qt::LeftButton)
-        _pressed = false;
-    QWidget::mouseReleaseEvent(e);
-    if (!tapped)
-        return;
     if (g_keyboardHide)
         g_keyboardHide();
     else

@@ -84,7 +84,6 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -97,7 +96,6 @@ private:
     void _followRoute();
 
     bool _followsRoute = false;
-    bool _pressed = false;
 
     IKeyEventHandlerArgs _args;
     bool _innerFocus = false;

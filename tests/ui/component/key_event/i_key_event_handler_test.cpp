@@ -489,35 +489,18 @@ TEST_F(ScanGun, DisabledFocusKeysStillReachTheHotkeys)
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
-// A tap on the scope is a press and a lift inside it: then the keyboard is hidden and the scope
-// takes the keys 50 ms later. A press alone, or one lifted outside, does neither.
-TEST_F(ScanGun, ATapOnTheScopeActsOnItsLift)
+// A press on the scope hides the keyboard and the scope takes the keys 50 ms later.
+TEST_F(ScanGun, APressOnTheScopeHidesTheKeyboardAndTakesTheKeys)
 {
     int hides = 0;
     IKeyEventHandler::setKeyboardHideHook([&hides] { ++hides; });
     Page page(KeyEventHandlerType::purEdit);
-    const struct {
-        const char *name;
-        QPoint liftAt;
-        int hides;
-    } cases[] = {{"lifted inside", {20, 20}, 1}, {"lifted outside", {-20, 20}, 0}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        hides = 0;
-        IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
-        QTest::mousePress(page.scope, Qt::LeftButton, {}, QPoint(20, 20));
-        testkit::spin(80);
-        EXPECT_EQ(hides, 0);
-        EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
-        QTest::mouseRelease(page.scope, Qt::LeftButton, {}, c.liftAt);
-        EXPECT_EQ(hides, c.hides);
-        if (c.hides)
-            EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
-        else {
-            testkit::spin(80);
-            EXPECT_EQ(IKeyEventHandlerBinding::currentType(), KeyEventHandlerType::discView);
-        }
-    }
+    IKeyEventHandlerBinding::setCurrentHandlerType(KeyEventHandlerType::discView);
+    QTest::mousePress(page.scope, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(hides, 1);
+    EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
+    QTest::mouseRelease(page.scope, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(hides, 1);
 }
 
 TEST_F(ScanGun, MainTabTypesFollowTheirMenu)
