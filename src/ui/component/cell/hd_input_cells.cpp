@@ -74,7 +74,7 @@ HDNormalInputCell::HDNormalInputCell(HDNormalInputCellArgs a, QWidget *parent)
                                    .textAlign = Qt::AlignLeft, .prefix = a.prefix, .prefixWidth = a.prefixWidth,
                                    .suffix = a.suffix, .suffixWidth = a.suffixWidth, .showClear = true,
                                    .cellStatus = a.cellStatus, .autofocus = a.autofocus, .textSet = a.textSet,
-                                   .fillColor = a.fillColor, .tag = a.tag, .enterWrap = a.enterWrap, .textDidChange = a.textDidChange,
+                                   .tag = a.tag, .enterWrap = a.enterWrap, .textDidChange = a.textDidChange,
                                    .textSubmitted = a.textSubmitted, .focusStatusCallback = a.focusStatusCallback,
                                    .didCreateController = a.didCreateController},
                                   this);

@@ -49,7 +49,6 @@ struct HDNormalInputCellArgs {
     QMargins margin;
     QMargins padding;
     std::optional<QColor> backgroundColor;
-    std::optional<QColor> fillColor; // the input box's own fill
 };
 
 class HDNormalInputCell : public QWidget {
