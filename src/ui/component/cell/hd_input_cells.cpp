@@ -74,7 +74,7 @@ HDNormalInputCell::HDNormalInputCell(HDNormalInputCellArgs a, QWidget *parent)
                                    .textAlign = Qt::AlignLeft, .prefix = a.prefix, .prefixWidth = a.prefixWidth,
                                    .suffix = a.suffix, .suffixWidth = a.suffixWidth, .showClear = true,
                                    .cellStatus = a.cellStatus, .autofocus = a.autofocus, .textSet = a.textSet,
-                                   .fillColor = a.fillColor, .tag = a.tag, .enterWrap = a.enterWrap, .textDidChange = a.textDidChange,
+                                   .tag = a.tag, .enterWrap = a.enterWrap, .textDidChange = a.textDidChange,
                                    .textSubmitted = a.textSubmitted, .focusStatusCallback = a.focusStatusCallback,
                                    .didCreateController = a.didCreateController},
                                   this);
@@ -194,6 +194,14 @@ HDInputDropdownCell::HDInputDropdownCell(QMargins margin, double width, double d
     rebuild(showDropdown, initial);
 }
 
+HDInputDropdownCell::~HDInputDropdownCell()
+{
+    // The editor goes with the children, after this row's own parts: the focus it gives up then
+    // must not reach them. The card lives on the window, so it is taken down here.
+    QObject::disconnect(_focusNode, nullptr, this, nullptr);
+    delete _card;
+}
+
 void HDInputDropdownCell::rebuild(bool showDropdown, const QString &newText)
 {
     _showDropdown = showDropdown;
@@ -211,6 +219,10 @@ bool HDInputDropdownCell::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _editor && event->type() == QEvent::MouseButtonPress)
         IKeyboard::restoreLastKeyboard();
+    // The field moves in the window when anything between them moves or is resized (the form
+    // scrolls, the window changes size): the open card follows it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && _card && _card->isVisible())
+        placeCard();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -259,11 +271,22 @@ void HDInputDropdownCell::updateDropdown()
             lay->addWidget(searchViewBuilder()(card));
         _card = card;
     }
-    const QWidget *field = _editor->parentWidget();
-    const QPoint below = field->mapTo(top, QPoint(0, field->height()));
+    // Watch every widget between the field and the window.
+    for (QWidget *w = _editor->parentWidget(); w && w != top; w = w->parentWidget()) {
+        if (!_watched.contains(w)) {
+            w->installEventFilter(this);
+            _watched << w;
+        }
+    }
     _card->setFixedWidth(int(_dropdownWidth));
     _card->adjustSize();
-    _card->move(below);
+    placeCard();
     _card->show();
     _card->raise();
+}
+
+void HDInputDropdownCell::placeCard()
+{
+    const QWidget *field = _editor->parentWidget();
+    _card->move(field->mapTo(_card->parentWidget(), QPoint(0, field->height())));
 }

@@ -49,7 +49,6 @@ struct HDNormalInputCellArgs {
     QMargins margin;
     QMargins padding;
     std::optional<QColor> backgroundColor;
-    std::optional<QColor> fillColor; // the input box's own fill
 };
 
 class HDNormalInputCell : public QWidget {
@@ -115,6 +114,7 @@ public:
     HDInputDropdownCell(QMargins margin, double width, double dropdownWidth, bool showDropdown, const QString &text,
                         std::function<void(const QString &)> textDidChange,
                         std::function<void(IFocusNode *)> focusNodeCallback, QWidget *parent = nullptr);
+    ~HDInputDropdownCell() override;
     // The owner's rebuild: a field without the focus takes the new text.
     void rebuild(bool showDropdown, const QString &text);
 
@@ -130,6 +130,7 @@ protected:
 
 private:
     void updateDropdown();
+    void placeCard();
     void updateTrailing();
     void onFocus(bool focus);
 
@@ -138,6 +139,7 @@ private:
     IClearButton *_clear = nullptr;
     QWidget *_trailing = nullptr;
     QPointer<QWidget> _card;
+    QList<QPointer<QWidget>> _watched; // the field's ancestors whose moves the card follows
     double _dropdownWidth;
     bool _showDropdown;
     std::function<void(const QString &)> _textDidChange;

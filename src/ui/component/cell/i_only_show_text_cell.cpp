@@ -16,13 +16,8 @@ IOnlyShowTextCell::IOnlyShowTextCell(IOnlyShowTextCellArgs a, QWidget *parent) :
     _title->setObjectName(QStringLiteral("cellTitle"));
     _title->setMaximumWidth(int(ISize::tabletSize().width() / 2));
     row->addWidget(_title, 0, Qt::AlignTop);
-    const auto valueOf = [&a](const QString &text) { return ICellText::withStyle(TextSet::enable(text), a.valueStyle); };
-    QList<TextSet> value;
-    for (const TextSet &run : a.valueRuns)
-        value << ICellText::withStyle(valueOf(run.text), run);
-    if (value.isEmpty())
-        value << valueOf(a.value);
-    _value = new ICommonText(value, {.whatText = WhatText::rich, .textAlign = a.valueAlign}, this);
+    _value = new ICommonText(ICellText::withStyle(TextSet::enable(a.value), a.valueStyle),
+                             {.whatText = WhatText::rich, .textAlign = a.valueAlign}, this);
     _value->setObjectName(QStringLiteral("cellValue"));
     row->addWidget(_value, 1, Qt::AlignTop);
 }

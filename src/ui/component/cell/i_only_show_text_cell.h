@@ -13,9 +13,6 @@ struct IOnlyShowTextCellArgs {
     std::optional<TextStyleSet> valueStyle; // none: the enabled preset
     QMargins padding;
     QMargins margin;
-    // A value of several runs (a code and its link, an amount and " 明细"), shown in place of
-    // value: each run in valueStyle with its own set style parts over it.
-    QList<TextSet> valueRuns;
 };
 
 // A read-only title and value; long values wrap.

@@ -603,16 +603,18 @@ void ISelectiveCell::refreshOptionRows(QWidget *list)
             h->addWidget(text, 1, Qt::AlignVCenter);
             if (_args.showPopRightMark) {
                 auto *slot = new QWidget(row);
-                slot->setFixedWidth(kMarkSlot);
+                slot->setFixedSize(kMarkSlot, kOptionHeight);
                 slot->setAttribute(Qt::WA_TransparentForMouseEvents);
                 auto *sl = new QHBoxLayout(slot);
                 sl->setContentsMargins(0, 0, 0, 0);
                 if (chosen) {
+                    // The artwork at its own size, smaller only where the slot is too small for it.
                     auto *done = IImage::assetSvg(QStringLiteral("icon_done"),
-                                                  {.color = IColors::c_main_default(), .size = QSizeF(20, 20)}, slot);
+                                                  {.color = IColors::c_main_default(), .fit = BoxFit::scaleDown,
+                                                   .size = QSizeF(kMarkSlot, kOptionHeight)},
+                                                  slot);
                     done->setObjectName(QStringLiteral("optionDone"));
-                    done->setFixedSize(20, 20);
-                    sl->addWidget(done, 0, Qt::AlignCenter);
+                    sl->addWidget(done);
                 }
                 h->addWidget(slot);
             }

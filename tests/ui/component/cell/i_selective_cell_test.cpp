@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "ui/base/framework_hooks.h"
+#include "ui/component/file_image/i_image.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/text/i_common_text_view.h"
 
@@ -300,6 +301,62 @@ TEST_F(SelectiveCell, MultiChoiceTextsUseTheMediumPreset)
         EXPECT_EQ(text->spans()[0].style.color, expected[i]) << i;
         EXPECT_EQ(text->spans()[0].style.fontWeight, TextSet::toTextStyleFromTextSet(TextSet::medium(QString()), WhatSet::enable).fontWeight) << i;
     }
+}
+
+// The chosen option's tick is the artwork in the main colour at its own size (24, smaller only in
+// a slot too small for it), centred in the 36-wide slot at the right; the other options keep the
+// slot empty, and without the mark there is no slot.
+TEST_F(SelectiveCell, DoneMarkIsTheArtworkAtItsOwnSizeInTheSlot)
+{
+    const auto painted = [](const QImage &img) {
+        QRect r;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) > 0)
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    const auto drawnBy = [](QWidget *w) {
+        QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        return img;
+    };
+    // The artwork at its own size (24 by 24).
+    std::unique_ptr<QWidget> natural(IImage::assetSvg(QStringLiteral("icon_done"), {.color = IColors::c_main_default()}));
+    ASSERT_EQ(natural->size(), QSize(24, 24));
+    const QImage artwork = drawnBy(natural.get());
+    ISelectiveCell *c = make({options(3)[1]}, {.checkers = options(3)});
+    tapBox(c);
+    ASSERT_TRUE(c->isCardOpen());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QWidget *done = c->optionRows()[i]->findChild<QWidget *>(QStringLiteral("optionDone"));
+        EXPECT_EQ(done != nullptr, i == 1);
+        if (!done)
+            continue;
+        QWidget *row = c->optionRows()[i];
+        const QRect slot(done->parentWidget()->mapTo(row, QPoint()), done->parentWidget()->size());
+        EXPECT_EQ(slot.width(), 36);
+        EXPECT_EQ(slot.right(), row->width() - 10 - 1);
+        const QImage drawn = drawnBy(done);
+        const QRect tick = painted(drawn), own = painted(artwork);
+        EXPECT_EQ(tick.size(), own.size());
+        // The artwork's box centred in the slot.
+        EXPECT_EQ(tick.topLeft(), own.topLeft() + QPoint((done->width() - 24) / 2, (done->height() - 24) / 2));
+        QPoint solid;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) == 255)
+                    solid = QPoint(x, y);
+        EXPECT_EQ(drawn.pixelColor(solid).rgb(), IColors::c_main_default().rgb());
+    }
+    c->deleteLater();
+
+    ISelectiveCell *bare = make({options(3)[1]}, {.checkers = options(3), .showPopRightMark = false});
+    tapBox(bare);
+    ASSERT_TRUE(bare->isCardOpen());
+    EXPECT_EQ(bare->optionRows()[1]->findChild<QWidget *>(QStringLiteral("optionDone")), nullptr);
 }
 
 } // namespace

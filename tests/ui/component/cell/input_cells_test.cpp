@@ -1,6 +1,8 @@
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_input_cells.h"
 
+#include "common/utils/i_keyboard.h"
+
 #include "common/style/i_colors.h"
 #include "ui/base/framework_hooks.h"
 #include "ui/component/line/i_line_solid.h"
@@ -15,6 +17,10 @@
 #include <QLineEdit>
 #include <QStyleHints>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -313,6 +319,64 @@ TEST_F(DropdownCell, ClearButtonAndOwnerRebuild)
     EXPECT_EQ(cell->editor()->text(), QString());
     EXPECT_EQ(changes.last(), QString());
     EXPECT_FALSE(cell->clearButton()->isVisible());
+}
+
+// Torn down while its field has the focus and its card is open: the row hears nothing of the
+// focus its editor gives up on the way out, and the card on the window goes with it.
+TEST_F(DropdownCell, TornDownFocusedTakesItsCardAndHearsNoFocusChange)
+{
+    HDInputDropdownCell *cell = make(true, QString());
+    focus(cell);
+    QTest::keyClicks(cell->editor(), QStringLiteral("a"));
+    ASSERT_TRUE(cell->isDropdownOpen());
+    QPointer<QWidget> card = cell->dropdownCard();
+    ASSERT_EQ(card->parentWidget(), window.get());
+
+    QStringList asked;
+    const KeyboardBridge::Call kept = KeyboardBridge::instance().getInputMode;
+    KeyboardBridge::instance().getInputMode = [&asked](const QString &operation, KeyboardBridge::Next) { asked << operation; };
+    delete cell;
+    KeyboardBridge::instance().getInputMode = kept;
+    EXPECT_EQ(asked, QStringList()) << "a focus change reached the row being destroyed";
+    EXPECT_TRUE(card.isNull());
+    EXPECT_EQ(window->findChild<QWidget *>(QStringLiteral("dropdownCard")), nullptr);
+}
+
+// The open card stays under the field's top left while the form scrolls and the window resizes.
+TEST_F(DropdownCell, OpenCardFollowsTheFieldWhenTheFormScrollsOrTheWindowResizes)
+{
+    auto *outer = new QVBoxLayout(window.get());
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(window.get());
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->addSpacing(300);
+    auto *cell = new HDInputDropdownCell(QMargins(), 300, 400, true, QString(), {}, {}, content);
+    col->addWidget(cell, 0, Qt::AlignHCenter);
+    col->addSpacing(900);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    testkit::spin(5);
+    focus(cell);
+    QTest::keyClicks(cell->editor(), QStringLiteral("a"));
+    ASSERT_TRUE(cell->isDropdownOpen());
+    QWidget *box = cell->editor()->parentWidget();
+    const auto underTheField = [&] { return box->mapTo(window.get(), QPoint(0, box->height())); };
+    EXPECT_EQ(cell->dropdownCard()->pos(), underTheField());
+
+    const QPoint before = underTheField();
+    scroll->verticalScrollBar()->setValue(120);
+    testkit::spin(5);
+    ASSERT_NE(underTheField(), before);
+    EXPECT_EQ(cell->dropdownCard()->pos(), underTheField()) << "after a scroll";
+
+    const QPoint scrolled = underTheField();
+    window->resize(1100, 600);
+    testkit::spin(5);
+    ASSERT_NE(underTheField(), scrolled);
+    EXPECT_EQ(cell->dropdownCard()->pos(), underTheField()) << "after a resize";
+    EXPECT_TRUE(cell->isDropdownOpen());
 }
 
 } // namespace

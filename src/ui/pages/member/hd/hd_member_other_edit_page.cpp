@@ -45,8 +45,8 @@ QLabel *sheetLabel(const QString &text, int px, QWidget *parent, const QColor &c
     return l;
 }
 
-HDNormalInputCell *sheetAmountField(const QString &title, const QString &text, int decimals, std::function<void(const QString &)> changed,
-                                    QWidget *parent, bool enabled = true)
+HDNormalInputCellArgs sheetAmountArgs(const QString &title, const QString &text, int decimals, std::function<void(const QString &)> changed,
+                                      bool enabled)
 {
     HDNormalInputCellArgs a;
     a.title = iTr(title);
@@ -65,14 +65,37 @@ HDNormalInputCell *sheetAmountField(const QString &title, const QString &text, i
     a.textDidChange = changed;
     a.textSubmitted = changed;
     a.margin = QMargins(0, 6, 0, 6);
-    if (!enabled)
-        a.fillColor = IColors::fromHexRGBO(0xE1E1E1); // the input box, not the row behind the title
-    auto *cell = new HDNormalInputCell(a, parent);
+    return a;
+}
+
+HDNormalInputCell *sheetAmountField(const QString &title, const QString &text, int decimals, std::function<void(const QString &)> changed,
+                                    QWidget *parent)
+{
+    auto *cell = new HDNormalInputCell(sheetAmountArgs(title, text, decimals, std::move(changed), true), parent);
     cell->setObjectName(title);
     // A field as tall as its title and box: a sheet with one or two fields leaves the rest empty
     // below them instead of stretching the boxes.
     cell->setSizePolicy(cell->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     return cell;
+}
+
+// The refund's principal: shown, not typed, in a grey box under the desktop title line.
+QWidget *sheetShownAmount(const QString &title, const QString &text, QWidget *parent)
+{
+    HDNormalInputCellArgs a = sheetAmountArgs(title, text, 2, {}, false);
+    auto *box = new QWidget(parent);
+    box->setObjectName(title);
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(a.margin);
+    col->setSpacing(0);
+    col->addWidget(HDTitleLine::build(a.title, false, nullptr, nullptr, box));
+    col->addSpacing(HDTitleLine::kGap);
+    col->addWidget(new INormalTextField({.text = a.text, .inputFormatters = a.inputFormatters, .maxLength = a.maxLength,
+                                         .textAlign = Qt::AlignLeft, .prefix = a.prefix, .prefixWidth = a.prefixWidth,
+                                         .showClear = true, .cellStatus = a.cellStatus, .fillColor = IColors::fromHexRGBO(0xE1E1E1)},
+                                        box));
+    box->setSizePolicy(box->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    return box;
 }
 
 QWidget *sheetButton(const QString &text, bool main, QWidget *parent, std::function<void()> onTap)
@@ -318,7 +341,7 @@ QWidget *HDMemberOtherEditPage::_layoutSection(QWidget *parent)
         split->addStretch();
         col->addLayout(split);
         auto *refundRow = new QHBoxLayout();
-        refundRow->addWidget(sheetAmountField(QStringLiteral("本金退款金额"), INumber::formatCurrency(prepaid - gift), 2, {}, section, false));
+        refundRow->addWidget(sheetShownAmount(QStringLiteral("本金退款金额"), INumber::formatCurrency(prepaid - gift), section));
         auto *hint = sheetLabel(iTr(QStringLiteral("赠送扣减金额 ¥ ")) + INumber::formatCurrency(gift), 13, section, IColors::c_text_gray());
         hint->setObjectName(QStringLiteral("giftDeductHint"));
         if (std::abs(gift) <= INumber::kTolerance) {

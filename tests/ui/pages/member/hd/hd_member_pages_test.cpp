@@ -785,14 +785,19 @@ TEST_P(HDMemberPictures, AtTheWindowSize)
 
     home->jumperRefundPage();
     ASSERT_TRUE(testkit::waitUntil([this] { return find<HDMemberOtherEditPage>() != nullptr; }));
-    auto *principal = find<HDMemberOtherEditPage>()->findChild<HDNormalInputCell *>(QStringLiteral("本金退款金额"));
+    auto *principal = find<HDMemberOtherEditPage>()->findChild<QWidget *>(QStringLiteral("本金退款金额"));
     ASSERT_NE(principal, nullptr);
+    auto *field = principal->findChild<INormalTextField *>();
+    auto *titleLine = principal->findChild<QWidget *>(QStringLiteral("titleLine"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(titleLine, nullptr);
     settlePages();
     // The grey is the input box's; the row behind the title stays white.
     const QImage cell = principal->grab().toImage();
-    const QPoint inBox = principal->field()->mapTo(principal, principal->field()->rect().center() + QPoint(principal->field()->width() / 4, 0));
+    const QPoint inBox = field->mapTo(principal, field->rect().center() + QPoint(field->width() / 4, 0));
     EXPECT_EQ(cell.pixelColor(inBox).rgb(), QColor(0xE1, 0xE1, 0xE1).rgb());
-    const QPoint besideTitle = principal->titleLine()->mapTo(principal, QPoint(principal->titleLine()->width() - 2, 2));
+    EXPECT_EQ(field->y(), titleLine->geometry().bottom() + 1 + 6);
+    const QPoint besideTitle = titleLine->mapTo(principal, QPoint(titleLine->width() - 2, 2));
     EXPECT_NE(cell.pixelColor(besideTitle).rgb(), QColor(0xE1, 0xE1, 0xE1).rgb());
     shoot(QStringLiteral("member_sheet_refund") + tag);
     find<HDMemberOtherEditPage>()->hotkeyCallBack(Hotkey::esc);

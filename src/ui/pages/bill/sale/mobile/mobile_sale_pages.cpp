@@ -2,6 +2,7 @@
 
 #include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/i_date_time.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_number.h"
@@ -500,37 +501,39 @@ void MobileSaleDetailPage::_rebuild()
     redStyle.color = IColors::c_text_red();
     TextStyleSet bigMainStyle = mainStyle;
     bigMainStyle.fontSize = IFontSize::s18;
-    // A read-only title and value on one row, the value in one run or several (a link, " 明细"); a
-    // row that opens something takes the tap anywhere on it.
+    // A read-only title and value on one row.
+    auto row = [&](QVBoxLayout *into, const QString &left, const QString &right, const TextStyleSet &style = {}) {
+        _texts << left + right;
+        auto *cell = new IOnlyShowTextCell({.title = left, .value = right, .valueStyle = style}, column);
+        into->addWidget(cell);
+        return cell;
+    };
+    // A row that opens something: the title on the left and, on the right, one text of several runs
+    // (the code and its link, the amount and " 明细"), each in its own style; a tap anywhere on it
+    // opens what it names.
     auto runsRow = [&](QVBoxLayout *into, const QString &left, const QList<QPair<QString, TextStyleSet>> &runs,
-                       std::function<void()> onTap = {}) -> IOnlyShowTextCell * {
+                       std::function<void()> onTap) -> QWidget * {
         QString right;
         QList<TextSet> value;
         for (const auto &[text, style] : runs) {
             right += text;
-            TextSet run;
-            static_cast<TextStyleSet &>(run) = style;
-            run.text = text;
-            value << run;
+            value << ICellText::withStyle(TextSet::enable(text), style);
         }
         _texts << left + right;
-        QWidget *rowWidget = nullptr;
-        IOnlyShowTextCell *cell = nullptr;
-        if (onTap) {
-            auto *tap = new ITapArea(std::move(onTap), column);
-            auto *l = new QVBoxLayout(tap);
-            l->setContentsMargins(0, 0, 0, 0);
-            cell = new IOnlyShowTextCell({.title = left, .valueRuns = value}, tap);
-            l->addWidget(cell);
-            rowWidget = tap;
-        } else {
-            rowWidget = cell = new IOnlyShowTextCell({.title = left, .valueRuns = value}, column);
-        }
-        into->addWidget(rowWidget);
-        return cell;
-    };
-    auto row = [&](QVBoxLayout *into, const QString &left, const QString &right, const TextStyleSet &style = {}) {
-        return runsRow(into, left, {{right, style}});
+        auto *tap = new ITapArea(std::move(onTap), column);
+        tap->setObjectName(QStringLiteral("mobileSaleTapRow"));
+        auto *h = new QHBoxLayout(tap);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        auto *title = new ICommonText(TextSet::normal(left), {.overflow = TextOverflow::ellipsis, .maxLines = 3}, tap);
+        title->setObjectName(QStringLiteral("cellTitle"));
+        title->setMaximumWidth(int(ISize::tabletSize().width() / 2));
+        h->addWidget(title, 0, Qt::AlignTop);
+        auto *text = new ICommonText(value, {.whatText = WhatText::rich, .textAlign = Qt::AlignRight}, tap);
+        text->setObjectName(QStringLiteral("cellValue"));
+        h->addWidget(text, 1, Qt::AlignTop);
+        into->addWidget(tap);
+        return tap;
     };
 
     // Header card.

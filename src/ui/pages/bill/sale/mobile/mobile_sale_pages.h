@@ -82,10 +82,11 @@ public:
     // The discount and payment rows open their pop-ups (nothing without their row).
     void tapPreferential();
     void tapPayRecords();
-    // The rows that open something, each a title-and-value cell (none while not shown).
-    IOnlyShowTextCell *payRow() const { return _payRow; }
-    IOnlyShowTextCell *discountRow() const { return _discountRow; }
-    IOnlyShowTextCell *linkRow() const { return _linkRow; }
+    // The rows that open something, each a title ("cellTitle") and a text of runs ("cellValue")
+    // (none while not shown).
+    QWidget *payRow() const { return _payRow; }
+    QWidget *discountRow() const { return _discountRow; }
+    QWidget *linkRow() const { return _linkRow; }
 
     void _gotoOriginBillDetail(int64_t billId);
 
@@ -99,9 +100,9 @@ private:
     QWidget *_more = nullptr;
     QStringList _texts;
     QStringList _actions;
-    QPointer<IOnlyShowTextCell> _payRow;
-    QPointer<IOnlyShowTextCell> _discountRow;
-    QPointer<IOnlyShowTextCell> _linkRow;
+    QPointer<QWidget> _payRow;
+    QPointer<QWidget> _discountRow;
+    QPointer<QWidget> _linkRow;
 };
 
 void registerMobileSalePages(const SaleBillPorts &ports);

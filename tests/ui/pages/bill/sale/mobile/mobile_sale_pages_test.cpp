@@ -28,6 +28,9 @@ namespace {
 
 using namespace saletest;
 
+ICommonText *titleOf(QWidget *row) { return row->findChild<ICommonText *>(QStringLiteral("cellTitle")); }
+ICommonText *valueOf(QWidget *row) { return row->findChild<ICommonText *>(QStringLiteral("cellValue")); }
+
 class MobileSalePages : public SaleOrderPagesFixture {
 protected:
     MobileSaleDetailPage *openDetailByRoute(int64_t id, FromWhere where = FromWhere::none)
@@ -200,6 +203,17 @@ TEST_F(MobileSalePages, CreditSaleDetailByRoute)
     EXPECT_NEAR(back->width(), collect->width(), 1);
     EXPECT_LT(back->width(), bar->width() / 3);
     EXPECT_GT(collect->mapTo(bar, QPoint()).x() - back->mapTo(bar, QPoint(back->width(), 0)).x(), back->width());
+    // The plain rows are read-only cells of one text: the due amount larger and in the main colour.
+    QMap<QString, ICommonText *> values;
+    for (IOnlyShowTextCell *cell : page->findChildren<IOnlyShowTextCell *>())
+        values[cell->titleView()->plainText()] = cell->valueView();
+    ASSERT_TRUE(values.contains(QStringLiteral("应收金额：")));
+    ICommonText *due = values[QStringLiteral("应收金额：")];
+    ASSERT_EQ(due->spans().size(), 1);
+    EXPECT_EQ(due->spans()[0].style.color, IColors::c_main_default());
+    EXPECT_EQ(due->spans()[0].style.fontSize, 18);
+    ASSERT_TRUE(values.contains(QStringLiteral("备注：")));
+    EXPECT_EQ(values[QStringLiteral("备注：")]->spans()[0].style.color, IColors::c_text_title());
     shoot(QStringLiteral("mobile_sale_detail.png"));
     pagetest::shootBothSizes(window.get(), main, QStringLiteral("mobile_sale_detail"));
     // A click on the bar's more icon opens the sheet with "作废".
@@ -234,16 +248,16 @@ TEST_F(MobileSalePages, LinkedBillOpensItsOwnPageOneLevelDeep)
     const int64_t saleId = list->currentSale().base.bind_sale_id;
     ASSERT_GT(saleId, 0);
 
-    // The link is a title-and-value row, the code and its main-coloured link text on the right;
-    // a tap anywhere on the row opens the original sale.
-    IOnlyShowTextCell *link = page->linkRow();
+    // The link is the title and, on the right, one text of two runs: the code, then the link text
+    // in the main colour; a tap anywhere on the row opens the original sale.
+    QWidget *link = page->linkRow();
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->titleView()->plainText(), QStringLiteral("原订单号："));
-    EXPECT_EQ(link->valueView()->plainText(), list->currentSale().base.bind_sale_code + QStringLiteral(" 查看原单"));
-    ASSERT_EQ(link->valueView()->spans().size(), 2);
-    EXPECT_EQ(link->valueView()->spans()[1].style.color, IColors::c_main_default());
-    EXPECT_NE(link->valueView()->spans()[0].style.color, IColors::c_main_default());
-    QTest::mouseClick(link->titleView(), Qt::LeftButton);
+    EXPECT_EQ(titleOf(link)->plainText(), QStringLiteral("原订单号："));
+    EXPECT_EQ(valueOf(link)->plainText(), list->currentSale().base.bind_sale_code + QStringLiteral(" 查看原单"));
+    ASSERT_EQ(valueOf(link)->spans().size(), 2);
+    EXPECT_EQ(valueOf(link)->spans()[1].style.color, IColors::c_main_default());
+    EXPECT_EQ(valueOf(link)->spans()[0].style.color, IColors::c_text_title()) << "the code in the enabled preset";
+    QTest::mouseClick(titleOf(link), Qt::LeftButton);
     MobileSaleDetailPage *linked = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] {
         linked = top<MobileSaleDetailPage>();
@@ -354,13 +368,13 @@ TEST_F(MobileSalePages, DetailShowsTheLinesTableAndOpensThePaymentAndDiscountPop
 
     // The payment and discount rows are title-and-value rows whose runs end in " 明细"; a tap on the
     // row opens its pop-up.
-    IOnlyShowTextCell *payRow = page->payRow();
+    QWidget *payRow = page->payRow();
     ASSERT_NE(payRow, nullptr);
-    EXPECT_EQ(payRow->titleView()->plainText(), QStringLiteral("支付方式："));
-    ASSERT_EQ(payRow->valueView()->spans().size(), 2);
-    EXPECT_EQ(payRow->valueView()->spans()[1].text, QStringLiteral(" 明细"));
-    EXPECT_EQ(payRow->valueView()->spans()[1].style.color, IColors::c_main_default());
-    QTest::mouseClick(payRow->titleView(), Qt::LeftButton);
+    EXPECT_EQ(titleOf(payRow)->plainText(), QStringLiteral("支付方式："));
+    ASSERT_EQ(valueOf(payRow)->spans().size(), 2);
+    EXPECT_EQ(valueOf(payRow)->spans()[1].text, QStringLiteral(" 明细"));
+    EXPECT_EQ(valueOf(payRow)->spans()[1].style.color, IColors::c_main_default());
+    QTest::mouseClick(titleOf(payRow), Qt::LeftButton);
     settlePages();
     QWidget *pay = window->findChild<QWidget *>(QStringLiteral("saleDetailPayPanel"));
     ASSERT_NE(pay, nullptr);
@@ -373,10 +387,10 @@ TEST_F(MobileSalePages, DetailShowsTheLinesTableAndOpensThePaymentAndDiscountPop
     list->preferentials = {{QStringLiteral("整单优惠"), 2}, {QStringLiteral("优惠合计"), 2}};
     emit list->rebuild();
     settlePages();
-    IOnlyShowTextCell *discountRow = page->discountRow();
+    QWidget *discountRow = page->discountRow();
     ASSERT_NE(discountRow, nullptr);
-    EXPECT_EQ(discountRow->valueView()->plainText(), QStringLiteral("￥ 2.00 明细"));
-    QTest::mouseClick(discountRow->titleView(), Qt::LeftButton);
+    EXPECT_EQ(valueOf(discountRow)->plainText(), QStringLiteral("￥ 2.00 明细"));
+    QTest::mouseClick(valueOf(discountRow), Qt::LeftButton); // the runs take the tap as well
     settlePages();
     QWidget *disc = window->findChild<QWidget *>(QStringLiteral("saleDetailDiscPanel"));
     ASSERT_NE(disc, nullptr);

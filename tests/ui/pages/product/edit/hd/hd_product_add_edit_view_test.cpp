@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -585,6 +586,39 @@ TEST_F(HDProductEditScreens, TheMatchingDropDownNeedsTheFocusedNameField)
     settle();
     EXPECT_EQ(page->logic()->goods().base.name, QStringLiteral("农夫山泉饮用天然水 550ml"));
     EXPECT_FALSE(page->form()->nameCell()->isDropdownOpen());
+}
+
+// The open matches follow the name field when the form scrolls, and leaving the editor with
+// them open takes the card off the window.
+TEST_F(HDProductEditScreens, TheMatchesFollowTheNameFieldAndGoWithTheEditor)
+{
+    SettingStorage::saveProductSetting(Json{{"enable_intelligent_search", 1}});
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    HDInputDropdownCell *cell = page->form()->nameCell();
+    QWidget *name = cell->editor();
+    name->setFocus();
+    typeText(name, QStringLiteral("农夫"));
+    ASSERT_TRUE(testkit::waitUntil([cell] { return cell->isDropdownOpen(); }, 2000));
+    QWidget *box = name->parentWidget();
+    const auto underTheField = [&] { return box->mapTo(window.get(), QPoint(0, box->height())); };
+    EXPECT_EQ(cell->dropdownCard()->pos(), underTheField());
+
+    QScrollBar *bar = page->form()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40);
+    const QPoint before = underTheField();
+    bar->setValue(40);
+    settle();
+    ASSERT_NE(underTheField(), before);
+    EXPECT_EQ(cell->dropdownCard()->pos(), underTheField());
+    EXPECT_TRUE(cell->isDropdownOpen());
+    shoot(window.get(), QStringLiteral("product_edit_matching_scrolled.png"));
+
+    QPointer<HDProductAddPage> gone(page);
+    IRouter::pop();
+    pagetest::settlePages();
+    ASSERT_TRUE(gone.isNull());
+    EXPECT_EQ(window->findChild<QWidget *>(QStringLiteral("dropdownCard")), nullptr);
 }
 
 // The base cells flow left to right at their fixed width and wrap where the next does not fit:
