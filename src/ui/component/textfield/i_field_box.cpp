@@ -23,9 +23,10 @@ void IFieldBox::setBoxStyle(const Style &style)
     update();
 }
 
+// What the box holds stays off the outline: a text reaching the edge would paint over it.
 void IFieldBox::applyBand()
 {
-    const int band = _style.outlineOutside && _style.borderWidth > 0 ? qCeil(_style.borderWidth) : 0;
+    const int band = _style.borderWidth > 0 ? qCeil(_style.borderWidth) : 0;
     setContentsMargins(band, band, band, band);
 }
 

@@ -17,8 +17,8 @@ public:
         QColor border;
         double borderWidth = 1;
         double radius = 6;
-        // The outline lies outside the box's edge: the box keeps a band of borderWidth around
-        // what it holds, and fill and content stay inside the edge.
+        // The outline lies outside the box's edge (the band of borderWidth the box keeps around
+        // what it holds), not on it; fill and content stay inside the edge.
         bool outlineOutside = false;
     };
     explicit IFieldBox(Style style, QWidget *parent = nullptr);
