@@ -17,9 +17,8 @@
 #include "ui/component/toast/i_toast.h"
 #include "common/i18n/i18n_text.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QHBoxLayout>
 #include <QInputMethod>
 #include <QRegularExpression>
@@ -218,12 +217,6 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
     textController->installEventFilter(this);
     connect(_provider, &IAddSubTextFieldProvider::changed, this,
             [this] { textController->setPlaceholderText(_provider->hintText); });
-    // An owner that writes its quantity straight into the controller (a count changed by the
-    // steps, a refused count shown as 1) makes that the last value: an edit left empty gets it back.
-    connect(textController, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!text.isEmpty() && !focusNode->hasFocus())
-            lastInputText = text;
-    });
     connect(textController, &ITextController::userEdited, this, [this](const QString &text) {
         if (_args.changeStyleSet.change)
             _applyFontRule(text);
@@ -231,15 +224,7 @@ IAddSubTextField::IAddSubTextField(IAddSubTextFieldArgs args, QWidget *parent)
     });
     connect(textController, &QLineEdit::returnPressed, this, [this] {
         focusNode->unfocus();
-        // The late hide would take the focus from whatever holds it then: a field tapped within that
-        // tenth of a second (a busy loop hands the tap over right after the Enter) keeps it.
-        const QPointer<QWidget> focusAfter = QApplication::focusWidget();
-        Helper::delayed(QCoreApplication::instance(), [focusAfter] {
-            QWidget *now = QApplication::focusWidget();
-            if (now && now != focusAfter && now->testAttribute(Qt::WA_InputMethodEnabled))
-                return;
-            IKeyboard::hide();
-        }, 0.1); // also when the field is gone
+        Helper::delayed(QCoreApplication::instance(), [] { IKeyboard::hide(); }, 0.1); // also when the field is gone
     });
 
     _body = new QWidget;
@@ -497,10 +482,7 @@ void IAddSubTextField::_dealWithLastText()
     const QString result = normalise(text);
     textController->setValue(TextEditingValue{result, -1, -1});
     fieldCall(_args.focusStatusCallback, focusNode->hasFocus(), result);
-    // The owner may have answered the commit with a value of its own in the field ("0" refused,
-    // "1" shown): the field's text is then the last value, not the refused one.
-    const QString shown = textController->text();
-    lastInputText = shown.isEmpty() ? result : shown;
+    lastInputText = result;
     fieldCall(_args.textDidChange, result);
 }
 

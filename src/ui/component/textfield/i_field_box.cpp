@@ -6,30 +6,54 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 IFieldBox::IFieldBox(Style style, QWidget *parent) : QWidget(parent), _style(style)
 {
     _row = new QHBoxLayout(this);
     _row->setContentsMargins(0, 0, 0, 0);
     _row->setSpacing(0);
+    applyBand();
 }
 
 void IFieldBox::setBoxStyle(const Style &style)
 {
     _style = style;
+    applyBand();
     update();
+}
+
+// What the box holds stays off the outline: a text reaching the edge would paint over it.
+void IFieldBox::applyBand()
+{
+    const int band = _style.borderWidth > 0 ? qCeil(_style.borderWidth) : 0;
+    setContentsMargins(band, band, band, band);
 }
 
 void IFieldBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double half = _style.borderWidth / 2;
+    const double bw = qMax(0.0, _style.borderWidth);
+    if (_style.outlineOutside) {
+        // The edge is the rectangle inside the band; the outline fills the band around it.
+        const QRectF edge = QRectF(contentsRect());
+        QPainterPath inner;
+        inner.addRoundedRect(edge, _style.radius, _style.radius);
+        p.fillPath(inner, _style.fill);
+        if (bw > 0) {
+            QPainterPath outer;
+            outer.addRoundedRect(edge.adjusted(-bw, -bw, bw, bw), _style.radius + bw, _style.radius + bw);
+            p.fillPath(outer.subtracted(inner), _style.border);
+        }
+        return;
+    }
+    const double half = bw / 2;
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), _style.radius, _style.radius);
     p.fillPath(path, _style.fill);
-    if (_style.borderWidth > 0) {
-        p.setPen(QPen(_style.border, _style.borderWidth));
+    if (bw > 0) {
+        p.setPen(QPen(_style.border, bw));
         p.drawPath(path);
     }
 }
@@ -71,15 +95,8 @@ IFieldSideArea::IFieldSideArea(double width, Qt::Alignment align, QWidget *paren
 
 void IFieldSideArea::setAreaWidth(double width)
 {
-    _width = qMax(0, qRound(width));
-    fitWidth();
-}
-
-// The area is as wide as asked, and never narrower than what it shows (a "%" is not cut in half).
-void IFieldSideArea::fitWidth()
-{
-    const int need = _content && !_content->isHidden() ? _content->sizeHint().width() : 0;
-    setFixedWidth(qMax(_width, need));
+    // Exactly as wide as asked, whatever it shows.
+    setFixedWidth(qMax(0, qRound(width)));
 }
 
 void IFieldSideArea::setContent(QWidget *w)
@@ -97,7 +114,6 @@ void IFieldSideArea::setContent(QWidget *w)
         }
         w->show();
     }
-    fitWidth();
 }
 
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"

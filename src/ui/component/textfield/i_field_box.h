@@ -17,6 +17,9 @@ public:
         QColor border;
         double borderWidth = 1;
         double radius = 6;
+        // The outline lies outside the box's edge (the band of borderWidth the box keeps around
+        // what it holds), not on it; fill and content stay inside the edge.
+        bool outlineOutside = false;
     };
     explicit IFieldBox(Style style, QWidget *parent = nullptr);
     QHBoxLayout *row() const { return _row; }
@@ -27,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void applyBand();
     Style _style;
     QHBoxLayout *_row;
 };
@@ -58,10 +62,8 @@ public:
     QWidget *content() const { return _content; }
 
 private:
-    void fitWidth();
     QHBoxLayout *_box;
     QPointer<QWidget> _content;
-    int _width = 0;
 };
 
 class IFocusNode;

@@ -7,17 +7,27 @@
 #include "ui/component/textfield/i_field_box.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+IFieldBox::Style boxStyle(const INormalTextFieldArgs &a)
+{
+    return {.fill = a.fillColor.value_or(IColors::c_white()),
+            .border = a.borderColor.value_or(IColors::c_text_black(Opa::p40)),
+            .borderWidth = a.borderWidth.value_or(1),
+            .radius = 6,
+            .outlineOutside = true};
+}
+} // namespace
 
 INormalTextField::INormalTextField(INormalTextFieldArgs args, QWidget *parent)
     : QWidget(parent), _args(std::move(args)), _focusNode(new IFocusNode(this)),
       _provider(new INormalTextFieldProvider(this))
 {
     const QMargins pad = _args.contentPadding.value_or(QMargins(8, 8, 8, 8));
-    IFieldBox::Style style{_args.fillColor.value_or(IColors::c_white()),
-                           _args.borderColor.value_or(IColors::c_text_black(Opa::p40)), _args.borderWidth.value_or(1), 6};
-    _box = new IFieldBox(style, this);
+    _box = new IFieldBox(boxStyle(_args), this);
     _leading = new IFieldSideArea(_args.prefixWidth.value_or(pad.left()) - 1, Qt::AlignLeft, _box);
     _leading->setContent(_args.prefix);
     _trailing = new IFieldSideArea(_args.suffixWidth.value_or(pad.right()) - 1, Qt::AlignRight, _box);
@@ -44,6 +54,7 @@ INormalTextField::INormalTextField(INormalTextFieldArgs args, QWidget *parent)
         _multi->setEnterWrap(_args.enterWrap);
         _multi->setInputMethodHints(_args.keyboardType);
         _multi->setValue(_args.text);
+        _multi->setHintMaxLines(2);
         _multi->setViewportMargins(0, pad.top() - 4, 0, pad.bottom() - 4);
         connect(_multi, &IGrowingTextEdit::userEdited, this, &INormalTextField::_onEdited);
         connect(_multi, &IGrowingTextEdit::submitted, this, &INormalTextField::_onSubmit);
@@ -130,8 +141,7 @@ void INormalTextField::_applyStyle()
     const TextStyle st = TextSet::toTextStyleFromTextSet(textSet, WhatSet::enable);
     const TextStyle hintStyle = TextSet::toTextStyleFromTextSet(_args.hintSet.value_or(TextSet::hint()), WhatSet::hint);
     const QMargins pad = _args.contentPadding.value_or(QMargins(8, 8, 8, 8));
-    _box->setBoxStyle({_args.fillColor.value_or(IColors::c_white()),
-                       _args.borderColor.value_or(IColors::c_text_black(Opa::p40)), _args.borderWidth.value_or(1), 6});
+    _box->setBoxStyle(boxStyle(_args));
     _leading->setAreaWidth(_args.prefixWidth.value_or(pad.left()) - 1);
     if (_line) {
         _line->setFormatters(_args.inputFormatters);
@@ -245,7 +255,7 @@ void INormalTextField::_onSubmit()
     }
     _setRightClearState();
     fieldCall(_args.textSubmitted, submitted);
-    Helper::delayed(this, [] { IKeyboard::hide(); }, 0.2);
+    Helper::delayed(QCoreApplication::instance(), [] { IKeyboard::hide(); }, 0.2); // also when the field is gone
 }
 
 void INormalTextField::_setRightClearState()

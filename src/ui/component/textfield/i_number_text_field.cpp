@@ -178,9 +178,10 @@ void INumberTextField::_updateTrailing()
         _trailing->setAreaWidth(_args.suffixWidth.value_or(8) - 1);
         _trailing->setContent(_suffix);
     } else {
-        _trailing->setAreaWidth(_args.suffixWidth.value_or(8) - 1);
         _trailing->setContent(nullptr);
     }
+    // Without a clear button or a suffix the field has no trailing area at all.
+    _trailing->setVisible(_trailing->content() != nullptr);
 }
 
 void INumberTextField::showEvent(QShowEvent *e)

@@ -302,10 +302,60 @@ void IGrowingTextEdit::setCaret(const QColor &color, int width)
     viewport()->update();
 }
 
+void IGrowingTextEdit::setHintMaxLines(std::optional<int> lines)
+{
+    _hintMaxLines = lines;
+    updateHeight();
+    viewport()->update();
+}
+
+QStringList IGrowingTextEdit::hintLines() const
+{
+    if (_hint.isEmpty() || !_hintMaxLines)
+        return {};
+    const int width = qMax(1, viewport()->width());
+    QString hint = _hint;
+    hint.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(hint, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (int(lines.size()) + 1 == *_hintMaxLines) {
+            // The last line shown takes the rest of the hint, cut to the width.
+            QString rest = hint.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        QString text = hint.mid(line.textStart(), line.textLength());
+        text.remove(QChar::LineSeparator);
+        lines << text;
+    }
+    layout.endLayout();
+    return lines;
+}
+
 void IGrowingTextEdit::paintEvent(QPaintEvent *e)
 {
-    QPlainTextEdit::paintEvent(e);
-    if (!(_align & Qt::AlignLeft) && !_hint.isEmpty() && document()->isEmpty()) {
+    const bool preediting = document()->firstBlock().layout() &&
+                            !document()->firstBlock().layout()->preeditAreaText().isEmpty();
+    if (_hintMaxLines && !_hint.isEmpty() && document()->isEmpty() && !preediting) {
+        // The hint is drawn here, line by line, within its line limit.
+        QPainter hp(viewport());
+        hp.setPen(palette().color(QPalette::PlaceholderText));
+        hp.setFont(font());
+        const int lineH = fontMetrics().lineSpacing();
+        const QStringList lines = hintLines();
+        for (int i = 0; i < lines.size(); ++i)
+            hp.drawText(QRect(0, i * lineH, viewport()->width(), lineH), int(_align | Qt::AlignTop), lines[i]);
+    } else {
+        QPlainTextEdit::paintEvent(e);
+    }
+    if (!_hintMaxLines && !(_align & Qt::AlignLeft) && !_hint.isEmpty() && document()->isEmpty()) {
         QPainter hp(viewport());
         hp.setPen(palette().color(QPalette::PlaceholderText));
         hp.setFont(font());
@@ -375,6 +425,8 @@ void IGrowingTextEdit::updateHeight()
     lines = qMax(lines, _minLines);
     if (_maxLines)
         lines = qMin(lines, *_maxLines);
+    if (document()->isEmpty())
+        lines = qMax(lines, int(hintLines().size()));
     const QMargins vm = viewportMargins();
     const QMargins cm = contentsMargins();
     setFixedHeight(lines * lineH + 4 + vm.top() + vm.bottom() + cm.top() + cm.bottom());
@@ -394,6 +446,7 @@ void IGrowingTextEdit::setPlaceholderText(const QString &hint)
     _hint = hint;
     // The toolkit draws its hint at the left only; another alignment paints its own.
     QPlainTextEdit::setPlaceholderText(_align & Qt::AlignLeft ? hint : QString());
+    updateHeight();
     viewport()->update();
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -93,6 +94,11 @@ public:
     void moveCaretToEnd();
     // Keeps the height between lines of minLines and maxLines.
     void setMinLines(int lines) { _minLines = lines; updateHeight(); }
+    // The hint shows at most this many lines, the last cut with an ellipsis, and an empty edit
+    // grows to them. Unset: the hint wraps within the edit's height.
+    void setHintMaxLines(std::optional<int> lines);
+    // The hint as drawn at the edit's width (only with a hint line limit).
+    QStringList hintLines() const;
     bool fillsHeight = false; // the owner sizes the box; no growing
     // Margins around the text inside the box; the height grows by them, so a line always fits.
     void setViewportMargins(int left, int top, int right, int bottom);
@@ -127,4 +133,5 @@ private:
     int _caretWidth = 1;
     Qt::Alignment _align = Qt::AlignLeft;
     QString _hint;
+    std::optional<int> _hintMaxLines;
 };

@@ -142,15 +142,59 @@ TEST_F(AddSubTest, TypingOnTheKeypadAndConfirm)
     EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
 }
 
-TEST_F(AddSubTest, FocusAndConfirmKeepsTheQuantity)
+// How an edit ends decides the quantity: the panel's keys and its confirm key set the last value
+// (so confirming at once or after the clear key commits zero), the hardware keyboard does not (a
+// typed text deleted again gets the value back).
+TEST_F(AddSubTest, HowTheEditEndsDecidesTheQuantity)
 {
-    make(AddSubState::addSubChange, "3");
-    field->textController->setFocus();
-    QApplication::processEvents();
-    tapKeys("sure");
-    EXPECT_EQ(field->textController->text(), "3");
-    EXPECT_FALSE(changes.contains("0"));
-    EXPECT_EQ(changes.last(), "3");
+    struct Row {
+        const char *name;
+        bool touch;
+        const char *keys; // panel keys, or hardware keys ("\b" deletes)
+        QStringList reports; // from the end of the edit on
+        const char *shown;
+    } rows[] = {
+        {"confirmed at once commits zero", true, "",
+         {"text:", "focus:1:0", "text:0", "hide", "focus:0:0", "text:0"}, "0"},
+        {"typed and confirmed", true, "5",
+         {"text:5", "focus:1:5", "text:5", "hide", "focus:0:5", "text:5"}, "5"},
+        {"cleared and confirmed commits zero", true, "5,clear",
+         {"text:", "focus:1:0", "text:0", "hide", "focus:0:0", "text:0"}, "0"},
+        {"typed, deleted and Enter restores the value", false, "5\b", {"focus:0:3", "text:3", "hide"}, "3"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Global::instance().isTouchScreen = r.touch;
+        make(AddSubState::addSubChange, "3");
+        QStringList reports;
+        field->rebuild([&] {
+            IAddSubTextFieldArgs a;
+            a.addSubState = AddSubState::addSubChange;
+            a.text = "3";
+            a.focusStatusCallback = [&](bool f, const QString &t) { reports << QStringLiteral("focus:%1:%2").arg(f).arg(t); };
+            a.textDidChange = [&](const QString &t) { reports << QStringLiteral("text:") + t; };
+            a.keyboardHideCallback = [&] { reports << QStringLiteral("hide"); };
+            return a;
+        }());
+        field->textController->setFocus();
+        QApplication::processEvents();
+        if (r.touch)
+            tapKeys(QString::fromLatin1(r.keys));
+        else
+            QTest::keyClicks(field->textController, QString::fromLatin1(r.keys));
+        reports.clear();
+        if (r.touch)
+            tapKeys("sure");
+        else
+            QTest::keyClick(field->textController, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(reports, r.reports);
+        EXPECT_EQ(field->textController->text(), QString::fromLatin1(r.shown));
+        EXPECT_EQ(field->lastInputText, QString::fromLatin1(r.shown));
+        EXPECT_FALSE(field->focusNode->hasFocus());
+        delete field;
+        field = nullptr;
+    }
 }
 
 TEST_F(AddSubTest, PlusOnAFieldJustEmptiedOnlyEndsTheEditing)
@@ -249,56 +293,43 @@ TEST_F(AddSubTest, NoTouchScreenTypesOnTheKeyboard)
     EXPECT_EQ(adds, QList<double>{1.0});
 }
 
-// An owner that keeps its count in the field by writing into the controller (the copies of the label
-// preview and of the receipt settings): what it wrote is the last value an edit left empty gets
-// back, also when it answered a refused commit with its own "1".
-TEST_F(AddSubTest, OwnerWritesIntoTheControllerAreTheLastValue)
+// The last value, which an edit left empty gets back, is what the owner built the field with or
+// what the field last committed; a text the owner writes straight into the controller is not.
+TEST_F(AddSubTest, AnEditLeftEmptyGetsTheBuiltOrCommittedValueBack)
 {
-    for (const bool touch : {false, true}) {
-        SCOPED_TRACE(touch ? "touch screen" : "mouse and keyboard");
-        Global::instance().isTouchScreen = touch;
-        delete field;
+    struct Row {
+        const char *name;
+        std::function<void(IAddSubTextField *)> before;
+        const char *restored;
+    } rows[] = {
+        {"built with a new text", [](IAddSubTextField *f) { f->setText(QStringLiteral("4")); }, "4"},
+        {"committed a typed text",
+         [](IAddSubTextField *f) {
+             f->textController->setFocus();
+             QApplication::processEvents();
+             QTest::keyClicks(f->textController, "6");
+             f->textController->clearFocus();
+             QApplication::processEvents();
+         },
+         "6"},
+        {"a text written into the controller", [](IAddSubTextField *f) { f->textController->setValue(QStringLiteral("4")); },
+         "1"},
+    };
+    Global::instance().isTouchScreen = false;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
         make(AddSubState::addSubChange, "1", {.decimalLimit = 0});
-        const auto editLeftEmpty = [&] {
-            field->textController->setFocus();
-            QApplication::processEvents();
-            ASSERT_EQ(field->textController->text(), "");
-            if (touch)
-                tapKeys("sure");
-            else
-                field->textController->clearFocus();
-            QApplication::processEvents();
-        };
-        // Three steps, each written straight into the field.
-        field->textController->setValue(QStringLiteral("4"));
-        editLeftEmpty();
-        EXPECT_EQ(field->textController->text(), "4");
-        EXPECT_EQ(focus.last(), "0:4");
-
-        // A typed 0 the owner refuses and shows as 1.
-        IAddSubTextFieldArgs a;
-        a.addSubState = AddSubState::addSubChange;
-        a.text = "4";
-        a.focusStatusCallback = [this](bool f, const QString &t) {
-            focus << QStringLiteral("%1:%2").arg(f).arg(t);
-            if (!f && t == "0")
-                field->textController->setValue(QStringLiteral("1"));
-        };
-        field->rebuild(a);
+        r.before(field);
+        focus.clear();
         field->textController->setFocus();
         QApplication::processEvents();
-        if (touch) {
-            tapKeys("0,sure");
-        } else {
-            QTest::keyClicks(field->textController, "0");
-            field->textController->clearFocus();
-        }
+        ASSERT_EQ(field->textController->text(), "");
+        field->textController->clearFocus();
         QApplication::processEvents();
-        EXPECT_EQ(field->textController->text(), "1");
-        focus.clear();
-        editLeftEmpty();
-        EXPECT_EQ(field->textController->text(), "1");
-        EXPECT_FALSE(focus.contains("0:0"));
+        EXPECT_EQ(field->textController->text(), QString::fromLatin1(r.restored));
+        EXPECT_EQ(focus.last(), QStringLiteral("0:") + QString::fromLatin1(r.restored));
+        delete field;
+        field = nullptr;
     }
 }
 
@@ -336,30 +367,39 @@ TEST_F(AddSubTest, StepStatesKeepThePlusButtonUnderAPress)
     }
 }
 
-// Enter ends the editing and a tenth of a second later hides every keyboard, taking the focus; a
-// field tapped within that tenth (a busy loop hands the tap over right after the Enter) keeps it.
-TEST_F(AddSubTest, EnterHidesTheKeyboardsLaterUnlessAnotherFieldTookTheFocus)
+// Enter ends the editing and a tenth of a second later hides every keyboard, taking the focus from
+// whatever holds it then: a field tapped within that tenth, or another control after the stepper
+// itself was taken down on the Enter.
+TEST_F(AddSubTest, EnterHidesEveryKeyboardATenthLater)
 {
     Global::instance().isTouchScreen = false;
-    IAddSubTextField *first = make(AddSubState::addSubChange, "3");
     IAddSubTextFieldArgs b;
     b.addSubState = AddSubState::addSubChange;
     b.inputFormatter = std::make_shared<InputNumberFormatter>(InputNumberFormatterArgs{.onlyRetainValidBit = true});
     b.text = "5";
     IAddSubTextField *second = place(new IAddSubTextField(b));
-    for (const bool tapSecond : {true, false}) {
-        SCOPED_TRACE(tapSecond);
-        QTest::mouseClick(first->textController, Qt::LeftButton, {}, first->textController->rect().center());
-        ASSERT_TRUE(first->focusNode->hasFocus());
-        QTest::keyClicks(first->textController, "4");
-        QTest::keyClick(first->textController, Qt::Key_Return);
-        EXPECT_FALSE(first->focusNode->hasFocus());
-        if (tapSecond)
-            QTest::mouseClick(second->textController, Qt::LeftButton, {}, second->textController->rect().center());
+    for (const bool takeDown : {false, true}) {
+        SCOPED_TRACE(takeDown ? "the stepper taken down" : "another field tapped");
+        make(AddSubState::addSubChange, "3");
+        QTest::mouseClick(field->textController, Qt::LeftButton, {}, field->textController->rect().center());
+        ASSERT_TRUE(field->focusNode->hasFocus());
+        QTest::keyClicks(field->textController, "4");
+        QTest::keyClick(field->textController, Qt::Key_Return);
+        EXPECT_FALSE(field->focusNode->hasFocus());
+        QWidget *next = second->textController;
+        if (takeDown) {
+            delete field;
+            field = nullptr;
+            next = focusSink;
+        }
+        next->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(next->hasFocus());
         testkit::spin(200);
-        EXPECT_EQ(second->focusNode->hasFocus(), tapSecond);
-        EXPECT_EQ(QApplication::focusWidget() == nullptr, !tapSecond);
-        second->focusNode->unfocus();
+        EXPECT_FALSE(next->hasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
+        delete field;
+        field = nullptr;
     }
 }
 

@@ -150,6 +150,115 @@ TEST_F(NormalFieldTest, EnterSubmitsTrimmedOrWraps)
     EXPECT_TRUE(edit->hasFocus());
 }
 
+// Enter hides every keyboard 0.2 s later and takes the focus from whatever holds it then, also
+// when the field went away on the submit (a row removed, an alert closed).
+TEST_F(NormalFieldTest, EnterHidesEveryKeyboardLaterAlsoWhenTheFieldIsGone)
+{
+    for (const bool takeDown : {false, true}) {
+        SCOPED_TRACE(takeDown ? "field taken down on the submit" : "field stays");
+        make({.text = "", .maxLength = 50, .maxLines = 1});
+        focusIn();
+        QTest::keyClicks(field->editor(), "tea");
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        if (takeDown) {
+            delete field;
+            field = nullptr;
+        }
+        focusSink->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(focusSink->hasFocus());
+        testkit::spin(250);
+        EXPECT_FALSE(focusSink->hasFocus());
+        delete field;
+        field = nullptr;
+    }
+}
+
+// The outline lies outside the box's edge: a band of the border's width around what the box holds.
+TEST_F(NormalFieldTest, OutlineLiesOutsideTheEdge)
+{
+    make({.text = "", .maxLength = 50, .maxLines = 1, .fillColor = QColor(Qt::white), .borderColor = QColor(Qt::red),
+          .borderWidth = 3});
+    field->setFixedWidth(300);
+    QApplication::processEvents();
+    auto *box = field->findChild<IFieldBox *>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->contentsMargins(), QMargins(3, 3, 3, 3));
+    const QRect editor = field->editor()->geometry().united(box->childrenRect());
+    EXPECT_GE(editor.top(), 3);
+    EXPECT_LE(editor.bottom(), box->height() - 4);
+    const QImage shot = box->grab().toImage();
+    const int mid = shot.width() / 2;
+    EXPECT_EQ(shot.pixelColor(mid, 1), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(mid, shot.height() - 2), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(mid, 4), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(1, shot.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(4, shot.height() / 2), QColor(Qt::white));
+}
+
+// The side areas are as wide as asked, whatever they hold; without a suffix the trailing area is
+// an empty one of the right inset, less 1.
+TEST_F(NormalFieldTest, SideAreasKeepTheirWidths)
+{
+    struct Row {
+        const char *name;
+        std::optional<QMargins> padding;
+        bool prefix, suffix;
+        std::optional<double> prefixWidth, suffixWidth;
+        int leading, trailing;
+    } rows[] = {
+        {"defaults", std::nullopt, false, false, std::nullopt, std::nullopt, 7, 7},
+        {"wider insets", QMargins(12, 8, 16, 8), false, false, std::nullopt, std::nullopt, 11, 15},
+        {"wide controls keep the inset widths", std::nullopt, true, true, std::nullopt, std::nullopt, 7, 7},
+        {"controls at their widths", std::nullopt, true, true, 30, 40, 29, 39},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        auto *prefix = r.prefix ? new QLabel(QStringLiteral("¥¥¥¥")) : nullptr;
+        auto *suffix = r.suffix ? new QLabel(QStringLiteral("公斤每件")) : nullptr;
+        make({.text = "x", .maxLength = 50, .maxLines = 1, .contentPadding = r.padding, .prefix = prefix,
+              .prefixWidth = r.prefixWidth, .suffix = suffix, .suffixWidth = r.suffixWidth});
+        QApplication::processEvents();
+        const auto areas = field->findChildren<IFieldSideArea *>();
+        ASSERT_EQ(areas.size(), 2);
+        EXPECT_EQ(areas[0]->width(), r.leading); // made first
+        EXPECT_TRUE(areas[1]->isVisible());
+        EXPECT_EQ(areas[1]->width(), r.trailing);
+        delete field;
+        field = nullptr;
+    }
+}
+
+// The hint shows at most two lines, the second cut short; an empty field grows to them.
+TEST_F(NormalFieldTest, HintShowsAtMostTwoLines)
+{
+    const QString longHint = QStringLiteral("请输入商品的详细说明，例如产地、规格、口味、保质期和储存方式等信息，方便店员查看");
+    make({.hintText = QStringLiteral("请输入"), .maxLength = 200});
+    field->setFixedWidth(240);
+    testkit::spin(20);
+    auto *edit = static_cast<IGrowingTextEdit *>(field->editor());
+    const int oneLine = edit->height();
+    EXPECT_EQ(edit->hintLines(), QStringList{QStringLiteral("请输入")});
+    delete field;
+
+    make({.hintText = longHint, .maxLength = 200});
+    field->setFixedWidth(240);
+    testkit::spin(20);
+    edit = static_cast<IGrowingTextEdit *>(field->editor());
+    const QStringList lines = edit->hintLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(longHint.startsWith(lines[0]));
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(lines[1]), edit->viewport()->width());
+    EXPECT_EQ(edit->height(), oneLine + edit->fontMetrics().lineSpacing());
+
+    // A typed text takes the hint's place: one line again.
+    focusIn();
+    QTest::keyClicks(edit, "a");
+    testkit::spin(20);
+    EXPECT_EQ(edit->height(), oneLine);
+}
+
 TEST_F(NormalFieldTest, BarcodeFieldReducesScannedLinks)
 {
     const QString link60 = QStringLiteral("HTTPS://pay.example.com/q?c=12345678901234567890&from=scan&x=1");

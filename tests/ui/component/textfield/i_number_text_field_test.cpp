@@ -6,15 +6,26 @@
 
 #include "field_fixture.h"
 
+#include <QLabel>
+
 namespace {
 
 class NumberFieldTest : public FieldWindowTest {
 protected:
     INumberTextField *make(INumberTextFieldArgs args)
     {
-        args.textDidChange = [this](const QString &t) { changes << t; };
-        args.focusStatusCallback = [this](bool f, const QString &t) { focus << QStringLiteral("%1:%2").arg(f).arg(t); };
-        args.keyboardHideCallback = [this] { ++keyboardHides; };
+        args.textDidChange = [this](const QString &t) {
+            changes << t;
+            events << QStringLiteral("change:") + t;
+        };
+        args.focusStatusCallback = [this](bool f, const QString &t) {
+            focus << QStringLiteral("%1:%2").arg(f).arg(t);
+            events << QStringLiteral("focus:%1:%2").arg(f).arg(t);
+        };
+        args.keyboardHideCallback = [this] {
+            ++keyboardHides;
+            events << QStringLiteral("hide");
+        };
         args.textSubmitted = [this](const QString &t) { submits << t; };
         field = place(new INumberTextField(std::move(args)));
         return field;
@@ -27,6 +38,7 @@ protected:
 
     INumberTextField *field = nullptr;
     QStringList changes, focus, submits;
+    QStringList events; // every report, in order
     int keyboardHides = 0;
 };
 
@@ -160,25 +172,102 @@ TEST_F(NumberFieldTest, KeypadTypingDeleteAndConfirm)
     EXPECT_EQ(focus.last(), "0:12.5");
 }
 
-TEST_F(NumberFieldTest, ConfirmWithoutTypingKeepsTheValue)
+// The confirm key: the keyboards go and the focus is asked to go; the text is reported; the closing
+// panel finalises the field (still focused) and reports the keyboard gone; then the focus-lost
+// steps finalise it again. A tap outside the panel does the same without the first report.
+TEST_F(NumberFieldTest, ConfirmAndOutsideTapReportInOrder)
 {
-    make({.text = "8"});
-    focusIn();
-    tapKeys("sure");
-    EXPECT_EQ(shown(), "8");
-    EXPECT_FALSE(changes.contains("0"));
-    EXPECT_FALSE(changes.contains(""));
-    EXPECT_EQ(changes.last(), "8");
+    struct Row {
+        const char *name;
+        const char *keys; // on the panel after the focus emptied the field
+        bool outsideTap;  // ends by a tap beside the panel instead of the confirm key
+        QStringList events;
+        const char *shown;
+    } rows[] = {
+        {"typed then confirmed", "5", false,
+         {"change:5", "focus:1:5", "change:5", "hide", "focus:0:5", "change:5"}, "5"},
+        {"focused and confirmed at once commits zero", "", false,
+         {"change:", "focus:1:0", "change:0", "hide", "focus:0:0", "change:0"}, "0"},
+        {"cleared then confirmed commits zero", "5,clear", false,
+         {"change:", "focus:1:0", "change:0", "hide", "focus:0:0", "change:0"}, "0"},
+        {"typed then a tap outside", "5", true, {"focus:1:5", "change:5", "hide", "focus:0:5", "change:5"}, "5"},
+        {"a tap outside at once restores the value", "", true,
+         {"focus:1:8", "change:8", "hide", "focus:0:8", "change:8"}, "8"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        make({.text = "8"});
+        focusIn();
+        tapKeys(QString::fromLatin1(r.keys));
+        events.clear();
+        if (r.outsideTap) {
+            NumberKeyboardOverlay *overlay = field->follower()->overlay();
+            ASSERT_NE(overlay, nullptr);
+            QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(1300, 700));
+        } else {
+            tapKeys("sure");
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(events, r.events);
+        EXPECT_EQ(shown(), QString::fromLatin1(r.shown));
+        EXPECT_FALSE(edit()->hasFocus());
+        EXPECT_EQ(hint(), QString::fromLatin1(r.shown));
+        EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
+        delete field;
+    }
 }
 
-TEST_F(NumberFieldTest, ClearThenConfirmCommitsZero)
+// The leading area is as wide as asked (or 8, less 1), whatever it holds; the trailing area holds
+// the clear button or the suffix at their widths, and is not there without either.
+TEST_F(NumberFieldTest, SideAreasKeepTheirWidths)
 {
-    make({.text = "8"});
-    focusIn();
-    tapKeys("5,clear");
-    EXPECT_EQ(shown(), "");
-    tapKeys("sure");
-    EXPECT_EQ(shown(), "0");
+    const auto wide = [] {
+        auto *l = new QLabel(QStringLiteral("公斤每件"));
+        l->setMinimumWidth(60);
+        return l;
+    };
+    struct Row {
+        const char *name;
+        bool prefix;
+        std::optional<double> prefixWidth;
+        bool suffix;
+        std::optional<double> suffixWidth;
+        bool focusAndType; // with the clear button on: focused with a text
+        int leading;
+        int trailing; // -1: no trailing area
+    } rows[] = {
+        {"no side controls", false, std::nullopt, false, std::nullopt, false, 7, -1},
+        {"a wide prefix keeps the default width", true, std::nullopt, false, std::nullopt, false, 7, -1},
+        {"a prefix at its width", true, 30, false, std::nullopt, false, 29, -1},
+        {"a wide suffix keeps the default width", false, std::nullopt, true, std::nullopt, false, 7, 7},
+        {"a suffix at its width", false, std::nullopt, true, 40, false, 7, 39},
+        {"the clear button", false, std::nullopt, false, std::nullopt, true, 7, 35},
+        {"the clear button at the suffix width", false, std::nullopt, true, 40, true, 7, 39},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QWidget *prefix = r.prefix ? wide() : nullptr;
+        QWidget *suffix = r.suffix ? wide() : nullptr;
+        make({.text = "8", .isShowCustomNumberKeyboard = false, .showClear = r.focusAndType, .prefix = prefix,
+              .prefixWidth = r.prefixWidth, .suffix = suffix, .suffixWidth = r.suffixWidth});
+        if (r.focusAndType) {
+            focusIn();
+            QTest::keyClicks(edit(), "3");
+        }
+        QApplication::processEvents();
+        const auto areas = field->findChildren<IFieldSideArea *>();
+        ASSERT_EQ(areas.size(), 2);
+        IFieldSideArea *leading = areas[0], *trailing = areas[1]; // in the order they were made
+        EXPECT_EQ(leading->width(), r.leading);
+        EXPECT_GE(leading->height(), 48);
+        if (r.trailing < 0) {
+            EXPECT_FALSE(trailing->isVisible());
+        } else {
+            EXPECT_TRUE(trailing->isVisible());
+            EXPECT_EQ(trailing->width(), r.trailing);
+        }
+        delete field;
+    }
 }
 
 // The panel's running text changes only by its keys: it continues after a refocus, only its

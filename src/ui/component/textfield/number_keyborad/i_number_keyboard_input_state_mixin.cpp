@@ -4,6 +4,7 @@
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
+#include "ui/view/utils/i_keyboard_view.h"
 
 #include <QVBoxLayout>
 
@@ -32,33 +33,26 @@ void INumberKeyboardInputStateMixin::_handleFocusChanged(bool hasFocus)
 {
     if (!hasFocus)
         return;
-    _keyTyped = false;
     showHideCallback(true);
 }
 
 INumberKeyboardView *INumberKeyboardInputStateMixin::layoutNumberInput()
 {
-    auto typed = [this](const QString &text) {
-        _keyTyped = true;
-        _textDidChange(text);
-    };
+    auto changed = [this](const QString &text) { _textDidChange(text); };
     return new INumberKeyboardView(
-        [this, typed] { keyboardText = INumberInputDispatcher::clear(textController, typed); },
-        [this] {
-            // Confirming an untouched field keeps its value: nothing was typed, so nothing is
-            // reported before the commit restores the last value.
-            const bool typedSomething = _keyTyped;
-            INumberInputDispatcher::confirm(textController, [this, typedSomething](const QString &text) {
-                if (typedSomething || !text.isEmpty())
-                    _textDidChange(text);
-            });
+        [this, changed] { keyboardText = INumberInputDispatcher::clear(textController, changed); },
+        [this, changed] {
+            // The focus goes once the panel is closed: the field is finalised by the closing panel
+            // first, and its focus-lost steps follow.
+            const IKeyboardView::FocusReleaseAfter release;
+            INumberInputDispatcher::confirm(textController, changed);
             showHideCallback(false);
         },
-        [this, typed](const QString &key) {
+        [this, changed](const QString &key) {
             keyboardText = INumberInputDispatcher::insertText(textController, key, keyboardText, inputFormatter.get(),
-                                                              typed);
+                                                              changed);
         },
-        [this, typed] { keyboardText = INumberInputDispatcher::manualDelete(textController, keyboardText, typed); },
+        [this, changed] { keyboardText = INumberInputDispatcher::manualDelete(textController, keyboardText, changed); },
         INumberKeyboardViewArgs{.sureText = sureText, .sizeCallback = [this](QSizeF s) { keyboardSize = s; }});
 }
 

@@ -30,9 +30,6 @@ public:
     KeyboardShowHide showHideCallback = [](std::optional<bool>) {};
     TextDidChange textDidChange;
 
-    // Whether a key has changed the text since the field last gained focus.
-    bool keyTypedSinceFocus() const { return _keyTyped; }
-
 protected:
     // host owns the node and the controller.
     void startNumberKeyboard(QWidget *host);
@@ -48,5 +45,4 @@ protected:
 
 private:
     QMetaObject::Connection _focusConnection;
-    bool _keyTyped = false;
 };

@@ -2,6 +2,7 @@
 
 #include "common/helper_center/global.h"
 #include "common/utils/i_keyboard.h"
+#include "ui/view/utils/i_keyboard_view.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -43,6 +44,8 @@ void NumberKeyboardOverlay::place()
 void NumberKeyboardOverlay::mousePressEvent(QMouseEvent *e)
 {
     e->accept();
+    // As the confirm key: the field is finalised by the closing panel, then it loses the focus.
+    const IKeyboardView::FocusReleaseAfter release;
     IKeyboard::hide();
     if (_follower)
         _follower->_hideOverlay();

@@ -267,10 +267,9 @@ void PrintPreViewView::refresh()
                                     if (guard)
                                         guard->selectPrinter();
                                 }});
-    // Not while the clerk types into it: the typed copies go in when the editing ends.
-    if (_logic->countController && !_logic->countController->hasFocus()
-        && _logic->countController->text() != QString::number(_logic->printCount.value()))
-        _logic->countController->setValue(QString::number(_logic->printCount.value()));
+    // The field is built with the count (it keeps what the clerk types while focused), so an
+    // edit left empty gets the count back.
+    _count->setText(QString::number(_logic->printCount.value()));
 }
 
 void PrintPreViewView::onCountEditEnd(const QString &text)

@@ -167,9 +167,8 @@ void HDSmallTicketSettingPage::refresh()
 {
     QPointer<SmallTicketSettingLogic> logic(_logic);
     hdPrintPaperAndPrinter(_logic.data(), _paper, _printer);
-    if (_logic->countController && _logic->countController->text() != QString::number(_logic->printCount())
-        && !_count->hasFocus())
-        _logic->countController->setValue(QString::number(_logic->printCount()));
+    // Built with the count (kept aside while the clerk types), so an edit left empty gets it back.
+    _count->setText(QString::number(_logic->printCount()));
     _auto->rebuild({.title = QStringLiteral("开单后,自动打印小票"), .value = _logic->autoPrint.value(),
                     .onChanged = [logic](bool on) {
                         if (logic)

@@ -112,11 +112,10 @@ MobileSmallTicketSettingPage::MobileSmallTicketSettingPage(QWidget *parent) : QW
     _list = mobilePrintFrame(this, QStringLiteral("小票打印设置"));
     for (RxBase *rx : std::initializer_list<RxBase *>{&_logic->selectedPaper, &_logic->printer, &_logic->autoPrint})
         connect(rx, &RxBase::changed, this, &MobileSmallTicketSettingPage::refresh);
-    // A stepped count shows in the field as it is kept; the row is not built again for it.
+    // A stepped count rebuilds the field with it (the row stays), so an edit left empty gets it back.
     connect(&_logic->_printCount, &RxBase::changed, this, [this] {
-        const QString shown = _logic ? QString::number(_logic->printCount()) : QString();
-        if (_logic && _logic->countController && _logic->countController->text() != shown)
-            _logic->countController->setValue(shown);
+        if (_logic && _countRow)
+            _countRow->field()->setText(QString::number(_logic->printCount()));
     });
     refresh();
 }
@@ -171,6 +170,7 @@ void MobileSmallTicketSettingPage::refresh()
                        .hintText = QStringLiteral("1")};
     auto *countRow = new IAddSubInputCell(std::move(countArgs), this);
     countRow->setObjectName(QStringLiteral("printCountRow"));
+    _countRow = countRow;
     _list->addWidget(countRow);
     _list->addWidget(new ISwitcherCell({.title = QStringLiteral("开单后,自动打印小票"), .value = _logic->autoPrint.value(),
                                         .onChanged = [guard](bool on) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <QPointer>
 
+class IAddSubInputCell;
 class LabelSettingLogic;
 class SmallTicketSettingLogic;
 class QVBoxLayout;
@@ -19,6 +20,7 @@ private:
     void refresh();
     QPointer<SmallTicketSettingLogic> _logic;
     QVBoxLayout *_list;
+    QPointer<IAddSubInputCell> _countRow;
 };
 
 // "/mobile_small_ticket_content" ("选择打印内容"): the switches, the bottom text and a preview.
