@@ -97,6 +97,36 @@ protected:
     }
 };
 
+// A transparent button over the whole of its row. It follows the row's size, which the layout may
+// give only later (a long name): a tap on any part of the row is the row's.
+class RowTapCover : public QObject {
+public:
+    static void over(QWidget *row, std::function<void()> onTap)
+    {
+        auto *tap = new ICustomButton(ICustomButtonArgs{.backgroundColors = {Qt::transparent}, .borderWidth = 0,
+                                                        .onTap = std::move(onTap)},
+                                      row);
+        row->installEventFilter(new RowTapCover(row, tap));
+        tap->setGeometry(row->rect());
+        tap->raise();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (_tap && watched == _row && (e->type() == QEvent::Resize || e->type() == QEvent::ChildAdded)) {
+            _tap->setGeometry(_row->rect());
+            _tap->raise();
+        }
+        return false;
+    }
+
+private:
+    RowTapCover(QWidget *row, QWidget *tap) : QObject(row), _row(row), _tap(tap) {}
+    QWidget *_row;
+    QPointer<QWidget> _tap;
+};
+
 } // namespace
 
 // ---- TabMenuTailing ----
@@ -161,11 +191,7 @@ void TabMenuTailing::rebuild()
     userRow->addWidget(IImage::assetSvg(QStringLiteral("icon_triangle_down"), arrow, user));
     _user = user;
     // The whole area opens the account pop-up.
-    auto *tap = new ICustomButton(ICustomButtonArgs{.backgroundColors = {Qt::transparent}, .borderWidth = 0,
-                                                    .onTap = mark(MenuMark::homeUser)},
-                                  user);
-    tap->raise();
-    QTimer::singleShot(0, tap, [tap, user] { tap->setGeometry(user->rect()); });
+    RowTapCover::over(user, mark(MenuMark::homeUser));
     _row->addWidget(user);
 }
 
@@ -492,15 +518,10 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<vo
     one.maxLines = 1;
     one.overflow = TextOverflow::ellipsis;
     rowLay->addWidget(new ICommonText(TextSet::medium(op.operator_name + QStringLiteral(" >")), one, row), 1);
-    auto *rowTap = new ICustomButton(ICustomButtonArgs{.backgroundColors = {Qt::transparent}, .borderWidth = 0, .onTap = [] {
+    RowTapCover::over(row, [] {
         MineLogUtil::log(QStringLiteral("点击去账户信息页面"));
         IRouter::pop();
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_user_info")));
-    }},
-                                     row);
-    QTimer::singleShot(0, rowTap, [rowTap, row] {
-        rowTap->setGeometry(row->rect());
-        rowTap->raise();
     });
     _userRow = row;
     col->addWidget(row);

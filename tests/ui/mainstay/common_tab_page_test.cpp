@@ -71,6 +71,13 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
         testkit::spin(30);
     }
+    // A tap as the window receives it: the widget under the point takes it.
+    void tapWindowAt(QPoint at)
+    {
+        advanceMinutes(0.05);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        testkit::spin(30);
+    }
     // Taps the tab of the middle list at index.
     void tapTab(int index)
     {
@@ -134,6 +141,31 @@ TEST_F(FramePage, OwnerFrameSwitchesTabsAndOpensTheAccountPopup)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
     testkit::spin(350);
     EXPECT_NE(window->findChild<HDMainstayPopupView *>(), nullptr);
+}
+
+// The user areas open on a tap anywhere over them, also on the right end of a long name that the
+// layout sizes only after the areas were made.
+TEST_F(FramePage, ATapOnTheRightEndOfALongNameOpensTheAccount)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    UserStorage::saveOperatorInfo(Json{{"operator_id", 10001}, {"operator_name", "店长小林的名字长得一行放不下也不肯停的那一位"}});
+    open();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->logic()->menus().size() == 7; }));
+    testkit::spin(100);
+    const auto rightEnd = [this](QWidget *w) { return w->mapTo(window.get(), QPoint(w->width() - 3, w->height() / 2)); };
+
+    QWidget *user = page()->tailing()->userArea();
+    tapWindowAt(rightEnd(user));
+    HDMainstayPopupView *popup = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (popup = window->findChild<HDMainstayPopupView *>()) != nullptr; }));
+    testkit::spin(350);
+    ICommonText *name = popup->userRow()->findChild<ICommonText *>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->plainText().endsWith(QStringLiteral(" >")));
+    tapWindowAt(rightEnd(name));
+    ASSERT_TRUE(testkit::waitUntil([&] { return topRoute() == QStringLiteral("/hd_user_info"); })) << topRoute().toStdString();
+    EXPECT_EQ(main->depth(), 2); // the pop-up closed first
 }
 
 // A tap on a row only asks the frame: while the cashier waits for its leave answer the side menu
