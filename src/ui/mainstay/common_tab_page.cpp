@@ -129,6 +129,48 @@ private:
 
 } // namespace
 
+// ---- TabMenuShowHideButton ----
+
+TabMenuShowHideButton::TabMenuShowHideButton(bool hidden, std::function<void()> onTap, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabMenuShowHideButton"));
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    if (!hidden) {
+        setFixedWidth(0); // nothing while the menu is shown
+        return;
+    }
+    ICustomButtonArgs a;
+    IImageArgs i;
+    i.size = QSizeF(24, 24);
+    i.fileFormat = IFileFormat::svg;
+    a.icon = IImage::assetSvg(QStringLiteral("icon_home_menu"), i);
+    a.width = 50;
+    a.height = 44;
+    a.backgroundColors = {Qt::transparent};
+    a.borderWidth = 0;
+    a.onTap = std::move(onTap);
+    _button = new ICustomButton(a, this);
+    lay->addWidget(_button);
+}
+
+// ---- TabMenuCenterTitle ----
+
+TabMenuCenterTitle::TabMenuCenterTitle(const IMenu &menu, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabMenuCenterTitle"));
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    // The goods, report and member tabs show their sub-tabs once their areas are in; until then
+    // (an empty list of labels) their title.
+    if (QWidget *tabs = TabControllers::titleCenter(menu.mark, this)) {
+        lay->addWidget(tabs);
+        return;
+    }
+    _title = tabTitle(menu.remark.isEmpty() ? menu.title : menu.remark, this);
+    lay->addWidget(_title);
+}
+
 // ---- TabMenuTailing ----
 
 TabMenuTailing::TabMenuTailing(CommonTabLogic *logic, std::function<void(MenuMark)> onMark, QWidget *parent)
@@ -407,52 +449,24 @@ void CommonTabPage::rebuildCenter()
         _center->hide();
         _center->deleteLater();
     }
-    const IMenu m = _logic->menu();
-    // The goods, report and member tabs show their sub-tabs once their areas are in; until then
-    // (an empty list of labels) their title.
-    _center = TabControllers::titleCenter(m.mark, this);
-    if (!_center) {
-        _center = tabTitle(m.remark.isEmpty() ? m.title : m.remark, this);
-        _center->setObjectName(QStringLiteral("TabMenuCenterTitle"));
-    }
-    _center->setParent(_tailing->parentWidget());
+    _center = new TabMenuCenterTitle(_logic->menu(), _tailing->parentWidget());
     _barRow->insertWidget(_showHide ? 1 : 0, _center);
     _center->show();
 }
 
 void CommonTabPage::rebuildShowHide()
 {
-    QWidget *bar = _tailing->parentWidget();
     if (_showHide) {
         _barRow->removeWidget(_showHide);
         _showHide->hide();
         _showHide->deleteLater();
         _showHide = nullptr;
     }
-    auto *holder = new QWidget(bar);
-    holder->setObjectName(QStringLiteral("TabMenuShowHideButton"));
-    auto *lay = new QHBoxLayout(holder);
-    lay->setContentsMargins(0, 0, 0, 0);
-    if (_logic->isTabMenuHidden()) {
-        ICustomButtonArgs a;
-        IImageArgs i;
-        i.size = QSizeF(24, 24);
-        i.fileFormat = IFileFormat::svg;
-        a.icon = IImage::assetSvg(QStringLiteral("icon_home_menu"), i);
-        a.width = 50;
-        a.height = 44;
-        a.backgroundColors = {Qt::transparent};
-        a.borderWidth = 0;
-        a.onTap = [this] {
-            if (_logic)
-                _logic->isTabMenuHidden.set(false);
-        };
-        lay->addWidget(new ICustomButton(a, holder));
-    } else {
-        holder->setFixedWidth(0); // nothing while the menu is shown
-    }
-    _showHide = holder;
-    _barRow->insertWidget(0, holder);
+    _showHide = new TabMenuShowHideButton(_logic->isTabMenuHidden(), [this] {
+        if (_logic)
+            _logic->isTabMenuHidden.set(false);
+    }, _tailing->parentWidget());
+    _barRow->insertWidget(0, _showHide);
 }
 
 void CommonTabPage::onTailingMark(MenuMark mark)

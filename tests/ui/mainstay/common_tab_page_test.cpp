@@ -86,7 +86,7 @@ protected:
     }
     QString centerTitle() const
     {
-        auto *t = qobject_cast<ICommonText *>(page()->centerTitle());
+        ICommonText *t = page()->centerTitle()->title();
         return t ? t->plainText() : QString();
     }
     void shoot(const QString &name)
@@ -166,6 +166,30 @@ TEST_F(FramePage, ATapOnTheRightEndOfALongNameOpensTheAccount)
     tapWindowAt(rightEnd(name));
     ASSERT_TRUE(testkit::waitUntil([&] { return topRoute() == QStringLiteral("/hd_user_info"); })) << topRoute().toStdString();
     EXPECT_EQ(main->depth(), 2); // the pop-up closed first
+}
+
+// A hidden tab menu leaves the button that brings it back at the bar's left end; a shown one, nothing.
+TEST_F(FramePage, TheMenuButtonBringsBackAHiddenTabMenu)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    open();
+    CommonTabLogic *logic = page()->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->menus().size() == 7; }));
+    EXPECT_EQ(page()->showHideButton()->button(), nullptr);
+    EXPECT_EQ(page()->showHideButton()->width(), 0);
+    logic->isTabMenuHidden.set(true);
+    testkit::spin(30);
+    EXPECT_FALSE(page()->tabBar()->isVisible());
+    QWidget *button = page()->showHideButton()->button();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->width(), 50);
+    EXPECT_EQ(centerTitle(), QStringLiteral("收银台"));
+    shoot(QStringLiteral("frame_menu_hidden.png"));
+    tapWindowAt(button->mapTo(window.get(), button->rect().center()));
+    EXPECT_FALSE(logic->isTabMenuHidden());
+    EXPECT_TRUE(page()->tabBar()->isVisible());
+    EXPECT_EQ(page()->showHideButton()->button(), nullptr);
 }
 
 // A tap on a row only asks the frame: while the cashier waits for its leave answer the side menu
