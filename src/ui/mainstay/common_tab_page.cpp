@@ -25,6 +25,7 @@
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/setting/other/hd_customer_interact_pop_view.h"
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
@@ -365,24 +366,28 @@ void CommonTabPage::initConstant()
     // The customer-facing window opens with every frame and starts on its welcome pictures.
     SecondScreenHelper::instance().showSecondScreen();
     Helper::delayed(this, [] { SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::welcome); }, 1);
-    QTimer::singleShot(500, this, [this] {
-        LoginCenter &center = LoginCenter::instance();
-        const bool first = OtherStorage::isFirstWork();
-        MineLogUtil::log(QStringLiteral("isFirst isFirst: ") + (center.needFirstChooseIndustry ? QStringLiteral("true") : QStringLiteral("false"))
-                         + QStringLiteral(" ") + (first ? QStringLiteral("true") : QStringLiteral("false")));
-        if (!center.needFirstChooseIndustry || !first)
-            return;
-        if (CommonTabHelper *helper = ICommonTabHelper())
-            helper->loadIndustryInfo(this, [](BackCode, const QList<Industry> &) {
-                HDChooseIndustryView::show({}, Industry{}, FromWhere::hdHomeUpdateIndustry);
-                LoginCenter::instance().needFirstChooseIndustry = false;
-                OtherStorage::setFirstWork(OtherCfgKey::firstAlertIndustry);
-            });
-    });
+    QTimer::singleShot(500, this, [this] { _popChooseIndustryView(); });
     _logic->tabBarOutsideOnTap = [this](const IMenu &item) {
         if (_logic)
             _logic->_onOutsideTap(item);
     };
+}
+
+// A merchant just created without an industry is asked for one, once on this machine.
+void CommonTabPage::_popChooseIndustryView()
+{
+    LoginCenter &center = LoginCenter::instance();
+    const bool first = OtherStorage::isFirstWork();
+    MineLogUtil::log(QStringLiteral("isFirst isFirst: ") + (center.needFirstChooseIndustry ? QStringLiteral("true") : QStringLiteral("false"))
+                     + QStringLiteral(" ") + (first ? QStringLiteral("true") : QStringLiteral("false")));
+    if (!center.needFirstChooseIndustry || !first)
+        return;
+    if (CommonTabHelper *helper = ICommonTabHelper())
+        helper->loadIndustryInfo(this, [](BackCode, const QList<Industry> &) {
+            HDChooseIndustryView::show({}, Industry{}, FromWhere::hdHomeUpdateIndustry);
+            LoginCenter::instance().needFirstChooseIndustry = false;
+            OtherStorage::setFirstWork(OtherCfgKey::firstAlertIndustry);
+        });
 }
 
 void CommonTabPage::_onTapCommonTab(const IMenu &item)
@@ -473,11 +478,7 @@ void CommonTabPage::onTailingMark(MenuMark mark)
 {
     MineLogUtil::log(QStringLiteral("tailing mark mark mark: ") + enumText(mark));
     if (mark == MenuMark::homeUser) {
-        QPointer<CommonTabLogic> logic(_logic);
-        HDMainstayPopupView::show(_logic, [logic] {
-            if (logic)
-                logic->showChangeShifts();
-        });
+        HDMainstayPopupView::show();
         return;
     }
     IToast::showLoading();
@@ -509,8 +510,7 @@ void CommonTabPage::onTailingMark(MenuMark mark)
 
 // ---- HDMainstayPopupView ----
 
-HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<void()> showChangeShifts, QWidget *parent)
-    : QWidget(parent)
+HDMainstayPopupView::HDMainstayPopupView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDMainstayPopupView"));
     _card = new PopupCard(this);
@@ -518,6 +518,7 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<vo
     auto *col = new QVBoxLayout(_card);
     col->setContentsMargins(16, 14, 16, 10);
     col->setSpacing(6);
+    const CommonTabLogic *logic = DI::find<CommonTabLogic>();
     const Operator op = logic ? logic->curOperator() : Operator();
 
     auto *row = new QWidget(_card);
@@ -563,13 +564,13 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<vo
     line->setAttribute(Qt::WA_StyledBackground);
     line->setStyleSheet(QStringLiteral("background: #EEF1F4;"));
     col->addWidget(line);
-    _last = button(CommonTabLogic::enableChangeShifts() ? QStringLiteral("交接班") : QStringLiteral("退出登录"), [showChangeShifts = std::move(showChangeShifts)] {
+    _last = button(_enableChangeShifts() ? QStringLiteral("交接班") : QStringLiteral("退出登录"), [] {
         IRouter::pop();
         // The setting or the right may have changed while the pop-up was open.
-        if (CommonTabLogic::enableChangeShifts()) {
+        if (_enableChangeShifts()) {
             MineLogUtil::log(QStringLiteral("交接班"));
-            if (showChangeShifts)
-                showChangeShifts();
+            if (const CommonTabLogic *frame = DI::find<CommonTabLogic>())
+                frame->showChangeShifts();
         } else {
             MineLogUtil::log(QStringLiteral("点击退出登录"));
             LoginCenter::instance().loginReminder.logout();
@@ -578,12 +579,18 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<vo
     col->addWidget(_last);
 }
 
-Route *HDMainstayPopupView::show(CommonTabLogic *logic, std::function<void()> showChangeShifts)
+Route *HDMainstayPopupView::show(std::function<void()> onClosed)
 {
     CommonAlertArgs args;
     args.barrierColor = Qt::transparent;
     args.barrierDismissible = true;
-    return iShowCommonAlert(new HDMainstayPopupView(logic, std::move(showChangeShifts)), args);
+    args.onClosed = std::move(onClosed);
+    return iShowCommonAlert(new HDMainstayPopupView, args);
+}
+
+bool HDMainstayPopupView::_enableChangeShifts()
+{
+    return FuncSettingCenter::isEnableOperatorShift() && AuthSetting::changeShiftsSet();
 }
 
 void HDMainstayPopupView::resizeEvent(QResizeEvent *)

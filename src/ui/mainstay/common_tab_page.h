@@ -76,6 +76,7 @@ public:
 
 private:
     void initConstant();
+    void _popChooseIndustryView();
     void rebuildTabBar();
     void rebuildPages();
     void rebuildCenter();
@@ -97,9 +98,12 @@ private:
 class HDMainstayPopupView : public QWidget {
     Q_OBJECT
 public:
-    // showChangeShifts: the shift hand-over dialog, as the frame's registration handed it.
-    HDMainstayPopupView(CommonTabLogic *logic, std::function<void()> showChangeShifts, QWidget *parent = nullptr);
-    static Route *show(CommonTabLogic *logic, std::function<void()> showChangeShifts);
+    // The operator and the shift hand-over dialog come from the frame's controller in the container.
+    explicit HDMainstayPopupView(QWidget *parent = nullptr);
+    // onClosed: called once the pop-up is gone, whichever way it was closed.
+    static Route *show(std::function<void()> onClosed = {});
+    // Shift hand-over is offered: the shop's setting is on and the user holds the shift right.
+    static bool _enableChangeShifts();
     QWidget *card() const { return _card; }
     QWidget *userRow() const { return _userRow; }
     QWidget *switchButton() const { return _switch; }

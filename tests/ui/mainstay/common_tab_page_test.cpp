@@ -168,6 +168,41 @@ TEST_F(FramePage, ATapOnTheRightEndOfALongNameOpensTheAccount)
     EXPECT_EQ(main->depth(), 2); // the pop-up closed first
 }
 
+// The account pop-up takes its operator from the frame's controller and completes once it is
+// closed, whichever way.
+TEST_F(FramePage, TheAccountPopupCompletesWhenClosed)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    UserStorage::saveOperatorInfo(Json{{"operator_id", 10001}, {"operator_name", "店长小林"}});
+    open();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->logic()->menus().size() == 7; }));
+    const struct {
+        const char *how;
+        std::function<void(HDMainstayPopupView *)> close;
+        const char *route;
+    } rows[] = {
+        {"a tap beside the card", [this](HDMainstayPopupView *) { tapWindowAt(QPoint(20, kFrameWindow.height() - 20)); }, "/common_tab"},
+        {"切换商户", [this](HDMainstayPopupView *p) { tapWindowAt(p->switchButton()->mapTo(window.get(), p->switchButton()->rect().center())); },
+         "/choose_corp"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.how);
+        int closed = 0;
+        HDMainstayPopupView::show([&closed] { ++closed; });
+        HDMainstayPopupView *popup = nullptr;
+        ASSERT_TRUE(testkit::waitUntil([&] { return (popup = window->findChild<HDMainstayPopupView *>()) != nullptr; }));
+        testkit::spin(350);
+        EXPECT_TRUE(popup->userRow()->findChild<ICommonText *>()->plainText().startsWith(QStringLiteral("店长小林")));
+        EXPECT_EQ(closed, 0);
+        r.close(popup);
+        EXPECT_TRUE(testkit::waitUntil([&] { return closed == 1; }));
+        EXPECT_TRUE(testkit::waitUntil([&] { return topRoute() == QString::fromUtf8(r.route); })) << topRoute().toStdString();
+        testkit::spin(350);
+        EXPECT_EQ(closed, 1);
+    }
+}
+
 // A hidden tab menu leaves the button that brings it back at the bar's left end; a shown one, nothing.
 TEST_F(FramePage, TheMenuButtonBringsBackAHiddenTabMenu)
 {
@@ -304,11 +339,11 @@ TEST_F(FramePage, ShiftHandOverNeedsTheSettingAndTheRight)
     signIn(false);
     SettingStorage::saveCommonSetting(Json{{"enable_operator_shift", 1}});
     AuthStorage::savePermissionInfo(Json{{"4", 4}});
-    EXPECT_FALSE(CommonTabLogic::enableChangeShifts());
+    EXPECT_FALSE(HDMainstayPopupView::_enableChangeShifts());
     AuthStorage::savePermissionInfo(Json{{"4", 4}, {"459", 459}});
-    EXPECT_TRUE(CommonTabLogic::enableChangeShifts());
+    EXPECT_TRUE(HDMainstayPopupView::_enableChangeShifts());
     SettingStorage::saveCommonSetting(Json{{"enable_operator_shift", 0}});
-    EXPECT_FALSE(CommonTabLogic::enableChangeShifts());
+    EXPECT_FALSE(HDMainstayPopupView::_enableChangeShifts());
 }
 
 TEST_F(FramePage, ClerkFramePictureAndTheExchangeGroupEntry)
