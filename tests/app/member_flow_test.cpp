@@ -298,8 +298,7 @@ TEST_F(MemberFlow, OnlyTheStoredValueRightShowsAOneTabBar)
     ASSERT_NE(bar, nullptr) << "a one-tab bar in the title";
     EXPECT_EQ(bar->count(), 1);
     EXPECT_EQ(bar->selectedIndex(), 0);
-    for (ICommonText *t : frame()->findChildren<ICommonText *>(QStringLiteral("TabMenuCenterTitle")))
-        EXPECT_FALSE(t->isVisible()) << "no plain title beside the bar";
+    EXPECT_EQ(frame()->centerTitle()->title(), nullptr) << "no plain title beside the bar";
     ASSERT_TRUE(waitCount(kMemberFlowStoredRecords, 1)) << askedPaths();
     savePicture(QStringLiteral("member_flow_one_right_1366x768.png"));
     window->resize(1920, 1080);

@@ -36,8 +36,7 @@ TEST_P(OneGoodsSubTabFlow, TheTitleBarShowsTheOneTab)
     })) << "a one-tab bar in the title";
     EXPECT_EQ(bar->count(), 1);
     EXPECT_EQ(bar->selectedIndex(), 0);
-    for (ICommonText *t : frame()->findChildren<ICommonText *>(QStringLiteral("TabMenuCenterTitle")))
-        EXPECT_FALSE(t->isVisible()) << "no plain title beside the bar";
+    EXPECT_EQ(frame()->centerTitle()->title(), nullptr) << "no plain title beside the bar";
     savePicture(QStringLiteral("one_goods_sub_tab_%1x%2.png").arg(size.width()).arg(size.height()));
 }
 

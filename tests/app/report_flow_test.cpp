@@ -60,7 +60,7 @@ protected:
     }
     ISlidingSegmentBase *titleTabs() const
     {
-        return frame() ? frame()->findChild<ISlidingSegmentBase *>(QStringLiteral("ReportTitleTabs")) : nullptr;
+        return frame() ? frame()->findChild<TabReportCenterTitle *>() : nullptr;
     }
     TabReportPage *reportTab() const { return shown<TabReportPage>(); }
     // A tap on a sub-tab of the frame's title bar.
@@ -92,8 +92,7 @@ TEST_F(ReportsFlow, TitleBarSubTabsSwitchReportsAndTheShownOneReloadsNothing)
     openMenu(QStringLiteral("报表"), MenuMark::report);
     ISlidingSegmentBase *tabs = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (tabs = titleTabs()) && tabs->isVisible(); }));
-    for (QWidget *t : frame()->findChildren<QWidget *>(QStringLiteral("TabMenuCenterTitle")))
-        EXPECT_FALSE(t->isVisible()) << "the sub-tabs stand in the title's place";
+    EXPECT_EQ(frame()->centerTitle()->title(), nullptr) << "the sub-tabs stand in the title's place";
     ASSERT_EQ(tabs->count(), 4);
     QStringList labels;
     for (int i = 0; i < tabs->count(); ++i)
@@ -159,8 +158,7 @@ TEST_F(ReportsFlow, OneReportRightShowsAOneTabBar)
     ASSERT_TRUE(testkit::waitUntil([&] { return (bar = titleTabs()) != nullptr && bar->isVisible(); }));
     EXPECT_EQ(bar->count(), 1);
     EXPECT_EQ(bar->selectedIndex(), 0);
-    for (ICommonText *t : frame()->findChildren<ICommonText *>(QStringLiteral("TabMenuCenterTitle")))
-        EXPECT_FALSE(t->isVisible());
+    EXPECT_EQ(frame()->centerTitle()->title(), nullptr);
     settle();
     shootFlow(QStringLiteral("flow_report_one_tab_1366x768.png"));
     window->resize(1920, 1080);

@@ -284,7 +284,6 @@ void CommonTabLogic::_onOutsideTap(const IMenu &item)
     _onTapCommonTab(item);
 }
 
-bool CommonTabLogic::enableChangeShifts() { return FuncSettingCenter::isEnableOperatorShift() && AuthSetting::changeShiftsSet(); }
 
 void CommonTabLogic::loadDataFromNetwork(bool once)
 {

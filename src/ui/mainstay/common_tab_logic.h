@@ -94,8 +94,6 @@ public:
     // The switch asked from outside the tab bar (guides, other pages); no cashier question.
     void _onOutsideTap(const IMenu &item);
 
-    // The account pop-up's last button reads "交接班" when this holds.
-    static bool enableChangeShifts();
     // The shift hand-over dialog, as the frame's registration handed it.
     void showChangeShifts() const { _ports.showChangeShifts(); }
 

@@ -25,6 +25,7 @@
 #include "ui/pages/func_module/web/common_web_url.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 #include "ui/pages/user_center/user/corp/hd_choose_industry_view.h"
+#include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/setting/other/hd_customer_interact_pop_view.h"
 #include "ui/pages/other/customer_service/hd_customer_service_pop_view.h"
@@ -97,7 +98,79 @@ protected:
     }
 };
 
+// A transparent button over the whole of its row. It follows the row's size, which the layout may
+// give only later (a long name): a tap on any part of the row is the row's.
+class RowTapCover : public QObject {
+public:
+    static void over(QWidget *row, std::function<void()> onTap)
+    {
+        auto *tap = new ICustomButton(ICustomButtonArgs{.backgroundColors = {Qt::transparent}, .borderWidth = 0,
+                                                        .onTap = std::move(onTap)},
+                                      row);
+        row->installEventFilter(new RowTapCover(row, tap));
+        tap->setGeometry(row->rect());
+        tap->raise();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (_tap && watched == _row && (e->type() == QEvent::Resize || e->type() == QEvent::ChildAdded)) {
+            _tap->setGeometry(_row->rect());
+            _tap->raise();
+        }
+        return false;
+    }
+
+private:
+    RowTapCover(QWidget *row, QWidget *tap) : QObject(row), _row(row), _tap(tap) {}
+    QWidget *_row;
+    QPointer<QWidget> _tap;
+};
+
 } // namespace
+
+// ---- TabMenuShowHideButton ----
+
+TabMenuShowHideButton::TabMenuShowHideButton(bool hidden, std::function<void()> onTap, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabMenuShowHideButton"));
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    if (!hidden) {
+        setFixedWidth(0); // nothing while the menu is shown
+        return;
+    }
+    ICustomButtonArgs a;
+    IImageArgs i;
+    i.size = QSizeF(24, 24);
+    i.fileFormat = IFileFormat::svg;
+    a.icon = IImage::assetSvg(QStringLiteral("icon_home_menu"), i);
+    a.width = 50;
+    a.height = 44;
+    a.backgroundColors = {Qt::transparent};
+    a.borderWidth = 0;
+    a.onTap = std::move(onTap);
+    _button = new ICustomButton(a, this);
+    lay->addWidget(_button);
+}
+
+// ---- TabMenuCenterTitle ----
+
+TabMenuCenterTitle::TabMenuCenterTitle(const IMenu &menu, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabMenuCenterTitle"));
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    // The goods, report and member tabs show their sub-tabs once their areas are in; until then
+    // (an empty list of labels) their title.
+    if (QWidget *tabs = TabControllers::titleCenter(menu.mark, this)) {
+        lay->addWidget(tabs);
+        return;
+    }
+    _title = tabTitle(menu.remark.isEmpty() ? menu.title : menu.remark, this);
+    lay->addWidget(_title);
+}
 
 // ---- TabMenuTailing ----
 
@@ -161,11 +234,7 @@ void TabMenuTailing::rebuild()
     userRow->addWidget(IImage::assetSvg(QStringLiteral("icon_triangle_down"), arrow, user));
     _user = user;
     // The whole area opens the account pop-up.
-    auto *tap = new ICustomButton(ICustomButtonArgs{.backgroundColors = {Qt::transparent}, .borderWidth = 0,
-                                                    .onTap = mark(MenuMark::homeUser)},
-                                  user);
-    tap->raise();
-    QTimer::singleShot(0, tap, [tap, user] { tap->setGeometry(user->rect()); });
+    RowTapCover::over(user, mark(MenuMark::homeUser));
     _row->addWidget(user);
 }
 
@@ -297,24 +366,28 @@ void CommonTabPage::initConstant()
     // The customer-facing window opens with every frame and starts on its welcome pictures.
     SecondScreenHelper::instance().showSecondScreen();
     Helper::delayed(this, [] { SecondScreenHelper::instance().sendDataToSecondScreen(SecondScreenType::welcome); }, 1);
-    QTimer::singleShot(500, this, [this] {
-        LoginCenter &center = LoginCenter::instance();
-        const bool first = OtherStorage::isFirstWork();
-        MineLogUtil::log(QStringLiteral("isFirst isFirst: ") + (center.needFirstChooseIndustry ? QStringLiteral("true") : QStringLiteral("false"))
-                         + QStringLiteral(" ") + (first ? QStringLiteral("true") : QStringLiteral("false")));
-        if (!center.needFirstChooseIndustry || !first)
-            return;
-        if (CommonTabHelper *helper = ICommonTabHelper())
-            helper->loadIndustryInfo(this, [](BackCode, const QList<Industry> &) {
-                HDChooseIndustryView::show({}, Industry{}, FromWhere::hdHomeUpdateIndustry);
-                LoginCenter::instance().needFirstChooseIndustry = false;
-                OtherStorage::setFirstWork(OtherCfgKey::firstAlertIndustry);
-            });
-    });
+    QTimer::singleShot(500, this, [this] { _popChooseIndustryView(); });
     _logic->tabBarOutsideOnTap = [this](const IMenu &item) {
         if (_logic)
             _logic->_onOutsideTap(item);
     };
+}
+
+// A merchant just created without an industry is asked for one, once on this machine.
+void CommonTabPage::_popChooseIndustryView()
+{
+    LoginCenter &center = LoginCenter::instance();
+    const bool first = OtherStorage::isFirstWork();
+    MineLogUtil::log(QStringLiteral("isFirst isFirst: ") + (center.needFirstChooseIndustry ? QStringLiteral("true") : QStringLiteral("false"))
+                     + QStringLiteral(" ") + (first ? QStringLiteral("true") : QStringLiteral("false")));
+    if (!center.needFirstChooseIndustry || !first)
+        return;
+    if (CommonTabHelper *helper = ICommonTabHelper())
+        helper->loadIndustryInfo(this, [](BackCode, const QList<Industry> &) {
+            HDChooseIndustryView::show({}, Industry{}, FromWhere::hdHomeUpdateIndustry);
+            LoginCenter::instance().needFirstChooseIndustry = false;
+            OtherStorage::setFirstWork(OtherCfgKey::firstAlertIndustry);
+        });
 }
 
 void CommonTabPage::_onTapCommonTab(const IMenu &item)
@@ -381,63 +454,31 @@ void CommonTabPage::rebuildCenter()
         _center->hide();
         _center->deleteLater();
     }
-    const IMenu m = _logic->menu();
-    // The goods, report and member tabs show their sub-tabs once their areas are in; until then
-    // (an empty list of labels) their title.
-    _center = TabControllers::titleCenter(m.mark, this);
-    if (!_center) {
-        _center = tabTitle(m.remark.isEmpty() ? m.title : m.remark, this);
-        _center->setObjectName(QStringLiteral("TabMenuCenterTitle"));
-    }
-    _center->setParent(_tailing->parentWidget());
+    _center = new TabMenuCenterTitle(_logic->menu(), _tailing->parentWidget());
     _barRow->insertWidget(_showHide ? 1 : 0, _center);
     _center->show();
 }
 
 void CommonTabPage::rebuildShowHide()
 {
-    QWidget *bar = _tailing->parentWidget();
     if (_showHide) {
         _barRow->removeWidget(_showHide);
         _showHide->hide();
         _showHide->deleteLater();
         _showHide = nullptr;
     }
-    auto *holder = new QWidget(bar);
-    holder->setObjectName(QStringLiteral("TabMenuShowHideButton"));
-    auto *lay = new QHBoxLayout(holder);
-    lay->setContentsMargins(0, 0, 0, 0);
-    if (_logic->isTabMenuHidden()) {
-        ICustomButtonArgs a;
-        IImageArgs i;
-        i.size = QSizeF(24, 24);
-        i.fileFormat = IFileFormat::svg;
-        a.icon = IImage::assetSvg(QStringLiteral("icon_home_menu"), i);
-        a.width = 50;
-        a.height = 44;
-        a.backgroundColors = {Qt::transparent};
-        a.borderWidth = 0;
-        a.onTap = [this] {
-            if (_logic)
-                _logic->isTabMenuHidden.set(false);
-        };
-        lay->addWidget(new ICustomButton(a, holder));
-    } else {
-        holder->setFixedWidth(0); // nothing while the menu is shown
-    }
-    _showHide = holder;
-    _barRow->insertWidget(0, holder);
+    _showHide = new TabMenuShowHideButton(_logic->isTabMenuHidden(), [this] {
+        if (_logic)
+            _logic->isTabMenuHidden.set(false);
+    }, _tailing->parentWidget());
+    _barRow->insertWidget(0, _showHide);
 }
 
 void CommonTabPage::onTailingMark(MenuMark mark)
 {
     MineLogUtil::log(QStringLiteral("tailing mark mark mark: ") + enumText(mark));
     if (mark == MenuMark::homeUser) {
-        QPointer<CommonTabLogic> logic(_logic);
-        HDMainstayPopupView::show(_logic, [logic] {
-            if (logic)
-                logic->showChangeShifts();
-        });
+        HDMainstayPopupView::show();
         return;
     }
     IToast::showLoading();
@@ -469,8 +510,7 @@ void CommonTabPage::onTailingMark(MenuMark mark)
 
 // ---- HDMainstayPopupView ----
 
-HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<void()> showChangeShifts, QWidget *parent)
-    : QWidget(parent)
+HDMainstayPopupView::HDMainstayPopupView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDMainstayPopupView"));
     _card = new PopupCard(this);
@@ -478,6 +518,7 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<vo
     auto *col = new QVBoxLayout(_card);
     col->setContentsMargins(16, 14, 16, 10);
     col->setSpacing(6);
+    const CommonTabLogic *logic = DI::find<CommonTabLogic>();
     const Operator op = logic ? logic->curOperator() : Operator();
 
     auto *row = new QWidget(_card);
@@ -492,15 +533,10 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<vo
     one.maxLines = 1;
     one.overflow = TextOverflow::ellipsis;
     rowLay->addWidget(new ICommonText(TextSet::medium(op.operator_name + QStringLiteral(" >")), one, row), 1);
-    auto *rowTap = new ICustomButton(ICustomButtonArgs{.backgroundColors = {Qt::transparent}, .borderWidth = 0, .onTap = [] {
+    RowTapCover::over(row, [] {
         MineLogUtil::log(QStringLiteral("点击去账户信息页面"));
         IRouter::pop();
         IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_user_info")));
-    }},
-                                     row);
-    QTimer::singleShot(0, rowTap, [rowTap, row] {
-        rowTap->setGeometry(row->rect());
-        rowTap->raise();
     });
     _userRow = row;
     col->addWidget(row);
@@ -528,13 +564,13 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<vo
     line->setAttribute(Qt::WA_StyledBackground);
     line->setStyleSheet(QStringLiteral("background: #EEF1F4;"));
     col->addWidget(line);
-    _last = button(CommonTabLogic::enableChangeShifts() ? QStringLiteral("交接班") : QStringLiteral("退出登录"), [showChangeShifts = std::move(showChangeShifts)] {
+    _last = button(_enableChangeShifts() ? QStringLiteral("交接班") : QStringLiteral("退出登录"), [] {
         IRouter::pop();
         // The setting or the right may have changed while the pop-up was open.
-        if (CommonTabLogic::enableChangeShifts()) {
+        if (_enableChangeShifts()) {
             MineLogUtil::log(QStringLiteral("交接班"));
-            if (showChangeShifts)
-                showChangeShifts();
+            if (const CommonTabLogic *frame = DI::find<CommonTabLogic>())
+                frame->showChangeShifts();
         } else {
             MineLogUtil::log(QStringLiteral("点击退出登录"));
             LoginCenter::instance().loginReminder.logout();
@@ -543,12 +579,18 @@ HDMainstayPopupView::HDMainstayPopupView(CommonTabLogic *logic, std::function<vo
     col->addWidget(_last);
 }
 
-Route *HDMainstayPopupView::show(CommonTabLogic *logic, std::function<void()> showChangeShifts)
+Route *HDMainstayPopupView::show(std::function<void()> onClosed)
 {
     CommonAlertArgs args;
     args.barrierColor = Qt::transparent;
     args.barrierDismissible = true;
-    return iShowCommonAlert(new HDMainstayPopupView(logic, std::move(showChangeShifts)), args);
+    args.onClosed = std::move(onClosed);
+    return iShowCommonAlert(new HDMainstayPopupView, args);
+}
+
+bool HDMainstayPopupView::_enableChangeShifts()
+{
+    return FuncSettingCenter::isEnableOperatorShift() && AuthSetting::changeShiftsSet();
 }
 
 void HDMainstayPopupView::resizeEvent(QResizeEvent *)

@@ -10,8 +10,33 @@ class QStackedWidget;
 class Route;
 class QHBoxLayout;
 class HDMainstayTabBar;
+class ICommonText;
 
 // The top bar's parts, each rebuilt from the controller's state.
+
+// The left part: while the tab menu is hidden, the button that brings it back; else nothing.
+class TabMenuShowHideButton : public QWidget {
+    Q_OBJECT
+public:
+    TabMenuShowHideButton(bool hidden, std::function<void()> onTap, QWidget *parent = nullptr);
+    QWidget *button() const { return _button; }
+
+private:
+    QWidget *_button = nullptr;
+};
+
+// The middle: the sub-tabs the item's area gives, or the item's remark (else its title) as the title.
+class TabMenuCenterTitle : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabMenuCenterTitle(const IMenu &menu, QWidget *parent = nullptr);
+    // The plain title; nullptr while sub-tabs stand here.
+    ICommonText *title() const { return _title; }
+
+private:
+    ICommonText *_title = nullptr;
+};
+
 class TabMenuTailing : public QWidget {
     Q_OBJECT
 public:
@@ -39,8 +64,8 @@ public:
     HDMainstayTabBar *tabBar() const { return _tabBar; }
     QStackedWidget *pageView() const { return _pages; }
     TabMenuTailing *tailing() const { return _tailing; }
-    QWidget *centerTitle() const { return _center; }
-    QWidget *showHideButton() const { return _showHide; }
+    TabMenuCenterTitle *centerTitle() const { return _center; }
+    TabMenuShowHideButton *showHideButton() const { return _showHide; }
 
     void _onTapCommonTab(const IMenu &item);
     void onTailingMark(MenuMark mark);
@@ -51,6 +76,7 @@ public:
 
 private:
     void initConstant();
+    void _popChooseIndustryView();
     void rebuildTabBar();
     void rebuildPages();
     void rebuildCenter();
@@ -62,8 +88,8 @@ private:
     QHBoxLayout *_barRow = nullptr;
     HDMainstayTabBar *_tabBar = nullptr;
     QStackedWidget *_pages = nullptr;
-    QWidget *_showHide = nullptr;
-    QWidget *_center = nullptr;
+    TabMenuShowHideButton *_showHide = nullptr;
+    TabMenuCenterTitle *_center = nullptr;
     TabMenuTailing *_tailing = nullptr;
     QStringList _pageKeys;
 };
@@ -72,9 +98,12 @@ private:
 class HDMainstayPopupView : public QWidget {
     Q_OBJECT
 public:
-    // showChangeShifts: the shift hand-over dialog, as the frame's registration handed it.
-    HDMainstayPopupView(CommonTabLogic *logic, std::function<void()> showChangeShifts, QWidget *parent = nullptr);
-    static Route *show(CommonTabLogic *logic, std::function<void()> showChangeShifts);
+    // The operator and the shift hand-over dialog come from the frame's controller in the container.
+    explicit HDMainstayPopupView(QWidget *parent = nullptr);
+    // onClosed: called once the pop-up is gone, whichever way it was closed.
+    static Route *show(std::function<void()> onClosed = {});
+    // Shift hand-over is offered: the shop's setting is on and the user holds the shift right.
+    static bool _enableChangeShifts();
     QWidget *card() const { return _card; }
     QWidget *userRow() const { return _userRow; }
     QWidget *switchButton() const { return _switch; }

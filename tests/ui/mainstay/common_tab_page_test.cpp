@@ -71,6 +71,13 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
         testkit::spin(30);
     }
+    // A tap as the window receives it: the widget under the point takes it.
+    void tapWindowAt(QPoint at)
+    {
+        advanceMinutes(0.05);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        testkit::spin(30);
+    }
     // Taps the tab of the middle list at index.
     void tapTab(int index)
     {
@@ -79,7 +86,7 @@ protected:
     }
     QString centerTitle() const
     {
-        auto *t = qobject_cast<ICommonText *>(page()->centerTitle());
+        ICommonText *t = page()->centerTitle()->title();
         return t ? t->plainText() : QString();
     }
     void shoot(const QString &name)
@@ -134,6 +141,90 @@ TEST_F(FramePage, OwnerFrameSwitchesTabsAndOpensTheAccountPopup)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
     testkit::spin(350);
     EXPECT_NE(window->findChild<HDMainstayPopupView *>(), nullptr);
+}
+
+// The user areas open on a tap anywhere over them, also on the right end of a long name that the
+// layout sizes only after the areas were made.
+TEST_F(FramePage, ATapOnTheRightEndOfALongNameOpensTheAccount)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    UserStorage::saveOperatorInfo(Json{{"operator_id", 10001}, {"operator_name", "店长小林的名字长得一行放不下也不肯停的那一位"}});
+    open();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->logic()->menus().size() == 7; }));
+    testkit::spin(100);
+    const auto rightEnd = [this](QWidget *w) { return w->mapTo(window.get(), QPoint(w->width() - 3, w->height() / 2)); };
+
+    QWidget *user = page()->tailing()->userArea();
+    tapWindowAt(rightEnd(user));
+    HDMainstayPopupView *popup = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (popup = window->findChild<HDMainstayPopupView *>()) != nullptr; }));
+    testkit::spin(350);
+    ICommonText *name = popup->userRow()->findChild<ICommonText *>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->plainText().endsWith(QStringLiteral(" >")));
+    tapWindowAt(rightEnd(name));
+    ASSERT_TRUE(testkit::waitUntil([&] { return topRoute() == QStringLiteral("/hd_user_info"); })) << topRoute().toStdString();
+    EXPECT_EQ(main->depth(), 2); // the pop-up closed first
+}
+
+// The account pop-up takes its operator from the frame's controller and completes once it is
+// closed, whichever way.
+TEST_F(FramePage, TheAccountPopupCompletesWhenClosed)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    UserStorage::saveOperatorInfo(Json{{"operator_id", 10001}, {"operator_name", "店长小林"}});
+    open();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page()->logic()->menus().size() == 7; }));
+    const struct {
+        const char *how;
+        std::function<void(HDMainstayPopupView *)> close;
+        const char *route;
+    } rows[] = {
+        {"a tap beside the card", [this](HDMainstayPopupView *) { tapWindowAt(QPoint(20, kFrameWindow.height() - 20)); }, "/common_tab"},
+        {"切换商户", [this](HDMainstayPopupView *p) { tapWindowAt(p->switchButton()->mapTo(window.get(), p->switchButton()->rect().center())); },
+         "/choose_corp"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.how);
+        int closed = 0;
+        HDMainstayPopupView::show([&closed] { ++closed; });
+        HDMainstayPopupView *popup = nullptr;
+        ASSERT_TRUE(testkit::waitUntil([&] { return (popup = window->findChild<HDMainstayPopupView *>()) != nullptr; }));
+        testkit::spin(350);
+        EXPECT_TRUE(popup->userRow()->findChild<ICommonText *>()->plainText().startsWith(QStringLiteral("店长小林")));
+        EXPECT_EQ(closed, 0);
+        r.close(popup);
+        EXPECT_TRUE(testkit::waitUntil([&] { return closed == 1; }));
+        EXPECT_TRUE(testkit::waitUntil([&] { return topRoute() == QString::fromUtf8(r.route); })) << topRoute().toStdString();
+        testkit::spin(350);
+        EXPECT_EQ(closed, 1);
+    }
+}
+
+// A hidden tab menu leaves the button that brings it back at the bar's left end; a shown one, nothing.
+TEST_F(FramePage, TheMenuButtonBringsBackAHiddenTabMenu)
+{
+    signIn(true);
+    AIStorage::saveAIDisablePackOrigin(QStringLiteral("BLOCK_ALL"));
+    open();
+    CommonTabLogic *logic = page()->logic();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic->menus().size() == 7; }));
+    EXPECT_EQ(page()->showHideButton()->button(), nullptr);
+    EXPECT_EQ(page()->showHideButton()->width(), 0);
+    logic->isTabMenuHidden.set(true);
+    testkit::spin(30);
+    EXPECT_FALSE(page()->tabBar()->isVisible());
+    QWidget *button = page()->showHideButton()->button();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->width(), 50);
+    EXPECT_EQ(centerTitle(), QStringLiteral("收银台"));
+    shoot(QStringLiteral("frame_menu_hidden.png"));
+    tapWindowAt(button->mapTo(window.get(), button->rect().center()));
+    EXPECT_FALSE(logic->isTabMenuHidden());
+    EXPECT_TRUE(page()->tabBar()->isVisible());
+    EXPECT_EQ(page()->showHideButton()->button(), nullptr);
 }
 
 // A tap on a row only asks the frame: while the cashier waits for its leave answer the side menu
@@ -248,11 +339,11 @@ TEST_F(FramePage, ShiftHandOverNeedsTheSettingAndTheRight)
     signIn(false);
     SettingStorage::saveCommonSetting(Json{{"enable_operator_shift", 1}});
     AuthStorage::savePermissionInfo(Json{{"4", 4}});
-    EXPECT_FALSE(CommonTabLogic::enableChangeShifts());
+    EXPECT_FALSE(HDMainstayPopupView::_enableChangeShifts());
     AuthStorage::savePermissionInfo(Json{{"4", 4}, {"459", 459}});
-    EXPECT_TRUE(CommonTabLogic::enableChangeShifts());
+    EXPECT_TRUE(HDMainstayPopupView::_enableChangeShifts());
     SettingStorage::saveCommonSetting(Json{{"enable_operator_shift", 0}});
-    EXPECT_FALSE(CommonTabLogic::enableChangeShifts());
+    EXPECT_FALSE(HDMainstayPopupView::_enableChangeShifts());
 }
 
 TEST_F(FramePage, ClerkFramePictureAndTheExchangeGroupEntry)

@@ -2,6 +2,7 @@
 // shift, the cashier, and "交接班并退出" — signed out whether the cloud took the hand-over or
 // refused it (its message shown first); the records page pages through the finished shifts.
 #include "user_centre_fixture.h"
+#include "../../mainstay/frame_ports.h"
 
 #include "storage/bill_storage.h"
 #include "storage/setting_storage.h"
@@ -53,8 +54,13 @@ protected:
     // The way an operator opens it: the account pop-up's last button.
     HDChangeShiftsView *openFromPopup()
     {
-        // The hand-over dialog, as the frame's registration hands it.
-        HDMainstayPopupView::show(nullptr, [] { HDChangeShiftsView::show(); });
+        // The frame's controller with the hand-over dialog, as the frame's registration hands it.
+        if (!DI::isRegistered<CommonTabLogic>()) {
+            CommonTabPorts ports = frametest::framePortsStandIn();
+            ports.showChangeShifts = [] { HDChangeShiftsView::show(); };
+            DI::put(new CommonTabLogic(ports));
+        }
+        HDMainstayPopupView::show();
         auto *popup = dialog<HDMainstayPopupView>();
         if (!popup)
             return nullptr;

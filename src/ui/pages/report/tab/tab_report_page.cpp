@@ -62,13 +62,12 @@ TabReportPage::TabReportPage(TabReportLogic *tabLogic, QWidget *parent) : BaseSt
     });
 }
 
-QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent)
+namespace {
+
+ISlidingSegmentArgs<int> reportTabs(TabReportLogic *logic)
 {
-    // No report: the menu's own title, plain.
-    const QStringList tabs = logic->tabs();
-    if (tabs.isEmpty())
-        return nullptr;
     ISlidingSegmentArgs<int> a;
+    const QStringList tabs = logic->tabs();
     for (int i = 0; i < tabs.size(); ++i)
         a.children.append({i, iTr(tabs[i])});
     a.initialValue = logic->findIndexMenu();
@@ -77,9 +76,15 @@ QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent)
         if (guard)
             guard->titleBarTap(i);
     };
-    auto *seg = new ISlidingSegmentControl<int>(a, parent);
-    seg->setObjectName(QStringLiteral("ReportTitleTabs"));
-    return seg;
+    return a;
+}
+
+} // namespace
+
+TabReportCenterTitle::TabReportCenterTitle(TabReportLogic *logic, QWidget *parent)
+    : ISlidingSegmentControl<int>(reportTabs(logic), parent)
+{
+    setObjectName(QStringLiteral("TabReportCenterTitle"));
 }
 
 void TabReportPage::registerPages(ReportPorts ports)
@@ -93,5 +98,9 @@ void TabReportPage::registerPages(ReportPorts ports)
         return new HDStockStatisticListPage(ports);
     });
     TabControllers::add(MenuMark::report, {[ports]() -> BaseController * { return TabReportLogic::obtain(ports); },
-                                           [ports](QWidget *parent) { return reportTitleTabs(TabReportLogic::obtain(ports), parent); }});
+                                           [ports](QWidget *parent) -> QWidget * {
+                                               // No report: the menu's own title, plain.
+                                               TabReportLogic *logic = TabReportLogic::obtain(ports);
+                                               return logic->tabs().isEmpty() ? nullptr : new TabReportCenterTitle(logic, parent);
+                                           }});
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The report tab's page: the permitted reports in a pager that only the frame's title bar moves.
+#include "ui/component/segment/i_sliding_segment_control.h"
 #include "ui/view/base/base_page.h"
 #include "ui/pages/report/common/report_ports.h"
 #include "ui/pages/report/tab/tab_report_logic.h"
@@ -25,5 +26,9 @@ private:
 };
 
 // The title bar's centre of the report tab: a segment of the sub-tabs (one tab for one report),
-// or nullptr with none (the frame then shows the tab's title).
-QWidget *reportTitleTabs(TabReportLogic *logic, QWidget *parent);
+// starting on the controller's current report. The report registration makes one only while there
+// are reports; with none the frame shows the tab's title.
+class TabReportCenterTitle : public ISlidingSegmentControl<int> {
+public:
+    explicit TabReportCenterTitle(TabReportLogic *logic, QWidget *parent = nullptr);
+};
