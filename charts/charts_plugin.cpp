@@ -16,6 +16,8 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
+#include <QtCharts/QValueAxis>
+#include <QVariantAnimation>
 #include <QtMath>
 
 namespace {
@@ -35,6 +37,22 @@ constexpr double kLeftGap = 3;   // between a left title's tick and the axis
 constexpr double kTickWidth = 3;
 constexpr double kTickHeight = 0.2;
 constexpr double kBottomGap = 2; // between the axis and the bottom titles
+constexpr int kMoveMs = 150;     // a data change moves the line this long
+
+// The height of a polyline (sorted by x) at x, held flat beyond its ends.
+double heightAt(const QList<QPointF> &line, double x)
+{
+    if (line.isEmpty())
+        return 0;
+    if (x <= line.first().x())
+        return line.first().y();
+    for (int i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1], b = line[i];
+        if (x <= b.x())
+            return b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : b.y();
+    }
+    return line.last().y();
+}
 
 class TrendChart final : public QChartView, public TrendChartSurface {
 public:
@@ -49,10 +67,16 @@ public:
         chart->setPlotAreaBackgroundVisible(false);
         chart->legend()->hide();
         chart->setMargins(QMargins(0, 8, 8, 0));
-        chart->setAnimationOptions(QChart::SeriesAnimations);
-        chart->setAnimationDuration(150);
-        chart->setAnimationEasingCurve(QEasingCurve::InOutQuad);
+        // The chart's own series animation only grows new series; the move from the old line to
+        // the new one is run here.
+        chart->setAnimationOptions(QChart::NoAnimation);
         replaceChart(this, chart);
+        _move = new QVariantAnimation(this);
+        _move->setDuration(kMoveMs);
+        _move->setEasingCurve(QEasingCurve::InOutQuad);
+        _move->setStartValue(0.0);
+        _move->setEndValue(1.0);
+        connect(_move, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { moveLine(v.toDouble()); });
         connect(chart, &QChart::plotAreaChanged, this, [this] {
             placePlot();
             placeEdgesAndTitles();
@@ -69,6 +93,14 @@ public:
 
     void setSpec(const TrendChartSpec &spec) override
     {
+        // Where the line stands now, as a share of the plot's width and height, to move from.
+        QList<QPointF> from;
+        if (_line && _axisX && _axisY) {
+            const double w = qMax(1e-9, _axisX->max() - _axisX->min()), h = qMax(1e-9, _axisY->max() - _axisY->min());
+            for (const QPointF &p : _line->points())
+                from << QPointF((p.x() - _axisX->min()) / w, (p.y() - _axisY->min()) / h);
+        }
+        _move->stop();
         _spots = spec.spots;
         QChart *c = chart();
         c->removeAllSeries();
@@ -91,9 +123,13 @@ public:
         qDeleteAll(_leftTitles);
         qDeleteAll(_leftTicks);
         qDeleteAll(_bottomTitles);
+        qDeleteAll(_xGrid);
         _leftTitles.clear();
         _leftTicks.clear();
         _bottomTitles.clear();
+        _xGrid.clear();
+        _target.clear();
+        _start.clear();
         _tip->hide();
         if (spec.spots.isEmpty())
             return; // an empty box; the owner shows its own empty view
@@ -127,18 +163,22 @@ public:
         QFont labelFont = font();
         labelFont.setPixelSize(12);
 
-        // The axes draw the grid at the labelled values; the labels, their gaps and the ticks
-        // beside the left ones are drawn here, as Qt Charts has no setting for them.
-        _axisX = new QCategoryAxis;
-        _axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        // The y axis draws the horizontal grid at the labelled values. The labels, their gaps,
+        // the ticks beside the left ones and the vertical grid are drawn here: Qt Charts has no
+        // setting for the first, and a category axis keeps one line per distinct label text (a
+        // week's repeated "周" would lose its lines).
+        _axisX = new QValueAxis;
         _axisX->setRange(1, qMax(1.0001, double(spec.count)));
-        for (const TrendChartLabel &l : spec.xLabels)
-            _axisX->append(l.text, l.value);
-        _axisX->setStartValue(1);
         _axisX->setLabelsVisible(false);
-        _axisX->setGridLineColor(grid);
-        _axisX->setGridLinePen(QPen(grid, 0));
+        _axisX->setGridLineVisible(false);
         _axisX->setLineVisible(false);
+        for (const TrendChartLabel &l : spec.xLabels) {
+            auto *line = new QGraphicsLineItem(c);
+            line->setPen(QPen(grid, 0)); // a hairline
+            line->setData(kTitleValue, l.value);
+            line->setData(kTitleRole, QStringLiteral("xGrid"));
+            _xGrid << line;
+        }
 
         _axisY = new QCategoryAxis;
         _axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -196,6 +236,17 @@ public:
         _rightEdge->setPen(QPen(grid, 0.2));
         placePlot();
         placeEdgesAndTitles();
+
+        // The new line starts where the old one stood, at the same share of the width, and moves
+        // to its own points.
+        if (_animated && !from.isEmpty()) {
+            const double w = qMax(1e-9, _axisX->max() - _axisX->min()), h = qMax(1e-9, _axisY->max() - _axisY->min());
+            _target = drawn;
+            for (const QPointF &p : drawn)
+                _start << QPointF(p.x(), _axisY->min() + h * heightAt(from, (p.x() - _axisX->min()) / w));
+            moveLine(0);
+            _move->start();
+        }
     }
 
     int pointAt(QPointF viewPos) const override
@@ -257,7 +308,23 @@ public:
         return mapFromScene(chart()->mapToScene(chart()->mapToPosition(_spots[index], _line)));
     }
 
-    void setAnimated(bool on) override { chart()->setAnimationOptions(on ? QChart::SeriesAnimations : QChart::NoAnimation); }
+    QList<QPointF> linePoints() const override
+    {
+        QList<QPointF> out;
+        if (_line)
+            for (const QPointF &p : _line->points())
+                out << viewportTransform().map(chart()->mapToScene(chart()->mapToPosition(p, _line)));
+        return out;
+    }
+
+    void setAnimated(bool on) override
+    {
+        _animated = on;
+        if (!on && _move->state() != QAbstractAnimation::Stopped) {
+            _move->stop();
+            moveLine(1);
+        }
+    }
 
 protected:
     void mouseMoveEvent(QMouseEvent *e) override
@@ -324,6 +391,23 @@ private:
             const double x = chart()->mapToPosition(QPointF(title->data(kTitleValue).toDouble(), _minValue), _line).x();
             title->setPos(x - title->boundingRect().width() / 2, plot.bottom() + kBottomGap);
         }
+        for (QGraphicsLineItem *line : std::as_const(_xGrid)) {
+            const double x = chart()->mapToPosition(QPointF(line->data(kTitleValue).toDouble(), _minValue), _line).x();
+            line->setLine(QLineF(x, plot.top(), x, plot.bottom()));
+        }
+    }
+
+    // The line and its shade at share t of the way from where the old line stood to the new points.
+    void moveLine(double t)
+    {
+        if (!_line || _target.size() != _start.size() || _target.isEmpty())
+            return;
+        QList<QPointF> now;
+        now.reserve(_target.size());
+        for (int i = 0; i < _target.size(); ++i)
+            now << QPointF(_target[i].x(), _start[i].y() + (_target[i].y() - _start[i].y()) * t);
+        _upper->replace(now);
+        _line->replace(now);
     }
 
     std::function<void(QPointF)> _onHover;
@@ -334,8 +418,12 @@ private:
     QLineSeries *_zero = nullptr;
     QLineSeries *_upper = nullptr;
     QAreaSeries *_area = nullptr;
-    QCategoryAxis *_axisX = nullptr;
+    QValueAxis *_axisX = nullptr;
     QCategoryAxis *_axisY = nullptr;
+    QList<QGraphicsLineItem *> _xGrid;
+    QVariantAnimation *_move = nullptr;
+    bool _animated = true;
+    QList<QPointF> _start, _target; // the moving line's first and last points
     QLabel *_tip = nullptr;
     QGraphicsLineItem *_markLine = nullptr;
     QGraphicsEllipseItem *_markDot = nullptr;

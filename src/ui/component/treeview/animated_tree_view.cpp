@@ -2,7 +2,6 @@
 
 #include "common/helper_center/process_state.h"
 #include "common/style/i_colors.h"
-#include "common/utils/mine_log_util.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -159,6 +158,7 @@ AnimatedTreeViewBase::~AnimatedTreeViewBase()
 {
     if (_drag.source)
         _drag.source->forgetTree();
+    delete _drag.feedback; // it lives in the window, which may outlast the tree
     for (RowState *r : std::as_const(_rows)) {
         delete r->anim;
         delete r;
@@ -505,15 +505,14 @@ void AnimatedTreeViewBase::beginDrag(TreeDraggableBase *source, const std::any &
     if (_drag.active) // at most one drag at a time
         return;
     const quintptr key = keyOfNode(node);
-    if (!TreeDraggableBase::hasVibrator())
-        MineLogUtil::log(QStringLiteral("tree drag: no vibrator"));
     _drag.active = true;
     _drag.node = node;
     _drag.key = key;
     _drag.source = source;
     source->setDragging(true);
     if (QWidget *f = source->makeFeedback()) {
-        f->setParent(this);
+        // In the window, not the tree: the card stays whole over the scroll bar and beside the list.
+        f->setParent(window());
         f->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (!f->testAttribute(Qt::WA_Resized)) // a size the builder gave is kept
             f->adjustSize();
@@ -527,7 +526,10 @@ void AnimatedTreeViewBase::beginDrag(TreeDraggableBase *source, const std::any &
 
 void AnimatedTreeViewBase::hitTest()
 {
-    const QList<TreeDragTargetBase *> all = viewport()->findChildren<TreeDragTargetBase *>();
+    // Rows are built beyond the visible area: only a row seen under the pointer is a target.
+    const bool inView = viewport()->rect().contains(viewport()->mapFromGlobal(_drag.global));
+    const QList<TreeDragTargetBase *> all =
+        inView ? viewport()->findChildren<TreeDragTargetBase *>() : QList<TreeDragTargetBase *>();
     TreeDragTargetBase *under = nullptr;
     for (TreeDragTargetBase *t : all) {
         if (!t->isVisibleTo(viewport()))
@@ -582,8 +584,8 @@ void AnimatedTreeViewBase::dragMove(QPoint globalPos)
     if (!_drag.active)
         return;
     _drag.global = globalPos;
-    if (_drag.feedback)
-        _drag.feedback->move(mapFromGlobal(globalPos));
+    if (_drag.feedback && _drag.feedback->parentWidget())
+        _drag.feedback->move(_drag.feedback->parentWidget()->mapFromGlobal(globalPos));
     hitTest();
     const int y = viewport()->mapFromGlobal(globalPos).y();
     if ((y - 50 < 0 || y + 50 > viewport()->height()) && !_autoScroll->isActive())

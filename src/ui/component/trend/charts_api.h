@@ -15,7 +15,7 @@
 class QLabel;
 class QWidget;
 
-inline constexpr int kChartsApiVersion = 2;
+inline constexpr int kChartsApiVersion = 3;
 inline constexpr const char *kChartsEntryName = "orvaneCharts";
 // What a chart's box says where the plug-in is not there (a build without Qt Charts).
 inline constexpr const char *kChartsMissingText = "图表组件未能加载，此处无法显示图表";
@@ -55,6 +55,8 @@ public:
     virtual int pointCount() const = 0;
     virtual QStringList axisLabels(Qt::Orientation axis) const = 0;
     virtual QPointF pointPosition(int index) const = 0;
+    // The line as it is drawn now (mid-move too), in the view.
+    virtual QList<QPointF> linePoints() const = 0;
     // The line's 150 ms move to new points (on by default).
     virtual void setAnimated(bool on) = 0;
 

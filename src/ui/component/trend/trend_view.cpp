@@ -60,7 +60,13 @@ int TrendView::heightForWidth(int w) const
 
 void TrendView::setData(const TrendData &data)
 {
+    setData(data, _timeType);
+}
+
+void TrendView::setData(const TrendData &data, TimeType timeType)
+{
     _data = data;
+    _timeType = timeType;
     rebuild();
 }
 
@@ -120,6 +126,7 @@ QLabel *TrendView::tooltip() const { return _chart ? _chart->tooltip() : nullptr
 int TrendView::pointCount() const { return _chart ? _chart->pointCount() : 0; }
 QStringList TrendView::axisLabels(Qt::Orientation axis) const { return _chart ? _chart->axisLabels(axis) : QStringList(); }
 QPointF TrendView::pointPosition(int index) const { return _chart ? _chart->pointPosition(index) : QPointF(); }
+QList<QPointF> TrendView::linePoints() const { return _chart ? _chart->linePoints() : QList<QPointF>(); }
 
 void TrendView::setAnimated(bool on)
 {

@@ -17,7 +17,10 @@ class TrendView : public QWidget {
 public:
     TrendView(const TrendData &data, TimeType timeType, QWidget *parent = nullptr);
 
+    // New data (and the time type of the labels): the line moves from the old points to the new.
     void setData(const TrendData &data);
+    void setData(const TrendData &data, TimeType timeType);
+    TimeType timeType() const { return _timeType; }
     const TrendData &data() const { return _data; }
     // The point index within 10 px along x of a position in the view, or -1.
     int pointAt(QPointF viewPos) const;
@@ -32,6 +35,7 @@ public:
     int pointCount() const;
     QStringList axisLabels(Qt::Orientation axis) const;
     QPointF pointPosition(int index) const;
+    QList<QPointF> linePoints() const;
     void setAnimated(bool on);
 
 private:

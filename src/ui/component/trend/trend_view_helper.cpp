@@ -62,9 +62,7 @@ int TrendViewHelper::ceilNumber(double x)
         x /= base;
         ++c;
     }
-    // A quotient that is a whole number up to rounding noise is that number.
-    const double whole = std::ceil(x - 1e-9);
-    return int(std::llround(whole * std::pow(base, c)));
+    return int(std::llround(std::ceil(x) * std::pow(base, c)));
 }
 
 AxisBounds TrendViewHelper::calculateMaxMinValue(double largest, double smallest)

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <deque>
 #include "pictures.h"
 
@@ -205,6 +206,7 @@ protected:
     // The caller's rows and how the tree animates them.
     std::function<int(const TreeEntry<TreeTestNode *> &)> heightOf = [](const TreeEntry<TreeTestNode *> &) { return 48; };
     AnimatedTreeSettings settings;
+    int bars = 0; // height of a bar above and one below the tree, as a page has them
 
     void build(int height = 480)
     {
@@ -213,8 +215,18 @@ protected:
         window->resize(420, height);
         auto *l = new QVBoxLayout(window.get());
         l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        auto bar = [this] {
+            auto *b = new QWidget;
+            b->setFixedHeight(bars);
+            return b;
+        };
+        if (bars > 0)
+            l->addWidget(bar());
         view = new View(controller.get(), [this](const TreeEntry<TreeTestNode *> &e) { return row(e); }, settings);
         l->addWidget(view);
+        if (bars > 0)
+            l->addWidget(bar());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -640,6 +652,52 @@ TEST_F(TreeViewTest, RowRemovedMidDragEndsTheDragAndTheNextOneStarts)
     EXPECT_EQ(std::any_cast<TreeTestNode *>(view->draggedNode()), b);
     release(draggableOf(b), centreOf(b));
     EXPECT_FALSE(view->isDragging());
+}
+
+// Rows are built beyond the visible area; a pointer over the bars beside the list is over no row,
+// and the card that follows it is shown whole there.
+TEST_F(TreeViewTest, ADropBesideTheSeenRowsCallsNothingAndTheCardStaysWhole)
+{
+    for (int i = 0; i < 40; ++i)
+        forest.add(QStringLiteral("分类 %1").arg(i));
+    bars = 60;
+    build(400);
+    TreeTestNode *dragged = forest.roots->at(20);
+    const struct {
+        const char *name;
+        int y; // in the viewport
+    } cases[] = {{"just above", -5}, {"just below", view->viewport()->height() + 5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        view->verticalScrollBar()->setValue(20 * 48 - 100);
+        ASSERT_TRUE(testkit::waitUntil([&] { return rowOf(dragged) != nullptr; }));
+        // The card (260 wide) reaches over the scroll bar.
+        const QPoint outside = view->viewport()->mapToGlobal(QPoint(view->viewport()->width() - 250, c.y));
+        const QList<TreeDragTargetBase *> built = view->viewport()->findChildren<TreeDragTargetBase *>();
+        ASSERT_TRUE(std::any_of(built.begin(), built.end(), [&](TreeDragTargetBase *t) {
+            return t->isVisibleTo(view->viewport()) && t->rect().contains(t->mapFromGlobal(outside));
+        })) << "an unseen row is built under the pointer";
+        press(dragged);
+        ASSERT_TRUE(testkit::waitUntil([&] { return view->isDragging(); })); // the long press's own timer
+        moveTo(dragged, outside);
+        for (TreeDragTargetBase *t : view->viewport()->findChildren<TreeDragTargetBase *>())
+            EXPECT_FALSE(t->hasDetails());
+        QWidget *card = view->dragFeedback();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_EQ(card->mapToGlobal(QPoint(0, 0)), outside);
+        // Drawn whole on the window: its near end over the bar, its far end over the scroll bar.
+        const QImage shot = window->grab().toImage();
+        const QPoint at = window->mapFromGlobal(outside);
+        const QPoint ends[] = {at + QPoint(10, 10), at + QPoint(card->width() - 6, card->height() - 10)};
+        ASSERT_GT(ends[1].x(), view->viewport()->width());
+        for (const QPoint &p : ends)
+            EXPECT_EQ(shot.pixelColor(p), QColor(0xE8F7F9)) << p.x() << "," << p.y();
+        release(draggableOf(dragged), outside);
+        EXPECT_FALSE(view->isDragging());
+        EXPECT_TRUE(events.isEmpty());
+        testkit::spin(10);
+    }
 }
 
 TEST_F(TreeViewTest, PointerNearTheBottomScrollsToTheEnd)

@@ -1,9 +1,11 @@
 #include "ui/component/trend/chart_view.h"
 #include "ui/component/trend/trend_view.h"
 
+#include "animations.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QMouseEvent>
@@ -21,7 +23,9 @@ TEST(TrendAxis, CeilNumberTable)
     struct Row { double x; int bound; };
     const Row rows[] = {{0, 5},     {-3, 5},     {3, 5},       {5.1, 10},      {7, 10},     {10, 10},
                         {10.5, 20}, {37, 40},    {50, 50},     {50.5, 100},    {99, 100},   {100, 100},
-                        {101, 150}, {1234, 1250}, {2600, 5000}, {12345, 12500}, {99999, 100000}, {250001, 375000}};
+                        {101, 150}, {1234, 1250}, {2600, 5000}, {12345, 12500}, {99999, 100000}, {250001, 375000},
+                        // a cent over a bound is over it
+                        {625000000.01, 937500000}, {10.000001, 20}};
     for (const Row &r : rows)
         EXPECT_EQ(TrendViewHelper::ceilNumber(r.x), r.bound) << r.x;
 }
@@ -279,6 +283,131 @@ TEST(TrendChart, BuildsTheSeriesAxesAndTouch)
     TrendView empty(TrendData{}, TimeType::day);
     EXPECT_EQ(empty.pointCount(), 0);
     EXPECT_TRUE(empty.axisLabels(Qt::Horizontal).isEmpty());
+}
+
+// A week's labels repeat "周", and still every labelled day has its vertical hairline (black at
+// 10 %), drawn on screen between the horizontal lines.
+TEST(TrendChart, WeekTrendDrawsAGridLineAtEveryLabelledDay)
+{
+    QWidget box;
+    box.resize(820, 215);
+    box.setAutoFillBackground(true);
+    QPalette pal = box.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    box.setPalette(pal);
+    // The line stays low: the upper part of the plot holds only the grid.
+    auto *view = new TrendView(TrendViewHelper::installDayTrend(trendDays(30), 20000, 0), TimeType::week, &box);
+    view->setAnimated(false);
+    view->setGeometry(box.rect());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(view->pointPosition(0).x() - TrendViewHelper::leftTitleReservedSize(20000)) <= 1.0; }, 3000));
+    testkit::spin(50);
+    EXPECT_EQ(view->axisLabels(Qt::Horizontal), QStringList({"周日", "周四", "周", "周", "周", "周", "周"}));
+    auto *chart = view->findChild<QGraphicsView *>();
+    ASSERT_NE(chart, nullptr);
+    QMap<double, QLineF> lines;
+    double bottom = -1; // the bottom axis: where the tick of 0 stands
+    for (QGraphicsItem *item : chart->scene()->items()) {
+        if (item->data(1).toString() == "leftTick" && item->data(0).toDouble() == 0)
+            bottom = chart->mapFromScene(QPointF()).y() + item->mapToScene(item->boundingRect().center()).y();
+        if (item->data(1).toString() != "xGrid")
+            continue;
+        auto *line = static_cast<QGraphicsLineItem *>(item);
+        EXPECT_EQ(line->pen().color(), QColor(0, 0, 0, 26));
+        EXPECT_EQ(line->pen().widthF(), 0.0); // a hairline
+        const QPointF shift = chart->mapFromScene(QPointF()) + line->mapToScene(QPointF());
+        lines.insert(item->data(0).toDouble(), line->line().translated(shift));
+    }
+    const QList<int> spots = TrendViewHelper::xSpots(30);
+    ASSERT_EQ(lines.size(), spots.size());
+    const QImage shot = box.grab().toImage();
+    for (int x : spots) {
+        SCOPED_TRACE(x);
+        ASSERT_TRUE(lines.contains(x));
+        const QLineF l = lines.value(x);
+        EXPECT_NEAR(l.x1(), view->pointPosition(x - 1).x(), 1.0);
+        EXPECT_NEAR(l.x2(), l.x1(), 1e-9);
+        EXPECT_NEAR(l.y2(), bottom, 0.5); // down to the bottom axis
+        if (x == spots.first() || x == spots.last())
+            continue; // the plot's edges stand there too
+        // At 90 % of the plot's height, between the top two horizontal lines: darker on the
+        // line's column than half a day beside it.
+        const int y = qRound(l.y2() - 0.9 * (l.y2() - l.y1()));
+        const int column = qRound(l.x1());
+        const double beside = (view->pointPosition(x).x() + view->pointPosition(x - 1).x()) / 2;
+        int darkest = 255;
+        for (int c = column - 1; c <= column + 1; ++c)
+            darkest = std::min(darkest, shot.pixelColor(c, y).red());
+        EXPECT_EQ(shot.pixelColor(qRound(beside), y), QColor(Qt::white));
+        EXPECT_LT(darkest, 248);
+    }
+}
+
+// A data change moves the drawn line over 150 ms from where the old line stood (at the same share
+// of the width) to the new points, every point the same share of its way at a time.
+TEST(TrendChart, NewDataMovesTheLineFromTheOldPointsToTheNew)
+{
+    const struct {
+        const char *name;
+        int fromDays, toDays;
+        double fromLargest, toLargest;
+    } cases[] = {{"same days", 7, 7, 87.5, 500}, {"7 to 30 days", 7, 30, 300, 900}, {"30 to 7 days", 30, 7, 900, 150}};
+    // The height of a line drawn in the view, at x.
+    const auto heightAt = [](const QList<QPointF> &line, double x) {
+        for (int i = 1; i < line.size(); ++i)
+            if (x <= line[i].x())
+                return line[i - 1].y() + (line[i].y() - line[i - 1].y()) * (x - line[i - 1].x()) / (line[i].x() - line[i - 1].x());
+        return line.last().y();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::AnimationClock clock;
+        QList<TrendOriginData> first = trendDays(c.fromDays), next = trendDays(c.toDays);
+        for (TrendOriginData &d : first)
+            d.value = d.value * c.fromLargest / 2000; // inside the axis
+        for (int i = 0; i < next.size(); ++i)
+            next[i].value = c.toLargest * (i % 2 ? 0.9 : 0.3); // another shape
+        TrendView view(TrendViewHelper::installDayTrend(first, c.fromLargest, 0), TimeType::day);
+        view.resize(820, 215);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        // Both axes keep their labels' width (below 1,000), so the plot stays where it is.
+        ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(view.pointPosition(0).x() - 36) <= 1.0; }, 3000));
+        testkit::spin(50);
+        const QList<QPointF> old = view.linePoints();
+        ASSERT_FALSE(old.isEmpty());
+        view.setData(TrendViewHelper::installDayTrend(next, c.toLargest, 0));
+        const QList<QPointF> start = view.linePoints(); // before any frame
+        ASSERT_FALSE(start.isEmpty());
+        for (const QPointF &p : start)
+            EXPECT_NEAR(p.y(), heightAt(old, p.x()), 0.5) << p.x();
+        clock.step(75);
+        const QList<QPointF> mid = view.linePoints();
+        clock.step(91); // a frame after 150 ms
+        const QList<QPointF> end = view.linePoints();
+        ASSERT_EQ(mid.size(), start.size());
+        ASSERT_EQ(end.size(), start.size());
+        for (int k = 0; k < c.toDays; ++k) { // the new line through its points
+            const QPointF spot = view.pointPosition(k);
+            EXPECT_NEAR(heightAt(end, spot.x()), spot.y(), 2.0) << k; // the spot's place is in whole pixels
+        }
+        // Half time: every point the same share of its way.
+        int widest = 0;
+        for (int i = 0; i < start.size(); ++i)
+            if (std::abs(end[i].y() - start[i].y()) > std::abs(end[widest].y() - start[widest].y()))
+                widest = i;
+        ASSERT_GT(std::abs(end[widest].y() - start[widest].y()), 20);
+        const double share = (mid[widest].y() - start[widest].y()) / (end[widest].y() - start[widest].y());
+        EXPECT_GT(share, 0.05); // on its way, not there yet
+        EXPECT_LT(share, 0.95);
+        for (int i = 0; i < start.size(); ++i) {
+            EXPECT_NEAR(mid[i].x(), end[i].x(), 1e-6);
+            EXPECT_NEAR(mid[i].y(), start[i].y() + (end[i].y() - start[i].y()) * share, 0.5) << i;
+        }
+        clock.step(16);
+        EXPECT_EQ(view.linePoints(), end); // over
+    }
 }
 
 TEST(TrendChart, PictureOfAThirtyDayTrend)

@@ -80,12 +80,14 @@ TEST_F(ReportPages, SalePageShowsTheOverviewTrendAndOrdersFoldedAndExpanded)
     EXPECT_EQ(page->header()->height(), HDReportExpandView::kExpandedHeight);
     picture(QStringLiteral("report_sale_expanded"));
 
-    // "近30日" asks the 30 days, with the overlay.
+    // "近30日" asks the 30 days, with the overlay; the chart takes them, its line moving to them.
+    const TrendView *trend = page->trendView();
     const size_t stats = count(kPageSaleStats);
     QTest::mouseClick(page->thirtyDays(), Qt::LeftButton);
     ASSERT_TRUE(waitCount(kPageSaleStats, stats + 1));
     letLand();
     EXPECT_TRUE(logic->isThirtyDays());
+    EXPECT_EQ(page->trendView(), trend);
     EXPECT_EQ(page->trendView()->data().spots.size(), 30);
     EXPECT_TRUE(page->thirtyDays()->property("selected").toBool());
 

@@ -115,7 +115,7 @@ void NewerGuidePopup::place()
     _box->resize(w, _column->hasHeightForWidth() ? _column->totalHeightForWidth(w) : _column->totalSizeHint().height());
     _box->move(int(bottom.x() - kLine * u - _args.targetOffestX), int(bottom.y() + kLine * u));
     if (_figure)
-        _figure->move(_box->geometry().right() - _figure->width() + 1, _box->y() - 30);
+        _figure->move(_box->geometry().right() - _figure->width() + 1, _box->y() - int(std::lround(kFigureRise * u)));
     update();
 }
 

@@ -34,6 +34,8 @@ public:
     static constexpr double kLine = 50;
     // Between the hint and the button row.
     static constexpr double kButtonGap = 8;
+    // How far the assistant's figure reaches above the box.
+    static constexpr double kFigureRise = 30;
 
     explicit NewerGuidePopup(NewerGuidePopupArgs args, QWidget *parent = nullptr);
 

@@ -282,18 +282,15 @@ void SaleAnalysisPage::rebuildTrend()
     }
     if (_trendEmpty)
         _trendEmpty->hide();
-    if (_trend && sameTrend(_trend->data(), data)) {
+    const TimeType timeType = _logic->timeItem().timeType;
+    if (_trend) {
+        // The chart takes the new data: its line moves from the old points to the new.
+        if (!sameTrend(_trend->data(), data) || _trend->timeType() != timeType)
+            _trend->setData(data, timeType);
         _trend->show();
         return;
     }
-    // A new chart for new points: replacing the series of a chart while its animation runs is
-    // not safe, so the old chart goes as a whole.
-    if (_trend) {
-        _trendLayout->removeWidget(_trend);
-        _trend->hide();
-        _trend->deleteLater();
-    }
-    _trend = new TrendView(data, _logic->timeItem().timeType, _trendBox);
+    _trend = new TrendView(data, timeType, _trendBox);
     _trendLayout->addWidget(_trend, 1);
     _trend->show();
 }

@@ -28,7 +28,8 @@ protected:
         target->show();
     }
     NewerGuidePopup *showBubble(const QString &left, const QString &right, double offset = 0,
-                                const QString &hint = QStringLiteral("点击这里收款"), std::optional<double> width = std::nullopt)
+                                const QString &hint = QStringLiteral("点击这里收款"), std::optional<double> width = std::nullopt,
+                                bool icon = false)
     {
         auto *bubble = new NewerGuidePopup({.leftButtonText = left,
                                             .onButtonTap = [this](int i) { buttonTaps << i; },
@@ -36,6 +37,7 @@ protected:
                                             .onTargetTap = [this] { ++targetTaps; },
                                             .hintText = hint,
                                             .buttonRightText = right,
+                                            .isShowIcon = icon,
                                             .targetOffestX = offset,
                                             .targetWidth = width});
         if (!OrvanePopup::showGuidePop(bubble, 8))
@@ -122,6 +124,35 @@ TEST_F(GuideBubble, ButtonRowStandsEightUnitsBelowTheHint)
         const double u = r.windowWidth / 1366.0;
         const QPoint bottom(r.windowWidth / 2, 340); // the middle of the target's bottom edge
         EXPECT_EQ(bubble->box()->pos(), QPoint(int(bottom.x() - 50 * u), int(bottom.y() + 50 * u)));
+        tap(bubble->leftButton());
+        testkit::spin(400);
+        settle();
+        ASSERT_EQ(top<NewerGuidePopup>(), nullptr);
+    }
+}
+
+// The assistant stands on the box's top right corner and reaches 30 units of the width scale
+// above it, as the line and the box scale.
+TEST_F(GuideBubble, TheAssistantReachesThirtyUnitsAboveTheBox)
+{
+    const struct {
+        int windowWidth;
+        int rise;
+    } rows[] = {{1366, 30}, {1920, 42}, {1024, 22}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.windowWidth);
+        const QSize size(r.windowWidth, 768);
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        target->move(r.windowWidth / 2 - 60, 300);
+        settle();
+        NewerGuidePopup *bubble = showBubble(QStringLiteral("知道了"), QStringLiteral("跳过"), 0,
+                                             QStringLiteral("点击这里收款"), std::nullopt, true);
+        ASSERT_NE(bubble, nullptr);
+        auto *figure = bubble->findChild<QLabel *>(QStringLiteral("guideAssistant"));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(bubble->box()->y() - figure->y(), r.rise);
+        EXPECT_EQ(figure->geometry().right(), bubble->box()->geometry().right());
         tap(bubble->leftButton());
         testkit::spin(400);
         settle();

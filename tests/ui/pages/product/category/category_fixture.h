@@ -117,8 +117,8 @@ protected:
         settle();
     }
 
-    // Press, hold past the long press, move over the target at yShare of its height, release.
-    void drag(const QString &from, const QString &to, double yShare)
+    // Press on the row's name, away from the buttons, and hold past the long press.
+    void pickUp(const QString &from, QWidget **handleOut)
     {
         CategoryTreeRow *src = row(from);
         ASSERT_NE(src, nullptr) << from.toStdString();
@@ -126,19 +126,29 @@ protected:
         while (handle && !qobject_cast<TreeDraggableBase *>(handle))
             handle = handle->parentWidget();
         ASSERT_NE(handle, nullptr);
-        // Press on the name, away from the buttons.
         const QPoint local(handle->width() / 3, handle->height() / 2);
         QTest::mousePress(handle, Qt::LeftButton, {}, local);
         ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<TreeDraggableBase *>(handle)->isDragging(); })); // the long press's own timer
-        CategoryTreeRow *dst = row(to);
-        ASSERT_NE(dst, nullptr) << to.toStdString();
-        const QPoint global = dst->mapToGlobal(QPoint(dst->width() / 3, int(dst->height() * yShare)));
+        *handleOut = handle;
+    }
+    // Moves the picked-up row's pointer to global and lets go there.
+    void dropAt(QWidget *handle, QPoint global)
+    {
         QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(handle, &move);
         settle();
         // The lift as the press came, so the application knows no button is held any more.
         QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(global));
         settle();
+    }
+    // Press, hold past the long press, move over the target at yShare of its height, release.
+    void drag(const QString &from, const QString &to, double yShare)
+    {
+        QWidget *handle = nullptr;
+        ASSERT_NO_FATAL_FAILURE(pickUp(from, &handle));
+        CategoryTreeRow *dst = row(to);
+        ASSERT_NE(dst, nullptr) << to.toStdString();
+        dropAt(handle, dst->mapToGlobal(QPoint(dst->width() / 3, int(dst->height() * yShare))));
     }
     sandbox::Json lastBody(const std::string &path) const
     {

@@ -5,6 +5,7 @@
 #include "router/i_router.h"
 
 #include <QScrollBar>
+#include <algorithm>
 
 using namespace categorytest;
 
@@ -324,6 +325,52 @@ TEST_F(CategoryFixture, RefusedOrEmptyDropsLeaveTheTreeAsItWas)
     EXPECT_TRUE(waitToast(QStringLiteral("排序失败，请稍后再试")));
     EXPECT_EQ(topNames(), before);
     EXPECT_FALSE(LoadingManager::currentBox() && LoadingManager::currentBox()->indicator);
+}
+
+// A long list is built past its visible rows: letting go over the search bar or over the bottom bar
+// drops on no row, so nothing is sent and the order stays.
+TEST_F(CategoryFixture, ADropJustBesideALongListSendsNothing)
+{
+    sandbox::Json types = sandbox::Json::array();
+    for (int i = 0; i < 40; ++i)
+        types.push_back({{"id", 2000 + i}, {"name", QStringLiteral("分类%1").arg(i).toStdString()}, {"is_sys", 0}});
+    cloud.setEnvelope(kTypeList, sandbox::SandboxCloud::ok(sandbox::Json{{"types", types}}));
+    CategoryMangeView *v = openSheet();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(manage(v));
+    AnimatedTreeView<ICategory *> *tree = v->treeView()->tree();
+    QWidget *viewport = tree->viewport();
+    const QStringList before = topNames();
+    const struct {
+        const char *name;
+        int y; // in the list's viewport
+    } cases[] = {{"over the search bar", -5}, {"over the bottom bar", viewport->height() + 5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
+        settle();
+        const QPoint outside = viewport->mapToGlobal(QPoint(viewport->width() / 3, c.y));
+        const QList<TreeDragTargetBase *> built = viewport->findChildren<TreeDragTargetBase *>();
+        ASSERT_TRUE(std::any_of(built.begin(), built.end(), [&](TreeDragTargetBase *t) {
+            return t->isVisibleTo(viewport) && t->rect().contains(t->mapFromGlobal(outside));
+        })) << "an unseen row is built under the pointer";
+        // A row in the middle of what is seen.
+        QString seen;
+        for (const QString &name : before) {
+            CategoryTreeRow *r = row(name);
+            const int top = r ? r->mapTo(viewport, QPoint(0, 0)).y() : -1;
+            if (r && top > viewport->height() / 3 && top < viewport->height() / 2)
+                seen = name;
+        }
+        ASSERT_FALSE(seen.isEmpty());
+        QWidget *handle = nullptr;
+        ASSERT_NO_FATAL_FAILURE(pickUp(seen, &handle));
+        dropAt(handle, outside);
+        EXPECT_FALSE(tree->isDragging());
+        testkit::spin(100);
+        EXPECT_EQ(count(kTypeSort), 0u);
+        EXPECT_EQ(topNames(), before);
+    }
 }
 
 // ---- Rights ----
