@@ -32,7 +32,7 @@ ICommonAlertCard::ICommonAlertCard(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("alertCard"));
     setFixedWidth(kWidth);
     _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setContentsMargins(kPaddingH, kPaddingTop, kPaddingH, kPaddingBottom);
     _column->setSpacing(kGap);
 }
 

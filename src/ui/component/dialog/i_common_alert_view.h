@@ -18,13 +18,15 @@ class ICommonAlertCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 320;
+    static constexpr int kPaddingH = 20;
+    static constexpr int kPaddingTop = 24;
+    static constexpr int kPaddingBottom = 20;
     static constexpr int kGap = 12;
     static constexpr int kButtonsGap = 24;
 
     explicit ICommonAlertCard(QWidget *parent = nullptr);
     QVBoxLayout *column() const { return _column; }
-    // The rows take the card's full width.
-    int innerWidth() const { return kWidth; }
+    int innerWidth() const { return kWidth - 2 * kPaddingH; }
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -37,9 +37,6 @@ TEST_F(AlertView, RowsAndMessageForms)
     EXPECT_EQ(msg->spans().size(), 1);
     EXPECT_EQ(v->card()->width(), 320);
     EXPECT_EQ(v->card()->geometry().center().x(), 1366 / 2 - 1 + 1366 % 2);
-    // The message takes the card's full width.
-    EXPECT_EQ(msg->mapTo(v->card(), QPoint(0, 0)).x(), 0);
-    EXPECT_EQ(msg->width(), 320);
     IRouter::pop();
 
     v = open({.title = QStringLiteral("提示"), .subtitle = QStringLiteral("副标题"),

@@ -40,7 +40,7 @@ Route *UpgradeAlertView::show(bool isForce, std::function<void()> onLater, const
 {
     ICommonAlertViewArgs a;
     a.title = QStringLiteral("发现新版本");
-    a.customMsgWidget = new UpgradeAlertView(notes, ICommonAlertCard::kWidth);
+    a.customMsgWidget = new UpgradeAlertView(notes, ICommonAlertCard::kWidth - 2 * ICommonAlertCard::kPaddingH);
     a.leftButtonText = QStringLiteral("暂不更新");
     a.rightButtonText = QStringLiteral("立即更新");
     a.alertStyle = isForce ? AlertStyle::onlyRightButton : AlertStyle::showAllButtons;
