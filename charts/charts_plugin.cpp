@@ -190,13 +190,16 @@ public:
         _axisY->setGridLinePen(QPen(grid, 0.5));
         _axisY->setLineVisible(false);
 
-        for (const TrendChartLabel &l : spec.yLabels) {
+        const auto makeTitle = [&](const TrendChartLabel &l, const QString &role) {
             auto *title = new QGraphicsSimpleTextItem(l.text, c);
             title->setFont(labelFont);
             title->setBrush(labelColor);
             title->setData(kTitleValue, l.value);
-            title->setData(kTitleRole, QStringLiteral("leftTitle"));
-            _leftTitles << title;
+            title->setData(kTitleRole, role);
+            return title;
+        };
+        for (const TrendChartLabel &l : spec.yLabels) {
+            _leftTitles << makeTitle(l, QStringLiteral("leftTitle"));
             auto *tick = new QGraphicsRectItem(0, 0, kTickWidth, kTickHeight, c);
             tick->setPen(Qt::NoPen);
             tick->setBrush(grid);
@@ -204,14 +207,8 @@ public:
             tick->setData(kTitleRole, QStringLiteral("leftTick"));
             _leftTicks << tick;
         }
-        for (const TrendChartLabel &l : spec.xLabels) {
-            auto *title = new QGraphicsSimpleTextItem(l.text, c);
-            title->setFont(labelFont);
-            title->setBrush(labelColor);
-            title->setData(kTitleValue, l.value);
-            title->setData(kTitleRole, QStringLiteral("bottomTitle"));
-            _bottomTitles << title;
-        }
+        for (const TrendChartLabel &l : spec.xLabels)
+            _bottomTitles << makeTitle(l, QStringLiteral("bottomTitle"));
         _minValue = spec.minValue;
 
         c->addAxis(_axisX, Qt::AlignBottom);

@@ -75,6 +75,16 @@ std::string boundsEnvelope(size_t bytes)
     return big;
 }
 
+// A 4 MiB answer of goods rows ending in {"name":"end"}: long enough to be read on the worker.
+std::string fourMebibyteRows()
+{
+    std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";
+    while (big.size() < 4u * 1024 * 1024)
+        big += R"({"name":"有机菠菜","qty":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]},)";
+    big += R"({"name":"end"}]}})";
+    return big;
+}
+
 TEST_F(HttpBounds, AnswerOfAnySizeReadsWhole)
 {
     const std::string body = boundsEnvelope(17u * 1024 * 1024);
@@ -110,10 +120,7 @@ TEST_F(HttpBounds, LargeAnswerReadsOffTheUiThread)
 
 TEST_F(HttpBounds, AnswersArrivingWhileALargeOneIsReadWaitTheirTurn)
 {
-    std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";
-    while (big.size() < 4u * 1024 * 1024)
-        big += R"({"name":"有机菠菜","qty":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]},)";
-    big += R"({"name":"end"}]}})";
+    const std::string big = fourMebibyteRows();
     sandbox::Behaviour large;
     large.rawBody = big;
     large.delayMs = 200;
@@ -150,10 +157,7 @@ TEST_F(HttpBounds, AnswersArrivingWhileALargeOneIsReadWaitTheirTurn)
 
 TEST_F(HttpBounds, ACancelledLargeAnswerLetsTheNextOnesGoOn)
 {
-    std::string big = R"({"code":"00000","msg":"成功","data":{"rows":[)";
-    while (big.size() < 4u * 1024 * 1024)
-        big += R"({"name":"有机菠菜","qty":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]},)";
-    big += R"({"name":"end"}]}})";
+    const std::string big = fourMebibyteRows();
     sandbox::Behaviour large;
     large.rawBody = big;
     cloud.setBehaviour(kBoundsPath, large);

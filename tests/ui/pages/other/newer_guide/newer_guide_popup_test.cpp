@@ -27,6 +27,15 @@ protected:
         target->setGeometry(600, 300, 120, 40);
         target->show();
     }
+    // The window at that width and 768 high, the target in its middle.
+    void atWindowWidth(int width)
+    {
+        const QSize size(width, 768);
+        window->resize(size);
+        main->setGeometry(QRect(QPoint(0, 0), size));
+        target->move(width / 2 - 60, 300);
+        settle();
+    }
     NewerGuidePopup *showBubble(const QString &left, const QString &right, double offset = 0,
                                 const QString &hint = QStringLiteral("点击这里收款"), std::optional<double> width = std::nullopt,
                                 bool icon = false)
@@ -107,11 +116,7 @@ TEST_F(GuideBubble, ButtonRowStandsEightUnitsBelowTheHint)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.windowWidth);
-        const QSize size(r.windowWidth, 768);
-        window->resize(size);
-        main->setGeometry(QRect(QPoint(0, 0), size));
-        target->move(r.windowWidth / 2 - 60, 300);
-        settle();
+        atWindowWidth(r.windowWidth);
         NewerGuidePopup *bubble =
             showBubble(QStringLiteral("知道了"), QStringLiteral("跳过"), 0, QString::fromUtf8(r.hint), r.boxWidth);
         ASSERT_NE(bubble, nullptr);
@@ -141,11 +146,7 @@ TEST_F(GuideBubble, TheAssistantReachesThirtyUnitsAboveTheBox)
     } rows[] = {{1366, 30}, {1920, 42}, {1024, 22}};
     for (const auto &r : rows) {
         SCOPED_TRACE(r.windowWidth);
-        const QSize size(r.windowWidth, 768);
-        window->resize(size);
-        main->setGeometry(QRect(QPoint(0, 0), size));
-        target->move(r.windowWidth / 2 - 60, 300);
-        settle();
+        atWindowWidth(r.windowWidth);
         NewerGuidePopup *bubble = showBubble(QStringLiteral("知道了"), QStringLiteral("跳过"), 0,
                                              QStringLiteral("点击这里收款"), std::nullopt, true);
         ASSERT_NE(bubble, nullptr);
