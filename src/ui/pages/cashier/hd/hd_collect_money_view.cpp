@@ -247,11 +247,6 @@ HDCollectMoneyView::HDCollectMoneyView(QWidget *parent) : BaseStateless(QString(
     _rebuild();
 }
 
-bool HDCollectMoneyView::scanPayBusy() const
-{
-    return controller() && controller()->isScanPayWaiting();
-}
-
 QWidget *HDCollectMoneyView::_layoutAppBar()
 {
     NavigationBarArgs bar;
@@ -280,11 +275,8 @@ void HDCollectMoneyView::close()
 {
     if (_closed)
         return;
-    // The wait keeps the panel (Esc and a tap outside too): its countdown and outcome are shown here.
-    if (scanPayBusy()) {
-        IToast::showToast(QStringLiteral("扫码支付中，无法返回"));
-        return;
-    }
+    // Also during the scan-pay wait: the poll and the countdown go on in the controller, which
+    // ends the payment without the panel.
     IKeyboard::hide();
     _closed = CashierViewKit::closeOwnRoute(this);
 }
@@ -979,8 +971,6 @@ Route *HDCollectMoneyView::show(std::function<void()> closed)
     Route *route = iShowCommonAlert(view, a);
     if (!route)
         return nullptr;
-    // Esc through the layer asks this; an explicit close after the outcome never does.
-    route->onPopRequest = [self] { return !self || !self->scanPayBusy(); };
     if (auto *layer = qobject_cast<ICommonAlertLayer *>(route->widget()))
         layer->onOutsideTap = [self] {
             IKeyboard::hide();

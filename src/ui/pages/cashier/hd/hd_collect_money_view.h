@@ -32,13 +32,12 @@ public:
     explicit HDCollectMoneyView(QWidget *parent = nullptr);
 
     // Opens the panel over the right 61.8 % of the window; closed runs when it has gone. While a
-    // scan payment waits, neither Esc nor a tap outside closes it.
+    // scan payment waits only the back action is refused; Esc and a tap outside still close it.
     static Route *show(std::function<void()> closed = {});
 
     CollectMoneyLogic *logic() const { return controller(); }
     // What the body shows now: "tabs", "wait", "composeScan", "oweRecord" or "unconfirmed".
     QString bodyKind() const { return _bodyKind; }
-    bool scanPayBusy() const;
 
     // --- actions of the controls (the tests drive them as a tap would) ---
     void backAction();

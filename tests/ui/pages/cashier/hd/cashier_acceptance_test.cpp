@@ -349,7 +349,7 @@ TEST_F(CashierAcceptance, PaymentCodeRoads)
         EXPECT_EQ(view->bodyKind(), QStringLiteral("wait"));
         ASSERT_NE(view->findChild<HdScanPayTimerView *>(), nullptr);
         EXPECT_EQ(view->findChild<HdScanPayTimerView *>()->shownText(), QStringLiteral("获取收款结果中（20s），请确认顾客付款情况。"));
-        key(Qt::Key_Escape); // a waiting payment keeps the panel
+        view->backAction(); // the back button keeps a waiting payment's panel
         EXPECT_EQ(top<HDCollectMoneyView>(), view);
 
         // Where the payment ended, as it ended: a paid sale gives way to the next one a second of
@@ -383,6 +383,35 @@ TEST_F(CashierAcceptance, PaymentCodeRoads)
             EXPECT_EQ(cloud.requestCount(kAcceptQuery), size_t(CollectMoneyLogic::kMaxQueryCount));
         }
     }
+}
+
+// Esc during the wait closes the panel and the payment goes on: the cloud's confirmation still
+// gives the success view, the receipt and the next sale, with no wait pop-up in the panel's place.
+TEST_F(CashierAcceptance, EscDuringTheWaitLeavesThePaymentToFinishTheSale)
+{
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(3));
+    openAndFill();
+    ASSERT_FALSE(HasFatalFailure());
+    HDCollectMoneyView *view = openCollect();
+    ASSERT_NE(view, nullptr);
+    scanAt(kAcceptPayCode, 8);
+    ASSERT_TRUE(testkit::waitUntil([this] { return cloud.requestCount(kAcceptQuery) >= 1; }));
+    testkit::spin(60);
+    settle();
+    ASSERT_EQ(view->bodyKind(), QStringLiteral("wait"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDCollectMoneyView>() == nullptr; }));
+    EXPECT_FALSE(logic->collectMoneyLogic->isShowCollectView);
+    EXPECT_EQ(successes, 0);
+
+    ASSERT_NO_FATAL_FAILURE(pollSeconds(5));
+    ASSERT_TRUE(testkit::waitUntil([this] { return successes == 1; }));
+    ASSERT_TRUE(testkit::waitUntil([this] { return printed.size() == 1; }));
+    EXPECT_EQ(cloud.requestCount(kAcceptCreate), 1u);
+    EXPECT_EQ(cloud.requestCount(kAcceptQuery), 3u);
+    EXPECT_EQ(top<HdScanPayTimerView>(), nullptr);
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty() && !successShown(); }, 4000));
+    EXPECT_EQ(top<HDTabCashierPage>(), page);
 }
 
 // A payment code scanned at the home while no panel is open: the wait shows as a pop-up; unconfirmed

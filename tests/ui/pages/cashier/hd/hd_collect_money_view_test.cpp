@@ -212,8 +212,8 @@ TEST_F(CollectView, SettlingASavedSaleOffersNoCredit)
     EXPECT_EQ(child("collectOwe"), nullptr);
 }
 
-// Paid on the third query: the wait shows the countdown, holds against Esc, a tap outside and
-// the back button, then goes; the finish runs once.
+// Paid on the third query: the wait shows the countdown and refuses the back button, then goes;
+// the finish runs once.
 TEST_F(CollectView, ScanPaidOnTheThirdQuery)
 {
     payer.setScript(sandbox::ScanPayer::paidOnQuery(3));
@@ -231,13 +231,10 @@ TEST_F(CollectView, ScanPaidOnTheThirdQuery)
     ASSERT_TRUE(waitQueryHandled(2));
     EXPECT_EQ(box->shownText(), "获取收款结果中（19s），请确认顾客付款情况。");
 
-    key(Qt::Key_Escape);
-    EXPECT_EQ(top<HDCollectMoneyView>(), view);
-    tapOutside();
-    EXPECT_EQ(top<HDCollectMoneyView>(), view);
-    EXPECT_EQ(toast(), "扫码支付中，无法返回");
     view->backAction();
+    EXPECT_EQ(toast(), "扫码支付中，无法返回");
     EXPECT_EQ(top<HDCollectMoneyView>(), view);
+    EXPECT_EQ(view->bodyKind(), "wait");
     EXPECT_EQ(closedCount, 0);
 
     pollUntil(3);
@@ -251,6 +248,54 @@ TEST_F(CollectView, ScanPaidOnTheThirdQuery)
     key(Qt::Key_Escape);
     EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
     EXPECT_EQ(closedCount, 1);
+}
+
+// Esc and a tap outside close the panel during the wait; the poll and the countdown go on in the
+// controller without it and without a wait pop-up: a confirmation finishes the sale once, a
+// payment still pending at the end is told unconfirmed and finishes nothing.
+TEST_F(CollectView, EscOrATapOutsideClosesTheWaitAndThePaymentGoesOn)
+{
+    const struct {
+        const char *name;
+        std::function<void()> closeIt;
+        sandbox::ScanPayer::Script script;
+        bool paid;
+    } rows[] = {
+        {"esc", [this] { key(Qt::Key_Escape); }, sandbox::ScanPayer::paidOnQuery(3), true},
+        {"outside", [this] { tapOutside(); }, sandbox::ScanPayer::paidOnQuery(3), true},
+        {"esc, pending to the end", [this] { key(Qt::Key_Escape); }, sandbox::ScanPayer::alwaysPending(), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        cloud.clearRequests();
+        payer.setScript(row.script);
+        const int finishedBefore = finished, failedBefore = failed, closedBefore = closedCount;
+        openView(demoSale(100));
+        scan(kPayCode);
+        ASSERT_TRUE(waitSaved());
+        ASSERT_TRUE(waitQueryHandled(1));
+        settle();
+        ASSERT_EQ(view->bodyKind(), "wait");
+
+        row.closeIt();
+        EXPECT_EQ(top<HDCollectMoneyView>(), nullptr);
+        EXPECT_EQ(closedCount, closedBefore + 1);
+        EXPECT_FALSE(logic->isShowCollectView);
+        EXPECT_NE(toast(), "扫码支付中，无法返回");
+        EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::waiting);
+
+        pollUntil(30);
+        ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }));
+        settle();
+        EXPECT_EQ(logic->scanPayPhase(), row.paid ? ScanPayPhase::paid : ScanPayPhase::uncertain);
+        EXPECT_EQ(finished, finishedBefore + (row.paid ? 1 : 0));
+        EXPECT_EQ(failed, failedBefore + (row.paid ? 0 : 1));
+        EXPECT_FALSE(logic->isScanPayPopupShown());
+        EXPECT_EQ(top<HdScanPayTimerView>(), nullptr);
+        EXPECT_FALSE(successShown());
+        EXPECT_EQ(count(kCreate), 1u);
+        EXPECT_EQ(count(kBarcodePay), 1u);
+    }
 }
 
 // While the customer's code is only being posted the panel still closes (Esc, a tap outside, the
