@@ -387,8 +387,8 @@ TEST_P(CashierFlow, TheScannerRingsUpAfterATapOnTheCategories)
 }
 
 // The clerk takes a quick amount, clicks into the cash field and presses Enter there: the emptied
-// field's hint is the amount the change line tells, Enter gives the field that amount back, and
-// the amount the field then shows is what is charged and what the change line tells.
+// field's hint is the amount it was built with, Enter gives it that amount back, and the amount
+// the field then shows is what is charged and what the change line tells.
 TEST_P(CashierFlow, TheCashFieldChargesWhatItShowsAfterAClickAndEnter)
 {
     openReadyCashier();
@@ -410,27 +410,27 @@ TEST_P(CashierFlow, TheCashFieldChargesWhatItShowsAfterAClickAndEnter)
     ASSERT_NE(keys, nullptr);
     ASSERT_NE(field, nullptr);
     const auto change = [&](double paid) { return QStringLiteral("找零：￥ ") + QString::number(paid - due, 'f', 2); };
+    const QString built = QString::number(due, 'f', 2);
 
     const struct {
         const char *quick;
-        const char *hint;
         double paid;
-    } rows[] = {{"q10", "10", 10}, {"q50", "50", 50}};
+    } rows[] = {{"q10", 10}, {"q50", 50}};
     for (const auto &r : rows) {
         SCOPED_TRACE(r.quick);
         tap(keys, keys->keyRect(QString::fromLatin1(r.quick)).center().toPoint());
         ASSERT_EQ(collect->cashFieldText(), QString::number(r.paid, 'f', 2));
+        EXPECT_EQ(collect->changeText(), change(r.paid));
         tap(field->textController);
         ASSERT_TRUE(field->textController->hasFocus());
         EXPECT_EQ(collect->cashFieldText(), QString());
-        EXPECT_EQ(field->textController->placeholderText(), QString::fromLatin1(r.hint));
-        EXPECT_EQ(collect->changeText(), change(r.paid));
+        EXPECT_EQ(field->textController->placeholderText(), field->normalise(built));
         shoot(QStringLiteral("cash_field_clicked_%1").arg(QString::fromLatin1(r.quick)));
         QTest::keyClick(field->textController, Qt::Key_Return);
         testkit::spin(150);
-        EXPECT_EQ(collect->cashFieldText(), QString::number(r.paid, 'f', 2));
-        EXPECT_DOUBLE_EQ(collect->logic()->payAmt(), r.paid);
-        EXPECT_EQ(collect->changeText(), change(r.paid));
+        EXPECT_EQ(collect->cashFieldText(), built);
+        EXPECT_DOUBLE_EQ(collect->logic()->payAmt(), due);
+        EXPECT_EQ(collect->changeText(), change(due));
     }
     shoot(QStringLiteral("cash_field_entered"));
 

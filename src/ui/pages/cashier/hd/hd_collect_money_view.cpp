@@ -564,13 +564,7 @@ QWidget *HDCollectMoneyView::_layoutPayAmt()
         if (!controller() || !_cashField || !_cashEditor)
             return;
         if (has) {
-            _cashBuffer.clear();
-            // The keys and quick amounts changed the amount since the field was built: the emptied
-            // field's hint, and what it gets back when left empty, are the amount the label tells.
-            INumberTextFieldArgs a = _cashField->args();
-            a.text = collectViewAmt(controller()->payAmt());
-            a.hintText = a.text;
-            _cashField->rebuild(std::move(a));
+            _cashBuffer.clear(); // the field empties itself
         } else {
             controller()->payAmt = collectViewNumber(text);
             controller()->recalculateDiffAmt();

@@ -3,6 +3,7 @@
 // refusal and unconfirmed end as the clerk sees them.
 #include "cashier_view_fixture.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/cashier/common/view/cashier_success_view.h"
 #include "ui/pages/cashier/hd/hd_collect_money_view.h"
 #include "ui/pages/cashier/hd/hd_scan_pay_timer_view.h"
@@ -111,6 +112,32 @@ TEST_F(CollectView, CashKeysQuickAmountsAndChange)
     EXPECT_EQ(Check::checkIntValue(base["acct_id"]), 501);
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(base["bill_pay_amt"]), 86.5);
     EXPECT_EQ(logic->curCollectMoneyType, CollectMoneyType::cash);
+}
+
+// Touched and left empty, the cash field gets back the amount it was built with, not the quick
+// amount pressed since; the confirm key with an empty buffer then pays the field's text.
+TEST_F(CollectView, CashFieldLeftEmptyGetsBackItsBuiltAmount)
+{
+    openView(demoSale(86.5));
+    tap(child("collectTab1"));
+    view->tapCashKey("q100");
+    ASSERT_EQ(view->cashFieldText(), "100.00");
+    ASSERT_EQ(view->changeText(), "找零：￥ 13.50");
+    auto *field = view->findChild<INumberTextField *>("collectCashField");
+    ASSERT_NE(field, nullptr);
+    tap(field->textController);
+    ASSERT_TRUE(field->textController->hasFocus());
+    EXPECT_EQ(view->cashFieldText(), "");
+    EXPECT_EQ(view->cashBuffer(), "");
+    field->textController->clearFocus();
+    settle();
+    EXPECT_EQ(view->cashFieldText(), "86.50");
+    EXPECT_DOUBLE_EQ(logic->payAmt(), 86.5);
+    EXPECT_EQ(view->changeText(), "找零：￥ 0.00");
+
+    view->tapCashKey("sure");
+    ASSERT_TRUE(testkit::waitUntil([this] { return finished == 1; }));
+    EXPECT_DOUBLE_EQ(Check::checkDoubleValue(lastBody(kCreate)["base"]["bill_pay_amt"]), 86.5);
 }
 
 // Too little cash is refused by the controller and nothing is saved.
