@@ -921,9 +921,8 @@ void CollectMoneyLogic::collectViewClosed()
 {
     MineLogUtil::log(QStringLiteral("HDCollectMoneyView 关闭"));
     // A payment under way goes on without the view: its answer and the countdown still end it.
+    // The view flags stay; the next opening sets them again.
     isShowCollectView = false;
-    isShowComposeScan = false;
-    isScanPayWaiting = false;
 }
 
 void CollectMoneyLogic::gotoApplyForScanPay()

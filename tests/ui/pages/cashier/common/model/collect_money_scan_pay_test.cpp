@@ -287,7 +287,7 @@ TEST_F(CollectScanPay, ClosingTheViewLeavesThePollRunning)
     ASSERT_TRUE(waitQueryHandled(1));
     logic->collectViewClosed();
     EXPECT_FALSE(logic->isShowCollectView);
-    EXPECT_FALSE(logic->isScanPayWaiting());
+    EXPECT_TRUE(logic->isScanPayWaiting()); // the close changes only isShowCollectView
     EXPECT_EQ(logic->scanPayPhase(), ScanPayPhase::waiting);
     EXPECT_EQ(failed, 0);
     // Opened again while the payment is under way: still locked, nothing posted twice.
