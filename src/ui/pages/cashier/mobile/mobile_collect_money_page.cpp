@@ -361,6 +361,7 @@ QWidget *MobileCollectMoneyPage::buildCash()
     INumberKeyboardViewArgs ka;
     ka.sureText = QStringLiteral("确认\n收款");
     ka.isShowQuickAddNumber = false;
+    ka.quickAddCallback = [this](double a) { tapCashKey(QStringLiteral("q") + QString::number(int(a))); };
     ka.itemWidth = (qMax(width(), 390) - 32 - 30) / 4.0;
     ka.itemHeight = 56;
     auto *kb = new INumberKeyboardView([this] { tapCashKey(QStringLiteral("clear")); }, [this] { tapCashKey(QStringLiteral("sure")); },
@@ -412,6 +413,13 @@ void MobileCollectMoneyPage::tapCashKey(const QString &id)
         MineLogUtil::log(QStringLiteral("clear"));
         INumberInputDispatcher::clear(_textController);
         _buffer.clear();
+    } else if (id.startsWith(QLatin1Char('q'))) {
+        MineLogUtil::log(QStringLiteral("quickAddCallback"));
+        if (_lastAction != QLatin1String("quickAdd"))
+            _buffer.clear();
+        _buffer = collectMobileAmt(collectMobileNumber(_buffer) + id.mid(1).toDouble());
+        _textController->setValue(_buffer);
+        _lastAction = QStringLiteral("quickAdd");
     } else {
         MineLogUtil::log(QStringLiteral("insertText"));
         if (_lastAction != QLatin1String("insertText"))

@@ -28,7 +28,8 @@ public:
     void tapTab(int index);
     void tapOwe();
     void backAction();
-    // The cash tab: keys "0".."9", ".", "00", "delete", "clear", "sure".
+    // The cash tab: keys "0".."9", ".", "00", "delete", "clear", "sure"; the quick amounts "q100",
+    // "q50", "q10" and "q5" come only through the key panel's callback, which shows none of them.
     void tapCashKey(const QString &id);
     QString cashFieldText() const;
     QString changeTitle() const;

@@ -308,6 +308,23 @@ TEST_F(MobileCashierPages, CollectPageTabsCashKeysCameraAndWait)
     EXPECT_DOUBLE_EQ(c->payAmt(), 0);
     EXPECT_EQ(page->changeTitle(), QStringLiteral("待收  (￥)"));
     EXPECT_EQ(page->changeValue(), QStringLiteral("2.00"));
+    // The quick amounts are handled as on the desktop, though the key panel shows none of them:
+    // they add up, and a digit or a first quick amount after the other kind starts again.
+    auto *keys = page->findChild<INumberKeyboardView *>(QStringLiteral("mobileCollectKeyboard"));
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(keys->keyRect(QStringLiteral("q10")).isNull());
+    const struct {
+        const char *key;
+        const char *field;
+        double paid;
+    } steps[] = {{"q10", "10.00", 10}, {"q5", "15.00", 15}, {"5", "5", 5}, {"q10", "10.00", 10}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.key);
+        page->tapCashKey(QString::fromLatin1(step.key));
+        EXPECT_EQ(page->cashFieldText(), QString::fromLatin1(step.field));
+        EXPECT_DOUBLE_EQ(c->payAmt(), step.paid);
+    }
+    EXPECT_EQ(page->changeValue(), QStringLiteral("8.00"));
 
     // Without a merchant account the scan tab is the embedded application panel (empty address)
     // and "前往开通".
