@@ -167,7 +167,7 @@ CashierPorts cashierScreenPorts()
     h.inputAmount = [](BillInputType type, double current, std::function<void(double)> done) {
         BillInputView::show(std::move(done), type, current);
     };
-    h.openDiscountView = [](DiscountLogic *logic) { DiscountView::show(logic); };
+    h.openDiscountView = [] { DiscountView::show(); };
     // The panel renders the registered collection, the one the opener collects with.
     h.openCollectView = [](CollectMoneyLogic *, std::function<void()> closed) { HDCollectMoneyView::show(std::move(closed)); };
     h.showSuccessView = [](const QString &text) { CashierSuccessView::show(text); };

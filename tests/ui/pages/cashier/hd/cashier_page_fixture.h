@@ -94,7 +94,7 @@ protected:
         h.showScanPayWaitPopup = {};
         h.openWebPage = {};
         h.openCollectView = [this](CollectMoneyLogic *, std::function<void()>) { ++collectViews; };
-        h.openDiscountView = [this](DiscountLogic *) { ++discountViews; };
+        h.openDiscountView = [this] { ++discountViews; };
         h.inputAmount = [this](BillInputType t, double v, std::function<void(double)> done) {
             amountsAsked.append(t);
             if (amountAnswer)

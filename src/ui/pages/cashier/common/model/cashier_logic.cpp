@@ -479,7 +479,7 @@ void CashierLogic::gotoSetDiscount()
     });
     discountLogic->loadBillSetting();
     if (_ports.openDiscountView)
-        _ports.openDiscountView(discountLogic);
+        _ports.openDiscountView();
 }
 
 void CashierLogic::removeDiscount()

@@ -43,8 +43,8 @@ struct CashierPorts {
     std::function<void(const QString &remark, std::function<void(const QString &)> done)> inputRemark;
     // The amount dialog; it refuses zero and negative values itself. Required.
     std::function<void(BillInputType type, double current, std::function<void(double)> done)> inputAmount;
-    // The discount dialog over the cashier's discount controller.
-    std::function<void(DiscountLogic *logic)> openDiscountView;
+    // The discount dialog; it renders the registered discount controller.
+    std::function<void()> openDiscountView;
     // The collect view over the collection as a dismissible dialog; closed runs when it goes. Required.
     std::function<void(CollectMoneyLogic *logic, std::function<void()> closed)> openCollectView;
     std::function<void()> openWaitFinishSaleList;

@@ -118,9 +118,10 @@ QString DiscountView::chipNumber(double value, DiscountType kind)
 
 bool DiscountView::isSelected(double value, DiscountType kind) const
 {
-    if (!_logic || _logic->discountType != kind)
+    const DiscountLogic *logic = controller();
+    if (!logic || logic->discountType != kind)
         return false;
-    const double current = kind == DiscountType::disc ? _logic->currentDisc : _logic->currentPreferentialAmt;
+    const double current = kind == DiscountType::disc ? logic->currentDisc : logic->currentPreferentialAmt;
     return chipNumber(value, kind) == chipNumber(current, kind);
 }
 
@@ -129,7 +130,7 @@ QList<DiscountChip *> DiscountView::presetChips(DiscountType kind) const
     return kind == DiscountType::disc ? _discChips : _prefChips;
 }
 
-DiscountView::DiscountView(DiscountLogic *controller, QWidget *parent) : QWidget(parent), _logic(controller)
+DiscountView::DiscountView(QWidget *parent) : BaseStateless(QString(), parent)
 {
     setObjectName(QStringLiteral("DiscountView"));
     setAttribute(Qt::WA_StyledBackground);
@@ -180,11 +181,11 @@ DiscountView::DiscountView(DiscountLogic *controller, QWidget *parent) : QWidget
     outer->addWidget(_scope);
     CashierViewKit::listenAgainWhenOnTop(_scope);
 
-    if (_logic) {
+    if (DiscountLogic *logic = controller()) {
         // The presets' save answers under a finger on a chip, maybe.
-        auto *later = new RebuildLater(this, {&_logic->isEditing, &_logic->discountValues, &_logic->preferentialValues},
+        auto *later = new RebuildLater(this, {&logic->isEditing, &logic->discountValues, &logic->preferentialValues},
                                        [this] { _rebuild(); });
-        connect(_logic, &BaseController::rebuild, later, &RebuildLater::request);
+        connect(logic, &BaseController::rebuild, later, &RebuildLater::request);
     }
     _rebuild();
 }
@@ -199,14 +200,14 @@ QWidget *DiscountView::_section(const QString &title, DiscountType kind, QWidget
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
-    const bool editing = _logic && _logic->isEditing();
+    QPointer<DiscountLogic> logic = controller();
+    const bool editing = logic && logic->isEditing();
     const QColor color = discountSectionColor(kind);
-    const QList<double> values = !_logic ? QList<double>()
-                                 : kind == DiscountType::disc ? _logic->discountValues()
-                                                              : _logic->preferentialValues();
+    const QList<double> values = !logic ? QList<double>()
+                                 : kind == DiscountType::disc ? logic->discountValues()
+                                                              : logic->preferentialValues();
     QList<DiscountChip *> &chips = kind == DiscountType::disc ? _discChips : _prefChips;
     chips.clear();
-    QPointer<DiscountLogic> logic = _logic;
     int i = 0;
     for (; i < values.size(); ++i) {
         DiscountChip::Look look{chipNumber(values[i], kind), kind == DiscountType::disc ? QStringLiteral("折") : QStringLiteral("元"),
@@ -289,14 +290,14 @@ void DiscountView::_rebuild()
         _edit->hide();
         _edit->deleteLater();
     }
-    const bool editing = _logic && _logic->isEditing();
+    QPointer<DiscountLogic> logic = controller();
+    const bool editing = logic && logic->isEditing();
     ICustomButtonArgs ba;
     ba.text = iTr(editing ? QStringLiteral("保存") : QStringLiteral("编辑"));
     ba.backgroundColors = {IColors::c_main_default()};
     ba.textStyleSet = TextSet::normal(QString(), {.color = Qt::white});
     ba.width = 120;
     ba.height = 44;
-    QPointer<DiscountLogic> logic = _logic;
     ba.onTap = [logic] {
         if (logic)
             logic->switchEditStatus();
@@ -313,10 +314,11 @@ void DiscountView::handleHotkey(Hotkey key)
         close();
         return;
     }
-    if (key != Hotkey::enter || !_logic)
+    DiscountLogic *logic = controller();
+    if (key != Hotkey::enter || !logic)
         return;
-    if (_logic->isEditing())
-        _logic->switchEditStatus();
+    if (logic->isEditing())
+        logic->switchEditStatus();
     else
         _rebuild();
 }
@@ -328,10 +330,10 @@ void DiscountView::close()
     _closed = CashierViewKit::closeOwnRoute(this);
 }
 
-Route *DiscountView::show(DiscountLogic *logic)
+Route *DiscountView::show()
 {
     CommonAlertArgs a;
     a.isGoldenScreen = true;
     a.barrierDismissible = true;
-    return iShowCommonAlert(new DiscountView(logic), a);
+    return iShowCommonAlert(new DiscountView, a);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The whole-bill discount pop-up: the merchant's discount (折) and reduction (元) presets as
 // chips, a custom chip per kind, and an edit mode that adds and deletes presets and saves them.
-// Everything it shows and does is the one DiscountLogic's.
+// Everything it shows and does is the one DiscountLogic's, found in the container.
 #include "ui/pages/cashier/common/model/discount_logic.h"
 #include "common/utils/i_hotkey.h"
+#include "ui/view/base/base_page.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -56,13 +57,15 @@ private:
     std::function<void()> _onTap, _onDelete;
 };
 
-class DiscountView : public QWidget {
+class DiscountView : public BaseStateless<DiscountLogic> {
     Q_OBJECT
 public:
-    explicit DiscountView(DiscountLogic *logic, QWidget *parent = nullptr);
+    // The dialog renders the registered DiscountLogic, found in the container as it asks.
+    explicit DiscountView(QWidget *parent = nullptr);
 
-    // Opens the pop-up as the right-hand panel; a tap outside closes it.
-    static Route *show(DiscountLogic *logic);
+    // Opens the pop-up as the right-hand panel; a tap outside closes it. The opener prepares the
+    // registered DiscountLogic first.
+    static Route *show();
 
     // The label number of a preset: 折 at one decimal for a ratio, 元 at two for a reduction.
     static QString chipNumber(double value, DiscountType kind);
@@ -71,7 +74,7 @@ public:
     QList<DiscountChip *> presetChips(DiscountType kind) const;
     QWidget *customChip(DiscountType kind) const { return kind == DiscountType::disc ? _customDisc : _customPref; }
     ICustomButton *editButton() const { return _edit; }
-    DiscountLogic *logic() const { return _logic; }
+    DiscountLogic *logic() const { return controller(); }
     void handleHotkey(Hotkey key);
     void close();
 
@@ -79,7 +82,6 @@ private:
     void _rebuild();
     QWidget *_section(const QString &title, DiscountType kind, QWidget *parent);
 
-    QPointer<DiscountLogic> _logic;
     IKeyEventHandler *_scope = nullptr;
     QVBoxLayout *_sections = nullptr;
     QWidget *_sectionBox = nullptr;

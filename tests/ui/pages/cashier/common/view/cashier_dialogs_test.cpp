@@ -297,9 +297,10 @@ protected:
     QList<std::pair<double, DiscountType>> chosen;
     DiscountView *view = nullptr;
 
-    void openDiscount(double currentDisc, double currentPref, DiscountType kind)
+    void openDiscount(double currentDisc, double currentPref, DiscountType kind,
+                      Json stored = Json{{"bill_discount_values", {0.95, 0.9}}, {"bill_preferential_values", {5, 12.5}}})
     {
-        SettingStorage::saveBillSetting(Json{{"bill_discount_values", {0.95, 0.9}}, {"bill_preferential_values", {5, 12.5}}});
+        SettingStorage::saveBillSetting(stored);
         disc = DI::find<DiscountLogic>();
         if (!disc)
             disc = DI::put(new DiscountLogic(dialogs));
@@ -309,11 +310,12 @@ protected:
         disc->discountType = kind;
         disc->onChoose = [this](double v, DiscountType k) { chosen.append({v, k}); };
         disc->loadBillSetting();
-        dialogs.openDiscountView(disc);
+        dialogs.openDiscountView();
         settle();
         layout();
         view = top<DiscountView>();
         ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->logic(), disc); // the one in the container
     }
     QStringList chipTexts(DiscountType kind) const
     {
@@ -346,6 +348,27 @@ TEST_F(CashierDiscountDialog, ChipsShowPresetsAndTheCurrentChoice)
         EXPECT_EQ(top<DiscountView>(), nullptr);
     }
     EXPECT_TRUE(chosen.isEmpty());
+}
+
+// No stored presets: each section holds only its custom chip.
+TEST_F(CashierDiscountDialog, EmptyStoredListsShowOnlyTheCustomChips)
+{
+    openDiscount(1, 0, DiscountType::none, Json::object());
+    EXPECT_TRUE(view->presetChips(DiscountType::disc).isEmpty());
+    EXPECT_TRUE(view->presetChips(DiscountType::preferentialAmt).isEmpty());
+    const struct {
+        DiscountType kind;
+        const char *text;
+    } customs[] = {{DiscountType::disc, "自定义折扣"}, {DiscountType::preferentialAmt, "自定义立减"}};
+    for (const auto &c : customs) {
+        SCOPED_TRACE(c.text);
+        QWidget *chip = view->customChip(c.kind);
+        ASSERT_NE(chip, nullptr);
+        QStringList texts;
+        for (const QLabel *l : chip->findChildren<QLabel *>())
+            texts << l->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.text))) << texts.join('|').toStdString();
+    }
 }
 
 TEST_F(CashierDiscountDialog, PresetAndCustomValuesReachTheSale)
