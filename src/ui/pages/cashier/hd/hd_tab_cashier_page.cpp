@@ -209,11 +209,6 @@ CashierPorts cashierScreenPorts()
         if (QListView *v = page->mainView()->cartList()->listView())
             v->scrollTo(v->model()->index(std::clamp(index, 0, v->model()->rowCount() - 1), 0));
     };
-    h.focusSearch = [] {
-        HDTabCashierPage *page = tabCashierPage();
-        if (page && page->chooserView() && page->chooserView()->searchBar())
-            page->chooserView()->searchBar()->field()->setFocus(Qt::ShortcutFocusReason);
-    };
     // The phone's: the guide's bubbles and the confirmation page.
     h.showGuide = showMobileCashierGuide;
     h.openCashierSurePage = [] { IRouter::jumpToNextPage(SendArguments(QStringLiteral("/mobile_cashier_sure"))); };

@@ -4,6 +4,7 @@
 // 12-line cart with an activity hint under <build>/pictures/.
 #include "cashier_page_fixture.h"
 
+#include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button_accessible.h"
 #include "ui/component/i_widgets/i_wrap_layout.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -231,6 +232,12 @@ TEST_F(TabCashierPage, HotkeysOfThePageReachTheirOperations)
     ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }));
     key(Qt::Key_F8);
     EXPECT_EQ(drawer.size(), 2);
+    // F3 puts the goods chooser's search field in focus, through its search bar's controller.
+    ISearchBar *search = page->chooserView()->searchBar();
+    ASSERT_NE(search, nullptr);
+    ASSERT_FALSE(search->field()->hasFocus());
+    key(Qt::Key_F3);
+    EXPECT_TRUE(testkit::waitUntil([search] { return search->field()->hasFocus(); }));
 }
 
 // The accessible objects under iface (itself included) whose role is role, as a screen reader or a

@@ -810,8 +810,8 @@ void CashierLogic::hotkeyCallBack(Hotkey hotkey)
         gotoChooseCompany();
         break;
     case Hotkey::f3:
-        if (hooks.focusSearch)
-            hooks.focusSearch();
+        if (ChooseProductLogic *chooser = saleChooser(); chooser && chooser->searchBarController.setFirstResponder)
+            chooser->searchBarController.setFirstResponder(true);
         break;
     case Hotkey::f4:
         if (canGetWaitFinishSale())

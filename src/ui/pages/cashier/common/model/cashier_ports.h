@@ -57,7 +57,6 @@ struct CashierPorts {
     // Pops the top pop-up route (a list or dialog the cashier opened). Required.
     std::function<void()> closeTopPage;
     std::function<void(int index, int count)> scrollCartTo;
-    std::function<void()> focusSearch;
     std::function<void()> hideAiBalance;
     // Opens the in-app web page with its arguments; popped runs when it is closed. Required by the
     // collect step's online-payment application.

@@ -287,6 +287,10 @@ HDChooseProductView::HDChooseProductView(BillType billType, std::optional<double
         if (sc->setLabelText)
             sc->setLabelText(t);
     };
+    c->searchBarController.setFirstResponder = [sc = _searchController.get()](bool focus) {
+        if (sc->setFirstResponder)
+            sc->setFirstResponder(focus);
+    };
     chooseFollowGoods(this, c, _grid, _categories);
     // The tiles keep the width the grid rule gives them: a scroll bar taking its room beside them
     // once the list grows would narrow every tile. Wheel and drag still scroll the grid.
@@ -409,6 +413,7 @@ HDChooseProductView::~HDChooseProductView()
     if (ChooseProductLogic *c = logic()) {
         c->searchBarController.setText = nullptr;
         c->searchBarController.setLabelText = nullptr;
+        c->searchBarController.setFirstResponder = nullptr;
     }
 }
 
