@@ -142,8 +142,10 @@ void CashierLogic::fetchProductSkus(const QList<SaleItem> &items, std::function<
     request.need_stock_prc = true;
     request.need_product_bundle = true;
     request.need_activity = true;
+    // A failure's toast takes the loading's place, also for an answer that brought no text: the
+    // taken-back sale then stays as it was stored.
     SkuApi::querySkuListByIds(
-        this, request, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, request, [](BackCode, const QString &msg) { IToast::showToast(msg.isEmpty() ? IToast::emptyToastText() : msg); },
         [callback](BackCode, const QString &, const Json &result) {
             QList<Skus> rows;
             const Json list = result.value("product_skus", Json::array());

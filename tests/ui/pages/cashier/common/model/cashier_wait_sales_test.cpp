@@ -112,6 +112,79 @@ TEST_F(CashierFixture, TakingBackRestoresDiscountRoundingAndDropsRemovedGoods)
     EXPECT_EQ(body["shop_id"], 1);
 }
 
+// The goods reload of a taken-back sale: a line whose unit was deleted from its product goes, a
+// sale whose every line went is left empty, and a reload that fails (refused, or answered in a
+// form that cannot be read) leaves the sale as it was stored, its failure told in the loading's
+// place.
+TEST_F(CashierFixture, TakingBackReloadsTheGoodsOrKeepsTheStoredSale)
+{
+    makeCashier();
+    const SaleItem water = cashierLine(3001, 3, 2.2);
+    SaleItem noSuchUnit = cashierLine(3003, 2, 3.5); // 绿茶饮料 has only its bottle, unit 0
+    noSuchUnit.unit_index = 1;
+    const SaleItem gone = cashierLine(999999, 1, 5);
+    const struct {
+        const char *name;
+        QList<SaleItem> lines;
+        std::function<void(sandbox::SandboxCloud &)> reply; // none: the demo shop answers
+        QStringList names; // the lines' names afterwards
+        bool removedAlert;
+        const char *toast;
+    } rows[] = {
+        {"unit deleted", {water, noSuchUnit}, {}, {"矿泉水"}, true, ""},
+        {"every line gone", {gone, noSuchUnit}, {}, {}, true, ""},
+        {"refused",
+         {water},
+         [](sandbox::SandboxCloud &c) {
+             c.setEnvelope(kSkuByIds, Json{{"code", "A0500"}, {"msg", "商品查询失败"}, {"data", nullptr}});
+         },
+         {"商品3001"},
+         false,
+         "商品查询失败"},
+        {"unreadable",
+         {water},
+         [](sandbox::SandboxCloud &c) {
+             c.setData(kSkuByIds, Json{{"product_skus", {{{"base", {{"id", 3001}}}, {"unit_list", {1}}}}}});
+         },
+         {"商品3001"},
+         false,
+         "请求失败，请稍后重试"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        putCart(row.lines);
+        const double storedTotal = base().total_amt;
+        logic->addWaitFinishSale();
+        ASSERT_EQ(logic->waitFinishSales().size(), 1);
+        demo.install(cloud);
+        if (row.reply)
+            row.reply(cloud);
+        cloud.clearRequests();
+        alerts.clear();
+        LoadingManager::dismiss();
+        logic->restoreLastSale(0);
+        ASSERT_TRUE(waitCount(kSkuByIds, 1));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !row.removedAlert || !alerts.isEmpty(); }));
+        QStringList names;
+        for (const SaleItem &l : logic->sale().items)
+            names << l.product_name;
+        EXPECT_EQ(names, row.names);
+        EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+        ASSERT_EQ(alerts.size(), row.removedAlert ? 1 : 0);
+        if (row.removedAlert) {
+            EXPECT_EQ(alerts.first().message, QStringLiteral("部分商品被删除或停用，已移除"));
+        }
+        if (row.reply) {
+            EXPECT_EQ(toast(), QString::fromUtf8(row.toast)); // a toast, no loading left up
+            EXPECT_DOUBLE_EQ(base().total_amt, storedTotal);
+        } else {
+            const auto &box = LoadingManager::currentBox();
+            EXPECT_FALSE(box && box->indicator);
+        }
+    }
+    demo.install(cloud);
+}
+
 // The lines on the counter are dropped, not suspended, and nothing asks first.
 TEST_F(CashierFixture, TakingBackWhileTheCartHasLinesReplacesThem)
 {
