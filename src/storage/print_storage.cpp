@@ -113,8 +113,6 @@ SmallTicketSetContent SmallTicketSetContent::fromJson(const Json &value)
     c.dpdz = printSwitchOf(m, "dpdz");
     c.dpdh = printSwitchOf(m, "dpdh");
     c.yj = printTextOf(m, "yj");
-    const auto yj = m.find("yj");
-    c.hasYj = yj != m.end() && !yj->is_null();
     return c;
 }
 
@@ -132,10 +130,7 @@ void SmallTicketSetContent::savePrintStorage() const
     PrintStorage::savePrintSetting(PrintContentKey::syjf, syjf);
     PrintStorage::savePrintSetting(PrintContentKey::dpdz, dpdz);
     PrintStorage::savePrintSetting(PrintContentKey::dpdh, dpdh);
-    // A record without a bottom text (another client's, or one never given a text) would wipe
-    // the shop's text, or the default, to nothing on every sign-in.
-    if (hasYj)
-        PrintStorage::savePrintSetting(PrintContentKey::yj, yj);
+    PrintStorage::savePrintSetting(PrintContentKey::yj, yj);
     emit PrintContentNotifier::instance().receiptContentStored();
 }
 

@@ -63,14 +63,11 @@ struct SmallTicketSetContent {
     bool syjf = false;
     bool dpdz = false;
     bool dpdh = false;
-    QString yj;
-    // False for a record that came without a bottom text: storing it keeps the shop's own text.
-    bool hasYj = true;
+    QString yj; // "" when the record has none: stored, it replaces the default bottom text
 
     static SmallTicketSetContent fromJson(const Json &map);
     Json toJson() const;
-    // Replaces the stored switches (and the bottom text when the record has one), then tells
-    // receiptContentStored.
+    // Replaces the stored switches and the bottom text, then tells receiptContentStored.
     void savePrintStorage() const;
 };
 

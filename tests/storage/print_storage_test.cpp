@@ -164,7 +164,7 @@ TEST_F(PrintStorageTest, ServerRecordsReadLooselyAndReplaceTheSwitches)
     r.savePrintStorage();
     EXPECT_TRUE(PrintStorage::getPrintSetting(PrintContentKey::unit));
     EXPECT_FALSE(PrintStorage::getPrintSetting(PrintContentKey::hy));
-    EXPECT_EQ(PrintStorage::getPrintSettingValue(), PrintStorage::kDefaultBottomText); // no "yj" keeps the default
+    EXPECT_EQ(PrintStorage::getPrintSettingValue(), QString()); // no "yj": an empty bottom text replaces the default
 
     const LabelSetContent l = LabelSetContent::fromJson(Json{{"labelGoodsName", false}, {"labelHyj", "1"}});
     EXPECT_EQ(l.toJson().dump(), R"({"labelGoodsName":false,"labelLsj":false,"labelHyj":true,"labelCode":false,"labelColor":false,"labelSize":false})");
@@ -180,18 +180,18 @@ TEST_F(PrintStorageTest, ServerRecordsReadLooselyAndReplaceTheSwitches)
     EXPECT_EQ(item.title, QStringLiteral("会员价"));
 }
 
-// The merchant's receipt record at sign-in: a bottom text it carries replaces the shop's, one it
-// lacks leaves the shop's text; either way a page made before is told.
-TEST_F(PrintStorageTest, ServerReceiptRecordKeepsTheBottomTextItDoesNotCarry)
+// The merchant's receipt record at sign-in replaces the bottom text: with its own text, or with
+// an empty one when it carries none; either way a page made before is told.
+TEST_F(PrintStorageTest, ServerReceiptRecordReplacesTheBottomText)
 {
     const struct {
         const char *record;
         QString stored; // before the record; empty: nothing stored
         QString after;
     } rows[] = {
-        {R"({"unit":false,"hy":false})", QString(), PrintStorage::kDefaultBottomText},
-        {R"({"unit":false,"yj":null})", QStringLiteral("再见"), QStringLiteral("再见")},
-        {R"({"title":"店","footer":"谢谢"})", QStringLiteral("再见"), QStringLiteral("再见")},
+        {R"({"unit":false,"hy":false})", QString(), QString()},
+        {R"({"unit":false,"yj":null})", QStringLiteral("再见"), QString()},
+        {R"({"title":"店","footer":"谢谢"})", QStringLiteral("再见"), QString()},
         {R"({"unit":true,"yj":""})", QStringLiteral("再见"), QString()},
         {R"({"unit":true,"yj":"欢迎再来"})", QString(), QStringLiteral("欢迎再来")},
     };

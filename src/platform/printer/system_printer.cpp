@@ -3,10 +3,21 @@
 #include "platform/devices/device_plugin.h"
 #include "platform/devices/printing_api.h"
 
+#include <atomic>
+
 namespace {
+
+// Read on the print thread, set on the UI thread.
+std::atomic<PrintingApi *> &printingForTests()
+{
+    static std::atomic<PrintingApi *> api{nullptr};
+    return api;
+}
 
 PrintingApi *systemPrinting()
 {
+    if (PrintingApi *api = printingForTests())
+        return api;
     return static_cast<PrintingApi *>(DevicePlugin::open(QStringLiteral("printing"), kPrintingEntryName, kPrintingApiVersion));
 }
 
@@ -15,6 +26,8 @@ SystemPrintResult systemPrintResult(const PrintingJobResult &r) { return {r.ok, 
 const SystemPrintResult kNoPrinting{false, QStringLiteral("printing plug-in not loaded")};
 
 } // namespace
+
+void SystemPrinter::setApiForTests(PrintingApi *api) { printingForTests() = api; }
 
 QStringList SystemPrinter::printerNames()
 {

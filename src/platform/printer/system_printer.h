@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class PrintingApi;
+
 struct SystemPrintResult {
     bool ok = false;
     QString error; // why the job was not taken, for the log
@@ -23,4 +25,7 @@ public:
                                       double marginPoints, const QString &jobName);
     // {"name", "resolutions": [{"x", "y"}, ...]}; empty for an unknown printer.
     static QVariantMap properties(const QString &printer);
+
+    // Test seam: the calls go to api instead of the plug-in (nullptr: to the plug-in again).
+    static void setApiForTests(PrintingApi *api);
 };

@@ -99,7 +99,7 @@ CommonFilterLogic *CommonFilterLogic::obtainUnkept(const QString &tag, FilterLog
             made->timeRange = FilterDateDispatcher().installTodayItem();
         else if (tagType == FilterLogicTagType::stockAnalysisFilter)
             made->hideStopProduct = false;
-        // Kept apart from the routes: the entry goes with the last controller that keeps it.
+        // Kept apart from the routes; obtain ties it to the controllers that keep it.
         got = DI::put<CommonFilterLogic>(made, tag, true);
         if (got != made)
             delete made;

@@ -66,8 +66,9 @@ public:
     // controller that obtained it (owner) lives, whatever routes come and go. A new instance takes
     // tagType; a new sale filter starts with today.
     static CommonFilterLogic *obtain(const QString &tag, FilterLogicTagType tagType, QObject *owner);
-    // The filter kept under tag, registered now when there is none, that the caller only uses: it
-    // stays registered when the caller goes (the lists that keep it decide when it goes).
+    // The filter kept under tag, registered now when there is none, that stays registered when the
+    // caller goes (the sale filter, which outlives every sale controller; a list that only uses
+    // another list's filter). A new instance takes tagType; a new sale filter starts with today.
     static CommonFilterLogic *obtainUnkept(const QString &tag, FilterLogicTagType tagType);
 
     FilterLogicTagType tagType = FilterLogicTagType::purFilter;

@@ -34,9 +34,9 @@ Qt::Alignment textAlignment(Qt::Alignment cellAlignment)
     return (h == Qt::AlignLeft ? Qt::AlignLeft : h == Qt::AlignRight ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter;
 }
 
-QRect textRect(const QRect &cell) { return cell.adjusted(2, 0, -2, 0); }
-
 } // namespace
+
+QRect HDCommonListItemCell::textRect(const QRect &cell) { return cell.adjusted(2, 0, -2, 0); }
 
 QList<QRect> HDCommonListItemCell::layout(const QList<CommonListItem> &columns, const QRect &inner)
 {
@@ -75,28 +75,35 @@ void HDCommonListItemCell::paintText(QPainter &p, const QRect &rect, const QStri
 
 void HDCommonListItemCell::paintWrapped(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment)
 {
-    const QRect r = textRect(rect);
-    // Measured as wrappedHeight measures it: the row's height and its lines agree.
-    if (ShapedTexts::width(p.font(), text) <= r.width())
-        ShapedTexts::draw(p, r, int(textAlignment(cellAlignment)), text);
-    else
-        p.drawText(QRectF(r), text, wrapping(textAlignment(cellAlignment)));
+    drawWrapped(p, textRect(rect), text, textAlignment(cellAlignment));
 }
 
 int HDCommonListItemCell::wrappedHeight(const QString &text, int width)
 {
-    const QFont &font = commonListCellFont();
-    const int w = textRect(QRect(0, 0, width, 1)).width();
-    if (text.isEmpty() || w <= 0)
+    return textHeight(commonListCellFont(), text, textRect(QRect(0, 0, width, 1)).width());
+}
+
+void HDCommonListItemCell::drawWrapped(QPainter &p, const QRect &r, const QString &text, Qt::Alignment alignment)
+{
+    // Measured as textHeight measures it: the box's height and its lines agree.
+    if (ShapedTexts::width(p.font(), text) <= r.width())
+        ShapedTexts::draw(p, r, int(alignment), text);
+    else
+        p.drawText(QRectF(r), text, wrapping(alignment));
+}
+
+int HDCommonListItemCell::textHeight(const QFont &font, const QString &text, int width)
+{
+    if (text.isEmpty() || width <= 0)
         return 0;
-    if (ShapedTexts::width(font, text) <= w)
+    if (ShapedTexts::width(font, text) <= width)
         return QFontMetrics(font).height();
     QTextLayout layout(text, font);
     layout.setTextOption(wrapping(Qt::AlignLeft));
     layout.beginLayout();
     double h = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(w);
+        line.setLineWidth(width);
         h += line.height();
     }
     layout.endLayout();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class QFont;
 class QPainter;
 class QWidget;
 
@@ -78,6 +79,12 @@ public:
     static void paintWrapped(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment cellAlignment);
     // The height a row cell's text needs in a content rect this wide.
     static int wrappedHeight(const QString &text, int width);
+    // A cell's text area: the content rect less 2 on the left and the right.
+    static QRect textRect(const QRect &cell);
+    // Text on as many lines as it needs in r, each line placed by alignment; textHeight is the
+    // height those lines take in font at that width (0 for an empty text).
+    static void drawWrapped(QPainter &p, const QRect &r, const QString &text, Qt::Alignment alignment);
+    static int textHeight(const QFont &font, const QString &text, int width);
 };
 
 using CommonListTap = std::function<void(const std::any &data, int index)>;

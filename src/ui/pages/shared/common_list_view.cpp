@@ -161,8 +161,33 @@ void CommonListTitleView::placeTitleViews()
     }
 }
 
+QRect CommonListTitleView::titleTextRect(int column, const QRect &block) const
+{
+    return block.adjusted(0, 0, _columns[column].sort ? -(kIconSize + kCommonListIconGap) : 0, 0);
+}
+
+int CommonListTitleView::heightFor(int width) const
+{
+    if (_columns.isEmpty())
+        return 0;
+    const QList<QRect> cells =
+        HDCommonListItemCell::layout(_columns, QRect(0, 0, width, kHeight).adjusted(kCommonListPaddingH, 0, -kCommonListPaddingH, 0));
+    int text = 0;
+    for (int i = 0; i < _columns.size(); ++i) {
+        if (_titleViews.value(i))
+            continue;
+        const QRect cell = HDCommonListItemCell::contentRect(cells[i], i == _columns.size() - 1);
+        const QRect block = commonListBlock(cell, titleSize(i), bool(_columns[i].sort), _columns[i].titleAlignment);
+        text = std::max(text, HDCommonListItemCell::textHeight(commonListMediumFont(), _columns[i].title, titleTextRect(i, block).width()));
+    }
+    return std::max(int(kHeight), text + 2 * kTextPaddingV);
+}
+
 void CommonListTitleView::resizeEvent(QResizeEvent *)
 {
+    // A title longer than its column wraps; the heading grows to hold its lines.
+    if (!_columns.isEmpty() && height() != heightFor(width()))
+        setFixedHeight(heightFor(width()));
     placeTitleViews();
 }
 
@@ -180,8 +205,7 @@ void CommonListTitleView::paintEvent(QPaintEvent *)
         const QRect cell = HDCommonListItemCell::contentRect(cells[i], i == _columns.size() - 1);
         if (!_titleViews.value(i)) {
             const QRect block = commonListBlock(cell, titleSize(i), bool(c.sort), c.titleAlignment);
-            const QRect textRect = block.adjusted(0, 0, c.sort ? -(kIconSize + kCommonListIconGap) : 0, 0);
-            ShapedTexts::draw(p, textRect, Qt::AlignCenter, ShapedTexts::elided(p, c.title, textRect.width()));
+            HDCommonListItemCell::drawWrapped(p, titleTextRect(i, block), c.title, Qt::AlignCenter);
         }
         if (c.sort)
             commonListSortRenderer(shownSortType(i))->render(&p, sortIconRect(i));
@@ -231,8 +255,37 @@ CommonListBottomView::CommonListBottomView(QList<CommonListItem> columns, QWidge
 void CommonListBottomView::setColumns(QList<CommonListItem> columns)
 {
     _columns = std::move(columns);
+    fitHeight();
     update();
 }
+
+QList<QRect> CommonListBottomView::textRects(int width) const
+{
+    const QList<QRect> cells =
+        HDCommonListItemCell::layout(_columns, QRect(0, 0, width, height()).adjusted(kCommonListPaddingH, 0, -kCommonListPaddingH, 0));
+    QList<QRect> out;
+    for (int i = 0; i < _columns.size(); ++i)
+        out << HDCommonListItemCell::textRect(HDCommonListItemCell::contentRect(cells[i], i == _columns.size() - 1));
+    return out;
+}
+
+int CommonListBottomView::heightFor(int width) const
+{
+    const QList<QRect> rects = textRects(width);
+    int text = 0;
+    for (int i = 0; i < _columns.size(); ++i)
+        text = std::max(text, HDCommonListItemCell::textHeight(commonListMediumFont(), _columns[i].bottomText, rects[i].width()));
+    return std::max(int(kHeight), text + 2 * CommonListTitleView::kTextPaddingV);
+}
+
+// A sum longer than its column wraps; the row grows to hold its lines.
+void CommonListBottomView::fitHeight()
+{
+    if (width() > 0 && height() != heightFor(width()))
+        setFixedHeight(heightFor(width()));
+}
+
+void CommonListBottomView::resizeEvent(QResizeEvent *) { fitHeight(); }
 
 QStringList CommonListBottomView::texts() const
 {
@@ -248,11 +301,14 @@ void CommonListBottomView::paintEvent(QPaintEvent *)
     p.fillRect(rect(), IColors::c_background());
     p.setFont(commonListMediumFont());
     p.setPen(IColors::c_text_title());
-    const QList<QRect> cells =
-        HDCommonListItemCell::layout(_columns, rect().adjusted(kCommonListPaddingH, 0, -kCommonListPaddingH, 0));
-    for (int i = 0; i < _columns.size(); ++i)
-        HDCommonListItemCell::paintText(p, HDCommonListItemCell::contentRect(cells[i], i == _columns.size() - 1),
-                                        _columns[i].bottomText, _columns[i].bottomAlignment);
+    const QList<QRect> rects = textRects(width());
+    const QFont font = commonListMediumFont();
+    for (int i = 0; i < _columns.size(); ++i) {
+        const CommonListItem &c = _columns[i];
+        // Centred lines in a block that the sum's alignment places.
+        const QRect block = commonListBlock(rects[i], ShapedTexts::size(font, c.bottomText), false, c.bottomAlignment);
+        HDCommonListItemCell::drawWrapped(p, block, c.bottomText, Qt::AlignCenter);
+    }
 }
 
 // ---- rows ----

@@ -31,8 +31,9 @@ using ListSortCallBack = std::function<void(const ListSortType &)>;
 class CommonListTitleView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 48;
+    static constexpr int kHeight = 48; // the least height; a wrapped title makes it higher
     static constexpr int kIconSize = 14;
+    static constexpr int kTextPaddingV = 12; // above and below the tallest title or sum
 
     CommonListTitleView(QList<CommonListItem> columns, ListSortCallBack sortCallBack = {},
                         std::optional<ListSortType> current = std::nullopt, QWidget *parent = nullptr);
@@ -45,6 +46,8 @@ public:
     QRect sortIconRect(int column) const;
     int sortIconAt(const QPoint &pos) const; // the column whose sort icon is there, or -1
     static QString sortIconName(SortType type);
+    // The height the heading takes at this width: its titles wrap within their columns.
+    int heightFor(int width) const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -55,6 +58,7 @@ protected:
 private:
     QList<QRect> cellRects() const;
     QSize titleSize(int column) const;
+    QRect titleTextRect(int column, const QRect &block) const;
     void placeTitleViews();
 
     QList<CommonListItem> _columns;
@@ -68,15 +72,21 @@ private:
 class CommonListBottomView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 48;
+    static constexpr int kHeight = 48; // the least height; a wrapped sum makes it higher
     explicit CommonListBottomView(QList<CommonListItem> columns, QWidget *parent = nullptr);
     void setColumns(QList<CommonListItem> columns);
     QStringList texts() const;
+    // The height the row takes at this width: its sums wrap within their columns.
+    int heightFor(int width) const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
+    QList<QRect> textRects(int width) const;
+    void fitHeight();
+
     QList<CommonListItem> _columns;
 };
 

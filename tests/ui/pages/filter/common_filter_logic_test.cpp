@@ -207,14 +207,12 @@ TEST_F(CommonFilterState, OperatorOptionsLeaveOutNotActivated)
 TEST_F(CommonFilterState, KeptWhileAListControllerHoldsIt)
 {
     const QString monthStart = FilterDateDispatcher().installThisMonthItem().begin;
-    const QString today = FilterDateDispatcher().installTodayItem().begin;
     const struct {
         const char *tag;
         FilterLogicTagType type;
         QString begin;
         bool hideStop;
     } cases[] = {
-        {"saleFilter", FilterLogicTagType::saleFilter, today, true},
         {"purFilter", FilterLogicTagType::purFilter, monthStart, true},
         {"pddFilter", FilterLogicTagType::purFilter, monthStart, true},
         {"stockAnalysisFilter", FilterLogicTagType::stockAnalysisFilter, monthStart, false},

@@ -183,11 +183,10 @@ TEST_F(FilterSheet, SaleChoicesSurviveLeavingAndReopeningTheList)
         {"operator_id": 21, "operator_name": "店长小林", "user_status": 1},
         {"operator_id": 22, "operator_name": "新来的", "user_status": 4},
         {"operator_id": 23, "operator_name": "店员小王", "user_status": 2}])"));
-    QObject saleList; // the sale list's controller, kept by the frame while its page comes and goes
-    CommonFilterLogic *f = nullptr;
+    CommonFilterLogic *f = nullptr; // the sale filter, which outlives the list page and its controller
     {
         DI::RouteScope listPage(7001);
-        f = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter, &saleList);
+        f = CommonFilterLogic::obtainUnkept(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter);
     }
     EXPECT_EQ(f->timeRange(), FilterDateDispatcher().installTodayItem());
     CommonFilterView *v = open(f, kSaleSections);
@@ -214,7 +213,7 @@ TEST_F(FilterSheet, SaleChoicesSurviveLeavingAndReopeningTheList)
     CommonFilterLogic *again = nullptr;
     {
         DI::RouteScope listPage(7002);
-        again = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter, &saleList);
+        again = CommonFilterLogic::obtainUnkept(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter);
     }
     ASSERT_EQ(again, f);
     EXPECT_EQ(again->selectedOperator().operator_id, 23);

@@ -168,6 +168,81 @@ TEST_F(CommonListViewTest, HeadingWithoutColumnsShowsNothing)
     EXPECT_EQ(some.height(), CommonListTitleView::kHeight);
 }
 
+// A heading title or a sum longer than its column wraps onto more lines, centred, and its row
+// grows to hold them; at a width where every text fits, both keep their one-line height.
+TEST_F(CommonListViewTest, LongTitlesAndSumsWrapAndTheirRowsGrow)
+{
+    CommonListItem name;
+    name.title = QStringLiteral("名称");
+    name.flex = 2;
+    name.titleAlignment = Qt::AlignLeft;
+    name.bottomText = QStringLiteral("合计");
+    CommonListItem created;
+    created.title = QStringLiteral("最近一次创建时间（按门店汇总后排序）");
+    created.sort = ListSortType{SortType::normal, SortTypeName::productCreateTime};
+    CommonListItem amount;
+    amount.title = QStringLiteral("金额");
+    amount.bottomText = QStringLiteral("¥1,234,567,890.00 共12345单");
+    amount.bottomAlignment = Qt::AlignRight;
+    const QList<CommonListItem> columns{name, created, amount};
+    TextSetArgs a;
+    a.fontSize = IFontSize::s16;
+    const QFont medium = TextSet::toTextStyleFromTextSet(TextSet::medium(QStringLiteral("名称"), a), WhatSet::medium).font();
+    const int line = QFontMetrics(medium).height();
+    // The lowest row of dark ink in the column's part of the widget.
+    auto lowestInk = [](QWidget *w, int left, int right) {
+        const QImage shot = w->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        int lowest = -1;
+        for (int y = 0; y < w->height(); ++y)
+            for (int x = left; x < right; ++x)
+                if (QColor(shot.pixel(QPoint(x, y) * dpr)).lightness() < 128)
+                    lowest = y;
+        return lowest;
+    };
+    const struct {
+        int width;
+        bool wraps;
+        const char *picture;
+    } cases[] = {{400, true, "common_list_long_titles_narrow"}, {1600, false, "common_list_long_titles_wide"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        ClvRowsLogic rowsLogic;
+        QWidget host;
+        auto *view = CommonListView::forList(
+            &rowsLogic, columns, [](int) { return HDCommonListCell{}; }, {.showBottom = true}, &host);
+        view->setGeometry(0, 0, c.width, 400);
+        host.resize(c.width, 400);
+        host.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        testkit::spin(20);
+        CommonListTitleView *title = view->titleView();
+        CommonListBottomView *bottom = view->bottomView();
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_EQ(title->width(), c.width);
+        EXPECT_EQ(title->height(), title->heightFor(c.width));
+        EXPECT_EQ(bottom->height(), bottom->heightFor(c.width));
+        const int inner = c.width - 2 * HDCommonListCell::kDefaultPadding;
+        const int createdLeft = HDCommonListCell::kDefaultPadding + inner / 2;
+        const int amountLeft = HDCommonListCell::kDefaultPadding + inner * 3 / 4;
+        if (c.wraps) {
+            EXPECT_GE(title->height(), 2 * line + 2 * CommonListTitleView::kTextPaddingV);
+            EXPECT_GE(bottom->height(), 2 * line + 2 * CommonListTitleView::kTextPaddingV);
+            // Every line is drawn: ink down to the last line, and no line is cut with an ellipsis.
+            EXPECT_GE(lowestInk(title, createdLeft, amountLeft - HDCommonListItemCell::kRightGap),
+                      title->height() - CommonListTitleView::kTextPaddingV - line);
+            EXPECT_GE(lowestInk(bottom, amountLeft, c.width - HDCommonListCell::kDefaultPadding),
+                      bottom->height() - CommonListTitleView::kTextPaddingV - line);
+        } else {
+            EXPECT_EQ(title->height(), CommonListTitleView::kHeight);
+            EXPECT_EQ(bottom->height(), CommonListBottomView::kHeight);
+        }
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(testkit::savePicture(host.grab().toImage(), dir + QLatin1Char('/') + QString::fromLatin1(c.picture) + QStringLiteral(".png")));
+    }
+}
+
 TEST_F(CommonListViewTest, SortIconsCycleAndOnlyOneColumnShowsADirection)
 {
     auto *view = build(false);

@@ -120,7 +120,6 @@ void ChooseTradeTypeView::showTradeTypeMenu(Chosen onChosen, std::function<void(
 {
     CommonAlertArgs a;
     a.isGoldenScreen = true;
-    a.barrierDismissible = true;
     a.onClosed = std::move(closed);
     iShowCommonAlert(new ChooseTradeTypeView(std::move(onChosen)), a);
 }

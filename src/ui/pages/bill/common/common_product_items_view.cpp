@@ -74,9 +74,10 @@ QStringList productItemsLines(const QString &text, const QFont &font, int width,
 
 QFont productItemsSpecFont() { return productItemsFont(WhatSet::normalSecondary, IFontSize::s13); }
 
+// Only a purchase table keeps to its flag's lines; a purchase return table shows them all.
 bool productItemsShown(BillType t, const BillProductItem &line, const QString &flag)
 {
-    return !CommonProductItemsView::isPurchase(t) || line.flag == flag;
+    return t != BillType::pur || line.flag == flag;
 }
 
 } // namespace

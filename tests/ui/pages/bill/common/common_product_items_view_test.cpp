@@ -57,6 +57,8 @@ TEST_F(CommonProductItemsTest, TitleCountAndSumPerBillTypeAndFlag)
     const QList<Case> cases = {
         {BillType::pur, pur, "f", "退货商品 ", "退货数量共 4", "退货金额  ¥48.00", 2},
         {BillType::pur, pur, "z", "进货商品 ", "进货数量共 2", "进货金额  ¥20.00", 1},
+        // A purchase return table shows every line and sums them all; its count keeps to its flag.
+        {BillType::purReturn, pur, "f", "退货商品 ", "退货数量共 4", "退货金额  ¥68.00", 3},
         {BillType::sale, sale, "z", "销售商品 (3.5) ", "共3种商品", "合计金额 ¥35.00", 3},
         {BillType::marketing, sale, "z", "活动商品 (3.5) ", "共3种商品", "合计金额 ¥35.00", 3},
     };

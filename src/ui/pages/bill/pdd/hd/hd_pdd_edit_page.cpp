@@ -496,7 +496,7 @@ MobilePddEditPage::MobilePddEditPage(PddEditLogic *logic, QWidget *parent) : Bas
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     IKeyEventHandlerArgs ka;
-    ka.handlerType = KeyEventHandlerType::purEdit;
+    ka.handlerType = KeyEventHandlerType::pddEdit;
     ka.scanCodeCallBack = [lp](const QString &code) {
         if (lp && lp->chooser())
             lp->chooser()->scanCodeCallBack(code);

@@ -321,7 +321,11 @@ void PurEditLogic::toLoadSkusAndUpdateItems(const QList<SaleItem> &lines, std::f
     for (const SaleItem &line : lines)
         handed.insert(line.product_id);
     fetchProductSkus(
-        lines, [](const QString &msg) { IToast::showToast(msg); },
+        lines,
+        [](const QString &msg) {
+            LoadingManager::dismissLoading(); // also when the message is empty
+            IToast::showToast(msg);
+        },
         [self, completion, handed](const QList<Skus> &skus) {
             if (!self)
                 return;
@@ -656,6 +660,7 @@ void PurEditLogic::_finishSave()
     QPointer<PurEditLogic> self(this);
     const bool creating = operation != Operation::modify;
     auto fail = [self, creating](BackCode code, const QString &msg) {
+        LoadingManager::dismissLoading(); // also when the message is empty
         if (!self)
             return;
         self->_saving = false;
@@ -780,6 +785,7 @@ void PurEditLogic::_toCheckBillStock(std::function<void(bool)> done)
     QPointer<PurEditLogic> self(this);
     toCheckSkuStock(
         [done](const QString &msg) {
+            LoadingManager::dismissLoading(); // also when the message is empty
             IToast::showToast(msg);
             done(false);
         },

@@ -17,7 +17,12 @@ void stockBillConfirmInvalid(const StockBillPorts &hooks, BaseController *owner,
             return;
         IToast::showLoading({.message = QStringLiteral("正在作废单据")});
         send(
-            self.data(), billId, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+            self.data(), billId,
+            [](BackCode, const QString &msg) {
+                // The toast takes the overlay's place; an empty message ends the overlay all the same.
+                LoadingManager::dismissLoading();
+                IToast::showToast(msg);
+            },
             [self, billId, voided](BackCode, const QString &, const Json &) {
                 LoadingManager::dismiss();
                 if (self)

@@ -56,7 +56,9 @@ SaleListDetailLogic::~SaleListDetailLogic() = default;
 void SaleListDetailLogic::initConstant()
 {
     billType = BillType::sale;
-    saleFilter = CommonFilterLogic::obtain(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter, this);
+    // Shared by every sale controller and kept after the last one goes: the chosen filters
+    // survive leaving and re-entering the sales tab.
+    saleFilter = CommonFilterLogic::obtainUnkept(QStringLiteral("saleFilter"), FilterLogicTagType::saleFilter);
     filterLogic = saleFilter;
 }
 
@@ -242,7 +244,11 @@ void SaleListDetailLogic::printBill(const SaleTransItem &item)
 {
     IToast::showLoading();
     SaleApi::fetchSaleDetail(
-        this, item.id, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, item.id,
+        [](BackCode, const QString &msg) {
+            LoadingManager::dismissLoading(); // also when the message is empty
+            IToast::showToast(msg);
+        },
         [print = _ports.ticketPrint](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             const Sale sale = Sale::fromJson(result, WhatJson::response);
@@ -276,7 +282,11 @@ void SaleListDetailLogic::gotoCollectMoney()
     }
     IToast::showLoading();
     CompanyApi::getCompanyDetail(
-        this, b.company_id, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, b.company_id,
+        [](BackCode, const QString &msg) {
+            LoadingManager::dismissLoading(); // also when the message is empty
+            IToast::showToast(msg);
+        },
         [this](BackCode, const QString &, const Json &result) {
             LoadingManager::dismiss();
             collectMoneyLogic->memberBalance = Company::fromJson(result).prepaid_amt;

@@ -40,7 +40,7 @@ public:
     Rx<QList<FilterChecker>> operatorCheckers;
     CollectMoneyLogic *collectMoneyLogic = nullptr;
     SaleReturnLogic *saleReturnLogic = nullptr;
-    // The "saleFilter" state, set by initConstant.
+    // The "saleFilter" state, set by initConstant; it outlives every sale controller.
     CommonFilterLogic *saleFilter = nullptr;
 
     void initConstant() override;

@@ -51,7 +51,11 @@ void SaleReturnLogic::loadSaleDetail(int64_t saleId, std::function<void()> onLoa
     _initAccts();
     IToast::showLoading();
     SaleApi::fetchSaleDetail(
-        this, saleId, [](BackCode, const QString &msg) { IToast::showToast(msg); },
+        this, saleId,
+        [](BackCode, const QString &msg) {
+            LoadingManager::dismissLoading(); // also when the message is empty
+            IToast::showToast(msg);
+        },
         [this, onLoaded](BackCode, const QString &, const Json &result) {
             Sale s = Sale::fromJson(result, WhatJson::response);
             s.base.bind_sale_id = s.base.id;
@@ -362,6 +366,7 @@ void SaleReturnLogic::_postReturn(const Sale &bill, bool byScan)
         ApiContext(this, _saving),
         [this](BackCode code, const QString &msg) {
             _maybeSaved.failed(code); // a time-out may have stored the return: the next one asks
+            LoadingManager::dismissLoading(); // also when the message is empty
             IToast::showToast(msg);
         },
         bill,

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <exception>
 
 namespace {
 
@@ -33,15 +34,41 @@ int &printerPending()
 }
 
 template <typename R>
+struct PrinterOutcome {
+    R value{};
+    QString thrown; // what the printer interface threw; empty when it returned
+};
+
+// A throw from the interface ends the job with R's empty value (a job that failed, no printers,
+// no properties): otherwise the job would never report back and its caller would wait for ever.
+template <typename R>
 void printerRun(std::function<R()> work, std::function<void(const R &)> done)
 {
     ++printerPending();
     QObject *app = QCoreApplication::instance();
-    QtConcurrent::run(&printerPool(), std::move(work)).then(app, [done = std::move(done)](const R &r) {
-        --printerPending();
-        if (done)
-            done(r);
-    });
+    QtConcurrent::run(&printerPool(),
+                      [work = std::move(work)] {
+                          PrinterOutcome<R> o;
+                          try {
+                              o.value = work();
+                          } catch (const std::exception &e) {
+                              o.value = R{};
+                              o.thrown = QString::fromLocal8Bit(e.what());
+                              if (o.thrown.isEmpty())
+                                  o.thrown = QStringLiteral("exception");
+                          } catch (...) {
+                              o.value = R{};
+                              o.thrown = QStringLiteral("unknown exception");
+                          }
+                          return o;
+                      })
+        .then(app, [done = std::move(done)](const PrinterOutcome<R> &o) {
+            --printerPending();
+            if (!o.thrown.isEmpty())
+                MineLogUtil::log(QStringLiteral("Printer interface threw: ") + o.thrown, QString(), true);
+            if (done)
+                done(o.value);
+        });
 }
 
 } // namespace
@@ -86,9 +113,8 @@ void WindowsPrinterHelper::printReceipt(const QByteArray &bytes, PrintDone done,
     if (isPdf) {
         const QSizeF mm = getSize(PrintStorage::getLabelPaperSize());
         const QSizeF page(mm.width() * kPointsPerMm, mm.height() * kPointsPerMm);
-        const int copies = std::max(printCount, 1);
-        work = [printer, bytes, page, copies] {
-            SystemPrintResult r;
+        work = [printer, bytes, page, copies = printCount] {
+            SystemPrintResult r{false, QStringLiteral("no copies asked for")};
             for (int i = 0; i < copies; ++i)
                 r = SystemPrinter::printPdf(printer, bytes, page, kMarginPoints, QStringLiteral("Document"));
             return r;
@@ -124,8 +150,10 @@ void WindowsPrinterHelper::getPrinterDpi(const QString &name, std::function<void
             const QVariantMap first = list.first().toMap();
             dpi = {first.value(QStringLiteral("x")).toInt(), first.value(QStringLiteral("y")).toInt()};
         }
-        MineLogUtil::log(QStringLiteral("dpi ------ ") + QString::number(dpi.value(0)) + QLatin1Char(',') +
-                         QString::number(dpi.value(1)));
+        QStringList shown;
+        for (int v : dpi)
+            shown << QString::number(v);
+        MineLogUtil::log(QStringLiteral("dpi ------ ") + shown.join(QLatin1Char(',')));
         if (done)
             done(dpi);
     });

@@ -91,6 +91,36 @@ TEST_F(PddLogics, VoidReloadsAndShowsTheBillVoided)
     EXPECT_EQ(opened[0].arguments.routerKey, QStringLiteral("/hd_pdd_edit"));
 }
 
+// A refused void: its message takes the overlay's place; a refusal without a message ends the
+// overlay too, so the page is never left behind "正在作废单据".
+TEST_F(PddLogics, RefusedVoidEndsTheOverlay)
+{
+    PddLogic *list = makePddList();
+    PddTransItem row;
+    row.id = list->items()[0].id;
+    list->goToDetail(row, 0, false);
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->pddDetail().base.id == row.id && !list->detailLoading(); }));
+    const struct {
+        const char *msg;
+    } refusals[] = {{"单据已被引用，不能作废"}, {""}};
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.msg);
+        cloud.setEnvelope(kPddInvalid, Json{{"code", "B0001"}, {"msg", r.msg}, {"data", nullptr}});
+        const size_t before = cloud.requestCount(kPddInvalid);
+        list->toInvalidThisBill();
+        ASSERT_TRUE(LoadingManager::currentBox().has_value());
+        EXPECT_EQ(LoadingManager::currentBox()->text, QStringLiteral("正在作废单据"));
+        ASSERT_TRUE(waitCount(kPddInvalid, before + 1));
+        ASSERT_TRUE(testkit::waitUntil([] {
+            const auto &box = LoadingManager::currentBox();
+            return !box || !box->indicator;
+        }));
+        EXPECT_EQ(toast(), QString::fromUtf8(r.msg));
+        EXPECT_FALSE(list->isInvalid());
+        LoadingManager::dismiss();
+    }
+}
+
 TEST_F(PddLogics, ReportPopUpReloadsItsBillAfterAVoid)
 {
     makePddList();

@@ -1517,8 +1517,8 @@ TEST_F(StockBillPages, PhoneStocktakeEditorAsksOnSystemBackAndOpensTheChooser)
         MobilePddEditPage *edit = topPage<MobilePddEditPage>();
         ASSERT_NE(edit, nullptr);
         EXPECT_FALSE(edit->linesBox()->isVisible());
-        // The scanner reaches the phone stocktake's key scope, which goes under the editors' purEdit.
-        EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::purEdit; }));
+        // The scanner reaches the phone stocktake's key scope, the stocktake editor's as on the desktop.
+        EXPECT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::pddEdit; }));
 
         struct Entry {
             QWidget *half;

@@ -85,6 +85,33 @@ TEST_F(SaleListLogic, ListBodyFollowsTheFilter)
     }
 }
 
+// The filters a clerk chose stay when every sale controller has gone: the next one (the tab made
+// again) lists with them, not from today.
+TEST_F(SaleListLogic, ChosenFiltersOutliveEverySaleController)
+{
+    makeList();
+    CommonFilterLogic *f = list->saleFilter;
+    f->salePayStatus = f->salePayStatusOptions.value(2); // 未结清
+    auto *report = DI::put(new SaleListDetailLogic(ports, 0, true), QStringLiteral("report_sale"));
+    EXPECT_EQ(report->saleFilter, f);
+    ASSERT_TRUE(DI::remove<SaleListDetailLogic>(QStringLiteral("report_sale"), true));
+    ASSERT_TRUE(DI::remove<SaleListDetailLogic>(QString(), true));
+    list = nullptr;
+    testkit::spin(5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(DI::instancesOfClass(QStringLiteral("SaleListDetailLogic")).isEmpty());
+    ASSERT_EQ(DI::find<CommonFilterLogic>(QStringLiteral("saleFilter")), f);
+
+    const size_t before = cloud.requestCount(kSaleList);
+    list = DI::put(new SaleListDetailLogic(ports));
+    EXPECT_EQ(list->saleFilter, f);
+    EXPECT_EQ(f->timeRange(), wideRange());
+    ASSERT_TRUE(waitCount(kSaleList, before + 1));
+    const Json body = lastSaleBody(kSaleList);
+    EXPECT_EQ(body["pay_status"], "UNPAID");
+    EXPECT_EQ(body["start_date"], QDate::currentDate().addDays(-10).toString(Qt::ISODate).toStdString());
+}
+
 // The loader's staff list refresh (the filter's operator row asks for it) reaches the open list's options.
 TEST_F(SaleListLogic, StaffLoadRefreshesTheOperatorOptions)
 {

@@ -13,15 +13,19 @@
 #include "ui/pages/func_module/print/common/bluetooth_format.h"
 #include "ui/pages/func_module/print/common/print_worker.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
+#include "platform/devices/printing_api.h"
+#include "platform/printer/system_printer.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <atomic>
+#include <stdexcept>
 
 namespace {
 
 const std::string kPwDetailPath = "/v1/baseinfo/customer/query/detail";
 
-class PrintWorkerCups : public frametest::FrameFixture {
+class PrintWorkerFixture : public frametest::FrameFixture {
 protected:
     void SetUp() override
     {
@@ -36,16 +40,14 @@ protected:
         MineLogUtil::setRecordSink([this](const QDateTime &, qint64, const QString &m) {
             if (m.startsWith(QStringLiteral("Printing end: ")))
                 _ends << m;
+            _logs << m;
         });
         IBluetoothPrinterWork().autoDisConnect();
-        if (!CupsTestServer::ensure())
-            GTEST_SKIP() << "CUPS cannot run here: " << CupsTestServer::why().toStdString();
-        _queue = QStringLiteral("p1_") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_TRUE(CupsTestServer::addQueue(_queue));
     }
     void TearDown() override
     {
         WindowsPrinterHelper::waitForJobs();
+        SystemPrinter::setApiForTests(nullptr);
         MineLogUtil::setRecordSink({});
         IBluetoothPrinterWork().autoDisConnect();
         LoadingManager::dismiss();
@@ -81,9 +83,63 @@ protected:
 
     QString _queue;
     QStringList _ends;
+    QStringList _logs;
     QPushButton *_page = nullptr;
     std::unique_ptr<LoadingOverlayBuilder> _root;
 };
+
+class PrintWorkerCups : public PrintWorkerFixture {
+protected:
+    void SetUp() override
+    {
+        PrintWorkerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!CupsTestServer::ensure())
+            GTEST_SKIP() << "CUPS cannot run here: " << CupsTestServer::why().toStdString();
+        _queue = QStringLiteral("p1_") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(CupsTestServer::addQueue(_queue));
+    }
+};
+
+// A printer interface that answers as told, or throws the way a broken spooler library can.
+class ScriptedPrinting : public PrintingApi {
+public:
+    bool throws = false;
+    QVariantMap props;
+    std::atomic<int> pdfJobs{0};
+
+    QStringList printerNames() override
+    {
+        fail();
+        return {QStringLiteral("p1_scripted")};
+    }
+    PrintingJobResult printRaw(const QString &, const QByteArray &, const QString &) override
+    {
+        fail();
+        return {true, QString()};
+    }
+    PrintingJobResult printPdf(const QString &, const QByteArray &, const QSizeF &, double, const QString &) override
+    {
+        fail();
+        ++pdfJobs;
+        return {true, QString()};
+    }
+    QVariantMap properties(const QString &) override
+    {
+        fail();
+        return props;
+    }
+
+private:
+    void fail() const
+    {
+        if (throws)
+            throw std::runtime_error("spooler gone");
+    }
+};
+
+using PrintWorkerInterface = PrintWorkerFixture;
 
 TEST_F(PrintWorkerCups, SaleArrivesByteIdenticalAndCopiesMakeJobs)
 {
@@ -224,6 +280,85 @@ TEST_F(PrintWorkerCups, CustomerFiguresComeFromTheCloudOnlyWhenShown)
     PrintWorker::ticketPrint(BillType::sale, pwSale(5), true);
     ASSERT_TRUE(CupsTestServer::waitJobs(_queue, 4));
     EXPECT_TRUE(CupsTestServer::jobs(_queue).value(3).contains(" 0.00\n"));
+}
+
+// A throw from the printer interface is a failed job: told, logged and ended like any other, so
+// nothing waits for a job that never reports back.
+TEST_F(PrintWorkerInterface, AThrowingInterfaceCountsAsAFailedJob)
+{
+    ScriptedPrinting printing;
+    printing.throws = true;
+    SystemPrinter::setApiForTests(&printing);
+    PrintStorage::saveSettingPrinter(PrinterDevice{QStringLiteral("p1_scripted"), QString()}.toJson(), PrintType::smallTicket);
+
+    PrintWorker::ticketPrint(BillType::sale, pwSale(), true);
+    ASSERT_TRUE(waitEnds(1));
+    EXPECT_EQ(_ends.value(0).trimmed(), QStringLiteral("Printing end: false"));
+    EXPECT_EQ(shownToast(), WindowsPrinterHelper::kFailureText);
+    EXPECT_TRUE(_logs.contains(QStringLiteral("Printer interface threw: spooler gone")));
+
+    PrintWorker::cashDrawerCommand(true);
+    ASSERT_TRUE(waitEnds(2));
+    EXPECT_EQ(shownToast(), WindowsPrinterHelper::kDrawerFailureText);
+
+    std::optional<bool> pdf;
+    WindowsPrinterHelper::printReceipt("%PDF-1.4", [&pdf](bool ok) { pdf = ok; }, false, true, 2);
+    std::optional<QStringList> names;
+    WindowsPrinterHelper::loadPrinters([&names](const QStringList &n) { names = n; });
+    std::optional<QList<int>> dpi;
+    WindowsPrinterHelper::getPrinterDpi(QStringLiteral("p1_scripted"), [&dpi](const QList<int> &d) { dpi = d; });
+    WindowsPrinterHelper::waitForJobs(); // every job reported back
+    EXPECT_EQ(pdf, false);
+    EXPECT_EQ(names, QStringList());
+    EXPECT_EQ(dpi, QList<int>());
+}
+
+TEST_F(PrintWorkerInterface, DocumentCopiesAndTheDpiLog)
+{
+    ScriptedPrinting printing;
+    SystemPrinter::setApiForTests(&printing);
+    IBluetoothPrinterWork().currentPrinter = PrinterDevice{QStringLiteral("p1_scripted"), QString()};
+    const struct {
+        int count;
+        int jobs;
+        bool ok;
+    } copies[] = {{0, 0, false}, {-1, 0, false}, {3, 3, true}};
+    for (const auto &c : copies) {
+        SCOPED_TRACE(c.count);
+        printing.pdfJobs = 0;
+        std::optional<bool> result;
+        WindowsPrinterHelper::printReceipt("%PDF-1.4", [&result](bool ok) { result = ok; }, false, true, c.count);
+        WindowsPrinterHelper::waitForJobs();
+        EXPECT_EQ(printing.pdfJobs.load(), c.jobs);
+        EXPECT_EQ(result, c.ok);
+    }
+
+    const struct {
+        QVariantMap props;
+        QList<int> dpi;
+        QString logged;
+    } dpis[] = {
+        {QVariantMap{{QStringLiteral("resolutions"), QVariantList{QVariantMap{{QStringLiteral("x"), 203}, {QStringLiteral("y"), 300}}}}},
+         {203, 300},
+         QStringLiteral("dpi ------ 203,300")},
+        {QVariantMap{{QStringLiteral("resolutions"), QVariantList{}}}, {}, QStringLiteral("dpi ------ ")},
+        {QVariantMap{}, {}, QStringLiteral("dpi ------ ")},
+    };
+    QStringList console; // the dpi line is a console line
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&console](const QString &l) { console << l.trimmed(); });
+    for (const auto &d : dpis) {
+        SCOPED_TRACE(d.logged.toStdString());
+        printing.props = d.props;
+        console.clear();
+        std::optional<QList<int>> got;
+        WindowsPrinterHelper::getPrinterDpi(QStringLiteral("p1_scripted"), [&got](const QList<int> &v) { got = v; });
+        WindowsPrinterHelper::waitForJobs();
+        EXPECT_EQ(got, d.dpi);
+        EXPECT_EQ(console.filter(QStringLiteral("dpi ------")), QStringList{d.logged.trimmed()});
+    }
+    MineLogUtil::setConsoleSink({});
+    MineLogUtil::setConsoleEnabled(false);
 }
 
 } // namespace

@@ -254,9 +254,9 @@ TEST_F(SmallTicketSettingTest, BottomTextIsSavedWithTheSwitches)
 }
 
 // The frame's load at sign-in brings the merchant's receipt record after the settings page was made,
-// without a bottom text: the rows and the preview show the record when it lands, the shop's bottom
-// text stays, and a tap saves over the record, not over the rows the page was made with.
-TEST_F(SmallTicketSettingTest, ContentsLandingAfterThePageWasMadeAreShownAndKeepTheBottomText)
+// without a bottom text: the rows, the bottom text (now empty) and the preview show the record when
+// it lands, and a tap saves over the record, not over what the page was made with.
+TEST_F(SmallTicketSettingTest, ContentsLandingAfterThePageWasMadeAreShown)
 {
     PrintStorage::savePrintSetting(PrintContentKey::unit, true);
     PrintStorage::savePrintSetting(PrintContentKey::yj, QStringLiteral("欢迎再来"));
@@ -271,6 +271,7 @@ TEST_F(SmallTicketSettingTest, ContentsLandingAfterThePageWasMadeAreShownAndKeep
     SmallTicketSettingLogic *logic = open();
     ASSERT_EQ(rowStates().first(), QStringLiteral("单位+")) << "made before the answer";
     ASSERT_TRUE(previewTexts().contains(QStringLiteral("4瓶")));
+    ASSERT_TRUE(previewTexts().contains(QStringLiteral("欢迎再来")));
     ASSERT_TRUE(testkit::waitUntil([] { return PrintStorage::getPrintSetting(PrintContentKey::hy); }));
     cloud.setAnswerHold(0);
     testkit::waitRebuildsDone();
@@ -278,14 +279,15 @@ TEST_F(SmallTicketSettingTest, ContentsLandingAfterThePageWasMadeAreShownAndKeep
     EXPECT_FALSE(page->contentCells().value(0)->checkBox()->isSelected()) << "the box shows it too";
     EXPECT_FALSE(previewTexts().contains(QStringLiteral("4瓶")));
     EXPECT_TRUE(previewTexts().contains(QStringLiteral("4")));
-    EXPECT_EQ(PrintStorage::getPrintSettingValue(), QStringLiteral("欢迎再来"));
-    EXPECT_EQ(logic->bottomText.value(), QStringLiteral("欢迎再来"));
-    EXPECT_EQ(page->bottomTextCell()->field()->text(), QStringLiteral("欢迎再来"));
+    EXPECT_FALSE(previewTexts().contains(QStringLiteral("欢迎再来")));
+    EXPECT_EQ(PrintStorage::getPrintSettingValue(), QString());
+    EXPECT_EQ(logic->bottomText.value(), QString());
+    EXPECT_EQ(page->bottomTextCell()->field()->text(), QString());
 
     tapRow(0);
     ASSERT_TRUE(waitCount(printtest::kCorpCfgInsert, 1));
     EXPECT_EQ(lastSavedConfig("retail_receipt_print_setting").dump(),
-              R"({"unit":true,"hy":true,"czye":false,"syjf":false,"dpdz":false,"dpdh":false,"yj":"欢迎再来"})");
+              R"({"unit":true,"hy":true,"czye":false,"syjf":false,"dpdz":false,"dpdh":false,"yj":""})");
     EXPECT_TRUE(testkit::waitUntil([] { return PrintStorage::getPrintSetting(PrintContentKey::unit); }));
 }
 
