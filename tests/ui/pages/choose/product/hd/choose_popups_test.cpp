@@ -619,6 +619,54 @@ TEST_F(ChoosePopups, WeighingTypedWeightHiddenSettingsAndEsc)
     EXPECT_FALSE(c->isPopupShowing);
 }
 
+// A confirm refused while the clerk's cursor is in the field hands the field back to the scale:
+// the field shows the weight the scale puts there, and that weight is what is handed over.
+TEST_F(ChoosePopups, WeighingFieldShowsTheWeightItHandsOverAfterARefusedConfirm)
+{
+    Company walkIn;
+    walkIn.is_sys = 1;
+    c->toSelectCompany(walkIn);
+    const struct {
+        const char *typed; // what the clerk leaves in the field before confirming
+        const char *text;  // the field's text after the scale's reading
+        const char *hint;  // its hint then ("" when not looked at)
+    } cases[] = {{"0", "0.91", ""}, {"", "", "0.91"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.typed);
+        c->selectedProducts.set({});
+        c->addWeightProduct(choosetest::goods(3036, "苹果", {{"斤", 1, kPopupApple, 6.8, 6.2, 4.2, true}}, 80));
+        settle();
+        auto *w = top<HDSimpleProductWeighing>();
+        ASSERT_NE(w, nullptr);
+        ITextController *edit = w->field()->textController;
+        edit->setFocus(Qt::MouseFocusReason);
+        settle();
+        ASSERT_TRUE(w->logic()->saleItem.is_modify_weight);
+        QTest::keyClicks(edit, k.typed);
+        w->handleHotkey(Hotkey::enter);
+        settle();
+        ASSERT_EQ(top<HDSimpleProductWeighing>(), w);
+        EXPECT_EQ(toast(), QStringLiteral("数量必须大于0"));
+        ASSERT_TRUE(edit->hasFocus());
+
+        scale.put(0.4567);
+        EXPECT_DOUBLE_EQ(w->logic()->saleItem.qty, 0.91);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(k.text));
+        if (*k.hint) {
+            EXPECT_EQ(edit->placeholderText(), QString::fromUtf8(k.hint));
+        }
+        // The same reading again changes nothing under the caret.
+        scale.put(0.4567);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(k.text));
+
+        w->handleHotkey(Hotkey::enter);
+        settle();
+        EXPECT_EQ(top<HDSimpleProductWeighing>(), nullptr);
+        ASSERT_EQ(c->selectedProducts().size(), 1);
+        EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 0.91);
+    }
+}
+
 // The serial scale itself, its library lacking a function, after the cashier's start made its
 // binding: the weighing pop-up still opens (the reading it starts ends in the guarded handler), the
 // start "去连接" asks for ends there too, its check takes the overlay down, and Esc closes the pop-up.
