@@ -809,6 +809,33 @@ TEST_F(ChoosePopups, QuickNewProductPriceText)
     }
 }
 
+// A long name takes two lines and no more; the rest goes behind "…".
+TEST_F(ChoosePopups, QuickNewProductNameTakesAtMostTwoLines)
+{
+    const auto offered = [](const QString &name) {
+        ProductDetail p;
+        p.base.name = name;
+        p.base.bar_code = QStringLiteral("6901035603331");
+        return HDNewProductView::arguments(p, BillType::sale);
+    };
+    const int oneLine = HDNewProductView(offered(QStringLiteral("青岛啤酒"))).nameView()->heightForWidth(300);
+    ASSERT_GT(oneLine, 0);
+    const QString longName = QStringLiteral("青岛啤酒经典十度醇厚麦香罐装五百毫升整箱二十四罐").repeated(6);
+    HDNewProductView::show(offered(longName));
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDNewProductView>() != nullptr; }));
+    auto *v = top<HDNewProductView>();
+    settle();
+    EXPECT_EQ(v->nameView()->plainText(), longName);
+    // Two lines, the rest behind "…".
+    const int shown = v->nameView()->heightForWidth(v->nameView()->width());
+    EXPECT_GT(shown, oneLine * 3 / 2);
+    EXPECT_LT(shown, oneLine * 5 / 2);
+    EXPECT_EQ(v->nameView()->heightForWidth(300), shown);
+    shoot(QStringLiteral("choose_new_product_long_name.png"));
+    v->close();
+    settle();
+}
+
 TEST_F(ChoosePopups, StocktakeCountsASkuOnce)
 {
     ChooseProductLogic *pdd = ChooseProductHelper::putChooseProductLogic(BillType::pdd);
