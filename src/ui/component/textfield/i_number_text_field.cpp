@@ -123,6 +123,19 @@ void INumberTextField::setText(const QString &text)
     rebuild(std::move(a));
 }
 
+void INumberTextField::showValueWhileEditing(const QString &text)
+{
+    _args.text = text;
+    lastInputText = text;
+    if (textController->text().isEmpty()) {
+        _controller->setHintText(_args.hintSymbol.isEmpty() ? text : _args.hintSymbol + QLatin1Char(' ') + text);
+        return;
+    }
+    textController->setValue(TextEditingValue::collapsed(text, int(text.size())));
+    keyboardText = text;
+    _setRightClearState();
+}
+
 void INumberTextField::_setDefault()
 {
     if (Global::instance().isTouchScreen) {

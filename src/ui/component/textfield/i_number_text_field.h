@@ -72,6 +72,10 @@ public:
     // A rebuild by the owner with new arguments (prefix and suffix are taken only at creation).
     void rebuild(INumberTextFieldArgs args);
     void setText(const QString &text);
+    // Shows text even while the field is being edited, for an owner whose value moved under the
+    // user's hands: a typed text is replaced (caret at its end, the key panel types on from it);
+    // an emptied field stays empty and shows the value as its hint.
+    void showValueWhileEditing(const QString &text);
     // The arguments of the last build, for a rebuild that changes one of them.
     const INumberTextFieldArgs &args() const { return _args; }
 

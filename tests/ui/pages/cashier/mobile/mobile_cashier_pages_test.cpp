@@ -21,6 +21,7 @@
 #include "ui/pages/cashier/mobile/choose_product/mobile_choose_product_page.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_common_bottom_action_bar.h"
 #include "ui/pages/cashier/mobile/choose_product/mobile_did_choose_product_view.h"
+#include "ui/pages/cashier/mobile/choose_product/mobile_sheet_kit.h"
 #include "ui/pages/cashier/common/view/activity_detail_view.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
 
@@ -548,6 +549,40 @@ TEST_F(MobileCashierPages, GuideShowsNothingWithoutItsAnchor)
         settle();
         EXPECT_EQ(top<NewerGuidePopup>(), nullptr);
     }
+}
+
+// The first sale line's place is recorded once per cashier: the chosen goods sheet opened again
+// while the guide still runs asks for step 1 no second time.
+TEST_F(MobileCashierPages, GuideAnchorIsRecordedOncePerCashier)
+{
+    openPhone();
+    MobileCashierGuideRun guide(showGuide);
+    QList<int> steps;
+    showGuide = [&steps](int step) { steps << step; };
+    plus("矿泉水");
+    ASSERT_TRUE(waitLines(1));
+    phone->chooser()->bar()->tapCart();
+    settle();
+    auto *sheet = top<MobileDidChooseProductView>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->guideAnchor(), nullptr);
+    EXPECT_EQ(logic->guideListAnchor.data(), sheet->guideAnchor());
+    ASSERT_TRUE(testkit::waitUntil([&steps] { return steps.contains(1); }));
+    mobileCloseRoute(sheet);
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+    settle();
+    ASSERT_EQ(top<MobileDidChooseProductView>(), nullptr);
+    EXPECT_EQ(logic->guideListAnchor.data(), nullptr); // gone with its view
+
+    phone->chooser()->bar()->tapCart();
+    settle();
+    sheet = top<MobileDidChooseProductView>();
+    ASSERT_NE(sheet, nullptr);
+    testkit::spin(500); // past the 0.3 s the first recording waited
+    EXPECT_EQ(sheet->guideAnchor(), nullptr);
+    EXPECT_EQ(steps.count(1), 1);
+    mobileCloseRoute(sheet);
+    settle();
 }
 
 TEST_F(MobileCashierPages, SystemBackTakesEachPagesOwnBackAction)

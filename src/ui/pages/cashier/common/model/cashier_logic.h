@@ -61,6 +61,9 @@ public:
     // row; set by the pages that show them, gone with them.
     QPointer<QObject> guideScanAnchor;
     QPointer<QObject> guideListAnchor;
+    // The phone's chosen-lines rows record guideListAnchor once per cashier, and step 1 is asked
+    // for then; a later view (the sheet opened again) records nothing, even once that one is gone.
+    bool guideListAnchorRecorded = false;
 
     // The empty customer record; the walk-in variant has is_sys 1.
     static Company emptyCompany(int64_t isSys);

@@ -74,10 +74,7 @@ MobileChooseProductDetailView::MobileChooseProductDetailView(ChooseProductDetail
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = mobileSheetScroll(this);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("mobileDetailBody"));
     IWidgetUtil::fillBackground(body, Qt::white);

@@ -520,7 +520,9 @@ void MobileDidChooseProductView::reload()
 void MobileDidChooseProductView::placeGuideAnchor()
 {
     CashierLogic *k = _billType == BillType::sale ? DI::find<CashierLogic>() : nullptr;
-    if (!k || lineCount() == 0) {
+    // Recorded once per cashier: only the view that recorded it keeps an anchor.
+    const bool ours = k && _guideAnchor && k->guideListAnchor == _guideAnchor;
+    if (!k || lineCount() == 0 || (k->guideListAnchorRecorded && !ours)) {
         if (_guideAnchor)
             _guideAnchor->hide();
         return;
@@ -537,9 +539,10 @@ void MobileDidChooseProductView::placeGuideAnchor()
     const QRect first = lineRect(0);
     _guideAnchor->setGeometry(first.isValid() ? first : QRect(0, 0, v->viewport()->width(), MobileDidCashierProductCell::kHeight));
     _guideAnchor->show();
-    // Recorded once per cashier; the step-1 bubble follows 0.3 s later (guarded by this view).
-    if (k->guideListAnchor)
+    // The step-1 bubble follows the recording 0.3 s later (guarded by this view).
+    if (k->guideListAnchorRecorded)
         return;
+    k->guideListAnchorRecorded = true;
     k->guideListAnchor = _guideAnchor.data();
     QPointer<MobileDidChooseProductView> self(this);
     Helper::delayed(this, [self] {

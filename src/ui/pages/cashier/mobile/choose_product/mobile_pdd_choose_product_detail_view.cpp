@@ -7,6 +7,8 @@
 #include "ui/component/cell/i_input_cells.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/pages/choose/product/common/choose_view_parts.h"
@@ -22,7 +24,11 @@
 
 namespace {
 
-QString pddPlain(double v) { return INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), v, RoundingMode::roundDown); }
+// The counted quantity as the stepper shows it: cut to the quantity decimals, then plain number text.
+QString pddPlain(double v)
+{
+    return choosePlainNumber(INumber::toDoubleFromDoubleNumber(FuncSettingCenter::qtyDigit(), v, RoundingMode::roundDown));
+}
 
 } // namespace
 
@@ -44,7 +50,12 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *body = new QWidget(this);
+    // Everything above the bottom bar scrolls; the bar stays.
+    QScrollArea *scroll = mobileSheetScroll(this);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("mobilePddBody"));
+    IWidgetUtil::fillBackground(body, Qt::white);
+    _body = body;
     auto *bcol = new QVBoxLayout(body);
     bcol->setContentsMargins(16, 16, 16, 8);
     bcol->setSpacing(10);
@@ -54,11 +65,11 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
     head->addWidget(mobileSheetPicture(logic->productDetail.base.picture1, body), 0, Qt::AlignTop);
     auto *mid = new QVBoxLayout;
     mid->setSpacing(4);
-    auto *name = mobileLabel(logic->productDetail.base.name.isEmpty() ? line.product_name : logic->productDetail.base.name, 15,
-                          IColors::c_text_black(), true, body);
-    name->setWordWrap(true);
-    name->setMaximumHeight(44);
-    mid->addWidget(name);
+    _name = new ICommonText(
+        TextSet::medium(logic->productDetail.base.name, {.color = IColors::c_text_black(), .fontSize = IFontSize::s15}),
+        {.overflow = TextOverflow::ellipsis, .maxLines = 2}, body);
+    _name->setObjectName(QStringLiteral("mobilePddName"));
+    mid->addWidget(_name);
     _chipBox = new QWidget(body);
     auto *chips = new QHBoxLayout(_chipBox);
     chips->setContentsMargins(0, 0, 0, 0);
@@ -145,7 +156,8 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
     diffRow->addWidget(_diff);
     bcol->addLayout(diffRow);
     bcol->addStretch();
-    col->addWidget(body, 1);
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("mobilePddBar"));
@@ -168,7 +180,7 @@ MobilePddChooseProductDetailView::MobilePddChooseProductDetailView(ChooseProduct
                           .arg(IColors::c_main_default().name()));
     brow->addWidget(ok);
     col->addWidget(bar);
-    mobileSheetPanel(this, 500);
+    mobileSheetPanel(this, 500, scroll);
 
     connect(logic, &BaseController::rebuild, this, [this] { _refresh(); });
     _refresh();

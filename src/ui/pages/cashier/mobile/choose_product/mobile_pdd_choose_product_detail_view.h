@@ -11,6 +11,7 @@
 
 class IAddSubInputCell;
 class IAddSubTextField;
+class ICommonText;
 class QLabel;
 class Route;
 
@@ -39,6 +40,8 @@ public:
     IAddSubTextField *actualStepper() const { return _actual; }
     QWidget *unitInput() const { return _unitInput; }
     QWidget *closeButton() const { return _close; }
+    ICommonText *nameView() const { return _name; } // at most 2 lines, the rest behind "…"
+    QWidget *scrolledBody() const { return _body; } // everything above the bottom bar
 
     static QString signedDiff(double diff);
     // A number as plain number text: its shortest form, always with a decimal part ("2.0", "0.125").
@@ -50,6 +53,8 @@ private:
 
     QPointer<ChooseProductDetailLogic> _logic;
     MobilePddCallback _callback;
+    ICommonText *_name = nullptr;
+    QWidget *_body = nullptr;
     QWidget *_chipBox = nullptr;
     QStringList _chips;
     QLabel *_barCode = nullptr;

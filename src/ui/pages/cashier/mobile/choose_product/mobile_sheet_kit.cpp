@@ -10,7 +10,10 @@
 #include "ui/component/text/text_set.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QScrollArea>
+
+#include <algorithm>
 
 QLabel *mobileLabel(const QString &text, int px, const QColor &color, bool medium, QWidget *parent)
 {
@@ -29,6 +32,52 @@ QWidget *mobileSheetPicture(const QString &picture, QWidget *parent)
     auto *cell = new IBrowserPhotosCell({picture}, 56, parent);
     cell->setObjectName(QStringLiteral("mobileSheetPicture"));
     return cell;
+}
+
+namespace {
+
+// A plain scroll area asks for no more than 24 text lines, whatever it holds, so a sheet built
+// around one came out lower than its body and scrolled with room to spare.
+class MobileSheetScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    bool hasHeightForWidth() const override { return widget() != nullptr; }
+    int heightForWidth(int w) const override
+    {
+        QWidget *body = widget();
+        if (!body)
+            return QScrollArea::heightForWidth(w);
+        const int frame = 2 * frameWidth();
+        const int inner = std::max(0, w - frame);
+        // The area never makes its body lower than the body's minimum.
+        const int need = body->hasHeightForWidth() ? body->heightForWidth(inner) : body->sizeHint().height();
+        return std::max(need, body->minimumSizeHint().height()) + frame;
+    }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        // The body's own layout changed (a line shown or hidden): the sheet asks its height again.
+        if (watched == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, e);
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = QScrollArea::sizeHint();
+        if (QWidget *body = widget())
+            s.setHeight(body->sizeHint().height() + 2 * frameWidth());
+        return s;
+    }
+};
+
+} // namespace
+
+QScrollArea *mobileSheetScroll(QWidget *parent)
+{
+    auto *scroll = new MobileSheetScroll(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
 }
 
 void mobileSheetPanel(QWidget *panel, int maxHeight, QScrollArea *scroll)

@@ -16,6 +16,10 @@ QLabel *mobileLabel(const QString &text, int px, const QColor &color, bool mediu
 // The 56-wide product picture of a sheet's header: a photo cell opening the photo browser.
 QWidget *mobileSheetPicture(const QString &picture, QWidget *parent);
 
+// The scrolled body of a sheet: as high as the body it holds needs at the sheet's width (a sheet
+// is as high as its content asks, up to its panel's limit), and scrolled beyond that.
+QScrollArea *mobileSheetScroll(QWidget *parent);
+
 // A sheet's panel: white with rounded top corners, at most maxHeight high, moving up with the
 // on-screen keyboard (the focused field of scroll stays in view).
 void mobileSheetPanel(QWidget *panel, int maxHeight, QScrollArea *scroll = nullptr);

@@ -417,7 +417,7 @@ void ChooseProductLogic::assembleProductDetail(const ProductTransItem &row, std:
 void ChooseProductLogic::selectMarketingProduct(const ProductTransItem &row)
 {
     SaleItem s;
-    s.id = s.product_id = row.id;
+    s.product_id = row.id;
     s.product_name = row.name;
     s.picture1 = row.picture1;
     s.unit_name = row.unit_name;

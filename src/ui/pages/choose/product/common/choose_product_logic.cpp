@@ -966,11 +966,8 @@ UnitRequest ChooseProductLogic::_unitRequest(const QString &name)
 
 namespace {
 
-void chooseSetFirstUnit(ProductDetail &d, Unit unit)
+void chooseSetFirstUnit(ProductDetail &d, const Unit &unit)
 {
-    unit.unit_index = 0;
-    unit.ratio_direction = QStringLiteral("FORWARD");
-    unit.ratio_forward = 1.0;
     if (d.unit_list.isEmpty())
         d.unit_list.push_back(unit);
     else

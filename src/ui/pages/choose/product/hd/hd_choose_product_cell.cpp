@@ -197,14 +197,6 @@ QString HDChooseProductCell::amountText() const
 
 QStringList HDChooseProductCell::activityBubble() const { return chooseActivityTexts(_row); }
 
-// The picture is a square of the tile height where the name and price still have 120 beside it:
-// three 180-high tiles in a 1366 window are about 230 wide, and a full square there cut every name,
-// stock and price to "…", so there the picture takes the width that is left.
-int HDChooseProductCell::pictureSide(const QSize &tile)
-{
-    return std::max(0, std::min(tile.height(), tile.width() - 120));
-}
-
 QRect HDChooseProductCell::detailRect(const QSize &tile) const
 {
     const QFont f = cellFont(14);
@@ -224,9 +216,10 @@ void HDChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaint
     outline.addRoundedRect(box, 8, 8);
     p.fillPath(outline, Qt::white);
 
-    // Picture: the product's first character on a tinted square until a picture is shown.
-    const int side = pictureSide(rect.size());
-    const QRectF pic(rect.left(), rect.top(), side, rect.height());
+    // Picture: a square of the tile height; the product's first character on a tint until a
+    // picture is shown.
+    const double side = _height;
+    const QRectF pic(rect.left(), rect.top(), side, side);
     {
         p.save();
         p.setClipPath(outline);
@@ -234,14 +227,14 @@ void HDChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaint
         if (!paintNetworkPicture(p, pic, outline, _row.picture1, repaintTarget)) {
             const QString first = _row.name.trimmed().left(1);
             p.setPen(IColors::c_main_default(Opa::p60));
-            p.setFont(cellFont(std::max(14, side / 3), true));
+            p.setFont(cellFont(std::max(14, int(side / 3)), true));
             p.drawText(pic, Qt::AlignCenter, first);
         }
         p.restore();
     }
 
     const ChooseProductLogic *c = logic();
-    const QRectF text(pic.right() + kCellPad, rect.top() + kCellPad, rect.right() - pic.right() - 2 * kCellPad,
+    const QRectF text(pic.right() + kCellPad, rect.top() + kCellPad, std::max(0.0, rect.right() - pic.right() - 2 * kCellPad),
                       rect.height() - 2 * kCellPad);
     const QFont nameFont = cellFont(15, true);
     const bool stock = showsStockLine();

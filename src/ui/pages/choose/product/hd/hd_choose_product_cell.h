@@ -40,8 +40,6 @@ public:
     void paint(QPainter &p, const QRect &rect, QWidget *repaintTarget = nullptr) const;
     // Where "详情" is painted on a covered tile, relative to the tile.
     QRect detailRect(const QSize &tile) const;
-    // Side of the square picture: the tile height.
-    static int pictureSide(const QSize &tile);
     // A tap: false when the tile refused it (sold out, covered, chosen).
     bool tap() const;
 

@@ -10,6 +10,7 @@
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "ui/component/text/i_common_text_view.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/choose/product/common/choose_product_helper.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -79,10 +80,10 @@ HDNewProductView::HDNewProductView(const SendArguments &arguments, QWidget *pare
     row->addWidget(pic, 0, Qt::AlignTop);
     auto *info = new QVBoxLayout;
     info->setSpacing(10);
-    auto *name = newProductLabel(product.base.name, 16, IColors::c_text_black(), true, body);
-    name->setWordWrap(true);
-    name->setMaximumHeight(44);
-    info->addWidget(name);
+    _name = new ICommonText(TextSet::medium(product.base.name, {.color = IColors::c_text_black(), .fontSize = IFontSize::main}),
+                            {.overflow = TextOverflow::ellipsis, .maxLines = 2}, body);
+    _name->setObjectName(QStringLiteral("newProductName"));
+    info->addWidget(_name);
     const QString code = QStringLiteral("条形码：") + product.base.bar_code;
     info->addWidget(newProductLabel(code, 14, IColors::c_text_black(Opa::p60), false, body));
     const double price = product.prc_list.isEmpty() ? 0.0 : product.prc_list.first().custom_prc1;

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class ICommonText;
 class Route;
 
 class HDNewProductView : public QWidget {
@@ -26,9 +27,11 @@ public:
     void addProduct();  // "新增该商品"
     void close();
     QString shownText() const; // name, barcode and price lines joined by "\n"
+    ICommonText *nameView() const { return _name; } // at most 2 lines, the rest behind "…"
 
 private:
     QPointer<ChooseProductLogic> _chooser;
     std::function<void()> _confirm;
     QStringList _lines;
+    ICommonText *_name = nullptr;
 };

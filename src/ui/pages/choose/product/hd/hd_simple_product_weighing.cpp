@@ -11,6 +11,8 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/text_set.h"
+#include "ui/component/textfield/i_text_controller.h"
+#include "ui/component/textfield/number_keyborad/i_no_keyboard_focus_node.h"
 #include "ui/pages/choose/product/common/choose_scale.h"
 #include "ui/pages/choose/product/hd/hd_choose_popup_buttons.h"
 #include "ui/pages/func_module/electronic_balance/hd_weigh_setting_view.h"
@@ -20,8 +22,17 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
+
+// What the field's text stands for: empty or unreadable text counts as 0.
+double weighValue(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
 
 QLabel *weighLabel(const QString &text, int px, QColor color, bool bold, QWidget *parent)
 {
@@ -99,10 +110,8 @@ HDSimpleProductWeighing::HDSimpleProductWeighing(ChooseProductDetailLogic *logic
     auto *cell = new HDNumberInputCell(
         QMargins(), QMargins(),
         [lp](const QString &t) {
-            bool ok = false;
-            const double v = t.trimmed().toDouble(&ok);
             if (lp)
-                lp->toChangeQty(OperationType::change, ok ? v : 0.0);
+                lp->toChangeQty(OperationType::change, weighValue(t));
         },
         std::move(a), content);
     _field = cell->field();
@@ -167,8 +176,19 @@ void HDSimpleProductWeighing::_refresh()
 {
     if (!_logic)
         return;
-    // The field follows the scale; while the clerk types in it, its text stays the clerk's.
-    _field->setText(INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), _logic->saleItem.qty));
+    // The field shows the quantity that is handed over. While the clerk types in it, the typed text
+    // stays as long as it reads as that quantity; the scale may drive it again under the caret
+    // (after a refused confirm), and then the field takes the scale's weight.
+    const double qty = _logic->saleItem.qty;
+    const QString text = INumber::formatDoubleInvalidDigits(FuncSettingCenter::qtyDigit(), qty);
+    if (!_field->focusNode->hasFocus()) {
+        _field->setText(text);
+    } else {
+        const QString typed = _field->textController->text();
+        const double shown = weighValue(typed.isEmpty() ? _field->controller()->hintText() : typed);
+        if (std::abs(shown - qty) > INumber::kTolerance)
+            _field->showValueWhileEditing(text);
+    }
     _suffix->setText(_logic->saleItem.unit_name);
     const bool ready = _logic->isBalanceReady();
     _readyIcon->setVisible(ready);

@@ -838,11 +838,16 @@ TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
     EXPECT_DOUBLE_EQ(c->selectedPddProducts().first().actual_qty, 132);
     EXPECT_FALSE(c->isPopupShowing);
 
-    c->modifyProductDetail(0, c->selectedPddProducts().first());
+    // The field shows the counted quantity cut to the quantity decimals, as plain number text.
+    PddItem stored = c->selectedPddProducts().first();
+    stored.actual_qty = 3.456;
+    c->modifyProductDetail(0, stored);
     ASSERT_TRUE(testkit::waitUntil([&] { return top<MobilePddChooseProductDetailView>() != nullptr; }));
     sheet = top<MobilePddChooseProductDetailView>();
+    EXPECT_EQ(sheet->actualStepper()->textController->text(), QStringLiteral("3.45"));
     sheet->logic()->toChangeActualQty(OperationType::change, 130);
     settle();
+    EXPECT_EQ(sheet->actualStepper()->textController->text(), QStringLiteral("130.0"));
     // The stock, book and difference rows show plain number text with the line's unit.
     const QString unit = sheet->logic()->pddItem.unit_name;
     EXPECT_EQ(sheet->diffText(), QStringLiteral("-2.0 ") + unit);
@@ -855,6 +860,58 @@ TEST_F(MobileChooser, StocktakeRowsAndCountSheet)
     ASSERT_EQ(handed.size(), 1);
     EXPECT_DOUBLE_EQ(handed.first().actual_qty, 130);
     EXPECT_EQ(body()->bar()->diffText(), QStringLiteral("-2.0"));
+}
+
+// The sheet names the goods by the product's own name, on at most two lines; everything above the
+// bottom bar scrolls inside the sheet's 500, the bar stays at its foot.
+TEST_F(MobileChooser, PddSheetNameTakesTwoLinesAndTheBarStaysAtTheFoot)
+{
+    const auto open = [&](const QString &name) -> MobilePddChooseProductDetailView * {
+        ProductDetail d;
+        d.base.id = 77;
+        d.base.name = name;
+        Unit bottle;
+        bottle.name = QStringLiteral("瓶");
+        d.unit_list = {bottle};
+        PddItem line;
+        line.id = line.product_id = 77;
+        line.product_name = QStringLiteral("货架上的旧名字");
+        line.units = d.unit_list;
+        line.unit_name = bottle.name;
+        line.actual_qty = line.current_qty = 5;
+        MobilePddChooseProductDetailView::show([](const PddItem &, Operation) {}, line, d);
+        settle();
+        testkit::spin(IBuildPage::kTransitionMs + 30);
+        return top<MobilePddChooseProductDetailView>();
+    };
+    MobilePddChooseProductDetailView *sheet = open(QStringLiteral("绿茶"));
+    ASSERT_NE(sheet, nullptr);
+    const int width = sheet->nameView()->width();
+    const int oneLine = sheet->nameView()->heightForWidth(width);
+    ASSERT_GT(oneLine, 0);
+    sheet->cancel();
+    settle();
+    testkit::spin(IBuildPage::kTransitionMs + 30);
+
+    const QString longName = QStringLiteral("康师傅冰红茶柠檬味茶饮料大瓶装家庭分享装").repeated(3);
+    sheet = open(longName);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->nameView()->plainText(), longName);
+    // Two lines, the rest behind "…".
+    const int shown = sheet->nameView()->heightForWidth(width);
+    EXPECT_GT(shown, oneLine * 3 / 2);
+    EXPECT_LT(shown, oneLine * 5 / 2);
+    EXPECT_GE(sheet->nameView()->height(), shown);
+    EXPECT_LE(sheet->height(), 500);
+    auto *bar = sheet->findChild<QWidget *>(QStringLiteral("mobilePddBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->geometry().bottom(), sheet->rect().bottom());
+    EXPECT_FALSE(sheet->scrolledBody()->isAncestorOf(bar));
+    // Below the 500 the body shows whole, nothing scrolled away.
+    EXPECT_EQ(sheet->scrolledBody()->visibleRegion().boundingRect(), sheet->scrolledBody()->rect());
+    picture(QStringLiteral("mobile_pdd_sheet_long_name.png"));
+    sheet->cancel();
+    settle();
 }
 
 TEST(PddSheetNumbers, PlainNumberTextAndSignedDifference)

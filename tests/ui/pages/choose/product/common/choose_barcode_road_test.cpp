@@ -5,6 +5,8 @@
 #include "answers.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -206,13 +208,27 @@ TEST_F(BarcodeRoad, OfferedGoodsTakeTheMerchantsUnit)
     };
     SettingStorage::saveBillSetting(Json{{"create_product_with_bill", 0}});
     demo.answer("/v1/baseinfo/unit/create", Json{{"name", "公斤"}});
+    // Every unit the cloud answered, by name: the offered goods take one of them as it came.
+    QHash<QString, std::string> answered;
+    const auto keep = [&answered](const Json &unit) {
+        answered[QString::fromStdString(unit.value("name", std::string()))] = Unit::fromJson(unit).toJson().dump();
+    };
     // The fuzzy search puts "公斤" before "斤".
-    cloud.setHandler("/v1/baseinfo/unit/query/list", [this](const sandbox::RecordedRequest &req) {
+    cloud.setHandler("/v1/baseinfo/unit/query/list", [this, keep](const sandbox::RecordedRequest &req) {
         const Json body = Json::parse(req.body, nullptr, false);
         Json answer = demo.answer("/v1/baseinfo/unit/query/list", body);
         Json &list = answer["data"]["list"];
         if (list.is_array() && body.value("fuzzy_name", std::string()) == "斤")
             std::reverse(list.begin(), list.end());
+        if (list.is_array())
+            for (const Json &u : list)
+                keep(u);
+        return answer;
+    });
+    cloud.setHandler("/v1/baseinfo/unit/create", [this, keep](const sandbox::RecordedRequest &req) {
+        Json answer = demo.answer("/v1/baseinfo/unit/create", Json::parse(req.body, nullptr, false));
+        if (answer["data"].is_object())
+            keep(answer["data"]);
         return answer;
     });
     for (const Row &r : rows) {
@@ -226,6 +242,7 @@ TEST_F(BarcodeRoad, OfferedGoodsTakeTheMerchantsUnit)
         const Unit &u = offered.first().unit_list.first();
         EXPECT_EQ(u.name, QString::fromUtf8(r.unit)) << r.name;
         EXPECT_GT(u.id, 0) << r.name;
+        EXPECT_EQ(u.toJson().dump(), answered.value(u.name)) << r.name;
         EXPECT_EQ(count("/v1/baseinfo/unit/create") - creates, r.created ? 1u : 0u) << r.name;
     }
 }

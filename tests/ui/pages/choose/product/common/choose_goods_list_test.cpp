@@ -499,6 +499,8 @@ TEST_F(TileValues, SoldOutAndOtherActivities)
     marketing.handleSelectProduct(tea.id, tea);
     ASSERT_EQ(marketing.selectedProducts().size(), 1);
     const SaleItem &line = marketing.selectedProducts().first();
+    EXPECT_EQ(line.product_id, tea.id);
+    EXPECT_EQ(line.id, 0); // the tap names the goods only; the line has no id of its own
     EXPECT_DOUBLE_EQ(line.prc, 12);
     EXPECT_DOUBLE_EQ(line.custom_prc2, 11);
     EXPECT_EQ(line.product_sku_id, 0);

@@ -619,6 +619,54 @@ TEST_F(ChoosePopups, WeighingTypedWeightHiddenSettingsAndEsc)
     EXPECT_FALSE(c->isPopupShowing);
 }
 
+// A confirm refused while the clerk's cursor is in the field hands the field back to the scale:
+// the field shows the weight the scale puts there, and that weight is what is handed over.
+TEST_F(ChoosePopups, WeighingFieldShowsTheWeightItHandsOverAfterARefusedConfirm)
+{
+    Company walkIn;
+    walkIn.is_sys = 1;
+    c->toSelectCompany(walkIn);
+    const struct {
+        const char *typed; // what the clerk leaves in the field before confirming
+        const char *text;  // the field's text after the scale's reading
+        const char *hint;  // its hint then ("" when not looked at)
+    } cases[] = {{"0", "0.91", ""}, {"", "", "0.91"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.typed);
+        c->selectedProducts.set({});
+        c->addWeightProduct(choosetest::goods(3036, "苹果", {{"斤", 1, kPopupApple, 6.8, 6.2, 4.2, true}}, 80));
+        settle();
+        auto *w = top<HDSimpleProductWeighing>();
+        ASSERT_NE(w, nullptr);
+        ITextController *edit = w->field()->textController;
+        edit->setFocus(Qt::MouseFocusReason);
+        settle();
+        ASSERT_TRUE(w->logic()->saleItem.is_modify_weight);
+        QTest::keyClicks(edit, k.typed);
+        w->handleHotkey(Hotkey::enter);
+        settle();
+        ASSERT_EQ(top<HDSimpleProductWeighing>(), w);
+        EXPECT_EQ(toast(), QStringLiteral("数量必须大于0"));
+        ASSERT_TRUE(edit->hasFocus());
+
+        scale.put(0.4567);
+        EXPECT_DOUBLE_EQ(w->logic()->saleItem.qty, 0.91);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(k.text));
+        if (*k.hint) {
+            EXPECT_EQ(edit->placeholderText(), QString::fromUtf8(k.hint));
+        }
+        // The same reading again changes nothing under the caret.
+        scale.put(0.4567);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(k.text));
+
+        w->handleHotkey(Hotkey::enter);
+        settle();
+        EXPECT_EQ(top<HDSimpleProductWeighing>(), nullptr);
+        ASSERT_EQ(c->selectedProducts().size(), 1);
+        EXPECT_DOUBLE_EQ(c->selectedProducts().first().qty, 0.91);
+    }
+}
+
 // The serial scale itself, its library lacking a function, after the cashier's start made its
 // binding: the weighing pop-up still opens (the reading it starts ends in the guarded handler), the
 // start "去连接" asks for ends there too, its check takes the overlay down, and Esc closes the pop-up.
@@ -759,6 +807,33 @@ TEST_F(ChoosePopups, QuickNewProductPriceText)
         HDNewProductView v(HDNewProductView::arguments(offered, BillType::sale));
         EXPECT_EQ(v.shownText().section(QLatin1Char('\n'), 2), QString::fromUtf8(k.shown)) << k.shown;
     }
+}
+
+// A long name takes two lines and no more; the rest goes behind "…".
+TEST_F(ChoosePopups, QuickNewProductNameTakesAtMostTwoLines)
+{
+    const auto offered = [](const QString &name) {
+        ProductDetail p;
+        p.base.name = name;
+        p.base.bar_code = QStringLiteral("6901035603331");
+        return HDNewProductView::arguments(p, BillType::sale);
+    };
+    const int oneLine = HDNewProductView(offered(QStringLiteral("青岛啤酒"))).nameView()->heightForWidth(300);
+    ASSERT_GT(oneLine, 0);
+    const QString longName = QStringLiteral("青岛啤酒经典十度醇厚麦香罐装五百毫升整箱二十四罐").repeated(6);
+    HDNewProductView::show(offered(longName));
+    ASSERT_TRUE(testkit::waitUntil([this] { return top<HDNewProductView>() != nullptr; }));
+    auto *v = top<HDNewProductView>();
+    settle();
+    EXPECT_EQ(v->nameView()->plainText(), longName);
+    // Two lines, the rest behind "…".
+    const int shown = v->nameView()->heightForWidth(v->nameView()->width());
+    EXPECT_GT(shown, oneLine * 3 / 2);
+    EXPECT_LT(shown, oneLine * 5 / 2);
+    EXPECT_EQ(v->nameView()->heightForWidth(300), shown);
+    shoot(QStringLiteral("choose_new_product_long_name.png"));
+    v->close();
+    settle();
 }
 
 TEST_F(ChoosePopups, StocktakeCountsASkuOnce)

@@ -13,6 +13,7 @@
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/common/choose_view_parts.h"
+#include "common/style/i_colors.h"
 #include "common/style/i_size.h"
 #include "ui/pages/choose/product/hd/hd_ai_balance_product_view.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
@@ -264,15 +265,24 @@ TEST_F(HDChooseProduct, TypingReloadsOnceAfterAPauseAndEnterAtOnce)
     EXPECT_EQ(page->panel()->findChild<ICustomButton *>(QStringLiteral("chooseAddProduct")), nullptr); // never on sale
 }
 
-TEST(HDChooseProductTile, PictureIsTheSquareOfTheTileHeightWhereTheTextKeepsItsRoom)
+TEST_F(HDChooseProduct, PictureIsTheSquareOfTheTileHeight)
 {
-    // Narrower only where a full square would leave the name and price less than 120.
-    const struct {
-        QSize tile;
-        int side;
-    } cases[] = {{{338, 180}, 180}, {{300, 180}, 180}, {{230, 180}, 110}, {{700, 90}, 90}, {{220, 160}, 100}, {{100, 160}, 0}};
-    for (const auto &k : cases)
-        EXPECT_EQ(HDChooseProductCell::pictureSide(k.tile), k.side) << k.tile.width() << "x" << k.tile.height();
+    // Drawn without a picture: the tinted square with the first character, then the text's margin.
+    ProductTransItem row;
+    row.name = QStringLiteral("苹果");
+    const QSize tiles[] = {{338, 180}, {230, 180}, {220, 160}, {700, 90}};
+    for (const QSize &tile : tiles) {
+        QImage img(tile, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        HDChooseProductCell(tile.height(), BillType::sale, false, false, row).paint(p, img.rect());
+        p.end();
+        const int side = tile.height();
+        const QString at = QStringLiteral("%1x%2").arg(tile.width()).arg(tile.height());
+        EXPECT_EQ(img.pixelColor(side - 4, side / 2), IColors::c_sub_background()) << at.toStdString();
+        EXPECT_EQ(img.pixelColor(side / 2, side - 4), IColors::c_sub_background()) << at.toStdString();
+        EXPECT_EQ(img.pixelColor(side + 4, side / 2), QColor(Qt::white)) << at.toStdString();
+    }
 }
 
 // The name's lines as text, marked runs in brackets, lines joined by "|".
