@@ -11,6 +11,8 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/user_center/user/corp/choose_corp_logic.h"
 #include "ui/pages/user_center/user/corp/choose_corp_page.h"
 #include "ui/pages/user_center/user/corp/choose_industry_logic.h"
@@ -107,6 +109,73 @@ TEST_F(LoginRoad, ValidationTextsBeforeAnyRequest)
         testkit::spin(30);
         EXPECT_EQ(cloud.requestCount("/v1/user/auth/login") + cloud.requestCount("/v1/user/auth/login/vcode"), 0u);
     }
+}
+
+// The developer entry as the clerk meets it: nine taps on the top area do nothing, the tenth asks
+// for the access code under the environment's name. "取消" counts from 0 again; an empty entry is
+// told the hint and a wrong code "密码验证失败", both leaving the dialog open; the right code opens
+// the hidden page, and its return counts from 0 again.
+TEST_F(LoginRoad, TopAreaAsksForTheAccessCodeBeforeTheHiddenPage)
+{
+    IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &) {
+        auto *w = new QLabel(QStringLiteral("hidden page"));
+        w->setObjectName(QStringLiteral("customConfigStandIn"));
+        return w;
+    });
+    HDLoginView *login = loginView();
+    ASSERT_NE(login, nullptr);
+    auto *top = login->findChild<QPushButton *>(QStringLiteral("topArea"));
+    ASSERT_NE(top, nullptr);
+    const auto tapTop = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            tap(top);
+        settle();
+    };
+    const auto dialog = [&] { return topWidget() ? topWidget()->findChild<ITextFieldAlertView *>() : nullptr; };
+    const auto typeCode = [&](const QString &code) {
+        QWidget *edit = dialog()->normalField()->editor();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        QMetaObject::invokeMethod(edit, "clear");
+        QTest::keyClicks(edit, code);
+    };
+
+    tapTop(9);
+    EXPECT_EQ(dialog(), nullptr);
+    tapTop(1);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->titleView()->plainText(), QStringLiteral("当前环境"));
+    ASSERT_NE(dialog()->subtitleView(), nullptr);
+    EXPECT_EQ(dialog()->subtitleView()->plainText(), IEnvironment::findCurrentEnvironment());
+    EXPECT_EQ(dialog()->subtitleView()->spans().first().style.color, IColors::c_main_default());
+    EXPECT_EQ(dialog()->normalField()->hint(), QStringLiteral("请输入密码验证"));
+    tap(dialog()->leftButton());
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    tapTop(9);
+    EXPECT_EQ(dialog(), nullptr) << "取消 starts the count again";
+    tapTop(1);
+    ASSERT_NE(dialog(), nullptr);
+
+    tap(dialog()->rightButton());
+    EXPECT_EQ(toast(), QStringLiteral("请输入密码验证"));
+    LoadingManager::dismiss();
+    typeCode(CustomConfigGate::accessCode() + QStringLiteral("x"));
+    tap(dialog()->rightButton());
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("密码验证失败"));
+    ASSERT_NE(dialog(), nullptr);
+
+    typeCode(CustomConfigGate::accessCode());
+    tap(dialog()->rightButton());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/custom_config")));
+    EXPECT_EQ(main->topRoute()->slide, RouteSlide::fromBottom); // presented
+    EXPECT_EQ(logic()->configTapCount, 0);
+    logic()->configTapCount = 4; // taps on the way back count for nothing
+    IRouter::pop();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
+    settle();
+    EXPECT_EQ(logic()->configTapCount, 0);
 }
 
 // The sign-in and sign-up views are key scopes: Tab walks their fields in a fixed order wherever
