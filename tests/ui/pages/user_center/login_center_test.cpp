@@ -22,6 +22,7 @@
 #include "ui/pages/user_center/user/login_register/common/page/forget_pwd_page.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_register_view.h"
+#include "ui/pages/user_center/user/login_register/hd/hd_wei_xin_login_register_view.h"
 #include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/pages/func_module/web/common_web_send.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <future>
 
 using namespace signintest;
 
@@ -366,6 +368,7 @@ TEST_F(LoginRoad, WeChatQrLoginCompletedByTheTest)
 {
     LoginRegisterLogic *l = logic();
     WxLoginFlow flow(l, nullptr, 40);
+    flow._setStreamMonitor();
     flow.loadDataFromNetwork();
     ASSERT_TRUE(testkit::waitUntil([&] { return l->qrCodeStatus() == QRCodeStatus::success; }));
     const std::string key = l->qrCodeKey().toStdString();
@@ -396,10 +399,54 @@ TEST_F(LoginRoad, WeChatViewLogsTheKeyItShows)
     settle();
 }
 
+// Leaving the WeChat view while a poll is out: the late answer of a scan still counts (the tick,
+// then the check of its union id, whose A02501 still updates the key) with no view left to poll.
+TEST_F(LoginRoad, LateScanAnswerAfterTheViewWentIsStillChecked)
+{
+    const std::string poll = "/v1/user/auth/weixin/check/query/key";
+    std::promise<void> answerNow;
+    const std::shared_future<void> answered = answerNow.get_future().share();
+    // The held answer goes out however the case ends, so the sandbox can stop.
+    const std::unique_ptr<std::promise<void>, void (*)(std::promise<void> *)> release(&answerNow, [](std::promise<void> *p) {
+        try {
+            p->set_value();
+        } catch (const std::future_error &) {
+        }
+    });
+    cloud.setHandler(poll, [answered](const sandbox::RecordedRequest &) {
+        answered.wait();
+        return sandbox::SandboxCloud::ok(Json{{"need_phone_login", false}, {"status", 1}, {"type", 1},
+                                              {"union_id", "wx-union-late"}, {"biz_process", "login"}, {"phone", ""},
+                                              {"email", ""}, {"uid", 10001}});
+    });
+    cloud.setEnvelope("/v1/user/auth/weixin/check/unionid", Json{{"code", "A02501"}, {"msg", "请更新授权"}, {"data", nullptr}});
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_wx_login_register"), ITransition::push, FromWhere::loginView),
+                            NestNavID::loginRegister);
+    QPointer<HDWeiXinLoginRegisterView> view;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDWeiXinLoginRegisterView *>()) != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(poll) == 1; })); // the first poll, at once
+    const QString key = logic()->qrCodeKey();
+    ASSERT_FALSE(key.isEmpty());
+    IRouter::pop(std::nullopt, NestNavID::loginRegister);
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        settle();
+        return view.isNull();
+    }));
+    answerNow.set_value();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->qrCodeStatus() == QRCodeStatus::didScan; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/user/auth/weixin/check/update/key") == 1; }));
+    EXPECT_EQ(cloud.lastRequest("/v1/user/auth/weixin/check/unionid")->json()["union_id"], "wx-union-late");
+    EXPECT_EQ(cloud.lastRequest("/v1/user/auth/weixin/check/update/key")->json(),
+              (Json{{"key", key.toStdString()}, {"union_id", "wx-union-late"}, {"uid", 10001}, {"biz_process", "register"}}));
+    EXPECT_EQ(logic()->qrCodeStatus(), QRCodeStatus::didScan);
+    EXPECT_EQ(cloud.requestCount(poll), 1u);
+}
+
 TEST_F(LoginRoad, RefusedScanCoversTheCodeAndStopsPolling)
 {
     LoginRegisterLogic *l = logic();
     WxLoginFlow flow(l, nullptr, 30);
+    flow._setStreamMonitor();
     cloud.setEnvelope("/v1/weixin/create/code/key", Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}});
     flow.loadDataFromNetwork();
     ASSERT_TRUE(testkit::waitUntil([&] { return l->qrCodeStatus() == QRCodeStatus::error; }));
