@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <utility>
@@ -41,16 +42,6 @@ void SafeAuthView::install()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
     SafeAuthHelper::setViewFactory([](SafeAuthHelper *helper) -> QWidget * { return new SafeAuthView(helper); });
-}
-
-bool SafeAuthView::acceptNavigation(const QUrl &url, bool) const
-{
-    if (url.scheme() == QLatin1String("orvaneh5")) {
-        if (_helper)
-            _helper->onInterceptOrvaneProtocolUrl(url.toString());
-        return false;
-    }
-    return true;
 }
 
 SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
@@ -85,9 +76,6 @@ SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
                                   .arg(_prefix);
         spec.transparent = true;
         QPointer<SafeAuthView> self(this);
-        spec.acceptNavigation = [self](const QUrl &url, bool isMainFrame) {
-            return self && self->acceptNavigation(url, isMainFrame);
-        };
         spec.onConsoleMessage = [self](const QString &message) {
             if (self && self->_helper && message.startsWith(self->_prefix))
                 self->_helper->onInterceptOrvaneProtocolUrl(message.mid(self->_prefix.size()));

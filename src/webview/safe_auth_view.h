@@ -2,7 +2,6 @@
 // The slider captcha shown in a web view of the engine plug-in; without the runtime the install
 // dialog opens and the box keeps only its loading mark and close mark, which ends the run.
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 class SafeAuthHelper;
@@ -32,7 +31,6 @@ public:
 
 private:
     void refresh();
-    bool acceptNavigation(const QUrl &url, bool isMainFrame) const;
     QPointer<SafeAuthHelper> _helper;
     QString _prefix;
     WebSurface *_page = nullptr;

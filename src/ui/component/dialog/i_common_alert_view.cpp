@@ -203,14 +203,3 @@ Route *ICommonAlertView::show(const ICommonAlertViewArgs &args)
     return showCommonAlertLayer(view, {.barrierDismissible = false, .onPopInvokedResult = args.onPopInvokedResult,
                                    .onClosed = args.onClosed});
 }
-
-void installDialogViews()
-{
-    DialogHooks &hooks = DialogHooks::instance();
-    hooks.showCommonAlert = [](QWidget *content, CommonAlertArgs args) { return showCommonAlertLayer(content, std::move(args)); };
-    hooks.showCommonSheet = [](QWidget *content, CommonSheetArgs args) { return showCommonSheetLayer(content, std::move(args)); };
-    hooks.showHalfScreenCommonAlert = [](const SendArguments &arguments, HalfScreenAlertArgs args) {
-        return showHalfScreenCommonAlertLayer(arguments, std::move(args));
-    };
-    ICommonAlert::setOpener([](const ICommonAlertViewArgs &args) { return ICommonAlertView::show(args); });
-}

@@ -102,6 +102,6 @@ void transparentScrollArea(QScrollArea *scroll);
 ICustomButton *alertLeftButton(const QString &text, std::function<void()> onTap, QWidget *parent = nullptr);
 ICustomButton *alertRightButton(const QString &text, std::function<void()> onTap, QWidget *parent = nullptr);
 
-// Puts the widget side of the dialogs into the widget-free facades (DialogHooks, ICommonAlert);
-// the start-up calls it once.
+// Puts the widget side of the dialogs into the widget-free facades (DialogHooks, ICommonAlert,
+// ITextFieldAlert); the start-up calls it once (install_dialog_views.cpp).
 void installDialogViews();

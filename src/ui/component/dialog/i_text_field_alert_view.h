@@ -1,36 +1,17 @@
 #pragma once
 // Alerts that ask for text inside the standard alert card: one value, or several rows.
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_text_field_alert.h"
 #include "ui/component/textfield/input_number_formatter.h"
-
-#include <QMargins>
-#include <memory>
 
 class INormalTextField;
 class INumberTextField;
 class QLineEdit;
 
-struct ITextFieldAlertArgs {
-    QString text;
-    QString subtitle;
-    std::optional<TextSet> subtitleSet; // wins over subtitle
-    QString textFieldType = QStringLiteral("normalTextField"); // "numberTextField": the number field
-    std::shared_ptr<const InputNumberFormatter> inputFormatter; // number field only
-    Qt::InputMethodHints keyboardType = Qt::ImhNone;            // plain field only
-    int maxLength = 20;                                          // plain field only
-    std::optional<int> maxLines;                                 // plain field only
-    std::optional<QMargins> contentPadding;                      // plain field only
-    bool autofocus = false;
-    std::optional<QString> rightText;
-    std::function<void()> leftOnTap;
-    bool rightTapAutoDismiss = true;
-    DialogClosed onClosed;
-};
-
 class ITextFieldAlertView : public ICommonAlertPage {
     Q_OBJECT
 public:
-    using OnConfirm = std::function<void(const QString &text)>;
+    using OnConfirm = ITextFieldAlert::OnConfirm;
 
     ITextFieldAlertView(QString hintText, OnConfirm onConfirm, QString title, ITextFieldAlertArgs args,
                         QWidget *parent = nullptr);

@@ -68,6 +68,7 @@ TEST_F(CommonAlertFacade, WithoutTheWidgetSideNothingOpens)
 {
     DialogHooks::instance() = DialogHooks();
     ICommonAlert::setOpener({});
+    ITextFieldAlert::setOpener({});
     const int depth = main->depth();
     auto content = std::make_unique<QLabel>(QStringLiteral("内容"));
     QPointer<QLabel> alive(content.get());
@@ -78,6 +79,7 @@ TEST_F(CommonAlertFacade, WithoutTheWidgetSideNothingOpens)
     } rows[] = {
         {"alert", [] { return ICommonAlert::show({.message = QStringLiteral("确定吗？")}); }, false},
         {"notice", [] { return ICommonAlert::showNotice(QStringLiteral("知道了吗")); }, false},
+        {"text field as data", [] { return ITextFieldAlert::show(QStringLiteral("请输入"), [](const QString &) {}, QStringLiteral("修改名称")); }, false},
         {"full window", [&] { return iShowCommonAlert(content.get()); }, true},
         {"sheet", [&] { return iShowCommonSheet(content.get()); }, true},
         {"half screen", [] { return iShowHalfScreenCommonAlert(SendArguments(QStringLiteral("/hd_nest_home"))); }, true},

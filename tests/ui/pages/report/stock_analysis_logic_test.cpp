@@ -94,18 +94,33 @@ TEST_F(StockReport, QueryFiltersAndSortsAsTheReportAsks)
     EXPECT_EQ(exported, last);
 }
 
-// A filter state left under the report's tag (by an earlier report) is not taken over: the report
-// registers its own, so the shown goods follow no one else's choices.
-TEST_F(StockReport, TheReportRegistersAFilterStateOfItsOwn)
+// Two stock reports open at once share one filter state: a new report takes over the one the
+// open report holds (its stop switch set off again) and it stays registered until the last goes.
+TEST_F(StockReport, ReportsOpenTogetherShareOneFilterState)
 {
-    auto *left = DI::put<CommonFilterLogic>(new CommonFilterLogic, QStringLiteral("stockAnalysisFilter"), true);
-    QPointer<CommonFilterLogic> leftGuard(left);
-    left->hideStopProduct = true;
+    const QString tag = QStringLiteral("stockAnalysisFilter");
     makeStock();
-    auto *own = DI::find<CommonFilterLogic>(QStringLiteral("stockAnalysisFilter"));
-    ASSERT_NE(own, nullptr);
-    EXPECT_TRUE(leftGuard.isNull() || own != leftGuard.data());
-    EXPECT_FALSE(own->hideStopProduct());
+    QPointer<CommonFilterLogic> shared(DI::find<CommonFilterLogic>(tag));
+    ASSERT_FALSE(shared.isNull());
+    EXPECT_EQ(stock->filterLogic, shared.data());
+    EXPECT_FALSE(shared->hideStopProduct());
+    shared->hideStopProduct = true;
+
+    auto *second = DI::put(new StockAnalysisLogic(ports), QStringLiteral("secondReport"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(waitCount(kStockList, 2));
+    EXPECT_TRUE(testkit::waitAnswered(5000, kStockList));
+    ASSERT_FALSE(shared.isNull()) << "the open report's filter state was dropped";
+    EXPECT_EQ(DI::find<CommonFilterLogic>(tag), shared.data());
+    EXPECT_EQ(second->filterLogic, shared.data());
+    EXPECT_FALSE(shared->hideStopProduct());
+
+    DI::remove<StockAnalysisLogic>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(DI::find<CommonFilterLogic>(tag), shared.data()); // the second report still holds it
+    DI::remove<StockAnalysisLogic>(QStringLiteral("secondReport"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(DI::find<CommonFilterLogic>(tag), nullptr);
 }
 
 TEST_F(StockReport, SummaryFiguresFollowTheReply)

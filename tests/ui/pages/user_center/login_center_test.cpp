@@ -11,6 +11,8 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/user_center/user/corp/choose_corp_logic.h"
 #include "ui/pages/user_center/user/corp/choose_corp_page.h"
 #include "ui/pages/user_center/user/corp/choose_industry_logic.h"
@@ -20,6 +22,7 @@
 #include "ui/pages/user_center/user/login_register/common/page/forget_pwd_page.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_register_view.h"
+#include "ui/pages/user_center/user/login_register/hd/hd_wei_xin_login_register_view.h"
 #include "ui/pages/user_center/user/login_register/mobile/mobile_register_page.h"
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/pages/func_module/web/common_web_send.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <future>
 
 using namespace signintest;
 
@@ -107,6 +111,73 @@ TEST_F(LoginRoad, ValidationTextsBeforeAnyRequest)
         testkit::spin(30);
         EXPECT_EQ(cloud.requestCount("/v1/user/auth/login") + cloud.requestCount("/v1/user/auth/login/vcode"), 0u);
     }
+}
+
+// The developer entry as the clerk meets it: nine taps on the top area do nothing, the tenth asks
+// for the access code under the environment's name. "取消" counts from 0 again; an empty entry is
+// told the hint and a wrong code "密码验证失败", both leaving the dialog open; the right code opens
+// the hidden page, and its return counts from 0 again.
+TEST_F(LoginRoad, TopAreaAsksForTheAccessCodeBeforeTheHiddenPage)
+{
+    IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &) {
+        auto *w = new QLabel(QStringLiteral("hidden page"));
+        w->setObjectName(QStringLiteral("customConfigStandIn"));
+        return w;
+    });
+    HDLoginView *login = loginView();
+    ASSERT_NE(login, nullptr);
+    auto *top = login->findChild<QPushButton *>(QStringLiteral("topArea"));
+    ASSERT_NE(top, nullptr);
+    const auto tapTop = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            tap(top);
+        settle();
+    };
+    const auto dialog = [&] { return topWidget() ? topWidget()->findChild<ITextFieldAlertView *>() : nullptr; };
+    const auto typeCode = [&](const QString &code) {
+        QWidget *edit = dialog()->normalField()->editor();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        QMetaObject::invokeMethod(edit, "clear");
+        QTest::keyClicks(edit, code);
+    };
+
+    tapTop(9);
+    EXPECT_EQ(dialog(), nullptr);
+    tapTop(1);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->titleView()->plainText(), QStringLiteral("当前环境"));
+    ASSERT_NE(dialog()->subtitleView(), nullptr);
+    EXPECT_EQ(dialog()->subtitleView()->plainText(), IEnvironment::findCurrentEnvironment());
+    EXPECT_EQ(dialog()->subtitleView()->spans().first().style.color, IColors::c_main_default());
+    EXPECT_EQ(dialog()->normalField()->hint(), QStringLiteral("请输入密码验证"));
+    tap(dialog()->leftButton());
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    tapTop(9);
+    EXPECT_EQ(dialog(), nullptr) << "取消 starts the count again";
+    tapTop(1);
+    ASSERT_NE(dialog(), nullptr);
+
+    tap(dialog()->rightButton());
+    EXPECT_EQ(toast(), QStringLiteral("请输入密码验证"));
+    LoadingManager::dismiss();
+    typeCode(CustomConfigGate::accessCode() + QStringLiteral("x"));
+    tap(dialog()->rightButton());
+    settle();
+    EXPECT_EQ(toast(), QStringLiteral("密码验证失败"));
+    ASSERT_NE(dialog(), nullptr);
+
+    typeCode(CustomConfigGate::accessCode());
+    tap(dialog()->rightButton());
+    ASSERT_TRUE(waitRoute(QStringLiteral("/custom_config")));
+    EXPECT_EQ(main->topRoute()->slide, RouteSlide::fromBottom); // presented
+    EXPECT_EQ(logic()->configTapCount, 0);
+    logic()->configTapCount = 4; // taps on the way back count for nothing
+    IRouter::pop();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/login_register")));
+    settle();
+    EXPECT_EQ(logic()->configTapCount, 0);
 }
 
 // The sign-in and sign-up views are key scopes: Tab walks their fields in a fixed order wherever
@@ -297,6 +368,7 @@ TEST_F(LoginRoad, WeChatQrLoginCompletedByTheTest)
 {
     LoginRegisterLogic *l = logic();
     WxLoginFlow flow(l, nullptr, 40);
+    flow._setStreamMonitor();
     flow.loadDataFromNetwork();
     ASSERT_TRUE(testkit::waitUntil([&] { return l->qrCodeStatus() == QRCodeStatus::success; }));
     const std::string key = l->qrCodeKey().toStdString();
@@ -327,10 +399,54 @@ TEST_F(LoginRoad, WeChatViewLogsTheKeyItShows)
     settle();
 }
 
+// Leaving the WeChat view while a poll is out: the late answer of a scan still counts (the tick,
+// then the check of its union id, whose A02501 still updates the key) with no view left to poll.
+TEST_F(LoginRoad, LateScanAnswerAfterTheViewWentIsStillChecked)
+{
+    const std::string poll = "/v1/user/auth/weixin/check/query/key";
+    std::promise<void> answerNow;
+    const std::shared_future<void> answered = answerNow.get_future().share();
+    // The held answer goes out however the case ends, so the sandbox can stop.
+    const std::unique_ptr<std::promise<void>, void (*)(std::promise<void> *)> release(&answerNow, [](std::promise<void> *p) {
+        try {
+            p->set_value();
+        } catch (const std::future_error &) {
+        }
+    });
+    cloud.setHandler(poll, [answered](const sandbox::RecordedRequest &) {
+        answered.wait();
+        return sandbox::SandboxCloud::ok(Json{{"need_phone_login", false}, {"status", 1}, {"type", 1},
+                                              {"union_id", "wx-union-late"}, {"biz_process", "login"}, {"phone", ""},
+                                              {"email", ""}, {"uid", 10001}});
+    });
+    cloud.setEnvelope("/v1/user/auth/weixin/check/unionid", Json{{"code", "A02501"}, {"msg", "请更新授权"}, {"data", nullptr}});
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_wx_login_register"), ITransition::push, FromWhere::loginView),
+                            NestNavID::loginRegister);
+    QPointer<HDWeiXinLoginRegisterView> view;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (view = window->findChild<HDWeiXinLoginRegisterView *>()) != nullptr; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(poll) == 1; })); // the first poll, at once
+    const QString key = logic()->qrCodeKey();
+    ASSERT_FALSE(key.isEmpty());
+    IRouter::pop(std::nullopt, NestNavID::loginRegister);
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        settle();
+        return view.isNull();
+    }));
+    answerNow.set_value();
+    ASSERT_TRUE(testkit::waitUntil([&] { return logic()->qrCodeStatus() == QRCodeStatus::didScan; }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/user/auth/weixin/check/update/key") == 1; }));
+    EXPECT_EQ(cloud.lastRequest("/v1/user/auth/weixin/check/unionid")->json()["union_id"], "wx-union-late");
+    EXPECT_EQ(cloud.lastRequest("/v1/user/auth/weixin/check/update/key")->json(),
+              (Json{{"key", key.toStdString()}, {"union_id", "wx-union-late"}, {"uid", 10001}, {"biz_process", "register"}}));
+    EXPECT_EQ(logic()->qrCodeStatus(), QRCodeStatus::didScan);
+    EXPECT_EQ(cloud.requestCount(poll), 1u);
+}
+
 TEST_F(LoginRoad, RefusedScanCoversTheCodeAndStopsPolling)
 {
     LoginRegisterLogic *l = logic();
     WxLoginFlow flow(l, nullptr, 30);
+    flow._setStreamMonitor();
     cloud.setEnvelope("/v1/weixin/create/code/key", Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}});
     flow.loadDataFromNetwork();
     ASSERT_TRUE(testkit::waitUntil([&] { return l->qrCodeStatus() == QRCodeStatus::error; }));

@@ -7,6 +7,8 @@
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_record_page.h"
 #include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_bind_wx_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_log_off_view.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_modify_password_view.h"
@@ -71,6 +73,14 @@ TEST_F(UserCentrePictures, AccountPageAndItsDialogs)
     ASSERT_NE(page, nullptr);
     shoot(QStringLiteral("info.png"));
     shootBoth(QStringLiteral("info"));
+
+    page->_toModifyNickname();
+    auto *nickname = dialog<ITextFieldAlertView>();
+    ASSERT_NE(nickname, nullptr);
+    QMetaObject::invokeMethod(nickname->normalField()->editor(), "clear"); // the field's hint shows
+    shoot(QStringLiteral("nickname.png"));
+    IRouter::pop();
+    ASSERT_TRUE(waitRoute(QStringLiteral("/hd_user_info")));
 
     page->_toModifyPassword();
     ASSERT_NE(dialog<HdModifyPasswordView>(), nullptr);

@@ -7,6 +7,9 @@
 
 #include "common/helper_center/helper.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/user_center/user/login_register/common/view/wei_xin_auth_qr_code.h"
 #include "ui/pages/user_center/user/user_info/common/wx_bind_flow.h"
@@ -22,9 +25,11 @@
 #include "ui/mainstay/hd_mainstay_tab_bar.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QRegularExpression>
 
 using namespace ucentertest;
@@ -67,6 +72,53 @@ TEST_F(UserCentre, PageShowsTheWholeAccountAndFollowsTheOperator)
     userLogic()->curOperator.set(op);
     EXPECT_EQ(page->nicknameText(), QStringLiteral("新昵称"));
     EXPECT_EQ(page->phoneText(), QStringLiteral("+ ") + kDemoPhone);
+}
+
+// The nickname alert: "请输入昵称" in its empty field and an empty entry refused with the alert's
+// own "请输入内容"; a change the cloud refuses keeps the alert with the cloud's message, one it
+// takes is sent and stored trimmed (operator and user) and closes the alert.
+TEST_F(UserCentre, NicknameIsSentTrimmedAndStoredOnceTheCloudTookIt)
+{
+    const std::string update = "/v1/corporation/operator/baseinfo/update";
+    HDUserInfoPage *page = openUserInfo();
+    ASSERT_NE(page, nullptr);
+    button(page, "editNickname")->click();
+    auto *alert = dialog<ITextFieldAlertView>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleView()->plainText(), QStringLiteral("昵称"));
+    QWidget *edit = alert->normalField()->editor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(alert->currentText(), QStringLiteral("店长小林"));
+    QMetaObject::invokeMethod(edit, "clear");
+    const auto *lines = qobject_cast<IGrowingTextEdit *>(edit);
+    const auto *line = qobject_cast<QLineEdit *>(edit);
+    EXPECT_EQ(lines ? lines->hint() : line ? line->placeholderText() : QString(), QStringLiteral("请输入昵称"));
+    tap(alert->rightButton());
+    EXPECT_EQ(toast(), QStringLiteral("请输入内容"));
+    EXPECT_EQ(cloud.requestCount(update), 0u);
+    LoadingManager::dismiss();
+
+    cloud.setEnvelope(update, Json{{"code", "A0400"}, {"msg", "昵称含有敏感词"}, {"data", nullptr}});
+    edit->setFocus();
+    QInputMethodEvent typed; // Chinese comes through the input method
+    typed.setCommitString(QStringLiteral("  小林掌柜 "));
+    QApplication::sendEvent(edit, &typed);
+    ASSERT_EQ(alert->currentText(), QStringLiteral("  小林掌柜 "));
+    tap(alert->rightButton());
+    ASSERT_TRUE(waitToast(QStringLiteral("昵称含有敏感词")));
+    EXPECT_EQ(dialog<ITextFieldAlertView>(), alert);
+    EXPECT_EQ(page->nicknameText(), QStringLiteral("店长小林"));
+    EXPECT_EQ(UserStorage::getOperator().operator_name, QStringLiteral("店长小林"));
+    LoadingManager::dismiss();
+
+    cloud.setData(update, nullptr);
+    tap(alert->rightButton());
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(update) == 2; }));
+    ASSERT_TRUE(waitRoute(QStringLiteral("/hd_user_info")));
+    EXPECT_EQ(cloud.lastRequest(update)->json()["operator_name"], "小林掌柜");
+    EXPECT_EQ(page->nicknameText(), QStringLiteral("小林掌柜"));
+    EXPECT_EQ(UserStorage::getOperator().operator_name, QStringLiteral("小林掌柜"));
+    EXPECT_EQ(UserStorage::getUserInfo()["nickname"], "小林掌柜");
 }
 
 TEST_F(UserCentre, DemoAccountIsRefusedEveryChange)
@@ -617,6 +669,30 @@ TEST_F(UserCentre, PhoneLayoutRowsBoxesAndTheListDrag)
     ASSERT_NE(page->avatar(), nullptr);
     EXPECT_EQ(page->avatar()->size(), QSize(40, 40));
     EXPECT_TRUE(page->avatar()->args().circle);
+    {
+        // "退出登录" is fixed under the list, 20 from the sides and the bottom, also when the rows
+        // are more than the window holds and the list scrolls.
+        auto *logout = page->findChild<QPushButton *>(QStringLiteral("logout"));
+        auto *list = page->findChild<QScrollArea *>(QStringLiteral("mobileUcList"));
+        ASSERT_NE(logout, nullptr);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->isAncestorOf(logout));
+        const QSize full = main->size();
+        for (int height : {full.height(), 320}) {
+            SCOPED_TRACE(height);
+            main->resize(full.width(), height);
+            settle();
+            const QRect box(logout->mapTo(page, QPoint(0, 0)), logout->size());
+            EXPECT_EQ(box.left(), 20);
+            EXPECT_EQ(page->width() - 1 - box.right(), 20);
+            EXPECT_EQ(page->height() - 1 - box.bottom(), 20);
+            EXPECT_LE(list->mapTo(page, QPoint(0, list->height())).y(), box.top());
+            EXPECT_TRUE(logout->isVisible());
+        }
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the short window's list scrolls";
+        main->resize(full);
+        settle();
+    }
     {
         // The phone row always shows the plus, the code and the number, even with no number.
         // The page's own operator load must have landed first, or its answer puts the number back.

@@ -179,8 +179,12 @@ void StockBillSplitPage::build(const QString &objectName, const StockBillSplit &
     auto *tools = new QHBoxLayout;
     tools->addWidget(s.search(left), 1);
     tools->addWidget(stockviews::iconButton(QStringLiteral("icon_filter"), p + QStringLiteral("FilterButton"), left, s.onFilter));
-    if (s.canAdd)
-        tools->addWidget(stockviews::iconButton(QStringLiteral("icon_add"), p + QStringLiteral("SplitAdd"), left, s.onAdd));
+    _left = left;
+    _tools = tools;
+    _addName = p + QStringLiteral("SplitAdd");
+    _canAdd = s.canAdd;
+    _onAdd = s.onAdd;
+    refreshRights();
     col->addLayout(tools);
     auto *head = new QHBoxLayout;
     head->setContentsMargins(8, 4, 8, 4);
@@ -193,6 +197,19 @@ void StockBillSplitPage::build(const QString &objectName, const StockBillSplit &
     _detailPane = s.detail(this);
     row->addWidget(_detailPane);
     resizeEvent(nullptr);
+}
+
+void StockBillSplitPage::refreshRights()
+{
+    if (!_tools)
+        return;
+    const bool allowed = _canAdd && _canAdd();
+    if (allowed == !_add.isNull())
+        return;
+    if (allowed)
+        _tools->addWidget(_add = stockviews::iconButton(QStringLiteral("icon_add"), _addName, _left, _onAdd));
+    else
+        delete _add.data();
 }
 
 void StockBillSplitPage::resizeEvent(QResizeEvent *)

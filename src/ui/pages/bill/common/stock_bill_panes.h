@@ -139,7 +139,7 @@ struct StockBillSplit {
     QString prefix; // object names: prefix + "LeftPane", "FilterButton", "SplitAdd", "SplitHeadBill"
     std::function<ISearchBar *(QWidget *parent)> search;
     std::function<void()> onFilter;
-    bool canAdd = false;
+    std::function<bool()> canAdd; // read at build and by refreshRights; none: no add button
     std::function<void()> onAdd;
     QString sumHeading; // the right heading over the rows, named prefix + sumHeadingName
     QString sumHeadingName;
@@ -149,6 +149,10 @@ struct StockBillSplit {
 
 // The compact list beside the chosen bill's detail, which takes 0.618 of the window's width.
 class StockBillSplitPage : public QWidget {
+public:
+    // The add button is there only while canAdd holds.
+    void refreshRights();
+
 protected:
     explicit StockBillSplitPage(QWidget *parent) : QWidget(parent) {}
     void build(const QString &objectName, const StockBillSplit &split);
@@ -156,6 +160,12 @@ protected:
 
 private:
     QWidget *_detailPane = nullptr;
+    QWidget *_left = nullptr;
+    QHBoxLayout *_tools = nullptr;
+    QPointer<QWidget> _add;
+    QString _addName;
+    std::function<bool()> _canAdd;
+    std::function<void()> _onAdd;
 };
 
 // The full list's page frame: the white page, its top row with the search field first, the

@@ -94,7 +94,7 @@ HDPddLisAndDetailPage::HDPddLisAndDetailPage(PddLogic *logic, QWidget *parent) :
                    if (lp)
                        lp->showFilter();
                },
-           .canAdd = AuthPdd::add(),
+           .canAdd = &AuthPdd::add,
            .onAdd =
                [lp] {
                    if (lp)

@@ -84,9 +84,8 @@ HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent) : QWidget(parent)
             lp->onRefresh(std::nullopt, true);
         });
     f.topRow->addWidget(stockviews::label(QStringLiteral("供应商："), QStringLiteral("purSupplierLabel"), f.top));
-    const bool seeSupplier = AuthPur::supplierSee();
-    _supplierBox = new ITapLabel(QString(), [lp, seeSupplier] {
-        if (!lp || !seeSupplier)
+    _supplierBox = new ITapLabel(QString(), [lp] {
+        if (!lp || !AuthPur::supplierSee())
             return;
         QPointer<PurLogic> lp2 = lp;
         HDSupplierListView::show({.companyId = lp->filter ? lp->filter->selectedCompany().id : 0,
@@ -103,27 +102,16 @@ HDPurListPage::HDPurListPage(PurLogic *logic, QWidget *parent) : QWidget(parent)
     _supplierBox->setStyleSheet(QStringLiteral("#purSupplierBox { border: 1px solid #B0B0B0; border-radius: 4px; }"));
     auto *boxRow = new QHBoxLayout(_supplierBox);
     boxRow->setContentsMargins(8, 0, 8, 0);
-    _supplierName = stockviews::label(QString(), QStringLiteral("purSupplierName"), _supplierBox, 14, false,
-                                      seeSupplier ? IColors::c_text_black() : IColors::c_text_gray());
+    _supplierName = stockviews::label(QString(), QStringLiteral("purSupplierName"), _supplierBox, 14, false);
     boxRow->addWidget(_supplierName, 1);
     boxRow->addWidget(IImage::assetSvg(QStringLiteral("icon_drop_down_shap"), {.iconSize = QSizeF(12, 12)}, _supplierBox));
     f.topRow->addWidget(_supplierBox);
     f.topRow->addStretch();
-    if (seeSupplier)
-        f.topRow->addWidget(stockviews::button(QStringLiteral("供应商"), QStringLiteral("purSupplierButton"), f.top,
-                                             [] {
-                                                 HDSupplierListView::show({.onPopInvokedWithResult = [](bool, const std::any &) {
-                                                     MineLogUtil::log(QStringLiteral("from SupplierHomePage pop"));
-                                                 }});
-                                             },
-                                             false, QStringLiteral("icon_supplier")));
-    if (AuthPur::add())
-        f.topRow->addWidget(stockviews::button(QStringLiteral("新增进退货"), QStringLiteral("purAddButton"), f.top,
-                                             [lp] {
-                                                 if (lp)
-                                                     lp->goToAddPur();
-                                             },
-                                             true, QStringLiteral("icon_add")));
+    _top = f.top;
+    _topRow = f.topRow;
+    refreshRights();
+    // The rights are read again on every controller update: a permission reload may take one away.
+    connect(logic, &BaseController::rebuild, this, &HDPurListPage::refreshRights);
     auto tick = [&f, lp](const QString &text, const QString &name, RxBase *source, std::function<bool()> checked,
                          std::function<void(bool)> changed) {
         stockBillTick(f, text, name, source, std::move(checked), [lp, changed](bool on) {
@@ -195,6 +183,40 @@ void HDPurListPage::refreshFilters()
     _supplierName->setText(_supplierName->fontMetrics().elidedText(name, Qt::ElideRight, 140));
 }
 
+void HDPurListPage::refreshRights()
+{
+    const bool seeSupplier = AuthPur::supplierSee();
+    const bool canAdd = AuthPur::add();
+    QPalette pal = _supplierName->palette();
+    pal.setColor(QPalette::WindowText, seeSupplier ? IColors::c_text_black() : IColors::c_text_gray());
+    _supplierName->setPalette(pal);
+    if (_rightsShown && *_rightsShown == std::pair(seeSupplier, canAdd))
+        return;
+    _rightsShown = std::pair(seeSupplier, canAdd);
+    // The buttons end the top row, in this order; each is there only while its right holds.
+    delete _supplierButton;
+    delete _addButton;
+    _supplierButton = nullptr;
+    _addButton = nullptr;
+    if (seeSupplier)
+        _topRow->addWidget(_supplierButton = stockviews::button(
+                               QStringLiteral("供应商"), QStringLiteral("purSupplierButton"), _top,
+                               [] {
+                                   HDSupplierListView::show({.onPopInvokedWithResult = [](bool, const std::any &) {
+                                       MineLogUtil::log(QStringLiteral("from SupplierHomePage pop"));
+                                   }});
+                               },
+                               false, QStringLiteral("icon_supplier")));
+    QPointer<PurLogic> lp = _logic;
+    if (canAdd)
+        _topRow->addWidget(_addButton = stockviews::button(QStringLiteral("新增进退货"), QStringLiteral("purAddButton"), _top,
+                                                           [lp] {
+                                                               if (lp)
+                                                                   lp->goToAddPur();
+                                                           },
+                                                           true, QStringLiteral("icon_add")));
+}
+
 // ---- split view ----
 
 HDPurLisAndDetailPage::HDPurLisAndDetailPage(PurLogic *logic, QWidget *parent) : StockBillSplitPage(parent)
@@ -211,7 +233,7 @@ HDPurLisAndDetailPage::HDPurLisAndDetailPage(PurLogic *logic, QWidget *parent) :
                    if (lp)
                        lp->showFilter();
                },
-           .canAdd = AuthPur::add(),
+           .canAdd = &AuthPur::add,
            .onAdd =
                [lp] {
                    if (lp)
@@ -221,6 +243,8 @@ HDPurLisAndDetailPage::HDPurLisAndDetailPage(PurLogic *logic, QWidget *parent) :
            .sumHeadingName = QStringLiteral("SplitHeadAmount"),
            .list = [this, logic](QWidget *left) { return _list = new PurListView(logic, false, left); },
            .detail = [this, logic](QWidget *page) { return _detail = new HDPurDetailView(logic, page); }});
+    // A permission reload may take the right to add away; the next controller update shows it.
+    connect(logic, &BaseController::rebuild, this, &HDPurLisAndDetailPage::refreshRights);
 }
 
 // ---- the page ----

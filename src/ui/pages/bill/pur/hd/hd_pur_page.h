@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class ISearchBar;
 class PurLogic;
+class QHBoxLayout;
 class QLabel;
 
 // The detail pane of the selected bill, or the reports' pop-up in detail mode.
@@ -40,6 +43,8 @@ public:
     QWidget *supplierBox() const { return _supplierBox; }
     QLabel *supplierName() const { return _supplierName; }
     void refreshFilters();
+    // The supplier box's colour and the "供应商" and "新增进退货" buttons by the rights held now.
+    void refreshRights();
 
 private:
     // The controller may go first (log-out removes it).
@@ -48,6 +53,11 @@ private:
     PurListView *_list = nullptr;
     QWidget *_supplierBox = nullptr;
     QLabel *_supplierName = nullptr;
+    QWidget *_top = nullptr;
+    QHBoxLayout *_topRow = nullptr;
+    QPointer<QWidget> _supplierButton;
+    QPointer<QWidget> _addButton;
+    std::optional<std::pair<bool, bool>> _rightsShown; // (supplierSee, add) the buttons were made for
 };
 
 // The compact list beside the chosen bill's detail.

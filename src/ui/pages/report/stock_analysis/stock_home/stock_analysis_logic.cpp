@@ -3,7 +3,6 @@
 #include "api_center/api/report_api.h"
 #include "common/utils/check.h"
 #include "storage/user_storage.h"
-#include "ui/base/di.h"
 #include "ui/pages/filter/common_filter_logic.h"
 
 StockAnalysisLogic::StockAnalysisLogic(ReportPorts ports)
@@ -13,9 +12,8 @@ StockAnalysisLogic::StockAnalysisLogic(ReportPorts ports)
 
 void StockAnalysisLogic::initConstant()
 {
-    // The page offers no filter sheet; the filter state is kept for the list base only. Each
-    // stock report starts from a filter state of its own.
-    DI::remove<CommonFilterLogic>(QStringLiteral("stockAnalysisFilter"), true);
+    // The page offers no filter sheet; the filter state is kept for the list base only. It is
+    // shared with any other stock report still open and goes with the last of them.
     CommonFilterLogic *filter = CommonFilterLogic::obtain(QStringLiteral("stockAnalysisFilter"), FilterLogicTagType::stockAnalysisFilter, this);
     if (filter) {
         filter->tagType = FilterLogicTagType::stockAnalysisFilter;

@@ -6,6 +6,7 @@
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
 #include "route_page.h"
 
+#include "api_center/api/m_permission_api.h"
 #include "router/i_build_page.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/i_router.h"
@@ -336,6 +337,70 @@ TEST_F(StockBillPages, PurchaseListMasksWithoutTheRights)
     QTest::mouseClick(full->supplierBox(), Qt::LeftButton);
     stockSettle();
     EXPECT_EQ(cloud.requestCount(kSupplierList), suppliers); // inert
+}
+
+// The rights follow the permission reload: after the next controller update a right the cloud
+// took away leaves the page (the add buttons, the "供应商" button, the supplier box's tap and its
+// black), and one it gives back returns.
+TEST_F(StockBillPages, PurchaseRightsFollowThePermissionReload)
+{
+    const auto grant = [this](std::initializer_list<AuthNumber> rights) {
+        Json list = Json::array();
+        for (AuthNumber r : rights)
+            list.push_back({{"permission_id", authNumberValue(r)}});
+        cloud.setData("/v1/corporation/role/permission/get", Json{{"list", list}});
+        bool reloaded = false;
+        MPermissionApi::queryOneUserPermission(ApiContext::none(), {}, [&reloaded](BackCode, const QString &, const Json &) {
+            reloaded = true;
+        });
+        return testkit::waitUntil([&reloaded] { return reloaded; });
+    };
+    asStockClerk({AuthNumber::purSee, AuthNumber::purAdd, AuthNumber::purSupplierSee});
+    HDPurPage *page = openPurPage();
+    ASSERT_NE(page, nullptr);
+    PurLogic *logic = page->logic();
+    HDPurListPage *full = page->listPage();
+    HDPurLisAndDetailPage *split = page->splitPage();
+    const auto refreshed = [&] {
+        const size_t asked = cloud.requestCount(kPurList);
+        logic->onRefresh();
+        runListSteps();
+        ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kPurList) > asked; }));
+        ASSERT_TRUE(testkit::waitAnswered(5000, kPurList));
+        stockSettle();
+    };
+    const auto shown = [&](const char *name, QWidget *in) { return in->findChild<QWidget *>(QString::fromLatin1(name)) != nullptr; };
+    const auto nameColour = [full] { return full->supplierName()->palette().color(QPalette::WindowText); };
+    EXPECT_TRUE(shown("purAddButton", full));
+    EXPECT_TRUE(shown("purSupplierButton", full));
+    EXPECT_TRUE(shown("purSplitAdd", split));
+    EXPECT_EQ(nameColour(), IColors::c_text_black());
+
+    ASSERT_TRUE(grant({AuthNumber::purSee}));
+    refreshed();
+    EXPECT_FALSE(shown("purAddButton", full));
+    EXPECT_FALSE(shown("purSupplierButton", full));
+    EXPECT_FALSE(shown("purSplitAdd", split));
+    EXPECT_EQ(nameColour(), IColors::c_text_gray());
+    const size_t suppliers = cloud.requestCount(kSupplierList);
+    QTest::mouseClick(full->supplierBox(), Qt::LeftButton);
+    stockSettle();
+    EXPECT_EQ(cloud.requestCount(kSupplierList), suppliers); // inert
+
+    ASSERT_TRUE(grant({AuthNumber::purSee, AuthNumber::purAdd, AuthNumber::purSupplierSee}));
+    refreshed();
+    QWidget *supplierButton = full->findChild<QWidget *>(QStringLiteral("purSupplierButton"));
+    QWidget *addButton = full->findChild<QWidget *>(QStringLiteral("purAddButton"));
+    ASSERT_NE(supplierButton, nullptr);
+    ASSERT_NE(addButton, nullptr);
+    EXPECT_TRUE(addButton->isVisible());
+    EXPECT_LT(supplierButton->geometry().right(), addButton->geometry().left()); // "供应商" first, at the row's end
+    EXPECT_EQ(addButton->geometry().right() + 16, full->width() - 1);
+    EXPECT_TRUE(shown("purSplitAdd", split));
+    EXPECT_EQ(nameColour(), IColors::c_text_black());
+    const qsizetype pages = opened.size();
+    QTest::mouseClick(addButton, Qt::LeftButton, {}, addButton->rect().center());
+    EXPECT_TRUE(testkit::waitUntil([&] { return opened.size() > pages; })); // the new button opens the editor
 }
 
 TEST_F(StockBillPages, SplitViewShowsTheDetailWithItsActions)

@@ -4,12 +4,18 @@
 #include "api_center/api/user_api.h"
 #include "api_center/api/v_code_api.h"
 #include "api_center/model/user/login_helper.h"
+#include "common/config_center/i_environment.h"
+#include "common/helper_center/call_context.h"
 #include "common/helper_center/helper.h"
 #include "common/i18n/i18n_text.h"
+#include "common/style/i_colors.h"
 #include "common/utils/check.h"
+#include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
+#include "router/i_router.h"
 #include "storage/user_storage.h"
 #include "ui/base/di.h"
+#include "ui/component/dialog/i_text_field_alert.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
@@ -70,6 +76,45 @@ void LoginRegisterLogic::updateCCode(const QString &code)
     c.vCodeLoginSend.userAcct.ccode = code;
     c.registerSend.userAcct.ccode = code;
     c.forgetPwdSend.userAcct.ccode = code;
+}
+
+void LoginRegisterLogic::toChangeEnvironment()
+{
+    if (configGate.toChangeEnvironment())
+        _showTextFieldAlertView();
+}
+
+void LoginRegisterLogic::_showTextFieldAlertView()
+{
+    QPointer<LoginRegisterLogic> self(this);
+    ITextFieldAlertArgs args;
+    args.maxLength = 20;
+    TextSetArgs inMainColour;
+    inMainColour.color = IColors::c_main_default();
+    args.subtitleSet = TextSet::normal(IEnvironment::findCurrentEnvironment(), inMainColour);
+    args.rightTapAutoDismiss = false;
+    args.leftOnTap = [self] {
+        if (self)
+            self->configGate.cancel();
+    };
+    ITextFieldAlert::show(
+        iTr(QStringLiteral("请输入密码验证")),
+        [self](const QString &text) {
+            if (!self || !self->configGate.verify(text.trimmed())) {
+                IToast::showToast(iTr(QStringLiteral("密码验证失败")));
+                return;
+            }
+            IKeyboard::hide();
+            IRouter::pop();
+            self->_toChangeEnvironmentOrSetProxyIP();
+        },
+        QStringLiteral("当前环境"), args);
+}
+
+void LoginRegisterLogic::_toChangeEnvironmentOrSetProxyIP()
+{
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/custom_config"), ITransition::present), NestNavID::appMain,
+                            CallContext::guard(this, [this](const PopArguments &) { configGate.pageClosed(); }));
 }
 
 void LoginRegisterLogic::toLogin()

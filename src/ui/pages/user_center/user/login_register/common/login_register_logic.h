@@ -31,6 +31,13 @@ public:
     // Taps on the login view's top area, the way into the hidden configuration page.
     int configTapCount = 0;
     CustomConfigGate configGate{&configTapCount};
+    // One tap on the top area: from the tenth on, each asks for the access code.
+    void toChangeEnvironment();
+    // The access-code dialog: "取消" counts from 0 again; the right code opens the hidden page, a
+    // wrong one leaves the dialog open.
+    void _showTextFieldAlertView();
+    // The hidden configuration page on the main navigator; its return counts from 0 again.
+    void _toChangeEnvironmentOrSetProxyIP();
     // One countdown step; tests shorten it.
     int countDownTickMs = 1000;
 

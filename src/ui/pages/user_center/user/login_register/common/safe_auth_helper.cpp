@@ -110,7 +110,7 @@ void SafeAuthHelper::onInterceptOrvaneProtocolUrl(const QString &text)
     if (!message)
         return;
     if (message->func != QLatin1String("captcha")) {
-        IToast::showToast(iTr(QStringLiteral("此功能入口暂未开放")));
+        IToast::showToast(QStringLiteral("此功能入口暂未开放"));
         return;
     }
     const Json &p = message->parameter;

@@ -5,12 +5,47 @@
 #include "ui/pages/user_center/user/login_register/common/login_center.h"
 #include "ui/pages/user_center/user/login_register/common/login_register_logic.h"
 
-WxLoginFlow::WxLoginFlow(LoginRegisterLogic *logic, QObject *parent, int periodMs) : QObject(parent), _logic(logic)
+namespace {
+
+// The check runs on the shared controller's context: a flow gone meanwhile only leaves its poller
+// where it is.
+void checkUnionId(QPointer<LoginRegisterLogic> logic, QPointer<WxLoginFlow> flow, const QString &key,
+                  const WeiXinLogin &answer)
+{
+    if (!logic)
+        return;
+    WeiXinApi::checkWeiXinUnionId(
+        logic.data(),
+        [flow, logic, key, answer](BackCode code, const QString &) {
+            if (code == BackCode::a02501) {
+                WeiXinApi::updateWeiXinKey(QStringLiteral("register"), key, answer.uid, answer.union_id);
+                if (flow)
+                    flow->poller().resume();
+            } else if (logic) {
+                logic->qrCodeStatus = code == BackCode::a02500 ? QRCodeStatus::expire : QRCodeStatus::error;
+            }
+        },
+        key,
+        [flow](BackCode, const QString &, const Json &) {
+            if (flow)
+                flow->poller().resume();
+        },
+        answer.union_id);
+}
+
+} // namespace
+
+WxLoginFlow::WxLoginFlow(LoginRegisterLogic *logic, QObject *parent, int periodMs)
+    : QObject(parent), _logic(logic), _periodMs(periodMs)
+{
+}
+
+void WxLoginFlow::_setStreamMonitor()
 {
     _poller.setStreamMonitor([this](int count, std::function<void()> done) {
         done();
         _poll(count);
-    }, periodMs);
+    }, _periodMs);
 }
 
 WxLoginFlow::~WxLoginFlow() { _poller.stop(); }
@@ -70,8 +105,7 @@ void WxLoginFlow::_poll(int count)
                 self->_last = answer;
             if (answer.status == 1 && !answer.union_id.isEmpty()) {
                 logic->qrCodeStatus = QRCodeStatus::didScan;
-                if (self)
-                    self->_checkWeiXinUnionId(key, answer);
+                checkUnionId(logic, self, key, answer);
             } else if (!answer.union_id.isEmpty() && (!answer.phone.isEmpty() || !answer.email.isEmpty())) {
                 LoginCenter::instance().weiXinAuthLoginRegister(logic.data(), key, answer, [logic](BackCode, const QString &) {
                     if (logic)
@@ -87,27 +121,4 @@ void WxLoginFlow::_poll(int count)
         });
 }
 
-void WxLoginFlow::_checkWeiXinUnionId(const QString &key, const WeiXinLogin &answer)
-{
-    if (!_logic)
-        return;
-    QPointer<WxLoginFlow> self(this);
-    QPointer<LoginRegisterLogic> logic = _logic;
-    WeiXinApi::checkWeiXinUnionId(
-        logic.data(),
-        [self, logic, key, answer](BackCode code, const QString &) {
-            if (code == BackCode::a02501) {
-                WeiXinApi::updateWeiXinKey(QStringLiteral("register"), key, answer.uid, answer.union_id);
-                if (self)
-                    self->_poller.resume();
-            } else if (logic) {
-                logic->qrCodeStatus = code == BackCode::a02500 ? QRCodeStatus::expire : QRCodeStatus::error;
-            }
-        },
-        key,
-        [self](BackCode, const QString &, const Json &) {
-            if (self)
-                self->_poller.resume();
-        },
-        answer.union_id);
-}
+void WxLoginFlow::_checkWeiXinUnionId(const QString &key, const WeiXinLogin &answer) { checkUnionId(_logic, this, key, answer); }

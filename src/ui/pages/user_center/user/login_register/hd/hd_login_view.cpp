@@ -1,12 +1,10 @@
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
 
-#include "common/config_center/i_environment.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
-#include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/component/toast/i_toast.h"
 #include "common/i18n/i18n_text.h"
@@ -109,10 +107,7 @@ HDLoginView::HDLoginView(QWidget *parent) : QWidget(parent)
     mid->addWidget(_code);
 
     _forget = loginui::textButton(iTr(QStringLiteral("忘记密码?")), QStringLiteral("forgetPwd"), IColors::c_main_default().name());
-    connect(_forget, &QPushButton::clicked, this, [] {
-        IKeyboard::hide();
-        IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_forget_pwd")), NestNavID::loginRegister);
-    });
+    connect(_forget, &QPushButton::clicked, this, &HDLoginView::_toForgetPassword);
     mid->addWidget(loginui::agreementRow(_logic->agreeVCodeLogin(), [this](bool on) { _logic->updateAgreeVCodeLogin(on); }, _forget));
 
     auto *login = loginui::primaryButton(iTr(QStringLiteral("登录")), QStringLiteral("login"));
@@ -240,34 +235,14 @@ void HDLoginView::changeFocus()
 void HDLoginView::tapTopArea()
 {
     IKeyboard::hide();
-    if (!_logic->configGate.toChangeEnvironment())
-        return;
-    QPointer<LoginRegisterLogic> logic = _logic;
-    ITextFieldAlertArgs args;
-    args.maxLength = 20;
-    args.subtitleSet = TextSet::normal(IEnvironment::findCurrentEnvironment(), TextSetArgs{.color = IColors::c_main_default()});
-    args.rightTapAutoDismiss = false;
-    args.leftOnTap = [logic] {
-        if (logic)
-            logic->configGate.cancel();
-    };
-    ITextFieldAlertView::show(
-        iTr(QStringLiteral("请输入密码验证")),
-        [logic](const QString &text) {
-            const QString code = text.trimmed();
-            if (!logic || !logic->configGate.verify(code)) {
-                IToast::showToast(iTr(QStringLiteral("密码验证失败")));
-                return;
-            }
-            IKeyboard::hide();
-            IRouter::pop();
-            IRouter::jumpToNextPage(SendArguments(QStringLiteral("/custom_config"), ITransition::present), NestNavID::appMain,
-                                    CallContext::guard(logic.data(), [logic](const PopArguments &) {
-                                        if (logic)
-                                            logic->configGate.pageClosed();
-                                    }));
-        },
-        QStringLiteral("当前环境"), args);
+    if (_logic)
+        _logic->toChangeEnvironment();
+}
+
+void HDLoginView::_toForgetPassword()
+{
+    IKeyboard::hide();
+    IRouter::jumpToNextPage(SendArguments(QStringLiteral("/hd_forget_pwd")), NestNavID::loginRegister);
 }
 
 void HDLoginView::hotkeyCallBack(Hotkey hotkey)

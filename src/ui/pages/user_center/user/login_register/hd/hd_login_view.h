@@ -21,6 +21,8 @@ public:
     void hotkeyCallBack(Hotkey hotkey);
     void changeFocus();
     void _toSendVCode();
+    void _toForgetPassword();
+    // The developer entry: hides the keyboard and counts the tap in the controller.
     void tapTopArea();
     void signIn(); // the debounced "登录"
 

@@ -32,7 +32,7 @@ HDWeiXinLoginRegisterView::HDWeiXinLoginRegisterView(const SendArguments &argume
     mid->addSpacing(30);
     _panel = new WeiXinAuthQRCode(WhereWxAuth::scanQrCodeLoginRegister, _logic->qrCodeKey(), _logic->qrCodeStatus(), [this] {
         MineLogUtil::log("点击刷新");
-        _flow->_fetchWeiXinLoginQrCodeKey();
+        _fetchWeiXinLoginQrCodeKey();
     });
     mid->addWidget(_panel, 0, Qt::AlignHCenter);
     mid->addSpacing(30);
@@ -44,7 +44,19 @@ HDWeiXinLoginRegisterView::HDWeiXinLoginRegisterView(const SendArguments &argume
 
     connect(&_logic->qrCodeKey, &RxBase::changed, this, &HDWeiXinLoginRegisterView::refresh);
     connect(&_logic->qrCodeStatus, &RxBase::changed, this, &HDWeiXinLoginRegisterView::refresh);
-    _flow->loadDataFromNetwork();
+    _setStreamMonitor();
+    loadDataFromNetwork();
+}
+
+void HDWeiXinLoginRegisterView::_setStreamMonitor() { _flow->_setStreamMonitor(); }
+
+void HDWeiXinLoginRegisterView::loadDataFromNetwork() { _fetchWeiXinLoginQrCodeKey(); }
+
+void HDWeiXinLoginRegisterView::_fetchWeiXinLoginQrCodeKey() { _flow->_fetchWeiXinLoginQrCodeKey(); }
+
+void HDWeiXinLoginRegisterView::_checkWeiXinUnionId(const QString &key, const WeiXinLogin &answer)
+{
+    _flow->_checkWeiXinUnionId(key, answer);
 }
 
 HDWeiXinLoginRegisterView::~HDWeiXinLoginRegisterView()

@@ -9,6 +9,7 @@
 class LoginRegisterLogic;
 class QLabel;
 class WeiXinAuthQRCode;
+struct WeiXinLogin;
 class WxLoginFlow;
 
 class HDWeiXinLoginRegisterView : public QWidget {
@@ -22,6 +23,13 @@ public:
     WeiXinAuthQRCode *panel() const { return _panel; }
     WxLoginFlow *flow() const { return _flow; }
     void _toRegister();
+    // The poller's poll, every two seconds.
+    void _setStreamMonitor();
+    // Fetches the key (at creation).
+    void loadDataFromNetwork();
+    // A new key: the poller stops until it has come (at creation and on every refresh).
+    void _fetchWeiXinLoginQrCodeKey();
+    void _checkWeiXinUnionId(const QString &key, const WeiXinLogin &answer);
 
 private:
     void refresh();

@@ -5,9 +5,12 @@
 #include "common/style/i_colors.h"
 #include "common/utils/i_debounce.h"
 #include "router/i_router.h"
+#include "router/navigator.h"
 #include "storage/user_storage.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
+#include "ui/component/textfield/i_normal_text_field.h"
+#include "ui/component/textfield/i_text_controller.h"
 #include "ui/component/toast/i_toast.h"
 #include "ui/pages/user_center/user/user_info/common/user_info_logic.h"
 #include "ui/pages/user_center/user/user_info/hd/hd_bind_wx_view.h"
@@ -37,13 +40,22 @@ void toModifyNickname(UserInfoLogic *logic)
     args.text = logic->curOperator().operator_name;
     args.maxLength = 20;
     args.rightTapAutoDismiss = false;
-    ITextFieldAlertView::show(
-        QStringLiteral("请输入昵称"),
+    // No hint: the alert itself refuses an empty entry ("请输入内容"); the field still reads
+    // "请输入昵称".
+    Route *route = ITextFieldAlertView::show(
+        QString(),
         [guarded](const QString &text) {
             if (guarded)
                 guarded->changeNickname(text, [] { IRouter::pop(); });
         },
         QStringLiteral("昵称"), args);
+    auto *alert = route && route->widget() ? route->widget()->findChild<ITextFieldAlertView *>() : nullptr;
+    QWidget *editor = alert && alert->normalField() ? alert->normalField()->editor() : nullptr;
+    const QString hint = QStringLiteral("请输入昵称");
+    if (auto *line = qobject_cast<ITextController *>(editor))
+        line->setPlaceholderText(hint);
+    else if (auto *lines = qobject_cast<IGrowingTextEdit *>(editor))
+        lines->setPlaceholderText(hint);
 }
 
 void toModifyPhone(UserInfoLogic *logic, bool phoneLayout)

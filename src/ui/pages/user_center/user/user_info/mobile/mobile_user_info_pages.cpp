@@ -171,7 +171,10 @@ QLabel *mobileUcPhoneLine(UserInfoLogic *logic)
 
 MobileUserInfoPage::MobileUserInfoPage(QWidget *parent) : QWidget(parent)
 {
-    QVBoxLayout *content = mobileUcPage(this, QStringLiteral("MobileUserInfoPage"), QStringLiteral("账号信息"));
+    QVBoxLayout *col = mobileUcColumn(this, QStringLiteral("MobileUserInfoPage"));
+    col->addWidget(mobileUcBar(QStringLiteral("账号信息"), std::nullopt, this));
+    QVBoxLayout *content = nullptr;
+    col->addWidget(mobileUcList(false, &content), 1);
     _logic = UserInfoLogic::obtain();
     _logic->chooseAvatarFiles = [] { return IPhotoPicker::openFile(QStringLiteral("图片 (*.jpg *.png *.jpeg)")); };
     // Each row sits in a holder of its caption's name; rebuild puts a new row in it.
@@ -202,7 +205,11 @@ MobileUserInfoPage::MobileUserInfoPage(QWidget *parent) : QWidget(parent)
         a.rightOnTap = [] { LoginCenter::instance().loginReminder.logout(); };
         ICommonAlertView::show(a);
     });
-    mobileUcAddButton(content, logout);
+    // Fixed under the list: it stays at the bottom however long the list grows.
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(20, 0, 20, 20);
+    bottom->addWidget(logout);
+    col->addLayout(bottom);
 
     // At once: the rows follow the operator.
     connect(&_logic->curOperator, &RxBase::changed, this, &MobileUserInfoPage::rebuild);
