@@ -195,10 +195,10 @@ QPushButton *sendCodeButton(Rx<int> &countDown, std::function<void()> onSend, in
     const auto refresh = [b, value, px] {
         const int n = value();
         if (n == 60) {
-            b->setText(iTr(QStringLiteral("获取验证码")));
+            b->setText(QStringLiteral("获取验证码"));
             b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: %2px; }").arg(main()).arg(px));
         } else {
-            b->setText(QString::number(n) + iTr(QStringLiteral("秒后重新发送")));
+            b->setText(QString::number(n) + QStringLiteral("秒后重新发送"));
             b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgba(0,0,0,0.6); font-size: %1px; }").arg(px));
         }
     };
