@@ -11,6 +11,7 @@
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/component/textfield/number_keyborad/i_number_text_field_follower.h"
 #include "common/helper_center/global.h"
+#include "common/utils/mine_log_util.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
@@ -114,6 +115,7 @@ protected:
     }
 };
 
+// Titles by operation; the set-up logs the route arguments it was opened with.
 TEST_F(HDMarketingEdit, TitlesByOperation)
 {
     struct Row {
@@ -122,6 +124,16 @@ TEST_F(HDMarketingEdit, TitlesByOperation)
         int64_t id;
         QString title;
     };
+    QStringList logged;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logged](const QString &line) { logged << line.trimmed(); });
+    struct Restore {
+        ~Restore()
+        {
+            MineLogUtil::setConsoleSink({});
+            MineLogUtil::setConsoleEnabled(false);
+        }
+    } restore;
     for (const Row &r : {Row{Operation::add, 1, 0, QStringLiteral("创建限时折扣")}, Row{Operation::add, 2, 0, QStringLiteral("创建满减活动")},
                          Row{Operation::modify, 1, 802, QStringLiteral("编辑满减活动")},
                          Row{Operation::copy, 1, 801, QStringLiteral("复制限时折扣")}}) {
@@ -134,6 +146,15 @@ TEST_F(HDMarketingEdit, TitlesByOperation)
         }
         settlePages();
         EXPECT_EQ(page->titleText(), r.title);
+        const QString args =
+            QStringLiteral("argsargsargsargs 11--1-1-1-1{\"routerKey\":\"/hd_marketing_edit\",\"backToRouterKey\":\"\","
+                           "\"transition\":\"ITransition.push\",\"where\":\"FromWhere.none\",\"remark\":\"\",\"tag\":\"\","
+                           "\"params\":{\"id\":%1,\"type\":%2,\"operation\":\"%3\"}}")
+                .arg(r.id)
+                .arg(r.type)
+                .arg(enumName(r.op));
+        EXPECT_TRUE(logged.contains(args)) << logged.join(QLatin1Char('\n')).toStdString();
+        logged.clear();
         if (r.op == Operation::copy) {
             const ActivityBase b = logic->marketing().activity_base;
             EXPECT_EQ(b.start_date, QStringLiteral("2026-12-15"));
