@@ -2,6 +2,7 @@
 // operation, the rows each operation shows, rules with their error lines, week days, the goods
 // table, the pickers and saving through the form.
 #include "../marketing_pages_fixture.h"
+#include "number_panel.h"
 #include "work_clock.h"
 
 #include "ui/component/bar/i_multi_select_bar.h"
@@ -9,7 +10,6 @@
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
-#include "ui/component/textfield/number_keyborad/i_number_text_field_follower.h"
 #include "common/helper_center/global.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
@@ -61,28 +61,6 @@ protected:
         return cell ? cell->findChild<QLineEdit *>() : nullptr;
     }
 
-    static NumberKeyboardOverlay *openPanel()
-    {
-        const auto &entries = Global::instance().overlayEntries;
-        return entries.isEmpty() ? nullptr : qobject_cast<NumberKeyboardOverlay *>(entries.first().data());
-    }
-
-    // Closes the keyboard as a user does: a tap on the barrier beside the number panel when one is
-    // open, else the focus elsewhere.
-    static void closeKeyboard(QWidget *edit)
-    {
-        if (NumberKeyboardOverlay *overlay = openPanel()) {
-            const QRect panel = overlay->panel() ? overlay->panel()->geometry() : QRect();
-            QPoint at(2, 2);
-            if (panel.contains(at))
-                at = QPoint(overlay->width() - 3, overlay->height() - 3);
-            QTest::mouseClick(overlay, Qt::LeftButton, {}, at);
-        } else {
-            edit->clearFocus();
-        }
-        QApplication::processEvents();
-    }
-
     // Types into a field as a user does: focus, keys, the keyboard closed.
     void typeInto(QWidget *cell, const QString &text)
     {
@@ -95,7 +73,7 @@ protected:
         edit->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         typeKeys(edit, text);
-        closeKeyboard(edit);
+        testkit::closeKeyboard(edit);
         // A closing field may ask the form to be laid out again: the next field is the new one.
         ASSERT_TRUE(testkit::waitUntil([form] { return !form || !form->isRebuildPending(); }));
         settlePages();
@@ -263,14 +241,14 @@ TEST_F(HDMarketingEdit, RuleAmountsAreCheckedWhenTheKeyboardCloses)
         ASSERT_NE(edit, nullptr);
         edit->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
-        EXPECT_EQ(openPanel() != nullptr, r.touch);
+        EXPECT_EQ(testkit::openNumberPanel() != nullptr, r.touch);
         typeKeys(edit, QStringLiteral("50"));
         settlePages();
         EXPECT_EQ(form->ruleCells(1).first->findChild<QLineEdit *>(), edit) << "the field typed in stays";
         EXPECT_EQ(form->ruleErrors(1).first, QString());
         switch (r.close) {
         case Close::sureKey: {
-            NumberKeyboardOverlay *overlay = openPanel();
+            NumberKeyboardOverlay *overlay = testkit::openNumberPanel();
             ASSERT_NE(overlay, nullptr);
             auto *keys = overlay->findChild<INumberKeyboardView *>();
             ASSERT_NE(keys, nullptr);
@@ -278,11 +256,11 @@ TEST_F(HDMarketingEdit, RuleAmountsAreCheckedWhenTheKeyboardCloses)
             break;
         }
         case Close::barrierTap:
-        case Close::focusElsewhere: closeKeyboard(edit); break;
+        case Close::focusElsewhere: testkit::closeKeyboard(edit); break;
         }
         ASSERT_TRUE(testkit::waitUntil([form] { return !form->isRebuildPending(); }));
         settlePages();
-        EXPECT_EQ(openPanel(), nullptr);
+        EXPECT_EQ(testkit::openNumberPanel(), nullptr);
         EXPECT_EQ(form->ruleErrors(1).first, QStringLiteral("需大于上个规则的金额"));
         EXPECT_DOUBLE_EQ(page->logic()->marketing().activity_full_disc_rules[1].full_amt, 50.0);
         window.reset();
