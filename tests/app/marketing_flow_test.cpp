@@ -5,6 +5,7 @@
 // made, edited and copied. The sandbox runs on the machine's clock: the range picker answers with
 // its dates, and the week days include its today.
 #include "frame_flow_fixture.h"
+#include "number_panel.h"
 
 #include "ui/component/bar/i_multi_select_bar.h"
 #include "ui/component/cell/hd_input_cells.h"
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 
 namespace {
 
@@ -116,7 +118,12 @@ protected:
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
             QApplication::sendEvent(editor, &release);
         }
-        editor->clearFocus();
+        QPointer<HDMarketingView> form;
+        for (QWidget *w = cell; w && !form; w = w->parentWidget())
+            form = qobject_cast<HDMarketingView *>(w);
+        testkit::closeKeyboard(editor);
+        // A closing amount field may have the form laid out again: the next cell is the new one.
+        ASSERT_TRUE(testkit::waitUntil([form] { return !form || !form->isRebuildPending(); }));
         testkit::spin(30);
     }
     void tapNamed(QWidget *root, const QString &name)

@@ -270,9 +270,9 @@ TEST_F(MemberFlow, SubTabsInTheFrameTitleSwitchThePage)
     EXPECT_EQ(count(kMemberFlowStoredRecords), records + 1);
 }
 
-// A clerk with the stored-value right alone: one sub-tab, which the frame's title bar still shows
-// as a one-tab bar, and the frame's return to the tab reaches the stored-value records' controller.
-TEST_F(MemberFlow, OnlyTheStoredValueRightShowsAOneTabBar)
+// A clerk with the stored-value right alone: one sub-tab, no tab bar but the member menu's own
+// title, and the frame's return to the tab reaches the stored-value records' controller.
+TEST_F(MemberFlow, OnlyTheStoredValueRightShowsTheMenuTitle)
 {
     signIn(false);
     servePermissions({412, 419}); // the member menu and the stored-value records
@@ -291,14 +291,10 @@ TEST_F(MemberFlow, OnlyTheStoredValueRightShowsAOneTabBar)
     ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<HDStoreRecordPage *>(page->pageView()->currentWidget()) != nullptr; }));
     EXPECT_EQ(page->pageView()->count(), 1);
     EXPECT_EQ(DI::find<TabMemberLogic>()->currentMenu.mark, MenuMark::memStoreRecord);
-    ISlidingSegmentBase *bar = nullptr;
     for (auto *b : frame()->findChildren<ISlidingSegmentBase *>(QStringLiteral("MemberTitleTabs")))
-        if (b->isVisible())
-            bar = b;
-    ASSERT_NE(bar, nullptr) << "a one-tab bar in the title";
-    EXPECT_EQ(bar->count(), 1);
-    EXPECT_EQ(bar->selectedIndex(), 0);
-    EXPECT_EQ(frame()->centerTitle()->title(), nullptr) << "no plain title beside the bar";
+        EXPECT_FALSE(b->isVisible()) << "no tab bar for one sub-tab";
+    ASSERT_NE(frame()->centerTitle()->title(), nullptr);
+    EXPECT_EQ(frame()->centerTitle()->title()->plainText(), QStringLiteral("会员"));
     ASSERT_TRUE(waitCount(kMemberFlowStoredRecords, 1)) << askedPaths();
     savePicture(QStringLiteral("member_flow_one_right_1366x768.png"));
     window->resize(1920, 1080);

@@ -359,6 +359,15 @@ void ISelectiveCell::build()
     const bool navigation = _args.checkers.isEmpty();
     row->setContentsMargins(kBoxMargin, 0, _args.valueTail ? 0 : kBoxMargin, 0);
     row->setSpacing(0);
+    if (_args.showRedStar && !titleLine) {
+        // No title to follow: the mark stands before the value.
+        QWidget *star = _args.redStar ? _args.redStar : ICellText::redStar(10, 14);
+        _args.redStar = nullptr;
+        star->setParent(box);
+        star->setObjectName(QStringLiteral("redStar"));
+        star->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(star, 0, Qt::AlignVCenter);
+    }
     auto *valueHolder = new QWidget(box);
     valueHolder->setObjectName(QStringLiteral("valueHolder"));
     valueHolder->setAttribute(Qt::WA_TransparentForMouseEvents);

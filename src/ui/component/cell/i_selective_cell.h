@@ -47,7 +47,7 @@ struct ISelectiveCellArgs {
     QString subtitle;
     MarkPosition titlePosition = MarkPosition::top;
     QWidget *titleTail = nullptr; // taken over
-    bool showRedStar = false;
+    bool showRedStar = false; // after the title; before the value when there is no title
     QWidget *redStar = nullptr; // taken over
     QList<FilterChecker> checkers;
     bool multiChoice = false;

@@ -172,6 +172,38 @@ TEST_F(SelectiveCell, SubtitleOnlyWithTheTitleOnTop)
     }
 }
 
+// The required mark follows a title; a row without one shows it before the value, inside the box.
+TEST_F(SelectiveCell, RedStarAfterTheTitleOrBeforeTheValue)
+{
+    struct Row {
+        const char *title;
+        bool star;
+    } rows[] = {{"账户", true}, {"", true}, {"", false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.title) + (row.star ? " star" : " none"));
+        ISelectiveCell *c = make({opt(QStringLiteral("全部账户"), "all")}, {.title = row.title, .showRedStar = row.star, .checkers = options(2)});
+        auto *star = c->findChild<ICommonText *>("redStar");
+        ASSERT_EQ(star != nullptr, row.star);
+        if (!star)
+            continue;
+        EXPECT_TRUE(star->isVisible());
+        EXPECT_EQ(star->plainText(), QStringLiteral("*"));
+        const QRect at(star->mapTo(c, QPoint()), star->size());
+        const QRect box(c->valueBox()->mapTo(c, QPoint()), c->valueBox()->size());
+        const QRect value(c->valueView()->mapTo(c, QPoint()), c->valueView()->size());
+        if (*row.title) {
+            auto *title = c->findChild<ICommonText *>("cellTitle");
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(at.left(), title->mapTo(c, QPoint()).x() + title->width());
+            EXPECT_LT(at.bottom(), box.top());
+        } else {
+            EXPECT_TRUE(box.contains(at));
+            EXPECT_LE(at.right(), value.left());
+        }
+        delete c;
+    }
+}
+
 TEST_F(SelectiveCell, SingleChoice)
 {
     for (bool now : {true, false}) {

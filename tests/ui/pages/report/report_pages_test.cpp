@@ -9,6 +9,7 @@
 
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/trend/chart_view.h"
@@ -556,6 +557,13 @@ TEST_F(ReportPages, FundPageRingsLegendAndHover)
     EXPECT_EQ(page->legendSizes(), (QList<int>{12, 12, 12, 13, 12}));
     EXPECT_EQ(page->views()->showingSections(logic->incomeParts())[0].radius, 14);
     EXPECT_FALSE(logic->fundAccounts().isEmpty());
+    // The account filter carries the required mark before its value; the trade type none.
+    ASSERT_NE(page->accountCell(), nullptr);
+    auto *star = page->accountCell()->findChild<QWidget *>(QStringLiteral("redStar"));
+    ASSERT_NE(star, nullptr);
+    EXPECT_TRUE(star->isVisible());
+    EXPECT_TRUE(page->accountCell()->valueBox()->isAncestorOf(star));
+    EXPECT_EQ(page->tradeTypeCell()->findChild<QWidget *>(QStringLiteral("redStar")), nullptr);
     picture(QStringLiteral("report_fund_hovered"));
     pictureAt(page, QStringLiteral("report_fund_hovered_1920x1080"), QSize(1920, 1080));
     // Into the hole and beside the ring the chart reports no section, and the enlarged one goes back.

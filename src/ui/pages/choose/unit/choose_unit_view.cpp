@@ -11,6 +11,7 @@
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/cell/i_switcher_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_multi_normal_text_field_alert.h"
 #include "ui/component/dialog/i_show_alert_sheet.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/empty/i_empty_view.h"
@@ -242,17 +243,23 @@ void UnitListView::tapRow(int index, QPoint inRow)
 void UnitListView::openCreate()
 {
     QPointer<ChooseUnitViewLogic> guard(_logic);
-    ITextFieldAlertView::show(
-        QStringLiteral("请输入名称"),
-        [guard](const QString &text) {
-            if (!guard)
-                return;
-            guard->toCreateUnit(text, [guard](const Unit &made) {
-                if (guard && guard->onTap)
-                    guard->finishWith({made});
-            });
-        },
-        QStringLiteral("新增单位"), {.autofocus = true, .rightTapAutoDismiss = false});
+    auto name = std::make_shared<NormalAlertFactor>();
+    name->hint = QStringLiteral("请输入名称");
+    IMultiNormalTextFieldAlertArgs args;
+    args.autofocus = true;
+    args.rightButtonText = QStringLiteral("新增并选中");
+    // The alert stays while the unit is made: the controller closes it on success and refuses an
+    // empty name itself.
+    args.rightTapAutoDismiss = false;
+    args.rightOnTap = [guard](const QList<NormalAlertValue> &values) {
+        if (!guard)
+            return;
+        guard->toCreateUnit(values.value(0).value, [guard](const Unit &made) {
+            if (guard && guard->onTap)
+                guard->finishWith({made});
+        });
+    };
+    IMultiNormalTextFieldAlert::show({name}, QStringLiteral("新增单位"), std::move(args));
 }
 
 void UnitListView::openEdit(const Unit &unit)

@@ -68,7 +68,7 @@ void marketingEditSetUp(MarketingEditLogic *logic, const SendArguments &argument
         break;
     }
     logic->operation = s.operation;
-    MineLogUtil::log(QStringLiteral("argsargsargsargs 11--1-1-1-1") + QString::fromStdString(s.toJson().dump()));
+    MineLogUtil::log(QStringLiteral("argsargsargsargs 11--1-1-1-1") + QString::fromStdString(arguments.toJson().dump()));
 }
 
 QString marketingEditTitle(const MarketingEditLogic *logic)

@@ -565,12 +565,6 @@ QWidget *HDMarketingView::_content(QWidget *parent)
                 if (lp)
                     lp->validateRule();
             };
-            // Checked when the field is left too: the keyboard closes only once the next field is
-            // typed in, and the check's rebuild would take that field away under the typing.
-            aa.focusStatusCallback = [lp](bool hasFocus, const QString &) {
-                if (lp && !hasFocus)
-                    lp->validateRule();
-            };
             const int index = i;
             auto *cell = new HDNumberInputCell(QMargins(), QMargins(), [self, index, full](const QString &t) {
                 if (!self)

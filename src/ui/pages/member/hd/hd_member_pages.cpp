@@ -808,7 +808,7 @@ private:
 QWidget *memberTitleTabs(TabMemberLogic *logic, QWidget *parent)
 {
     const QStringList tabs = logic->tabs();
-    if (tabs.isEmpty())
+    if (tabs.size() < 2)
         return nullptr; // the frame shows the member menu's own title
     ISlidingSegmentArgs<int> a;
     for (int i = 0; i < tabs.size(); ++i)

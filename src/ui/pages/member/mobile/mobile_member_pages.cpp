@@ -103,17 +103,24 @@ CommonListView *mobileRecordList(Logic *logic, std::function<QStringList(const R
             CommonListItem one;
             one.cellView = [t](QPainter &p, const QRect &r) {
                 p.setFont(mobileMemberFont(14));
-                const int lineH = r.height() / qMax(1, int(t.size() - 1));
-                // t[0] | t[1] on the first line, then label/value pairs.
+                // The first line, then one line per label/value pair.
+                const int lines = 1 + int(t.size() - 2) / 2;
+                const int lineH = qMin(28, r.height() / qMax(1, lines));
+                // t[0] | t[1] on the first line, then label/value pairs: the bill code follows its
+                // label, the later values stand at the right.
                 p.setPen(IColors::c_text_title());
                 p.drawText(QRect(r.left(), r.top(), r.width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, t.value(0));
                 p.drawText(QRect(r.left(), r.top(), r.width(), lineH), Qt::AlignRight | Qt::AlignVCenter, t.value(1));
                 for (int k = 2; k + 1 < t.size(); k += 2) {
                     const QRect line(r.left(), r.top() + lineH * (k / 2), r.width(), lineH);
                     p.setPen(IColors::c_text_gray());
-                    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, t[k]);
+                    QRect label;
+                    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, t[k], &label);
                     p.setPen(IColors::c_text_title());
-                    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, t[k + 1]);
+                    if (k == 2)
+                        p.drawText(line.adjusted(label.width(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, t[k + 1]);
+                    else
+                        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, t[k + 1]);
                 }
             };
             row.items = {one};

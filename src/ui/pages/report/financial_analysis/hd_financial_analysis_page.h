@@ -87,6 +87,8 @@ public:
     QList<int> legendSizes() const;    // their font sizes
     QWidget *exportEntry() const { return _export; }
     QWidget *accountList() const { return _accounts; }
+    ISelectiveCell *tradeTypeCell() const { return _tradeCell; }
+    ISelectiveCell *accountCell() const { return _acctCell; }
 
     static FinancialAnalysisLogic *obtainLogic(const ReportPorts &ports);
 

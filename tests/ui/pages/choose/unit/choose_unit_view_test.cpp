@@ -6,19 +6,24 @@
 #include "answers.h"
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
+#include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/dialog/i_multi_normal_text_field_alert.h"
 #include "ui/component/dialog/i_text_field_alert_view.h"
 #include "ui/component/empty/i_empty_view.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QListView>
 #include "pictures.h"
+#include "animations.h"
 
 namespace {
 
@@ -80,6 +85,35 @@ protected:
             out << t->plainText();
         return out;
     }
+    // The "新增" alert: one input row.
+    IMultiNormalTextFieldAlert *addAlert() const
+    {
+        return topWidget() ? topWidget()->findChild<IMultiNormalTextFieldAlert *>() : nullptr;
+    }
+    static QWidget *addAlertLine(IMultiNormalTextFieldAlert *a)
+    {
+        auto *cell = a && a->rowViews().size() == 1 ? qobject_cast<HDNormalInputCell *>(a->rowViews().first()) : nullptr;
+        return cell ? cell->field()->editor() : nullptr;
+    }
+    // Types the name as a clerk does (an empty text clears the row) and taps "新增并选中".
+    void answerAddAlert(const QString &text)
+    {
+        IMultiNormalTextFieldAlert *a = addAlert();
+        ASSERT_NE(a, nullptr);
+        QWidget *line = addAlertLine(a);
+        ASSERT_NE(line, nullptr);
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(line, Qt::Key_Backspace);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(line, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(line, &release);
+        }
+        tap(a->rightButton());
+    }
+    // The "编辑" alert.
     ITextFieldAlertView *nameAlert() const { return topWidget() ? topWidget()->findChild<ITextFieldAlertView *>() : nullptr; }
     void answerNameAlert(const QString &text)
     {
@@ -149,6 +183,7 @@ TEST_F(UnitChooserScreen, ListsSearchesAndPicks)
     }
     {
         const QSize shown = window->size();
+        ASSERT_TRUE(testkit::waitTransitionsDone()); // the alert faded in
         for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
             window->resize(size);
             layout();
@@ -191,14 +226,14 @@ TEST_F(UnitChooserScreen, CreateAndChooseHandsTheNewUnitBack)
     ASSERT_NE(v, nullptr);
     tap(v->listView()->addButton());
     settle();
-    answerNameAlert(QStringLiteral("托"));
+    answerAddAlert(QStringLiteral("托"));
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 1));
     ASSERT_TRUE(testkit::waitUntil([this] { return picked.has_value(); }));
     settle();
     ASSERT_EQ(picked->size(), 1);
     EXPECT_EQ(picked->first().name, QStringLiteral("托"));
     EXPECT_GT(picked->first().id, 0);
-    EXPECT_EQ(nameAlert(), nullptr);
+    EXPECT_EQ(addAlert(), nullptr);
     EXPECT_EQ(topWidget()->findChild<ChooseUnitView *>(), nullptr);
     EXPECT_EQ(cloud.requestCount("/v1/baseinfo/unit/create"), 1u);
 }
@@ -336,33 +371,43 @@ TEST_F(UnitChooserScreen, ManagesUnits)
     tapRow(v, 3, v->listView()->editRect(weighRow).center().x()); // a weighing unit has no buttons
     EXPECT_EQ(nameAlert(), nullptr);
 
-    // Create: the dialog stays open on a refusal, closes on success; rows never select here.
+    // Create: "新增单位" with one focused row and "取消" / "新增并选中"; the dialog stays open on a
+    // refusal, closes on success; rows never select here.
     tap(v->listView()->addButton());
     settle();
-    ASSERT_NE(nameAlert(), nullptr);
-    EXPECT_EQ(nameAlert()->titleView()->plainText(), QStringLiteral("新增单位"));
-    EXPECT_EQ(nameAlert()->rightButton()->label().text, QStringLiteral("确定")); // the alert's own, fixed
+    ASSERT_NE(addAlert(), nullptr);
+    EXPECT_TRUE(shownTexts(addAlert()).contains(QStringLiteral("新增单位")));
+    EXPECT_EQ(addAlert()->leftButton()->label().text, QStringLiteral("取消"));
+    EXPECT_EQ(addAlert()->rightButton()->label().text, QStringLiteral("新增并选中"));
+    ASSERT_NE(addAlertLine(addAlert()), nullptr);
+    EXPECT_TRUE(testkit::waitUntil([this] { return addAlertLine(addAlert())->hasFocus(); }));
     {
         const QSize shown = window->size();
+        ASSERT_TRUE(testkit::waitTransitionsDone()); // the alert faded in
         for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
             window->resize(size);
+            main->setGeometry(QRect(QPoint(0, 0), size));
             layout();
             savePicture(QStringLiteral("unit_add_alert_%1.png").arg(size.width()));
         }
         window->resize(shown);
+        main->setGeometry(QRect(QPoint(0, 0), shown));
         layout();
     }
-    answerNameAlert(QStringLiteral("瓶")); // exists already
+    answerAddAlert(QString()); // no name: the controller refuses it, nothing is sent
+    EXPECT_EQ(toasts.last(), QStringLiteral("请输入单位名称"));
+    ASSERT_NE(addAlert(), nullptr);
+    answerAddAlert(QStringLiteral("瓶")); // exists already
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 1));
     EXPECT_EQ(toasts.last(), QStringLiteral("单位已存在"));
-    ASSERT_NE(nameAlert(), nullptr);
+    ASSERT_NE(addAlert(), nullptr);
     // The reload after each success leaves that success's toast standing.
     int dismissed = overlayDismissed;
-    answerNameAlert(QStringLiteral("托"));
+    answerAddAlert(QStringLiteral("托"));
     ASSERT_TRUE(waitCount("/v1/baseinfo/unit/create", 2));
     ASSERT_TRUE(waitCount(kUnitListPath, 2));
     layout();
-    EXPECT_EQ(nameAlert(), nullptr);
+    EXPECT_EQ(addAlert(), nullptr);
     EXPECT_EQ(toasts.last(), QStringLiteral("创建成功"));
     EXPECT_EQ(overlayDismissed, dismissed);
     EXPECT_EQ(rowNames(v).last(), QStringLiteral("托"));

@@ -2,12 +2,16 @@
 // operation, the rows each operation shows, rules with their error lines, week days, the goods
 // table, the pickers and saving through the form.
 #include "../marketing_pages_fixture.h"
+#include "number_panel.h"
 #include "work_clock.h"
 
 #include "ui/component/bar/i_multi_select_bar.h"
 #include "ui/component/cell/hd_input_cells.h"
 #include "ui/component/textfield/i_normal_text_field.h"
 #include "ui/component/textfield/i_number_text_field.h"
+#include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
+#include "common/helper_center/global.h"
+#include "common/utils/mine_log_util.h"
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/component/file_image/i_image.h"
 #include "ui/pages/marketing/hd/hd_marketing_edit_page.h"
@@ -57,7 +61,7 @@ protected:
         return cell ? cell->findChild<QLineEdit *>() : nullptr;
     }
 
-    // Types into a field as a user does: focus, keys, focus elsewhere.
+    // Types into a field as a user does: focus, keys, the keyboard closed.
     void typeInto(QWidget *cell, const QString &text)
     {
         auto *named = qobject_cast<HDNormalInputCell *>(cell);
@@ -69,8 +73,7 @@ protected:
         edit->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         typeKeys(edit, text);
-        edit->clearFocus();
-        QApplication::processEvents();
+        testkit::closeKeyboard(edit);
         // A closing field may ask the form to be laid out again: the next field is the new one.
         ASSERT_TRUE(testkit::waitUntil([form] { return !form || !form->isRebuildPending(); }));
         settlePages();
@@ -90,6 +93,7 @@ protected:
     }
 };
 
+// Titles by operation; the set-up logs the route arguments it was opened with.
 TEST_F(HDMarketingEdit, TitlesByOperation)
 {
     struct Row {
@@ -98,6 +102,16 @@ TEST_F(HDMarketingEdit, TitlesByOperation)
         int64_t id;
         QString title;
     };
+    QStringList logged;
+    MineLogUtil::setConsoleEnabled(true);
+    MineLogUtil::setConsoleSink([&logged](const QString &line) { logged << line.trimmed(); });
+    struct Restore {
+        ~Restore()
+        {
+            MineLogUtil::setConsoleSink({});
+            MineLogUtil::setConsoleEnabled(false);
+        }
+    } restore;
     for (const Row &r : {Row{Operation::add, 1, 0, QStringLiteral("创建限时折扣")}, Row{Operation::add, 2, 0, QStringLiteral("创建满减活动")},
                          Row{Operation::modify, 1, 802, QStringLiteral("编辑满减活动")},
                          Row{Operation::copy, 1, 801, QStringLiteral("复制限时折扣")}}) {
@@ -110,6 +124,15 @@ TEST_F(HDMarketingEdit, TitlesByOperation)
         }
         settlePages();
         EXPECT_EQ(page->titleText(), r.title);
+        const QString args =
+            QStringLiteral("argsargsargsargs 11--1-1-1-1{\"routerKey\":\"/hd_marketing_edit\",\"backToRouterKey\":\"\","
+                           "\"transition\":\"ITransition.push\",\"where\":\"FromWhere.none\",\"remark\":\"\",\"tag\":\"\","
+                           "\"params\":{\"id\":%1,\"type\":%2,\"operation\":\"%3\"}}")
+                .arg(r.id)
+                .arg(r.type)
+                .arg(enumName(r.op));
+        EXPECT_TRUE(logged.contains(args)) << logged.join(QLatin1Char('\n')).toStdString();
+        logged.clear();
         if (r.op == Operation::copy) {
             const ActivityBase b = logic->marketing().activity_base;
             EXPECT_EQ(b.start_date, QStringLiteral("2026-12-15"));
@@ -189,6 +212,63 @@ TEST_F(HDMarketingEdit, FullReductionThroughTheForm)
     EXPECT_DOUBLE_EQ(body["activity_full_disc_rules"][0]["reduce_amt"].get<double>(), 10.0);
     EXPECT_EQ(body["activity_full_disc_rules"][0]["seq"], 1);
     ASSERT_TRUE(testkit::waitUntil([this] { return !pops.isEmpty(); }));
+}
+
+// A rule's amounts are checked when the field's keyboard closes: on a touch till when its number
+// panel goes (the confirm key or a tap beside it), elsewhere when the field is left. Typing checks
+// nothing, so no error line is laid out under the clerk's fingers.
+TEST_F(HDMarketingEdit, RuleAmountsAreCheckedWhenTheKeyboardCloses)
+{
+    enum class Close { sureKey, barrierTap, focusElsewhere };
+    struct Row {
+        const char *name;
+        bool touch;
+        Close close;
+    };
+    const bool touch = Global::instance().isTouchScreen;
+    for (const Row &r : {Row{"the panel's confirm key", true, Close::sureKey}, Row{"a tap beside the panel", true, Close::barrierTap},
+                         Row{"no touch screen: the field left", false, Close::focusElsewhere}}) {
+        SCOPED_TRACE(r.name);
+        Global::instance().isTouchScreen = r.touch;
+        HDMarketingEditPage *page = openEditor(Operation::add, 2);
+        ASSERT_NE(page, nullptr);
+        HDMarketingView *form = page->form();
+        typeInto(form->ruleCells(0).first, QStringLiteral("100"));
+        page->logic()->addRule(); // the button's own taps are debounced across the rows
+        ASSERT_TRUE(testkit::waitUntil([form] { return !form->isRebuildPending(); }));
+        settlePages();
+        QLineEdit *edit = editorOf(form->ruleCells(1).first);
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(testkit::openNumberPanel() != nullptr, r.touch);
+        typeKeys(edit, QStringLiteral("50"));
+        settlePages();
+        EXPECT_EQ(form->ruleCells(1).first->findChild<QLineEdit *>(), edit) << "the field typed in stays";
+        EXPECT_EQ(form->ruleErrors(1).first, QString());
+        switch (r.close) {
+        case Close::sureKey: {
+            NumberKeyboardOverlay *overlay = testkit::openNumberPanel();
+            ASSERT_NE(overlay, nullptr);
+            auto *keys = overlay->findChild<INumberKeyboardView *>();
+            ASSERT_NE(keys, nullptr);
+            QTest::mouseClick(keys, Qt::LeftButton, {}, keys->keyRect(QStringLiteral("sure")).center().toPoint());
+            break;
+        }
+        case Close::barrierTap:
+        case Close::focusElsewhere: testkit::closeKeyboard(edit); break;
+        }
+        ASSERT_TRUE(testkit::waitUntil([form] { return !form->isRebuildPending(); }));
+        settlePages();
+        EXPECT_EQ(testkit::openNumberPanel(), nullptr);
+        EXPECT_EQ(form->ruleErrors(1).first, QStringLiteral("需大于上个规则的金额"));
+        EXPECT_DOUBLE_EQ(page->logic()->marketing().activity_full_disc_rules[1].full_amt, 50.0);
+        window.reset();
+        settlePages();
+        DI::reset();
+        ChooseProductHelper::resetForTest();
+    }
+    Global::instance().isTouchScreen = touch;
 }
 
 // A time-limited discount: the discount typed, weekly days ticked 周五 then 周一, all un-ticked

@@ -141,12 +141,9 @@ TEST_F(HDMemberPages, ButtonsFollowTheRights)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->addButton(), nullptr);
     EXPECT_EQ(list->importButton(), nullptr);
-    // One sub-tab only: the frame's title bar still shows it as a one-tab bar.
+    // One sub-tab only: no tab bar, the frame shows the member menu's own title.
     std::unique_ptr<QWidget> one(TabControllers::titleCenter(MenuMark::member, nullptr));
-    auto *bar = dynamic_cast<ISlidingSegmentBase *>(one.get());
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->count(), 1);
-    one.reset();
+    EXPECT_EQ(one, nullptr);
     window.reset();
     settlePages();
     DI::reset();

@@ -3,6 +3,7 @@
 
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/member/mobile/mobile_member_pages.h"
+#include "ui/pages/member/common/store_record_detail_logic.h"
 #include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
@@ -144,6 +145,13 @@ TEST_F(MobileMemberPages, RecordPages)
                                           QString(), std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
     ASSERT_TRUE(testkit::waitUntil([this] { return find<MobileStoreRecordDetailPage>() != nullptr; }));
     ASSERT_TRUE(waitCount("/v1/bill/prepaid/record", 1));
+    // The demo member's records are older than today.
+    TimeItem all;
+    all.begin = QStringLiteral("2000-01-01 00:00:00");
+    all.end = QStringLiteral("2099-12-31 23:59:59");
+    ASSERT_NE(DI::find<StoreRecordDetailLogic>(), nullptr);
+    DI::find<StoreRecordDetailLogic>()->onSelectTime(all);
+    ASSERT_TRUE(waitCount("/v1/bill/prepaid/record", 2));
     shoot(QStringLiteral("mobile_balance_records.png"));
     ASSERT_NO_FATAL_FAILURE(filterIconOpensTheSheet(find<MobileStoreRecordDetailPage>()));
     PrepaidRecord r;
@@ -154,6 +162,9 @@ TEST_F(MobileMemberPages, RecordPages)
                                           std::make_shared<CompanyPreStoreDetailSend>(CompanyType::customer, 101)));
     ASSERT_TRUE(testkit::waitUntil([this] { return find<MobilePointsDetailsPage>() != nullptr; }));
     ASSERT_TRUE(waitCount("/v1/bill/bonus/record/query", 1));
+    ASSERT_NE(DI::find<PointsDetailLogic>(), nullptr);
+    DI::find<PointsDetailLogic>()->onSelectTime(all);
+    ASSERT_TRUE(waitCount("/v1/bill/bonus/record/query", 2));
     shoot(QStringLiteral("mobile_points_records.png"));
     ASSERT_NO_FATAL_FAILURE(filterIconOpensTheSheet(find<MobilePointsDetailsPage>()));
     BonusRecord b;
