@@ -790,13 +790,11 @@ TEST_F(ReportPages, TabPageHoldsThePermittedReports)
     EXPECT_EQ(tab->pager()->currentIndex(), 1);
     EXPECT_EQ(tab->logic()->currentMenu.mark, MenuMark::rptAcct);
     EXPECT_NE(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr);
-    // One report still shows its one-tab bar; none gives the plain title.
+    // One report or none: nothing to switch, the plain title.
     signIn(false, {434});
-    auto *one = dynamic_cast<ISlidingSegmentBase *>(TabControllers::titleCenter(MenuMark::report, window.get()));
-    ASSERT_NE(one, nullptr);
-    EXPECT_EQ(one->count(), 1);
+    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr) << "one report";
     signIn(false, {});
-    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr);
+    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr) << "none";
 }
 
 // The ink of a row's column: the height of all of it and of its first line (the first run of rows
