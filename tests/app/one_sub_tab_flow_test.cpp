@@ -1,6 +1,6 @@
 // A clerk whose rights leave the goods area one sub-tab (the stocktakes): the frame's title bar
-// shows that one tab as a bar, in the real main window at both window sizes. (The reports and
-// the members have theirs in their own flows.)
+// shows that one tab as a bar, in the real main window at both window sizes. (Other areas have
+// theirs in their own flows.)
 #include "frame_flow_fixture.h"
 
 #include "ui/component/segment/i_sliding_segment_control.h"

@@ -135,7 +135,7 @@ TEST_F(ReportsFlow, TitleBarSubTabsSwitchReportsAndTheShownOneReloadsNothing)
     EXPECT_EQ(count(kRoadSaleStats), sales);
 }
 
-TEST_F(ReportsFlow, OneReportRightShowsAOneTabBar)
+TEST_F(ReportsFlow, OneReportRightShowsThePlainTitle)
 {
     signIn(false);
     servePermissions({434, 216, 3});
@@ -153,17 +153,17 @@ TEST_F(ReportsFlow, OneReportRightShowsAOneTabBar)
     ASSERT_TRUE(waitCount(kRoadStockList, 1)) << askedPaths();
     ASSERT_TRUE(testkit::waitUntil([&] { return qobject_cast<HDStockAnalysisPage *>(shownReport()) != nullptr; }));
     EXPECT_EQ(reportTab()->logic()->tabs(), QStringList{QStringLiteral("库存")});
-    // One report: the title bar still shows it as a one-tab bar, and no plain title.
-    ISlidingSegmentBase *bar = nullptr;
-    ASSERT_TRUE(testkit::waitUntil([&] { return (bar = titleTabs()) != nullptr && bar->isVisible(); }));
-    EXPECT_EQ(bar->count(), 1);
-    EXPECT_EQ(bar->selectedIndex(), 0);
-    EXPECT_EQ(frame()->centerTitle()->title(), nullptr);
+    EXPECT_EQ(reportTab()->pager()->count(), 1);
+    // One report: nothing to switch, so the title bar holds the menu's own title and no tab bar.
+    ICommonText *title = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (title = frame()->centerTitle()->title()) != nullptr && title->isVisible(); }));
+    EXPECT_EQ(title->plainText(), QStringLiteral("报表"));
+    EXPECT_EQ(titleTabs(), nullptr);
     settle();
-    shootFlow(QStringLiteral("flow_report_one_tab_1366x768.png"));
+    shootFlow(QStringLiteral("flow_report_one_report_1366x768.png"));
     window->resize(1920, 1080);
     main->setGeometry(QRect(0, 0, 1920, 1080));
-    shootFlow(QStringLiteral("flow_report_one_tab_1920x1080.png"));
+    shootFlow(QStringLiteral("flow_report_one_report_1920x1080.png"));
 }
 
 TEST_F(ReportsFlow, SalesThenCashierSaleThenGoodsStockAndFundFlow)

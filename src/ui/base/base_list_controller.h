@@ -285,13 +285,17 @@ public:
             return false;
         const bool isRefresh = ticket.isRefresh;
         this->_pageArrived(ticket);
+        const bool end = heldAfter >= total;
+        const bool stopsHere = end && !isRefresh && endsLoadMore;
+        // Counted before the rows go in: their watchers (the list's footer) read the page number.
+        if (!stopsHere)
+            pageNum += 1;
         items.update([&](QList<Item> &l) {
             if (isRefresh)
                 l.clear();
             l.append(list);
         });
-        const bool end = heldAfter >= total;
-        if (end && !isRefresh && endsLoadMore) {
+        if (stopsHere) {
             refreshController->loadNoData();
             emit this->rebuild();
             return true;
@@ -300,14 +304,14 @@ public:
         // After the completion, which would clear it again.
         if (end)
             refreshController->loadNoData();
-        pageNum += 1;
         return true;
     }
 
     void reloadData(const QList<Item> &list)
     {
-        items.update([&list](QList<Item> &l) { l.append(list); });
+        // Counted before the rows go in: their watchers (the list's footer) read the page number.
         pageNum += 1;
+        items.update([&list](QList<Item> &l) { l.append(list); });
     }
 
     void resetAndRefresh()
@@ -469,8 +473,8 @@ public:
 
     void reloadData(bool isRefresh, const QList<Item> &list)
     {
+        pageNum = isRefresh ? 2 : pageNum + 1; // before the rows go in, as the list base
         items.update([&list](QList<Item> &l) { l.append(list); });
-        pageNum = isRefresh ? 2 : pageNum + 1;
     }
 
     void loadDetail(int detailId)

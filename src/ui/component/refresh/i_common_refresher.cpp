@@ -565,12 +565,10 @@ void ICommonRefresher::rebuild()
             const int per = _args.gridDelegate ? std::max(1, _args.gridDelegate->crossAxisCount) : 1;
             _model->setCount(_itemCount, per, _args.enablePullUp);
             _pull->setContent(ensureList(), false);
-            _pull->setCanLoad(true);
         }
         _pull->placeFooter();
         return;
     }
-    _pull->setCanLoad(false);
     QWidget *empty = nullptr;
     if (Global::instance().connectivityResult == ConnectivityResult::none) {
         auto *holder = new QWidget;

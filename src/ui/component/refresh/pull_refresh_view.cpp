@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <cmath>
@@ -117,10 +118,9 @@ void PullRefreshView::setContent(QWidget *content, bool owned)
         auto *wrapper = qobject_cast<QScrollArea *>(_content.data());
         if (wrapper && _content != _inner) {
             // Kept views are taken out of their wrapper; the wrapper goes, and a view we own with it.
-            if (!_innerOwned && wrapper->widget()) {
-                QWidget *kept = wrapper->takeWidget();
-                kept->setParent(this);
-                kept->hide();
+            if (!_innerOwned && _inner) {
+                _inner->setParent(this);
+                _inner->hide();
             }
             wrapper->deleteLater();
         } else if (_innerOwned) {
@@ -129,14 +129,32 @@ void PullRefreshView::setContent(QWidget *content, bool owned)
     }
     _inner = content;
     _innerOwned = owned;
+    _footerRoom = nullptr;
     if (content && !qobject_cast<QAbstractScrollArea *>(content)) {
-        // A plain view (an empty state) sits in a still scroll area so that it is pulled the same way.
+        // A plain view (an empty state, a caller's own child) sits in a scroll area of ours so that
+        // it is pulled the same way, with the footer's room after it: the footer ends any content.
         auto *area = new QScrollArea;
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setWidget(content);
+        auto *column = new QWidget;
+        column->setObjectName(QStringLiteral("pullContentColumn"));
+        auto *lay = new QVBoxLayout(column);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        content->setAutoFillBackground(true); // filled as the scroll area fills its own widget
+        lay->addWidget(content, 1);
+        content->show(); // a kept view was hidden when it was taken out
+        if (_opt.enablePullUp) {
+            _footerRoom = new QWidget(column);
+            _footerRoom->setObjectName(QStringLiteral("pullFooterRoom"));
+            _footerRoom->setFixedHeight(_opt.footerHeight);
+            auto *room = new QVBoxLayout(_footerRoom);
+            room->setContentsMargins(0, 0, 0, 0);
+            lay->addWidget(_footerRoom);
+        }
+        area->setWidget(column);
         content = area;
     }
     _content = content;
@@ -154,7 +172,9 @@ void PullRefreshView::setContent(QWidget *content, bool owned)
     content->show();
     if (_header)
         _header->raise();
-    if (_footer && scrollArea())
+    if (_footer && _footerRoom)
+        _footerRoom->layout()->addWidget(_footer);
+    else if (_footer && scrollArea())
         _footer->setParent(scrollArea()->viewport());
     placeFooter();
 }
@@ -198,7 +218,10 @@ void PullRefreshView::setFooter(QWidget *footer, std::function<QRect()> footerSl
     _footerSlot = std::move(footerSlot);
     if (!footer)
         return;
-    footer->setParent(scrollArea() ? scrollArea()->viewport() : this);
+    if (_footerRoom)
+        _footerRoom->layout()->addWidget(footer);
+    else
+        footer->setParent(scrollArea() ? scrollArea()->viewport() : this);
     placeFooter();
 }
 
@@ -206,6 +229,11 @@ void PullRefreshView::placeFooter()
 {
     if (!_footer)
         return;
+    if (_footerRoom) {
+        // In the room after a plain view: its layout places it.
+        _footer->show();
+        return;
+    }
     const QRect slot = _footerSlot && scrollArea() ? _footerSlot() : QRect();
     if (slot.isEmpty()) {
         _footer->hide();
@@ -277,7 +305,7 @@ void PullRefreshView::releasePull()
 
 void PullRefreshView::maybeLoadAtEnd()
 {
-    if (!_opt.enablePullUp || !_rc || !_canLoad || !atBottom())
+    if (!_opt.enablePullUp || !_rc || !atBottom())
         return;
     const LoadStatus f = _rc->footerStatus();
     if (f == LoadStatus::idle || f == LoadStatus::canLoading || f == LoadStatus::failed)

@@ -1,8 +1,8 @@
 #pragma once
 // The pull-to-refresh list facility: content with a pull-down header slot above it and a load-more
-// footer slot at the end of a list, driven by a RefreshController that holds the header and footer
-// states. A drag (or a wheel turn up) at the top pulls the header into view; released past the
-// header's height it refreshes. A drag that reaches the end of the list loads more.
+// footer slot at its end (after a list's rows or after a plain view), driven by a RefreshController
+// that holds the header and footer states. A drag at the top pulls the header into view; released
+// past the header's height it refreshes. A drag that reaches the end of the content loads more.
 #include "ui/base/refresh_controller.h"
 
 #include <QPointer>
@@ -44,14 +44,13 @@ public:
     QWidget *content() const { return _inner; }
     QAbstractScrollArea *scrollArea() const;
     void setHeader(QWidget *header);
-    // The footer is placed over the list's last slot (footerSlot gives it, in viewport coordinates).
+    // The footer ends the content: over a list's last slot (footerSlot gives it, in viewport
+    // coordinates), or in the room after a plain view.
     void setFooter(QWidget *footer, std::function<QRect()> footerSlot);
     QWidget *header() const { return _header; }
     QWidget *footer() const { return _footer; }
     void setController(std::shared_ptr<IRefreshController> controller);
     RefreshController *controller() const { return _rc; }
-    // The list has items (loads are asked for only then).
-    void setCanLoad(bool canLoad) { _canLoad = canLoad; }
 
     double pullOffset() const { return _pull; }
     bool atTop() const;
@@ -87,6 +86,7 @@ private:
     QPointer<QWidget> _header;
     QPointer<QWidget> _footer;
     std::function<QRect()> _footerSlot;
+    QPointer<QWidget> _footerRoom; // after a plain view, with pull-up
     QVariantAnimation *_pullAnim;
     QVariantAnimation *_scrollAnim;
     QTimer *_completeHold;
@@ -95,6 +95,5 @@ private:
     bool _dragging = false;
     QPointF _pressPos;
     QPointF _lastPos;
-    bool _canLoad = true;
     QMetaObject::Connection _stateConn, _refreshConn, _loadConn;
 };

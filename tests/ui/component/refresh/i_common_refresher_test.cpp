@@ -347,6 +347,38 @@ TEST_F(RefresherTest, EmptyAndOfflineStates)
     EXPECT_EQ(logic->items().size(), 20);
 }
 
+// The footer ends whatever the list shows: under the loading placeholder, the empty view and the
+// bad-network view it sits at the bottom, and an empty first page (page 2 next) reads "已经到底啦".
+TEST_F(RefresherTest, TheFooterEndsTheEmptyStatesToo)
+{
+    serve(0);
+    build();
+    const auto footerUnder = [&](const QString &shown) {
+        SCOPED_TRACE(shown.toStdString());
+        ASSERT_EQ(refresher->currentContent()->objectName(), shown);
+        ASSERT_TRUE(testkit::waitUntil([&] { return refresher->footer()->isVisible(); }));
+        const QRect footer(refresher->footer()->mapTo(window.get(), QPoint()), refresher->footer()->size());
+        const QRect content(refresher->currentContent()->mapTo(window.get(), QPoint()), refresher->currentContent()->size());
+        EXPECT_EQ(footer.bottom(), window->height() - 1); // the last 60 of the list
+        EXPECT_EQ(footer.height(), 60);
+        EXPECT_EQ(content.bottom() + 1, footer.top()); // right after the view
+    };
+    footerUnder(QStringLiteral("refresherLoading"));
+    EXPECT_EQ(refresher->footer()->shownText(), QString());
+
+    logic->onRefresh();
+    ASSERT_TRUE(testkit::waitUntil([&] { return refresher->currentContent()->objectName() == "refresherEmptyView"; }));
+    ASSERT_TRUE(rc()->isNoMoreData());
+    EXPECT_EQ(logic->pageNum, 2);
+    footerUnder(QStringLiteral("refresherEmptyView"));
+    EXPECT_EQ(refresher->footer()->shownText(), QStringLiteral("已经到底啦"));
+
+    Global::instance().connectivityResult = ConnectivityResult::none;
+    refresher->rebuild();
+    footerUnder(QStringLiteral("refresherBadNetwork"));
+    EXPECT_EQ(refresher->footer()->shownText(), QStringLiteral("已经到底啦"));
+}
+
 TEST_F(RefresherTest, RefreshWhileALoadIsInFlight)
 {
     build();
@@ -480,6 +512,61 @@ TEST(RefresherStates, ContentSwitchesAndDisabledEnds)
     EXPECT_EQ(rc2->footerStatus(), LoadStatus::loading);
     QCoreApplication::sendEvent(vp2, &e); // one load at a time
     EXPECT_EQ(loads, 1);
+}
+
+// A caller's own child with pull-up: the footer follows it at the end of the content, and reaching
+// that end (a wheel turn on a child that fits, a drag through a tall one) loads, with the footer
+// telling it and then the end of the data.
+TEST(RefresherStates, TheFooterFollowsAChildAndLoadsAtItsEnd)
+{
+    Global::instance().connectivityResult = ConnectivityResult::wifi;
+    struct Row {
+        const char *what;
+        int childHeight;
+        bool byDrag;
+    };
+    for (const Row &row : {Row{"a child that fits, a wheel turn", 200, false}, Row{"a tall child, a drag to its end", 1500, true}}) {
+        SCOPED_TRACE(row.what);
+        auto rc = std::make_shared<RefreshController>();
+        int loads = 0;
+        auto *child = new QWidget;
+        child->setObjectName(QStringLiteral("child"));
+        child->setMinimumHeight(row.childHeight);
+        ICommonRefresherArgs args;
+        args.enablePullUp = true;
+        args.listViewType = ListViewType::useChild;
+        args.child = child;
+        args.onLoading = [&] { ++loads; };
+        ICommonRefresher w(rc, true, 0, std::move(args));
+        w.resize(400, 600);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_EQ(w.currentContent(), child);
+        QWidget *vp = w.refresher()->scrollArea()->viewport();
+        IFooterBuilder *footer = w.footer();
+        ASSERT_NE(footer, nullptr);
+        EXPECT_TRUE(footer->isVisible());
+        EXPECT_EQ(footer->mapTo(child->parentWidget(), QPoint()).y(), child->geometry().bottom() + 1); // right after it
+        const auto footerTop = [&] { return footer->mapTo(vp, QPoint()).y(); };
+        if (row.byDrag) {
+            EXPECT_GE(footerTop(), vp->height()); // below the fold until scrolled to
+            QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(200, 500));
+            for (int y = 480; y >= -1300; y -= 20)
+                QTest::mouseMove(vp, QPoint(200, y));
+            QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(200, -1300));
+        } else {
+            QWheelEvent e(QPointF(10, 10), vp->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(vp, &e);
+        }
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(footerTop() + footer->height(), vp->height()); // the end is on screen
+        EXPECT_EQ(footer->shownText(), QStringLiteral("正在加载更多"));
+        EXPECT_TRUE(footer->isShowingIndicator());
+        rc->loadNoData();
+        EXPECT_EQ(footer->shownText(), QStringLiteral("已经到底啦"));
+        EXPECT_TRUE(footer->isVisible());
+    }
 }
 
 TEST(RefresherStates, GridCellsAndTaps)

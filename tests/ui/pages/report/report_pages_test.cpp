@@ -4,6 +4,7 @@
 #include "report_pages_fixture.h"
 
 #include "common/helper_center/global.h"
+#include "common/style/i_colors.h"
 #include "common/utils/i_number.h"
 #include "storage/setting_storage.h"
 
@@ -30,8 +31,11 @@
 #include "ui/pages/report/common/report_cells.h"
 
 #include <QBuffer>
+#include <algorithm>
+#include <climits>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollArea>
@@ -798,13 +802,11 @@ TEST_F(ReportPages, TabPageHoldsThePermittedReports)
     EXPECT_EQ(tab->pager()->currentIndex(), 1);
     EXPECT_EQ(tab->logic()->currentMenu.mark, MenuMark::rptAcct);
     EXPECT_NE(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr);
-    // One report still shows its one-tab bar; none gives the plain title.
+    // One report or none: nothing to switch, the plain title.
     signIn(false, {434});
-    auto *one = dynamic_cast<ISlidingSegmentBase *>(TabControllers::titleCenter(MenuMark::report, window.get()));
-    ASSERT_NE(one, nullptr);
-    EXPECT_EQ(one->count(), 1);
+    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr) << "one report";
     signIn(false, {});
-    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr);
+    EXPECT_EQ(TabControllers::titleCenter(MenuMark::report, window.get()), nullptr) << "none";
 }
 
 // The ink of a row's column: the height of all of it and of its first line (the first run of rows
@@ -871,6 +873,132 @@ TEST_F(ReportPages, SaleAmountsShareTheTableTextSizeWithTheirNeighbours)
         if (c.refund > 0) {
             EXPECT_GT(amountInk.first, amountInk.second + profitInk.second / 2); // the refund line under it
         }
+    }
+}
+
+// What a cell painter writes: each run of text with the font size, colour and baseline it is
+// written at (a line in several fonts comes as several runs).
+class TextRecorder : public QPaintDevice {
+public:
+    struct Run {
+        QString text;
+        int pixelSize;
+        QColor color;
+        qreal x, y;
+    };
+    QList<Run> runs;
+
+    QPaintEngine *paintEngine() const override { return &_engine; }
+    // The runs on one baseline joined left to right, top line first.
+    QList<Run> lines() const
+    {
+        QList<Run> sorted = runs;
+        std::sort(sorted.begin(), sorted.end(), [](const Run &a, const Run &b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        QList<Run> out;
+        for (const Run &r : sorted) {
+            if (!out.isEmpty() && qFuzzyCompare(out.last().y, r.y))
+                out.last().text += r.text;
+            else
+                out << r;
+        }
+        return out;
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 400;
+        case PdmHeight: return 100;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder *owner) : QPaintEngine(AllFeatures), _owner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            const QPointF on = painter()->transform().map(at);
+            _owner->runs << Run{item.text(), painter()->font().pixelSize(), painter()->pen().color(), on.x(), on.y()};
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder *_owner;
+    };
+    mutable Engine _engine{this};
+};
+
+// The order table's 销售额 cells, as the sandbox's rows reach the page: the amount, and under it
+// the refund mark in grey at 14 where a sale was refunded.
+TEST_F(ReportPages, SaleAmountCellsShowTheRefundMarks)
+{
+    struct Case {
+        const char *code;
+        const char *type;
+        double total, refund;
+        const char *mark; // "" for none
+    };
+    const Case cases[] = {
+        {"XS01", "SALE", 100, 30, "(已退30.00)"},        {"XS02", "SALE", 100, -30, "(已退30.00)"},
+        {"XS03", "SALE", 100, 120, "(已全额退款)"},      {"XS04", "SALE", 100, -120, "(已全额退款)"},
+        {"XS05", "SALE", 100, 100, "(已全额退款)"},      {"XS06", "SALE", 100, 0, ""},
+        {"XT07", "SALE_RETURN", 100, 30, ""},            {"XT08", "SALE_RETURN", 100, 120, ""},
+    };
+    Json list = Json::array();
+    for (const Case &c : cases)
+        list.push_back(Json{{"id", list.size() + 1}, {"code", c.code}, {"type", c.type}, {"bill_date", "2026-12-01 10:00:00"},
+                            {"company_name", "散客"}, {"total_amt", c.total}, {"refund_amt", c.refund},
+                            {"cost_amt", 40}, {"profit_amt", 60}});
+    cloud.setData(kPageSaleOrders, Json{{"total", list.size()}, {"list", list}});
+    auto *page = place(testkit::routePage<SaleAnalysisPage>(QStringLiteral("/sale_analysis")));
+    ASSERT_TRUE(waitCount(kPageSaleOrders, 1));
+    letLand();
+    SaleAnalysisLogic *logic = page->logic();
+    ASSERT_EQ(logic->items().size(), int(std::size(cases)));
+    const int amount = int(headings(page->table()).indexOf(QStringLiteral("销售额")));
+    ASSERT_GE(amount, 0);
+    for (int i = 0; i < logic->items().size(); ++i) {
+        const Case *c = nullptr;
+        for (const Case &k : cases)
+            if (logic->items()[i].code == QString::fromUtf8(k.code))
+                c = &k;
+        ASSERT_NE(c, nullptr);
+        SCOPED_TRACE(c->code);
+        const HDCommonListCell row = page->table()->rows()->row(i);
+        ASSERT_GT(row.items.size(), amount);
+        ASSERT_TRUE(bool(row.items[amount].cellView));
+        TextRecorder drawn;
+        {
+            QPainter p(&drawn);
+            row.items[amount].cellView(p, QRect(0, 0, 240, 64));
+        }
+        const QList<TextRecorder::Run> lines = drawn.lines();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0].text, QStringLiteral("100.00"));
+        if (*c->mark == 0) {
+            EXPECT_EQ(lines.size(), 1);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[1].text, QString::fromUtf8(c->mark));
+        EXPECT_GT(lines[1].y, lines[0].y); // on the next line
+        EXPECT_EQ(lines[1].pixelSize, 14);
+        EXPECT_EQ(lines[1].color, IColors::c_text_gray());
     }
 }
 

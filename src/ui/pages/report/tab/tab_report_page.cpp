@@ -99,8 +99,8 @@ void TabReportPage::registerPages(ReportPorts ports)
     });
     TabControllers::add(MenuMark::report, {[ports]() -> BaseController * { return TabReportLogic::obtain(ports); },
                                            [ports](QWidget *parent) -> QWidget * {
-                                               // No report: the menu's own title, plain.
+                                               // Fewer than two reports: nothing to switch, the menu's own title, plain.
                                                TabReportLogic *logic = TabReportLogic::obtain(ports);
-                                               return logic->tabs().isEmpty() ? nullptr : new TabReportCenterTitle(logic, parent);
+                                               return logic->tabs().size() < 2 ? nullptr : new TabReportCenterTitle(logic, parent);
                                            }});
 }
