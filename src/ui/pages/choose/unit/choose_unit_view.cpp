@@ -157,10 +157,11 @@ void UnitListView::syncRows()
         _refresher->setIndexPage(_logic->pageNum);
         _refresher->setItemCount(int(_rows.size()));
         _refresher->reloadItems();
-        _refresher->setVisible(!_rows.isEmpty());
+        // The empty view stands for no unit loaded at all; nameless units keep the pullable list.
+        _refresher->setVisible(!_logic->unitList().isEmpty());
     }
     if (_empty)
-        _empty->setVisible(_rows.isEmpty());
+        _empty->setVisible(_logic->unitList().isEmpty());
 }
 
 QRect UnitListView::deleteRect(const QRect &row) const

@@ -137,6 +137,21 @@ protected:
     }
 };
 
+// Units that came back without names take no rows, but units were loaded: the list stays, and a
+// pull on it reloads, where an empty result shows "暂无查询结果" instead.
+TEST_F(UnitChooserScreen, NamelessUnitsKeepThePullableList)
+{
+    cloud.setData(kUnitListPath, Json{{"total", 2}, {"list", Json::array({Json{{"id", 91}, {"name", ""}},
+                                                                           Json{{"id", 92}, {"name", ""}}})}});
+    ChooseUnitView *v = openPanel(selectSend({}));
+    ASSERT_NE(v, nullptr);
+    layout();
+    EXPECT_TRUE(rowNames(v).isEmpty());
+    ASSERT_NE(v->listView()->emptyView(), nullptr);
+    EXPECT_FALSE(v->listView()->emptyView()->isVisible());
+    EXPECT_TRUE(v->listView()->refresher()->isVisible());
+}
+
 TEST_F(UnitChooserScreen, ListsSearchesAndPicks)
 {
     Unit box;
