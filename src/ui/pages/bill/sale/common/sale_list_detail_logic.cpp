@@ -272,6 +272,14 @@ void SaleListDetailLogic::gotoCollectMoney()
         return;
     }
     CollectMoneyLogic *c = collectMoneyLogic;
+    // The collection is the cashier's too. While its save or scan payment is out (the wait goes on
+    // after its panel closed), taking it over would mix this bill into that payment and leave the
+    // cashier's sale without its outcome, to be charged again.
+    if (c->isBusy()) {
+        MineLogUtil::log(QStringLiteral("收款处理中，暂不结算订单 id: %1").arg(currentSale().base.id));
+        IToast::showToast(QStringLiteral("上一笔收款处理中，请稍后再试"));
+        return;
+    }
     c->isSettle = true;
     c->initSale(Sale::fromJson(currentSale().toJson()));
     c->memberBalance = 0.0;

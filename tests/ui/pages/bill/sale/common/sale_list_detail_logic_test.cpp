@@ -2,6 +2,7 @@
 
 #include "api_center/api/sale_api.h"
 #include "common/helper_center/global.h"
+#include "scan_payer.h"
 #include "ui/mainstay/common_tab_helper.h"
 
 #include <atomic>
@@ -594,6 +595,80 @@ TEST_F(SaleListLogic, OnlySettlingAsksForItsRight)
         row.run();
         EXPECT_TRUE(testkit::waitUntil([&] { return row.wentAhead(); }));
     }
+}
+
+// The cashier and the sale list settle through one collection. The cashier's scan payment still
+// waiting for the cloud with its panel closed is not taken over by a settlement: refused with a
+// word, asking the cloud nothing; the payment then finishes the cashier's sale once, and the
+// settlement goes ahead.
+class SaleListBesideTheCashier : public SaleOrdersFixture {
+protected:
+    sandbox::ScanPayer payer; // the cloud is stopped in TearDown, before the payer goes
+    std::function<void()> cashierViewClosed;
+
+    void SetUp() override
+    {
+        SaleOrdersFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        payer.install(cloud, sandbox::ScanPayer::alwaysPending());
+        CashierFixture::ports.openCollectView = [this](CollectMoneyLogic *, std::function<void()> closed) {
+            ++collectViewsOpened;
+            cashierViewClosed = std::move(closed);
+        };
+    }
+};
+
+TEST_F(SaleListBesideTheCashier, SettlingWaitsForTheCashiersScanPayment)
+{
+    makeCashier();
+    makeList();
+    const SaleTransItem credit = creditSale();
+    openDetail(credit.id);
+    CollectMoneyLogic *c = logic->collectMoneyLogic;
+    ASSERT_EQ(list->collectMoneyLogic, c);
+
+    putCart({cashiertest::cashierLine(3001, 2, 6.25)});
+    logic->gotoCollectMoney();
+    ASSERT_EQ(collectViewsOpened, 1);
+    c->scanCodeCallBack(QStringLiteral("134629871105732846"));
+    ASSERT_TRUE(waitCount(cashiertest::kTradeQuery, 1));
+    ASSERT_TRUE(c->isScanPayWaiting());
+    cashierViewClosed(); // Esc: the panel goes, the payment goes on
+    ASSERT_FALSE(c->isShowCollectView);
+    const int64_t cashierBill = c->billId;
+    ASSERT_GT(cashierBill, 0);
+
+    const size_t members = cloud.requestCount(kMemberDetail);
+    list->gotoCollectMoney();
+    testkit::spin(60);
+    EXPECT_EQ(toast(), QStringLiteral("上一笔收款处理中，请稍后再试"));
+    EXPECT_EQ(collectViews, 0);
+    EXPECT_EQ(cloud.requestCount(kMemberDetail), members);
+    EXPECT_FALSE(c->isSettle);
+    EXPECT_EQ(c->billId, cashierBill);
+    EXPECT_DOUBLE_EQ(c->sale().base.total_amt, 12.5);
+    EXPECT_TRUE(c->isScanPayWaiting());
+
+    // The cloud confirms the payment: the cashier's sale, not the list's, is told done, once.
+    payer.setScript(sandbox::ScanPayer::paidOnQuery(1));
+    runScheduledSettled([this] { return !spoken.isEmpty(); });
+    ASSERT_TRUE(testkit::waitUntil([this] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("扫码收款12.5元")});
+    EXPECT_EQ(successViews.size(), 1);
+    EXPECT_TRUE(saleSuccess.isEmpty());
+    EXPECT_TRUE(saleSpoken.isEmpty());
+    EXPECT_EQ(cloud.requestCount(cashiertest::kSaleCreate), 1u);
+    EXPECT_EQ(cloud.requestCount(kSaleSettle), 0u);
+    ASSERT_TRUE(testkit::waitUntil([this] { return logic->sale().items.isEmpty(); }, 3000)) << "the next sale starts";
+    EXPECT_EQ(spoken.size(), 1);
+
+    // Nothing is under way now: the settlement opens the collect view on the credit sale.
+    list->gotoCollectMoney();
+    ASSERT_TRUE(testkit::waitUntil([this] { return collectViews == 1; }));
+    EXPECT_TRUE(c->isSettle);
+    EXPECT_EQ(c->sale().base.id, credit.id);
+    EXPECT_TRUE(c->isShowCollectView);
 }
 
 } // namespace
