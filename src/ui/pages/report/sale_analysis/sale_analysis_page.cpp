@@ -7,6 +7,7 @@
 #include "ui/base/di.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/text/text_set.h"
 #include "ui/component/trend/trend_view.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/func_module/export/hd_export_home_view.h"
@@ -22,6 +23,17 @@
 #include <QVBoxLayout>
 
 namespace {
+// A tile text in one of the shared text presets (the label's text is replaced on every reload).
+QLabel *presetLabel(const TextSet &set, QWidget *parent)
+{
+    const TextStyle style = TextSet::toTextStyleFromTextSet(set);
+    auto *l = new QLabel(set.text, parent);
+    l->setFont(style.font());
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, style.color);
+    l->setPalette(p);
+    return l;
+}
 
 bool sameTrend(const TrendData &a, const TrendData &b)
 {
@@ -191,10 +203,10 @@ QWidget *SaleAnalysisPage::buildChartArea()
             auto *icon = new QLabel(tile);
             icon->setPixmap(IImage::renderedSvg(icons[i], QSize(18, 18)));
             cap->addWidget(icon);
-            cap->addWidget(reportLabel(tiles[i].first, 13, IColors::c_text_hint(), false, tile));
+            cap->addWidget(presetLabel(TextSet::disable(tiles[i].first, {.fontSize = IFontSize::s13}), tile));
             cap->addStretch(1);
             tv->addLayout(cap);
-            QLabel *value = reportLabel(tiles[i].second, 24, IColors::c_text_title(), true, tile);
+            QLabel *value = presetLabel(TextSet::medium(tiles[i].second), tile);
             tv->addWidget(value);
             _tileValues << value;
             line->addWidget(tile, 1);
