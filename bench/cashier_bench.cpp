@@ -38,6 +38,16 @@ struct BenchCashier {
         ports.openCollectView = [](CollectMoneyLogic *, std::function<void()>) {};
         ports.closeTopPage = [] {};
         ports.inputAmount = [](BillInputType, double, std::function<void(double)>) {};
+        ports.showSuccessView = [](const QString &) {};
+        ports.chooseMember = [](const Company &, std::function<void(const Company &)>) {};
+        ports.openRecharge = [](const Company &, std::function<void(const Company &)>) {};
+        ports.editLine = [](const Company &, const ProductDetail &, const SaleItem &, std::function<void(const SaleItem &)>) {};
+        ports.inputRemark = [](const QString &, std::function<void(const QString &)>) {};
+        ports.openDiscountView = [] {};
+        ports.openWaitFinishSaleList = [] {};
+        ports.showHotkeyHelp = [] {};
+        ports.showScanPayWaitPopup = [](CollectMoneyLogic *) {};
+        ports.openWebPage = [](const SendArguments &, std::function<void()>) {};
         logic = DI::put(new CashierLogic(ports));
         QList<SaleItem> items;
         for (int i = 0; i < lines; ++i) {

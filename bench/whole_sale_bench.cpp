@@ -127,6 +127,16 @@ struct SaleBench {
         ports.closeTopPage = [] {};
         ports.inputAmount = [](BillInputType, double, std::function<void(double)>) {};
         ports.sendDataToSecondScreen = [](bool) {};
+        // The screens no step here opens go nowhere.
+        ports.chooseMember = [](const Company &, std::function<void(const Company &)>) {};
+        ports.openRecharge = [](const Company &, std::function<void(const Company &)>) {};
+        ports.editLine = [](const Company &, const ProductDetail &, const SaleItem &, std::function<void(const SaleItem &)>) {};
+        ports.inputRemark = [](const QString &, std::function<void(const QString &)>) {};
+        ports.openDiscountView = [] {};
+        ports.openWaitFinishSaleList = [] {};
+        ports.showHotkeyHelp = [] {};
+        ports.showScanPayWaitPopup = [](CollectMoneyLogic *) {};
+        ports.openWebPage = [](const SendArguments &, std::function<void()>) {};
         logic = DI::put(new CashierLogic(ports));
         return until([this] {
             return logic->retailCompany.id > 0 && logic->sale().base.company_id > 0 &&

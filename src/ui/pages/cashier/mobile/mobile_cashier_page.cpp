@@ -647,8 +647,9 @@ void registerMobileCashierPages(const CashierPorts &ports)
                              [ports](const SendArguments &) { return new MobileCashierPage(CashierControllers::cashier(ports), ports); });
     IBuildPage::registerPage(QStringLiteral("/mobile_cashier_sure"),
                              [ports](const SendArguments &) { return new MobileCashierSurePage(CashierControllers::cashier(ports)); });
-    // The registered collection, or one made now, as the desktop's collect view is handed it.
+    // The page renders the registered collection; one is registered first only when none is.
     IBuildPage::registerPage(QString::fromLatin1(kMobileCollectMoneyRoute), [ports](const SendArguments &) {
-        return new MobileCollectMoneyPage(CashierControllers::collectMoney(ports));
+        CashierControllers::collectMoney(ports);
+        return new MobileCollectMoneyPage;
     });
 }

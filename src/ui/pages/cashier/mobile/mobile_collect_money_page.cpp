@@ -54,11 +54,11 @@ MobileTapLabel *collectMobileButton(const QString &text, const QString &name, st
 
 } // namespace
 
-MobileCollectMoneyPage::MobileCollectMoneyPage(CollectMoneyLogic *logic, QWidget *parent) : QWidget(parent), _logic(logic)
+MobileCollectMoneyPage::MobileCollectMoneyPage(QWidget *parent) : BaseStateless(QString(), parent)
 {
     setObjectName(QStringLiteral("MobileCollectMoneyPage"));
     IWidgetUtil::fillBackground(this, Qt::white);
-    CollectMoneyLogic *c = logic;
+    CollectMoneyLogic *c = controller();
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
@@ -98,7 +98,7 @@ MobileCollectMoneyPage::MobileCollectMoneyPage(CollectMoneyLogic *logic, QWidget
     rebuild();
 }
 
-CollectMoneyLogic *MobileCollectMoneyPage::logic() const { return _logic; }
+CollectMoneyLogic *MobileCollectMoneyPage::logic() const { return controller(); }
 
 int MobileCollectMoneyPage::selectedTab() const
 {

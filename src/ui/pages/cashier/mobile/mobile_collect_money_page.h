@@ -1,10 +1,11 @@
 #pragma once
 // "/mobile_collect_money": the phone face of the collect-money step, a full page over the same
-// CollectMoneyLogic the desktop collect view shows. It prepares nothing: it shows what the
-// controller holds and calls its operations.
+// registered CollectMoneyLogic the desktop collect view shows, found in the container. It prepares
+// nothing: it shows what the controller holds and calls its operations.
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
 #include "ui/pages/func_module/scan/i_scan_code_view.h"
+#include "ui/view/base/base_page.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -14,10 +15,11 @@ class CollectMoneyLogic;
 class IOnlyShowTextCell;
 class QVBoxLayout;
 
-class MobileCollectMoneyPage : public QWidget {
+class MobileCollectMoneyPage : public BaseStateless<CollectMoneyLogic> {
     Q_OBJECT
 public:
-    explicit MobileCollectMoneyPage(CollectMoneyLogic *logic, QWidget *parent = nullptr);
+    // The page renders the registered CollectMoneyLogic, looked up as it asks.
+    explicit MobileCollectMoneyPage(QWidget *parent = nullptr);
 
     CollectMoneyLogic *logic() const;
     // "wait", "owe", "composeScan" or "normal".
@@ -43,7 +45,6 @@ public:
     void rebuild();
 
 private:
-    QPointer<CollectMoneyLogic> _logic;
     QWidget *buildHeader(const QString &title, bool withOwe);
     QWidget *buildNormal();
     QWidget *buildCash();

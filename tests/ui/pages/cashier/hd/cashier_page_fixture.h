@@ -42,6 +42,12 @@ protected:
     QStringList spoken;
     int collectViews = 0;
     int discountViews = 0;
+    // The dialogs with tests of their own, recorded so the cashier has every port it needs.
+    int remarksAsked = 0;
+    QStringList successViews;
+    int waitPopups = 0;
+    QList<SendArguments> webPages;
+    int rechargesOpened = 0;
     QList<BillInputType> amountsAsked;
     std::function<void(BillInputType, double, std::function<void(double)>)> amountAnswer;
     // The guide's bubbles, shown only when a case sets it (the real ones, say).
@@ -64,6 +70,8 @@ protected:
             HDChooseMemberPage::show(current, std::move(chosen));
         };
         h.editLine = &HDChooseProductDetailView::editSaleLine;
+        // The member's recharge sheet is the member pages'; here it is only recorded.
+        h.openRecharge = [this](const Company &, std::function<void(const Company &)>) { ++rechargesOpened; };
         h.cashDrawerCommand = [this](bool toast) { drawer.append(toast); };
         h.speak = [this](const QString &t) { spoken.append(t); };
         h.ticketPrint = [](const Sale &) {};
@@ -85,14 +93,14 @@ protected:
     virtual void swapPorts(CashierPorts &) {}
 
     // The cashier's screens: the page's own and the phone's, with the dialogs that have tests of
-    // their own recorded or left out. A test of the whole cashier takes the real dialogs too.
+    // their own recorded. A test of the whole cashier takes the real dialogs too.
     virtual CashierPorts screenPorts()
     {
         CashierPorts h = cashierScreenPorts();
-        h.inputRemark = {};
-        h.showSuccessView = {};
-        h.showScanPayWaitPopup = {};
-        h.openWebPage = {};
+        h.inputRemark = [this](const QString &, std::function<void(const QString &)>) { ++remarksAsked; };
+        h.showSuccessView = [this](const QString &t) { successViews.append(t); };
+        h.showScanPayWaitPopup = [this](CollectMoneyLogic *) { ++waitPopups; };
+        h.openWebPage = [this](const SendArguments &a, std::function<void()>) { webPages.append(a); };
         h.openCollectView = [this](CollectMoneyLogic *, std::function<void()>) { ++collectViews; };
         h.openDiscountView = [this] { ++discountViews; };
         h.inputAmount = [this](BillInputType t, double v, std::function<void(double)> done) {

@@ -40,6 +40,11 @@ protected:
         ports.showAlert = {};
         dialogs = ports;
         dialogs.showAlert = [](const CashierAlert &) {};
+        // The member chooser, the recharge and the line editor are other areas' screens, which the
+        // start-up adds; no case here opens them, so they answer nothing.
+        dialogs.chooseMember = [](const Company &, std::function<void(const Company &)>) {};
+        dialogs.openRecharge = [](const Company &, std::function<void(const Company &)>) {};
+        dialogs.editLine = [](const Company &, const ProductDetail &, const SaleItem &, std::function<void(const SaleItem &)>) {};
         collecttest::CollectFixture::SetUp();
         if (HasFatalFailure())
             return;

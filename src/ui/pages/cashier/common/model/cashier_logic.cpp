@@ -68,8 +68,12 @@ QString cashierToday() { return IDateTime::commonFormatDateTime(QString(), IDate
 
 CashierLogic::CashierLogic(CashierPorts ports, QObject *parent) : BaseController(parent), _ports(std::move(ports))
 {
-    Ports::require("CashierLogic", {ORVANE_PORT(_ports, showAlert), ORVANE_PORT(_ports, openCollectView),
-                                    ORVANE_PORT(_ports, closeTopPage), ORVANE_PORT(_ports, inputAmount)});
+    Ports::require("CashierLogic",
+                   {ORVANE_PORT(_ports, showAlert), ORVANE_PORT(_ports, chooseMember), ORVANE_PORT(_ports, openRecharge),
+                    ORVANE_PORT(_ports, editLine), ORVANE_PORT(_ports, inputRemark), ORVANE_PORT(_ports, inputAmount),
+                    ORVANE_PORT(_ports, openDiscountView), ORVANE_PORT(_ports, openCollectView),
+                    ORVANE_PORT(_ports, openWaitFinishSaleList), ORVANE_PORT(_ports, showSuccessView),
+                    ORVANE_PORT(_ports, showHotkeyHelp), ORVANE_PORT(_ports, closeTopPage)});
     sale.set(Sale::fromJson(Json::object()));
     company.set(emptyCompany(0));
     retailCompany = emptyCompany(0);

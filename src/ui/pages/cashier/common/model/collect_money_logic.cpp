@@ -40,6 +40,7 @@ const QString kCollectMaybeSavedText = QStringLiteral("未收到云端应答，�
 CollectMoneyLogic::CollectMoneyLogic(CashierPorts ports, QObject *parent)
     : BaseController(parent), _ports(std::move(ports))
 {
+    Ports::require("CollectMoneyLogic", {ORVANE_PORT(_ports, showScanPayWaitPopup), ORVANE_PORT(_ports, openWebPage)});
     sale.set(Sale::fromJson(Json::object()));
 }
 
@@ -938,8 +939,6 @@ void CollectMoneyLogic::gotoApplyForScanPay()
     send.entrance = WebEntrance::none;
     send.defMessage = QString();
     send.authCode = QString();
-    // The sale list makes this controller too, and never opens the page: the port is checked here.
-    Ports::require("CollectMoneyLogic", {ORVANE_PORT(_ports, openWebPage)});
     const auto open = _ports.openWebPage;
     if (!open)
         return;

@@ -19,6 +19,8 @@ protected:
     SaleListDetailLogic *logic = nullptr;
     QList<int64_t> printed; // the reprints asked for, by sale id
     SaleBillPorts salePorts; // what the sale bills' registration was handed
+    int collectWaitPopups = 0;
+    int collectWebPages = 0;
 
     void SetUp() override
     {
@@ -29,8 +31,14 @@ protected:
         CommonTabHelper::install(); // as the start-up does: the list's staff load goes through it
         SaleBillPorts &ports = salePorts;
         ports.ticketPrint = [this](const Sale &s) { printed << s.base.id; };
-        // The cashier's collection as its registration lends it; its screens are not looked at here.
-        ports.collectMoney = [] { return CashierControllers::collectMoney(CashierPorts()); };
+        // The cashier's collection as its registration lends it; its screens are not looked at here,
+        // and the two it cannot be made without (the scan-pay wait pop-up, the web page) are recorded.
+        ports.collectMoney = [this] {
+            CashierPorts cashier;
+            cashier.showScanPayWaitPopup = [this](CollectMoneyLogic *) { ++collectWaitPopups; };
+            cashier.openWebPage = [this](const SendArguments &, std::function<void()>) { ++collectWebPages; };
+            return CashierControllers::collectMoney(cashier);
+        };
         ports.exportSaleList = saleScreenPorts().exportSaleList; // the real export, to the sandbox
         registerSaleOrderPages(ports);
         logic = TabSalePage::saleLogic(ports);

@@ -112,6 +112,17 @@ protected:
     QList<bool> drawer;      // showToast flag of each drawer command
     QList<Sale> printed;
     QStringList successViews;
+    // The screens no case here answers, recorded so the cashier has every port it needs:
+    // the member chooser, the recharge, the line editor, the remark, the discount dialog, the
+    // hot-key help, the scan-pay wait pop-up and the web page (their own tests open the real ones).
+    int membersAsked = 0;
+    int rechargesOpened = 0;
+    int linesEdited = 0;
+    int remarksAsked = 0;
+    int discountViewsOpened = 0;
+    int hotkeyHelpsShown = 0;
+    int waitPopups = 0;
+    QList<SendArguments> webPages;
     int collectViewsOpened = 0;
     int listsOpened = 0;
     int pagesClosed = 0;
@@ -208,6 +219,16 @@ protected:
         h.showSuccessView = [this](const QString &t) { successViews.append(t); };
         h.openCollectView = [this](CollectMoneyLogic *, std::function<void()>) { ++collectViewsOpened; };
         h.openWaitFinishSaleList = [this] { ++listsOpened; };
+        h.chooseMember = [this](const Company &, std::function<void(const Company &)>) { ++membersAsked; };
+        h.openRecharge = [this](const Company &, std::function<void(const Company &)>) { ++rechargesOpened; };
+        h.editLine = [this](const Company &, const ProductDetail &, const SaleItem &, std::function<void(const SaleItem &)>) {
+            ++linesEdited;
+        };
+        h.inputRemark = [this](const QString &, std::function<void(const QString &)>) { ++remarksAsked; };
+        h.openDiscountView = [this] { ++discountViewsOpened; };
+        h.showHotkeyHelp = [this] { ++hotkeyHelpsShown; };
+        h.showScanPayWaitPopup = [this](CollectMoneyLogic *) { ++waitPopups; };
+        h.openWebPage = [this](const SendArguments &a, std::function<void()>) { webPages.append(a); };
         h.closeTopPage = [this] { ++pagesClosed; };
         h.salesChanged = [this] { ++salesChanged; };
         h.sendDataToSecondScreen = [this](bool welcome) { ++(welcome ? secondScreenWelcome : secondScreenCart); };

@@ -324,8 +324,8 @@ TEST_F(CashierFixture, TheCashierAndItsDiscountStepAskOnlyThePortsTheyWereMadeWi
     EXPECT_TRUE(startUp.isEmpty()) << startUp.join(',').toStdString();
 }
 
-// A cashier or its discount step made without a port it cannot work without says which at once,
-// instead of leaving a refusal, the pay step or a dialog silently out.
+// A cashier, its discount step or its collection made without a port it cannot work without says
+// which at once, instead of leaving a refusal, the pay step or a dialog silently out.
 TEST_F(CashierFixture, MadeWithoutARequiredPortItSaysWhich)
 {
     struct Case {
@@ -335,11 +335,21 @@ TEST_F(CashierFixture, MadeWithoutARequiredPortItSaysWhich)
     };
     const Case cases[] = {
         {"CashierLogic", "showAlert", [](CashierPorts &h) { h.showAlert = {}; }},
+        {"CashierLogic", "chooseMember", [](CashierPorts &h) { h.chooseMember = {}; }},
+        {"CashierLogic", "openRecharge", [](CashierPorts &h) { h.openRecharge = {}; }},
+        {"CashierLogic", "editLine", [](CashierPorts &h) { h.editLine = {}; }},
+        {"CashierLogic", "inputRemark", [](CashierPorts &h) { h.inputRemark = {}; }},
+        {"CashierLogic", "openDiscountView", [](CashierPorts &h) { h.openDiscountView = {}; }},
         {"CashierLogic", "openCollectView", [](CashierPorts &h) { h.openCollectView = {}; }},
+        {"CashierLogic", "openWaitFinishSaleList", [](CashierPorts &h) { h.openWaitFinishSaleList = {}; }},
+        {"CashierLogic", "showSuccessView", [](CashierPorts &h) { h.showSuccessView = {}; }},
+        {"CashierLogic", "showHotkeyHelp", [](CashierPorts &h) { h.showHotkeyHelp = {}; }},
         {"CashierLogic", "closeTopPage", [](CashierPorts &h) { h.closeTopPage = {}; }},
         {"CashierLogic", "inputAmount", [](CashierPorts &h) { h.inputAmount = {}; }},
         {"DiscountLogic", "inputAmount", [](CashierPorts &h) { h.inputAmount = {}; }},
         {"DiscountLogic", "closeTopPage", [](CashierPorts &h) { h.closeTopPage = {}; }},
+        {"CollectMoneyLogic", "showScanPayWaitPopup", [](CashierPorts &h) { h.showScanPayWaitPopup = {}; }},
+        {"CollectMoneyLogic", "openWebPage", [](CashierPorts &h) { h.openWebPage = {}; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.controller) + " " + c.port);
@@ -349,6 +359,8 @@ TEST_F(CashierFixture, MadeWithoutARequiredPortItSaysWhich)
         ProcessState::setFaultHandler([&faults](const QString &what) { faults << what; });
         if (QLatin1String(c.controller) == QLatin1String("CashierLogic"))
             std::make_unique<CashierLogic>(missing).reset();
+        else if (QLatin1String(c.controller) == QLatin1String("CollectMoneyLogic"))
+            std::make_unique<CollectMoneyLogic>(missing).reset();
         else
             std::make_unique<DiscountLogic>(missing).reset();
         ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << "program fault: " << what.toStdString(); });
@@ -359,6 +371,7 @@ TEST_F(CashierFixture, MadeWithoutARequiredPortItSaysWhich)
     QStringList faults;
     ProcessState::setFaultHandler([&faults](const QString &what) { faults << what; });
     std::make_unique<DiscountLogic>(ports).reset();
+    std::make_unique<CollectMoneyLogic>(ports).reset();
     ProcessState::setFaultHandler([](const QString &what) { ADD_FAILURE() << "program fault: " << what.toStdString(); });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

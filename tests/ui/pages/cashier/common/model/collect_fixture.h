@@ -80,9 +80,12 @@ protected:
     QTemporaryDir storeDir;
     CollectClock clock;
     CollectMoneyLogic *logic = nullptr;
-    // The ports SetUp makes the controller with: none set (a question falls back to a toast); a
-    // fixture that needs one sets it before.
+    // The ports SetUp makes the controller with: no alert (a question falls back to a toast); a
+    // fixture that needs one sets it before. The two it cannot be made without are recorded when
+    // the fixture left them out: no case here looks at a real wait pop-up or web page.
     CashierPorts ports;
+    int waitPopups = 0;
+    QList<SendArguments> webPages;
     int finished = 0;
     int failed = 0;
 
@@ -119,6 +122,10 @@ protected:
         UserStorage::saveBaseCorpInfo(Json{{"access_token", "demo-corp-token"}, {"operator_name", "店长小林"}, {"is_owner", 1},
                                            {"corp_id", 2001}});
 
+        if (!ports.showScanPayWaitPopup)
+            ports.showScanPayWaitPopup = [this](CollectMoneyLogic *) { ++waitPopups; };
+        if (!ports.openWebPage)
+            ports.openWebPage = [this](const SendArguments &a, std::function<void()>) { webPages.append(a); };
         logic = new CollectMoneyLogic(ports);
         logic->setScheduler([this](double seconds, std::function<void()> step) { clock.add(seconds, std::move(step)); });
         ASSERT_EQ(DI::put<CollectMoneyLogic>(logic), logic);
