@@ -74,8 +74,8 @@ TEST_F(UserCentre, PageShowsTheWholeAccountAndFollowsTheOperator)
     EXPECT_EQ(page->phoneText(), QStringLiteral("+ ") + kDemoPhone);
 }
 
-// The nickname alert: "请输入昵称" in its empty field and an empty entry refused with the alert's
-// own "请输入内容"; a change the cloud refuses keeps the alert with the cloud's message, one it
+// The nickname alert: "请输入昵称" in its empty field and, as the alert does with its hint, as the
+// refusal of an empty entry; a change the cloud refuses keeps the alert with the cloud's message, one it
 // takes is sent and stored trimmed (operator and user) and closes the alert.
 TEST_F(UserCentre, NicknameIsSentTrimmedAndStoredOnceTheCloudTookIt)
 {
@@ -94,7 +94,7 @@ TEST_F(UserCentre, NicknameIsSentTrimmedAndStoredOnceTheCloudTookIt)
     const auto *line = qobject_cast<QLineEdit *>(edit);
     EXPECT_EQ(lines ? lines->hint() : line ? line->placeholderText() : QString(), QStringLiteral("请输入昵称"));
     tap(alert->rightButton());
-    EXPECT_EQ(toast(), QStringLiteral("请输入内容"));
+    EXPECT_EQ(toast(), QStringLiteral("请输入昵称"));
     EXPECT_EQ(cloud.requestCount(update), 0u);
     LoadingManager::dismiss();
 

@@ -33,6 +33,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -362,6 +364,7 @@ QWidget *MobileCollectMoneyPage::buildCash()
     ka.sureText = QStringLiteral("确认\n收款");
     ka.isShowQuickAddNumber = false;
     ka.quickAddCallback = [this](double a) { tapCashKey(QStringLiteral("q") + QString::number(int(a))); };
+    _keysBuiltForWidth = width();
     ka.itemWidth = (qMax(width(), 390) - 32 - 30) / 4.0;
     ka.itemHeight = 56;
     auto *kb = new INumberKeyboardView([this] { tapCashKey(QStringLiteral("clear")); }, [this] { tapCashKey(QStringLiteral("sure")); },
@@ -369,6 +372,20 @@ QWidget *MobileCollectMoneyPage::buildCash()
     kb->setObjectName(QStringLiteral("mobileCollectKeyboard"));
     col->addWidget(kb, 0, Qt::AlignHCenter);
     return w;
+}
+
+// The cash keys span the page's width: a page laid out or resized after they were made gets them
+// made again at its new width (what was typed stays).
+void MobileCollectMoneyPage::resizeEvent(QResizeEvent *e)
+{
+    BaseStateless::resizeEvent(e);
+    if (_cashField && _keysBuiltForWidth != width()) {
+        QPointer<MobileCollectMoneyPage> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->_cashField && self->_keysBuiltForWidth != self->width())
+                self->rebuild();
+        });
+    }
 }
 
 void MobileCollectMoneyPage::refreshChange()

@@ -44,6 +44,9 @@ public:
     INumberTextField *cashField() const { return _cashField; }
     void rebuild();
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
     QWidget *buildHeader(const QString &title, bool withOwe);
     QWidget *buildNormal();
@@ -66,4 +69,5 @@ private:
     QString _lastAction;
     bool _cashWasShown = false; // the last build showed the cash field
     QString _cashKeptText;      // what that field held
+    int _keysBuiltForWidth = -1; // the page width the cash keys were sized for
 };

@@ -326,6 +326,23 @@ TEST_F(MobileCashierPages, CollectPageTabsCashKeysCameraAndWait)
         EXPECT_DOUBLE_EQ(c->payAmt(), step.paid);
     }
     EXPECT_EQ(page->changeValue(), QStringLiteral("8.00"));
+    // The keys span the page's width, also after the window is resized; what was typed stays.
+    {
+        const int narrow = keys->keyRect(QStringLiteral("5")).width();
+        const QSize shown = window->size();
+        window->resize(shown.width() + 210, shown.height());
+        main->setGeometry(QRect(QPoint(0, 0), window->size())); // the navigator is placed by hand here
+        settle();
+        auto *wide = page->findChild<INumberKeyboardView *>(QStringLiteral("mobileCollectKeyboard"));
+        ASSERT_NE(wide, nullptr);
+        EXPECT_NEAR(wide->keyRect(QStringLiteral("5")).width(), narrow + 210 / 4.0, 2.0);
+        EXPECT_EQ(page->cashFieldText(), QStringLiteral("10.00"));
+        window->resize(shown);
+        main->setGeometry(QRect(QPoint(0, 0), shown));
+        settle();
+        keys = page->findChild<INumberKeyboardView *>(QStringLiteral("mobileCollectKeyboard"));
+        ASSERT_NE(keys, nullptr);
+    }
 
     // Without a merchant account the scan tab is the embedded application panel (empty address)
     // and "前往开通".

@@ -40,22 +40,14 @@ void toModifyNickname(UserInfoLogic *logic)
     args.text = logic->curOperator().operator_name;
     args.maxLength = 20;
     args.rightTapAutoDismiss = false;
-    // No hint: the alert itself refuses an empty entry ("请输入内容"); the field still reads
-    // "请输入昵称".
-    Route *route = ITextFieldAlertView::show(
-        QString(),
+    // The hint is also what the alert says to an empty entry.
+    ITextFieldAlertView::show(
+        QStringLiteral("请输入昵称"),
         [guarded](const QString &text) {
             if (guarded)
                 guarded->changeNickname(text, [] { IRouter::pop(); });
         },
         QStringLiteral("昵称"), args);
-    auto *alert = route && route->widget() ? route->widget()->findChild<ITextFieldAlertView *>() : nullptr;
-    QWidget *editor = alert && alert->normalField() ? alert->normalField()->editor() : nullptr;
-    const QString hint = QStringLiteral("请输入昵称");
-    if (auto *line = qobject_cast<ITextController *>(editor))
-        line->setPlaceholderText(hint);
-    else if (auto *lines = qobject_cast<IGrowingTextEdit *>(editor))
-        lines->setPlaceholderText(hint);
 }
 
 void toModifyPhone(UserInfoLogic *logic, bool phoneLayout)
