@@ -3,6 +3,7 @@
 // refilled); and the cashier's work on a cart change as the chooser hands it over (one line counted
 // up), at 5 and at 200 lines with five activities: the two should cost the same.
 // scripts/bench cashier_bench
+#include "bench_cashier_ports.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
 #include "storage/storage.h"
@@ -33,22 +34,7 @@ struct BenchCashier {
         DI::reset();
         ChooseProductHelper::resetForTest();
         // The controllers without a screen: what they would show or ask goes nowhere.
-        CashierPorts ports;
-        ports.showAlert = [](const CashierAlert &) {};
-        ports.openCollectView = [](CollectMoneyLogic *, std::function<void()>) {};
-        ports.closeTopPage = [] {};
-        ports.inputAmount = [](BillInputType, double, std::function<void(double)>) {};
-        ports.showSuccessView = [](const QString &) {};
-        ports.chooseMember = [](const Company &, std::function<void(const Company &)>) {};
-        ports.openRecharge = [](const Company &, std::function<void(const Company &)>) {};
-        ports.editLine = [](const Company &, const ProductDetail &, const SaleItem &, std::function<void(const SaleItem &)>) {};
-        ports.inputRemark = [](const QString &, std::function<void(const QString &)>) {};
-        ports.openDiscountView = [] {};
-        ports.openWaitFinishSaleList = [] {};
-        ports.showHotkeyHelp = [] {};
-        ports.showScanPayWaitPopup = [](CollectMoneyLogic *) {};
-        ports.openWebPage = [](const SendArguments &, std::function<void()>) {};
-        logic = DI::put(new CashierLogic(ports));
+        logic = DI::put(new CashierLogic(benchports::screenless()));
         QList<SaleItem> items;
         for (int i = 0; i < lines; ++i) {
             SaleItem l;

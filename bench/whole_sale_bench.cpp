@@ -7,6 +7,7 @@
 // grows with the sales made).
 // scripts/bench whole_sale_bench
 #include "api_center/net/http.h"
+#include "bench_cashier_ports.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
 #include "common/utils/check.h"
@@ -116,27 +117,13 @@ struct SaleBench {
         SettingStorage::saveCommonSetting(Json{{"price_float_num", 2}, {"qty_float_num", 2}});
         // Cash is the collect step's way; the receipt is not printed.
         SettingStorage::saveBillSetting(Json{{"enable_zero_sale", 1}, {"small_change_type", 1}, {"payment_way", 2}});
-        CashierPorts ports;
-        ports.showAlert = [](const CashierAlert &) {};
+        CashierPorts ports = benchports::screenless();
         ports.speak = [](const QString &) {};
         ports.cashDrawerCommand = [](bool) {};
         ports.ticketPrint = [](const Sale &) {};
         ports.isAutoPrint = [] { return false; };
         ports.showSuccessView = [this](const QString &) { ++finished; };
-        ports.openCollectView = [](CollectMoneyLogic *, std::function<void()>) {};
-        ports.closeTopPage = [] {};
-        ports.inputAmount = [](BillInputType, double, std::function<void(double)>) {};
         ports.sendDataToSecondScreen = [](bool) {};
-        // The screens no step here opens go nowhere.
-        ports.chooseMember = [](const Company &, std::function<void(const Company &)>) {};
-        ports.openRecharge = [](const Company &, std::function<void(const Company &)>) {};
-        ports.editLine = [](const Company &, const ProductDetail &, const SaleItem &, std::function<void(const SaleItem &)>) {};
-        ports.inputRemark = [](const QString &, std::function<void(const QString &)>) {};
-        ports.openDiscountView = [] {};
-        ports.openWaitFinishSaleList = [] {};
-        ports.showHotkeyHelp = [] {};
-        ports.showScanPayWaitPopup = [](CollectMoneyLogic *) {};
-        ports.openWebPage = [](const SendArguments &, std::function<void()>) {};
         logic = DI::put(new CashierLogic(ports));
         return until([this] {
             return logic->retailCompany.id > 0 && logic->sale().base.company_id > 0 &&
