@@ -1,10 +1,12 @@
 #include "ui/pages/cashier/mobile/mobile_collect_money_page.h"
 
+#include "common/style/i_size.h"
 #include "common/i18n/i18n_text.h"
 #include "common/style/i_colors.h"
 #include "common/utils/check.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
+#include "ui/base/size_adapt.h"
 #include "common/utils/i_keyboard.h"
 #include "ui/view/router/navigator_view.h"
 #include "ui/view/base/back_guard.h"
@@ -365,7 +367,8 @@ QWidget *MobileCollectMoneyPage::buildCash()
     ka.isShowQuickAddNumber = false;
     ka.quickAddCallback = [this](double a) { tapCashKey(QStringLiteral("q") + QString::number(int(a))); };
     _keysBuiltForWidth = width();
-    ka.itemWidth = (qMax(width(), 390) - 32 - 30) / 4.0;
+    // Four keys and the keyboard's own margins (two per gap, five gaps) fill the tab's inner width.
+    ka.itemWidth = qMax(1.0, (width() - 32 - 10 * SizeAdapt::iw(ISize::keyboard_small_margin_w)) / 4.0);
     ka.itemHeight = 56;
     auto *kb = new INumberKeyboardView([this] { tapCashKey(QStringLiteral("clear")); }, [this] { tapCashKey(QStringLiteral("sure")); },
                                        [this](const QString &k) { tapCashKey(k); }, [this] { tapCashKey(QStringLiteral("delete")); }, ka, w);

@@ -336,12 +336,16 @@ TEST_F(MobileCashierPages, CollectPageTabsCashKeysCameraAndWait)
         auto *wide = page->findChild<INumberKeyboardView *>(QStringLiteral("mobileCollectKeyboard"));
         ASSERT_NE(wide, nullptr);
         EXPECT_NEAR(wide->keyRect(QStringLiteral("5")).width(), narrow + 210 / 4.0, 2.0);
+        // The key block fills the tab's inner width (16 each side), its right edge with the rows above.
+        EXPECT_NEAR(wide->width(), page->width() - 32, 1.0);
+        EXPECT_LE(wide->mapTo(page, QPoint(wide->width(), 0)).x(), page->width() - 16 + 1);
         EXPECT_EQ(page->cashFieldText(), QStringLiteral("10.00"));
         window->resize(shown);
         main->setGeometry(QRect(QPoint(0, 0), shown));
         settle();
         keys = page->findChild<INumberKeyboardView *>(QStringLiteral("mobileCollectKeyboard"));
         ASSERT_NE(keys, nullptr);
+        EXPECT_NEAR(keys->width(), page->width() - 32, 1.0);
     }
 
     // Without a merchant account the scan tab is the embedded application panel (empty address)
