@@ -173,7 +173,7 @@ TEST_P(DemoDeskFlow, AnExportAppearsInItsRecordsAndSavesAsAFileOfItsType)
     }
     // The clerk keeps the proposed name in the folder chosen.
     const QString savedTo =
-        folder.filePath(QStringLiteral("销售单据_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"));
+        folder.filePath(QStringLiteral("销售单据_") + testkit::testDay(0, QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"));
 
     openMainWindow(GetParam());
     openMenu(QStringLiteral("订单"), MenuMark::sale);
@@ -200,7 +200,7 @@ TEST_P(DemoDeskFlow, AnExportAppearsInItsRecordsAndSavesAsAFileOfItsType)
     ASSERT_TRUE(testkit::waitUntil([&] { return (records = window->findChild<HDExportHomeView *>()) != nullptr; }));
     HDExportDataLogic *logic = records->controller();
     ASSERT_NE(logic, nullptr);
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString today = testkit::testDay(0, QStringLiteral("yyyyMMdd"));
     ASSERT_TRUE(testkit::waitUntil([&] { return !logic->tasks.isEmpty(); })) << "the export is not in 导出记录";
     const ExportTask task = logic->tasks.first();
     EXPECT_EQ(task.file_name, QStringLiteral("销售单据_") + today);
@@ -286,8 +286,7 @@ TEST_P(DemoDeskFlow, AnExportAppearsInItsRecordsAndSavesAsAFileOfItsType)
 // rows give what each order kept after its returns, so their profit adds up to the overview's.
 TEST_P(DemoDeskFlow, TheSalesReportsRowsAddUpToItsOverviewAfterAPartReturn)
 {
-    now = QDateTime::currentDateTime(); // the report reads the demo cloud's today
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = testkit::testDay(0);
     const auto cloudData = [this](const std::string &path, const Json &body) {
         const Json env = demo.answer(path, body);
         EXPECT_EQ(env.value("code", ""), "00000") << path << ": " << env.dump();

@@ -61,8 +61,6 @@ protected:
     void SetUp() override
     {
         FrameFlowFixture::SetUp();
-        // Bills the client dates (a return) fall on the demo cloud's today, as the report reads it.
-        now = QDateTime::currentDateTime();
     }
     // The demo cloud's own answer, as another client of the shop would read it.
     Json cloudData(const std::string &path, const Json &body = Json::object())
@@ -107,7 +105,7 @@ TEST_F(DemoShopFlow, DiscountedSaleReturnedWholeGivesBackWhatWasPaid)
     const double colaStock = stockOf(QStringLiteral("可乐"));
     const double waterStock = stockOf(QStringLiteral("矿泉水"));
     const Json shiftBefore = openShift();
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = testkit::testDay(0);
     const Json stats = {{"start_date", today.toStdString()}, {"end_date", today.toStdString()}, {"group_type", 1}};
     const double salesBefore = cloudData("/v1/report/sale/retail/query/statistics", stats)["sales_amt"].get<double>();
     Sale sale;

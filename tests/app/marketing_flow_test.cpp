@@ -57,7 +57,7 @@ protected:
                 done(begin, end);
                 return;
             }
-            const QDate today = QDate::currentDate();
+            const QDate today = testkit::testToday();
             done(today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")), today.addDays(30).toString(QStringLiteral("yyyy-MM-dd")));
         };
     }
@@ -274,7 +274,7 @@ TEST_F(MarketingFlow, DiscountSoldAtTheCashierUntilFinishedThenFullReductionEdit
     typeIntoCell(page->form()->discCell(), QStringLiteral("80"));
     pickDates(page);
     tapNamed(page->form(), QStringLiteral("marketingWeekly"));
-    const int today = QDate::currentDate().dayOfWeek();
+    const int today = testkit::testToday().dayOfWeek();
     for (int tile : {today - 1, today % 7}) {
         IMultiSelectBar *week = page->form()->weekBar(); // the form may rebuild after a tick
         ASSERT_NE(week, nullptr);
@@ -289,7 +289,7 @@ TEST_F(MarketingFlow, DiscountSoldAtTheCashierUntilFinishedThenFullReductionEdit
     EXPECT_EQ(created["activity_base"]["repeat_week_days"], QStringLiteral("%1,%2").arg(today).arg(today % 7 + 1).toStdString());
     EXPECT_DOUBLE_EQ(Check::checkDoubleValue(created["activity_base"]["disc"]), 80.0);
     EXPECT_EQ(created["activity_products"].size(), 2u) << created.dump();
-    EXPECT_EQ(created["activity_base"]["start_date"], QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+    EXPECT_EQ(created["activity_base"]["start_date"], testkit::testDay(-1).toStdString());
 
     // Found in the running list, its counts up by one, and opened.
     ASSERT_TRUE(testkit::waitUntil([&] { return rowOf(QStringLiteral("饮料周中8折")) >= 0; }))

@@ -55,8 +55,6 @@ protected:
     void SetUp() override
     {
         FrameFlowFixture::SetUp();
-        // The demo shop's bills are dated from today.
-        now = QDateTime::currentDateTime();
     }
     ISlidingSegmentBase *titleTabs() const
     {

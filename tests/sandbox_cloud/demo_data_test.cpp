@@ -12,6 +12,7 @@
 #include "api_center/model/product/skus.h"
 #include "demo_data.h"
 #include "sandbox_cloud.h"
+#include "test_clock.h"
 #include "test_support.h"
 
 #include <QDate>
@@ -43,12 +44,20 @@ SaleItem saleLineOf(const ProductTransItem &goods, double qty)
 
 class DemoDataTest : public ::testing::Test {
 protected:
+    // The demo shop's clock: its seeded dates count back from it and new records carry it.
+    std::time_t demoNow = 0;
     void SetUp() override
     {
+        if (demoNow == 0)
+            demoNow = testkit::workMorning().toSecsSinceEpoch();
+        sandbox::DemoData::setClockForTest([this] { return demoNow; });
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
     }
+    void TearDown() override { sandbox::DemoData::setClockForTest({}); }
+    // The demo shop's today.
+    QDate demoToday() const { return QDateTime::fromSecsSinceEpoch(demoNow).date(); }
 
     // POSTs body to path; gives the envelope (null when the answer is no JSON).
     Json post(const std::string &path, const Json &body = Json::object())
@@ -376,7 +385,7 @@ TEST_F(DemoDataTest, CreatedSaleAppearsInTheSaleList)
     sale.base.company_name = wang.name;
     sale.base.acct_id = 501;
     sale.base.acct_name = QStringLiteral("现金");
-    sale.base.bill_date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    sale.base.bill_date = demoToday().toString(QStringLiteral("yyyy-MM-dd"));
     sale.base.bill_amt = sale.base.total_amt = sale.base.bill_pay_amt = 3 * cola.min_custom_prc2;
     SaleItem line;
     line.product_id = cola.id;
@@ -427,7 +436,7 @@ TEST_F(DemoDataTest, CreatedSaleAppearsInTheSaleList)
     odd["base"]["bill_date"] = "15.12";
     const Json oddSaved = data("/v1/bill/sale/create", odd);
     const Sale oddBill = Sale::fromJson(data("/v1/bill/sale/query/detail", {{"id", oddSaved["id"]}}), WhatJson::response);
-    EXPECT_EQ(oddBill.base.bill_date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(oddBill.base.bill_date, demoToday().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 // A return built as the client's return page builds it: the chosen quantities of the sold lines,
@@ -464,7 +473,7 @@ Json demoReturnOf(const Sale &sale, const std::map<int64_t, double> &qtyByLine)
 
 TEST_F(DemoDataTest, DiscountedSaleAndItsReturnsAgreeWithStockShiftAndReports)
 {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = demoToday().toString(QStringLiteral("yyyy-MM-dd"));
     const Json statsQuery = {{"start_date", today.toStdString()}, {"end_date", today.toStdString()}, {"group_type", 1}};
     const double salesBefore = data("/v1/report/sale/retail/query/statistics", statsQuery)["sales_amt"].get<double>();
     const ProductTransItem cola = goodsPage({{"strcmp", "可乐"}}).list.value(0);
@@ -609,7 +618,7 @@ ProductDetail demoNewGoods(const QString &name, const QString &code, double reta
 
 TEST_F(DemoDataTest, AccountReportSplitsCombinedPaymentsAndCountsPurchases)
 {
-    const std::string today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string today = demoToday().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     const Json day = {{"start_date", today}, {"end_date", today}};
     auto accounts = [&] {
         std::map<int64_t, std::pair<double, double>> out;
@@ -781,17 +790,14 @@ TEST_F(DemoDataTest, StoredValueAndPointsRecords)
 // and the stored-value records as any client reads them.
 class DemoShift : public DemoDataTest {
 protected:
-    std::time_t demoNow = 0;
 
     // When the demo shop starts, on 2026-12-15.
     virtual QTime startedAt() const { return QTime(10, 30); }
     void SetUp() override
     {
         demoNow = QDateTime(QDate(2026, 12, 15), startedAt()).toSecsSinceEpoch();
-        sandbox::DemoData::setClockForTest([this] { return demoNow; });
         DemoDataTest::SetUp();
     }
-    void TearDown() override { sandbox::DemoData::setClockForTest({}); }
 
     void minutesLater(int m) { demoNow += m * 60; }
 
@@ -989,7 +995,7 @@ TEST_F(DemoDataTest, PromotionsListAndGoodsMembership)
 // on a listed week day (blanks around the numbers allowed); the list's status follows its dates.
 TEST_F(DemoDataTest, ActivitiesReachTheirGoodsByDateAndWeekDay)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     const auto day = [&](int offset) { return today.addDays(offset).toString(QStringLiteral("yyyy-MM-dd")).toStdString(); };
     const QString todayNum = QString::number(today.dayOfWeek());
     const QString otherNum = QString::number(today.dayOfWeek() % 7 + 1);
@@ -1084,7 +1090,7 @@ TEST(DemoDataLoad, BrokenDataSetIsRefused)
 // and profit left after its returns, so the rows add up to the day's overview.
 TEST_F(DemoDataTest, OrderRowsOfAPartlyReturnedSaleAddUpToTheOverview)
 {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = demoToday().toString(QStringLiteral("yyyy-MM-dd"));
     const Json day = {{"start_date", today.toStdString()}, {"end_date", today.toStdString()}, {"group_type", 1}};
     const ProductTransItem cola = goodsPage({{"strcmp", "可乐"}}).list.value(0);
     const ProductTransItem water = goodsPage({{"strcmp", "矿泉水"}}).list.value(0);

@@ -19,13 +19,14 @@ protected:
     {
         IKeyboard::lastHideTime.reset();
         IKeyboard::lastInputMode = 0;
+        _programClock = IKeyboard::now;
         IKeyboard::now = [this] { return clock; };
         UncaughtChannelError::setHandler([this](const QString &context, const ChannelError &) { uncaught << context; });
         MineLogUtil::setRecordSink([this](const QDateTime &, qint64, const QString &message) { fileLog << message; });
     }
     void TearDown() override
     {
-        IKeyboard::now = [] { return QDateTime::currentDateTime(); };
+        IKeyboard::now = _programClock;
         UncaughtChannelError::setHandler({});
         MineLogUtil::setRecordSink({});
     }
@@ -41,6 +42,7 @@ protected:
     }
 
     QDateTime clock = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+    std::function<QDateTime()> _programClock; // the keyboard's own clock, back after each case
     QStringList uncaught;
     QStringList fileLog;
 };

@@ -35,7 +35,8 @@ bool makeCertificateWithSubject(const QDir &dir, const QString &name,
     if (!key || !cert)
         return false;
     X509_set_version(cert.get(), 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), long(QDateTime::currentSecsSinceEpoch() % 100000000));
+    static long serial = 1000;
+    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), ++serial);
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), long(fromDays) * 86400);
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), long(toDays) * 86400);
     X509_NAME *n = X509_get_subject_name(cert.get());

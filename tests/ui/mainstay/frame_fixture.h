@@ -14,6 +14,7 @@
 #include "storage/setting_storage.h"
 #include "storage/storage.h"
 #include "storage/user_storage.h"
+#include "test_clock.h"
 #include "test_support.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -38,6 +39,9 @@ protected:
 
     void SetUp() override
     {
+        // The demo shop seeds its dates from its clock as it loads: both clocks first.
+        now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+        testkit::pinClocks(&now);
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
@@ -46,8 +50,6 @@ protected:
         Storage::init();
         DI::reset();
         Global::instance().reset();
-        now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
-        IDateTime::setClockForTest([this] { return now; });
         FrameworkHooks::instance().hideKeyboard = [] {};
         HttpContext &c = HttpContext::current();
         const QString base = QString::fromStdString(cloud.baseUrl());
@@ -68,7 +70,7 @@ protected:
         DI::reset();
         LoadingManager::dismiss();
         FrameworkHooks::instance() = FrameworkHooks();
-        IDateTime::setClockForTest({});
+        testkit::releaseClocks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache();
         HttpContext::restoreDefaults();

@@ -92,7 +92,19 @@ void ICustomDateView::showEvent(QShowEvent *e)
 {
     if (!_dispatcher.isTodyItem(_today)) { // the calendar day changed since the presets were made
         _reloadTimeItems();
+        // A chosen preset names a period of the day it was chosen on (今日 chosen yesterday is
+        // yesterday now): it is worked out again for the new day, and the owner lists that.
+        std::optional<TimeItem> moved;
+        if (_args.timeItem.timeSubType != TimeSubType::custom) {
+            const TimeItem fresh = _dispatcher.reloadTimeItem(_args.timeItem);
+            if (!samePeriod(fresh, _args.timeItem)) {
+                _args.timeItem = fresh;
+                moved = fresh;
+            }
+        }
         rebuild();
+        if (moved && _args.onChanged)
+            _args.onChanged(*moved);
     }
     QWidget::showEvent(e);
 }

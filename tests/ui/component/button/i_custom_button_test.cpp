@@ -1,6 +1,8 @@
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
+#include "common/helper_center/global.h"
 #include "common/utils/i_date_time.h"
+#include "test_clock.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -97,15 +99,20 @@ class DebouncedTaps : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Global::instance().reset(); // no earlier case's last tap
         IDateTime::setClockForTest([this] { return QDateTime::fromMSecsSinceEpoch(now); });
     }
-    void TearDown() override { IDateTime::setClockForTest({}); }
+    void TearDown() override
+    {
+        IDateTime::setClockForTest({});
+        Global::instance().reset(); // the last tap here is on this case's clock only
+    }
     void tapAt(ICustomButton &b, qint64 at)
     {
         now = at;
         QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));
     }
-    qint64 now = QDateTime::currentMSecsSinceEpoch() + 86'400'000; // after any real tap
+    qint64 now = testkit::workMorning().toMSecsSinceEpoch();
 };
 
 TEST_F(DebouncedTaps, SameKeyWithinASecondRunsOnce)

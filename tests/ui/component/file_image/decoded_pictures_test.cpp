@@ -31,7 +31,7 @@ TEST(DecodedPictures, AFileIsDecodedOncePerVersionWhateverTheSizeShown)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("slide.png");
-    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    const QDateTime stamp(QDate(2026, 3, 2), QTime(9, 0)); // a file's version, never compared with today
     writePicture(path, Qt::red, QSize(40, 30), stamp);
     const ImageSource source{ImageSource::Kind::raster, path};
 
@@ -80,7 +80,7 @@ TEST(DecodedPictures, AMissingFileIsAskedAgainOnceItIsWritten)
     EXPECT_TRUE(DecodedPictures::file(path).isNull());
     EXPECT_TRUE(DecodedPictures::file(path).isNull());
     EXPECT_EQ(DecodedPictures::decodes(), before + 1) << "a missing file is not looked up on every paint";
-    writePicture(path, Qt::green, QSize(4, 4), QDateTime::currentDateTime());
+    writePicture(path, Qt::green, QSize(4, 4), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     EXPECT_EQ(DecodedPictures::file(path).size(), QSize(4, 4));
 }
 

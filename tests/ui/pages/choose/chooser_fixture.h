@@ -12,6 +12,7 @@
 #include "demo_data.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
+#include "test_clock.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "sandbox_cloud.h"
@@ -54,6 +55,9 @@ protected:
 
     void SetUp() override
     {
+        // The demo shop seeds its dates from its clock as it loads: both clocks first.
+        now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+        testkit::pinClocks(&now);
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
@@ -66,8 +70,6 @@ protected:
         // The start-up has read the channel file before any page shows: none here, the default id.
         _channelBefore = Global::instance().packageChannel;
         Global::instance().packageChannel = WindowsCfgHelper::kDefaultChannel;
-        now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
-        IDateTime::setClockForTest([this] { return now; });
         FrameworkHooks &hooks = FrameworkHooks::instance();
         hooks.hideKeyboard = [] {};
         hooks.dismissLoading = [] { LoadingManager::dismiss(); };
@@ -111,7 +113,7 @@ protected:
         DI::reset();
         LoadingManager::dismiss();
         FrameworkHooks::instance() = FrameworkHooks();
-        IDateTime::setClockForTest({});
+        testkit::releaseClocks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache();
         HttpContext::restoreDefaults();

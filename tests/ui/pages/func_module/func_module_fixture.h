@@ -10,6 +10,7 @@
 #include "demo_data.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
+#include "test_clock.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "sandbox_cloud.h"
@@ -39,12 +40,14 @@ protected:
     sandbox::DemoData demo;
     sandbox::SandboxCloud cloud;
     QTemporaryDir storeDir;
+    QDateTime now = testkit::workMorning(); // the program's and the demo shop's clock
     QTemporaryDir files;
     std::unique_ptr<QWidget> window;
     Navigator *main = nullptr;
 
     void SetUp() override
     {
+        testkit::pinClocks(&now);
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
@@ -102,6 +105,7 @@ protected:
         cloud.stop();
         Storage::resetForTest();
         Storage::setFolderForTest(QString());
+        testkit::releaseClocks();
     }
 
     static void settle()

@@ -12,6 +12,7 @@
 #include "demo_data.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
+#include "test_clock.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "sandbox_cloud.h"
@@ -50,6 +51,9 @@ protected:
 
     void SetUp() override
     {
+        // The demo shop seeds its dates from its clock as it loads: both clocks first.
+        now = QDateTime(QDate(2026, 12, 15), QTime(9, 0));
+        testkit::pinClocks(&now);
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
@@ -62,8 +66,6 @@ protected:
             return std::optional<PackageInfo>(PackageInfo{"app", "com.velmora.retail", "1.2.0", "10200", ""});
         });
         Global::instance().initOther();
-        now = QDateTime(QDate(2026, 12, 15), QTime(9, 0));
-        IDateTime::setClockForTest([this] { return now; });
         FrameworkHooks::instance().hideKeyboard = [] {};
         HttpContext &c = HttpContext::current();
         const QString base = QString::fromStdString(cloud.baseUrl());
@@ -104,7 +106,7 @@ protected:
         DI::reset();
         LoadingManager::dismiss();
         FrameworkHooks::instance() = FrameworkHooks();
-        IDateTime::setClockForTest({});
+        testkit::releaseClocks();
         Global::setPackageInfoReader({});
         Global::instance().initOther();
         testkit::spin(20);

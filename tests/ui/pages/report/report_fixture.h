@@ -1,6 +1,6 @@
 #pragma once
 // The report controllers against the sandbox's demo shop: the cashier's set-up (signed-in owner,
-// the net layer on the sandbox) on today's real date (the demo bills are dated from it), toasts
+// the net layer on the sandbox) on the test clock's day (the demo bills are dated from it), toasts
 // and overlays counted, and the report hooks recording which bill or page they were asked for.
 #include "../cashier/common/model/cashier_fixture.h"
 #include "storage/bill_storage.h"
@@ -44,7 +44,6 @@ protected:
         CashierFixture::SetUp();
         if (HasFatalFailure())
             return;
-        now = QDateTime::currentDateTime();
         FrameworkHooks &fw = FrameworkHooks::instance();
         fw.showToast = [this](const QString &m) { toasts.append(m); };
         fw.showLoading = [this] { ++loadingShown; };
@@ -100,13 +99,13 @@ protected:
             seen = n;
         }
     }
-    static QString day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
-    // A range of real days, as the custom range picker gives it.
+    static QString day(int offset) { return testkit::testDay(offset); }
+    // A range of days counted from the test clock's today, as the custom range picker gives it.
     static TimeItem customRange(int fromOffset, int toOffset)
     {
         TimeItem t;
-        t.begin = QDate::currentDate().addDays(fromOffset).toString(QStringLiteral("yyyyMMdd"));
-        t.end = QDate::currentDate().addDays(toOffset).toString(QStringLiteral("yyyyMMdd"));
+        t.begin = testkit::testDay(fromOffset, QStringLiteral("yyyyMMdd"));
+        t.end = testkit::testDay(toOffset, QStringLiteral("yyyyMMdd"));
         t.timeSubType = TimeSubType::custom;
         return t;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The report pages against the sandbox's demo shop: the chooser fixture's window with the main
-// navigator, the report routes registered, today's real date (the demo bills are dated from it),
+// navigator, the report routes registered, the test clock's day (the demo bills are dated from it),
 // the report hooks recording what they were asked, and the pictures folder.
 #include "../choose/chooser_fixture.h"
 #include "api_center/net/open_calls.h"
@@ -39,7 +39,6 @@ protected:
         ChooserFixture::SetUp();
         if (HasFatalFailure())
             return;
-        now = QDateTime::currentDateTime();
         // The choosers are the real menus; the bill details and the AI page (other areas' windows)
         // are recorded.
         ReportPorts &h = ports;
@@ -81,8 +80,8 @@ protected:
     static TimeItem lastTenDays()
     {
         TimeItem t;
-        t.begin = QDate::currentDate().addDays(-10).toString(QStringLiteral("yyyyMMdd"));
-        t.end = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        t.begin = testkit::testDay(-10, QStringLiteral("yyyyMMdd"));
+        t.end = testkit::testDay(0, QStringLiteral("yyyyMMdd"));
         t.timeSubType = TimeSubType::custom;
         return t;
     }

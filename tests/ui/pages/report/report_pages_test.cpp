@@ -11,6 +11,7 @@
 #include "ui/component/bar/i_search_bar_view.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
+#include "ui/component/picker/i_custom_date_view.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/component/textfield/i_number_text_field.h"
 #include "ui/component/trend/chart_view.h"
@@ -113,6 +114,39 @@ TEST_F(ReportPages, SalePageShowsTheOverviewTrendAndOrdersFoldedAndExpanded)
     EXPECT_EQ(page->header()->height(), HDReportExpandView::kFoldedHeight);
     EXPECT_FALSE(page->header()->child()->isVisible());
     picture(QStringLiteral("report_sale_folded"));
+}
+
+// 今日 chosen on the sales report before midnight is the new day's 今日 when the page shows after
+// it: the chip stays lit and the figures asked are the new day's.
+TEST_F(ReportPages, AChosenTodayIsTheNewDayWhenTheSalePageShowsAfterMidnight)
+{
+    now = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 51));
+    auto *page = place(testkit::routePage<SaleAnalysisPage>(QStringLiteral("/sale_analysis")));
+    page->logic()->timeItem = lastTenDays(); // before its first load
+    ASSERT_TRUE(waitCount(kPageSaleOrders, 1));
+    letLand();
+    ICustomDateView *dates = page->header()->dateView();
+    ASSERT_NE(dates, nullptr);
+    ASSERT_EQ(dates->presets().first().timeSubType, TimeSubType::today);
+    size_t orders = count(kPageSaleOrders);
+    QTest::mouseClick(dates->presetButtons()[0], Qt::LeftButton);
+    ASSERT_TRUE(waitCount(kPageSaleOrders, orders + 1));
+    letLand();
+    EXPECT_EQ(cloud.lastRequest(kPageSaleOrders)->json()["start_date"], "2026-12-31");
+
+    page->hide(); // another report over midnight
+    now = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 3));
+    orders = count(kPageSaleOrders);
+    page->show();
+    ASSERT_TRUE(waitCount(kPageSaleOrders, orders + 1)) << "the report still shows the old day";
+    letLand();
+    EXPECT_EQ(cloud.lastRequest(kPageSaleOrders)->json()["start_date"], "2027-01-01");
+    EXPECT_EQ(cloud.lastRequest(kPageSaleOrders)->json()["end_date"], "2027-01-01");
+    EXPECT_EQ(page->logic()->timeItem().begin, QStringLiteral("20270101"));
+    // The trend's seven days end on the new day too.
+    EXPECT_EQ(cloud.lastRequest(kPageSaleStats)->json()["end_date"], "2027-01-01");
+    for (int i = 0; i < dates->presets().size(); ++i)
+        EXPECT_EQ(dates->isHighlighted(i), i == 0) << "chip " << i;
 }
 
 TEST_F(ReportPages, SalePageByRights)

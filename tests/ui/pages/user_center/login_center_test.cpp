@@ -186,7 +186,7 @@ TEST_F(LoginRoad, KeysOfTheSignInAndSignUpViews)
 {
     // The keys' clock: each key well apart from the one before (no scanner run), the views' own
     // scopes as they registered them.
-    qint64 keyNow = QDateTime::currentMSecsSinceEpoch() + 10'000;
+    qint64 keyNow = now.toMSecsSinceEpoch() + 10'000;
     IKeyEventHandlerBinding::setClockForTest([&keyNow] { return keyNow; });
     QApplication::setActiveWindow(window.get());
     const auto press = [&](Qt::Key key) {
@@ -247,7 +247,7 @@ TEST_F(LoginRoad, KeysOfTheSignInAndSignUpViews)
 // keeps the focus and its caret, and the views' hot keys still see the arrows.
 TEST_F(LoginRoad, ArrowsDoNothingInsideTheFields)
 {
-    qint64 keyNow = QDateTime::currentMSecsSinceEpoch() + 10'000;
+    qint64 keyNow = now.toMSecsSinceEpoch() + 10'000;
     IKeyEventHandlerBinding::setClockForTest([&keyNow] { return keyNow; });
     QApplication::setActiveWindow(window.get());
     const auto press = [&](Qt::Key key, char c = 0) {

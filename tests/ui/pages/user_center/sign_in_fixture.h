@@ -10,6 +10,7 @@
 #include "demo_data.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
+#include "test_clock.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "sandbox_cloud.h"
@@ -69,6 +70,9 @@ protected:
     {
         // The key dispatcher as at start: keys typed by an earlier case must not count here.
         IKeyEventHandlerBinding::resetForTest();
+        // The demo shop seeds its dates from its clock as it loads: both clocks first.
+        now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+        testkit::pinClocks(&now);
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         seedCloud();
@@ -81,8 +85,6 @@ protected:
         Storage::init();
         DI::reset();
         Global::instance().reset();
-        now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
-        IDateTime::setClockForTest([this] { return now; });
         FrameworkHooks::instance().hideKeyboard = [] {};
         registerLoginRegisterPages();
         // The frame the road ends on, as the program has it.
@@ -129,7 +131,7 @@ protected:
         MineLogUtil::setConsoleSink({});
         MineLogUtil::setConsoleEnabled(consoleWasOn);
         FrameworkHooks::instance() = FrameworkHooks();
-        IDateTime::setClockForTest({});
+        testkit::releaseClocks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache();
         HttpContext::restoreDefaults();

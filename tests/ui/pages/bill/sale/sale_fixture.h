@@ -4,6 +4,7 @@
 // registered as the tab frame makes it, and helpers to find the demo bills.
 #include "../../cashier/common/model/cashier_fixture.h"
 #include "storage/bill_storage.h"
+#include "test_clock.h"
 #include "ui/pages/bill/sale/common/sale_bill_ports.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
 #include "ui/pages/bill/sale/common/sale_return_logic.h"
@@ -106,23 +107,24 @@ protected:
                                    {"items", items}});
     }
 
-    // The untagged list controller over the last ten days, its first page loaded.
-    SaleListDetailLogic *makeList()
+    // The untagged list controller over the last ten days, its first page loaded (a case calls it
+    // under ASSERT_NO_FATAL_FAILURE: the rows it reads next must be there).
+    void makeList()
     {
         list = DI::put(new SaleListDetailLogic(ports));
         list->setScheduler([this](int, std::function<void()> step) { saleSteps.push_back(std::move(step)); });
         list->saleFilter->timeRange = wideRange();
         list->splitScrollController.attach(1000);
-        EXPECT_TRUE(waitCount(kSaleList, 1));
-        EXPECT_TRUE(testkit::waitUntil([this] { return !list->items().isEmpty(); }));
-        return list;
+        ASSERT_TRUE(waitCount(kSaleList, 1));
+        ASSERT_TRUE(testkit::waitUntil([this] { return !list->items().isEmpty(); })) << "the demo shop lists no sale";
     }
 
+    // Ten days back to tomorrow on the test clock (the demo bills are dated back from it).
     static TimeItem wideRange()
     {
         TimeItem t;
-        t.begin = QDate::currentDate().addDays(-10).toString(QStringLiteral("yyyyMMdd"));
-        t.end = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyyMMdd"));
+        t.begin = testkit::testDay(-10, QStringLiteral("yyyyMMdd"));
+        t.end = testkit::testDay(1, QStringLiteral("yyyyMMdd"));
         return t;
     }
 

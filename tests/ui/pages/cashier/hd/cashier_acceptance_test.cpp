@@ -58,8 +58,8 @@ protected:
             return;
         payer.install(cloud, sandbox::ScanPayer::paidAtOnce());
         HDCashierDialogs::install();
-        // The clock of the taps' debounce is the real one plus the clerk's pauses.
-        IDateTime::setClockForTest([this] { return QDateTime::currentDateTime().addMSecs(pausedMs); });
+        // The clock of the taps' debounce is the test clock plus the clerk's pauses.
+        IDateTime::setClockForTest([this] { return now.addMSecs(pausedMs); });
     }
     void TearDown() override
     {

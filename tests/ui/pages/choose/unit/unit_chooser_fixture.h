@@ -10,6 +10,7 @@
 #include "demo_data.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
+#include "test_clock.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
 #include "sandbox_cloud.h"
@@ -43,6 +44,9 @@ protected:
 
     void SetUp() override
     {
+        // The demo shop seeds its dates from its clock as it loads: both clocks first.
+        now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+        testkit::pinClocks(&now);
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
@@ -52,8 +56,6 @@ protected:
         DI::reset();
         Global::instance().reset();
         Global::instance().basicJsonCache = Json::object();
-        now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
-        IDateTime::setClockForTest([this] { return now; });
         auto &hooks = FrameworkHooks::instance();
         hooks.hideKeyboard = [] {};
         hooks.showToast = [this](const QString &t) { toasts << t; };
@@ -92,7 +94,7 @@ protected:
         Global::instance().basicJsonCache = Json::object();
         LoadingManager::dismiss();
         FrameworkHooks::instance() = FrameworkHooks();
-        IDateTime::setClockForTest({});
+        testkit::releaseClocks();
         testkit::spin(20);
         Http().manager()->clearConnectionCache();
         HttpContext::restoreDefaults();

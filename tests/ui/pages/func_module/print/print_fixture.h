@@ -12,6 +12,7 @@
 #include "storage/print_storage.h"
 #include "storage/storage.h"
 #include "storage/user_storage.h"
+#include "test_clock.h"
 #include "test_support.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -39,10 +40,12 @@ protected:
     sandbox::DemoData demo; // outlives the cloud, whose handlers call it
     sandbox::SandboxCloud cloud;
     QTemporaryDir storeDir;
+    QDateTime now = testkit::workMorning(); // the program's and the demo shop's clock
     std::unique_ptr<QWidget> window;
 
     void SetUp() override
     {
+        testkit::pinClocks(&now);
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
@@ -87,6 +90,7 @@ protected:
         cloud.stop();
         Storage::resetForTest();
         Storage::setFolderForTest(QString());
+        testkit::releaseClocks();
     }
 
     void signIn(bool owner, std::initializer_list<int64_t> rights = {}, bool clothing = false)

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         MemberPagesFixture::SetUp();
-        IDateTime::setClockForTest([this] { return QDateTime::currentDateTime().addSecs(clockAhead); });
+        IDateTime::setClockForTest([this] { return now.addSecs(clockAhead); });
     }
     void TearDown() override
     {

@@ -1,3 +1,4 @@
+#include "test_clock.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
 
 #include "api_center/net/http.h"
@@ -43,7 +44,7 @@ protected:
         Storage::resetForTest();
         Storage::setFolderForTest(_dir.path());
         Storage::init();
-        IDateTime::setClockForTest([this] { return QDateTime::currentDateTime().addSecs(_clockAhead); });
+        IDateTime::setClockForTest([this] { return testkit::workMorning().addSecs(_clockAhead); });
         HttpContext::current().domain = [] { return IEnvironment::domain(); };
         IBuildPage::registerPage(QStringLiteral("/custom_config"), [](const SendArguments &a) {
             DI::put<CustomConfigLogic>();

@@ -7,6 +7,7 @@
 #include "api_center/api/sale_api.h"
 #include "common/helper_center/helper.h"
 #include "common/utils/check.h"
+#include "common/utils/i_date_time.h"
 #include "common/utils/i_number.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
@@ -600,6 +601,9 @@ void CollectMoneyLogic::cashierNewSale(CollectMoneyType type)
     _repostConfirmed = false; // one confirmation, one post
     if (_saving.isPending())
         return;
+    // The bill belongs to the day it is posted on, not the day its collection began (a view
+    // opened before midnight and paid after it).
+    sale.update([](Sale &s) { s.base.bill_date = IDateTime::commonFormatDateTime(QString(), IDateFormat::y_mo_d); });
     _maybeSaved.sending();
     IToast::showLoading({.enable = false, .message = iTr(QStringLiteral("正在保存单据...."))});
     SaleApi::createSaleBill(

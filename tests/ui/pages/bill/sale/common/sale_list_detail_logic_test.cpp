@@ -66,7 +66,7 @@ TEST_F(SaleListLogic, ListBodyFollowsTheFilter)
          [](const Json &b) { EXPECT_EQ(b["pay_status"], "UNPAID"); },
          [](const SaleTransItem &r) { return r.settlement_status == 2; }},
     };
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     for (const SaleQueryRow &row : rows) {
         SCOPED_TRACE(row.name);
         list->saleFilter->reset();
@@ -77,7 +77,7 @@ TEST_F(SaleListLogic, ListBodyFollowsTheFilter)
         ASSERT_TRUE(waitCount(kSaleList, before + 1));
         ASSERT_TRUE(testkit::waitUntil([this] { return !list->items().isEmpty(); }));
         const Json body = lastSaleBody(kSaleList);
-        EXPECT_EQ(body["start_date"], QDate::currentDate().addDays(-10).toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(body["start_date"], testkit::testDay(-10).toStdString());
         row.expectBody(body);
         if (row.everyRow) {
             for (const SaleTransItem &r : list->items())
@@ -90,7 +90,7 @@ TEST_F(SaleListLogic, ListBodyFollowsTheFilter)
 // again) lists with them, not from today.
 TEST_F(SaleListLogic, ChosenFiltersOutliveEverySaleController)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     CommonFilterLogic *f = list->saleFilter;
     f->salePayStatus = f->salePayStatusOptions.value(2); // 未结清
     auto *report = DI::put(new SaleListDetailLogic(ports, 0, true), QStringLiteral("report_sale"));
@@ -110,13 +110,13 @@ TEST_F(SaleListLogic, ChosenFiltersOutliveEverySaleController)
     ASSERT_TRUE(waitCount(kSaleList, before + 1));
     const Json body = lastSaleBody(kSaleList);
     EXPECT_EQ(body["pay_status"], "UNPAID");
-    EXPECT_EQ(body["start_date"], QDate::currentDate().addDays(-10).toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(body["start_date"], testkit::testDay(-10).toStdString());
 }
 
 // The loader's staff list refresh (the filter's operator row asks for it) reaches the open list's options.
 TEST_F(SaleListLogic, StaffLoadRefreshesTheOperatorOptions)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     cloud.setData("/v1/corporation/operator/list/setting",
                   Json{{"list", Json::array({{{"operator_id", 10077}, {"operator_name", "新来的小李"}, {"user_status", 1}}})}});
     ICommonTabHelper()->loadAllOperators(ApiContext::none(), true);
@@ -131,7 +131,7 @@ TEST_F(SaleListLogic, StaffLoadRefreshesTheOperatorOptions)
 
 TEST_F(SaleListLogic, ScannedCodeReplacesTheTypedSearch)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     QStringList fieldTexts, labels;
     list->searchBarController.setText = [&](const QString &t) { fieldTexts.append(t); };
     list->searchBarController.setLabelText = [&](const QString &t) { labels.append(t); };
@@ -164,7 +164,7 @@ TEST_F(SaleListLogic, ScannedCodeReplacesTheTypedSearch)
 
 TEST_F(SaleListLogic, TypingRefreshesOnceAfterTheLastChange)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const size_t before = cloud.requestCount(kSaleList);
     for (const char *t : {"王", "王丽", "王丽x"})
         list->searchChanged(QString::fromUtf8(t));
@@ -195,7 +195,7 @@ TEST_F(SaleListLogic, PagesOfTenAndTheirSums)
         s.base.acct_id = 501;
         demo.answer("/v1/bill/sale/create", s.toJson(WhatJson::request));
     }
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const QList<SaleTransItem> all = allBills();
     double sum = 0;
     int live = 0;
@@ -223,7 +223,7 @@ TEST_F(SaleListLogic, SavedReturnReloadsAndOpensTheBillOffThePage)
         s.base.acct_id = 501;
         demo.answer("/v1/bill/sale/create", s.toJson(WhatJson::request));
     }
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem old = creditSale(); // two days ago: far down the list
     ASSERT_FALSE(std::any_of(list->items().begin(), list->items().end(), [&](const SaleTransItem &r) { return r.id == old.id; }));
     openDetail(list->items().first().id);
@@ -242,7 +242,7 @@ TEST_F(SaleListLogic, SavedReturnReloadsAndOpensTheBillOffThePage)
 // save, see above), a report's list of one bill stays as it is.
 TEST_F(SaleListLogic, SavedReturnReachesOnlyThePagesList)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem old = creditSale();
     auto *report = DI::put(new SaleListDetailLogic(ports, int(old.id), true), QStringLiteral("report_sale"));
     ASSERT_EQ(report->saleReturnLogic, list->saleReturnLogic);
@@ -257,7 +257,7 @@ TEST_F(SaleListLogic, SavedReturnReachesOnlyThePagesList)
 
 TEST_F(SaleListLogic, FullListOpensNoDetailAfterARefresh)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     list->id = list->items().first().id; // as left by an earlier split view
     ASSERT_TRUE(list->isFullList());
     const size_t details = cloud.requestCount(kSaleDetail);
@@ -269,7 +269,7 @@ TEST_F(SaleListLogic, FullListOpensNoDetailAfterARefresh)
 
 TEST_F(SaleListLogic, DetailTotalsAndMemberPriceFlags)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     // The member's credit sale: 4 water at 2.00 and 2 crisps at 7.50 retail, sold at member prices.
     const SaleTransItem credit = creditSale();
     openDetail(credit.id);
@@ -292,7 +292,7 @@ TEST_F(SaleListLogic, DetailTotalsAndMemberPriceFlags)
 // back beside the newly chosen row.
 TEST_F(SaleListLogic, FailedDetailShowsItsToastAndStaysLoading)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem shown = cashSaleOf("张伟");
     openDetail(shown.id);
     cloud.setEnvelope(kSaleDetail, Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}});
@@ -309,7 +309,7 @@ TEST_F(SaleListLogic, FailedDetailShowsItsToastAndStaysLoading)
 // sums row must add up the rows beside it.
 TEST_F(SaleListLogic, AnOlderListAnswerLeavesTheNewerRowsAndSums)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     auto calls = std::make_shared<std::atomic<int>>(0);
@@ -340,7 +340,7 @@ TEST_F(SaleListLogic, AnOlderListAnswerLeavesTheNewerRowsAndSums)
 
 TEST_F(SaleListLogic, VoidAsksThenRefreshesAndShowsTheVoidedBill)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem sale = cashSaleOf("张伟");
     openDetail(sale.id);
     answerConfirm = false;
@@ -359,7 +359,7 @@ TEST_F(SaleListLogic, VoidAsksThenRefreshesAndShowsTheVoidedBill)
 
 TEST_F(SaleListLogic, ReprintGoesToThePrinterWithTheFetchedBill)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem sale = cashSaleOf("张伟");
     list->printBill(sale);
     ASSERT_TRUE(testkit::waitUntil([this] { return reprinted.size() == 1; }));
@@ -383,7 +383,7 @@ TEST_F(SaleListLogic, SettleModeOpensTheCollectViewOnTheSetTab)
     };
     const std::vector<TabRow> rows = {
         {Json::object(), 3, 0}, {Json{{"payment_way", 2}}, 0, 1}, {Json{{"payment_way", 3}}, 0, 2}, {Json{{"payment_way", 4}}, 4, 4}};
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openDetail(creditSale().id);
     for (const TabRow &row : rows) {
         SCOPED_TRACE(row.setting.dump());
@@ -404,7 +404,7 @@ TEST_F(SaleListLogic, SettleModeOpensTheCollectViewOnTheSetTab)
 
 TEST_F(SaleListLogic, SettlingByCashSpeaksOpensTheDrawerAndReloads)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem credit = creditSale();
     openDetail(credit.id);
     list->gotoCollectMoney();
@@ -435,7 +435,7 @@ TEST_F(SaleListLogic, SettlingByCashSpeaksOpensTheDrawerAndReloads)
 // the old amount due and invite a second collection of the same money).
 TEST_F(SaleListLogic, SettlementAcceptedWithoutAnIdStillReloadsTheBill)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openDetail(creditSale().id);
     cloud.setData(kSaleSettle, Json::object());
     list->gotoCollectMoney();
@@ -456,7 +456,7 @@ TEST_F(SaleListLogic, SettlementAcceptedWithoutAnIdStillReloadsTheBill)
 // speech, drawer or reload.
 TEST_F(SaleListLogic, CollectionWithoutABillTellsNothing)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openDetail(creditSale().id);
     list->gotoCollectMoney();
     ASSERT_TRUE(testkit::waitUntil([this] { return collectViews == 1; }));
@@ -473,7 +473,7 @@ TEST_F(SaleListLogic, CollectionWithoutABillTellsNothing)
 
 TEST_F(SaleListLogic, SpeechFollowsTheWayAndTheVoiceSetting)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     CollectMoneyLogic *c = list->collectMoneyLogic;
     Sale s = Sale::fromJson(Json::object());
     s.base.bill_pay_amt = 10;
@@ -497,7 +497,7 @@ TEST_F(SaleListLogic, SpeechFollowsTheWayAndTheVoiceSetting)
 
 TEST_F(SaleListLogic, DrawerOpensOnlyForCash)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     CollectMoneyLogic *c = list->collectMoneyLogic;
     c->initSale(saleOfWater(10));
     c->initComposePayWay();
@@ -524,7 +524,7 @@ TEST_F(SaleListLogic, DrawerOpensOnlyForCash)
 
 TEST_F(SaleListLogic, ReturnOpensThePageOrTheWholeBillPopUp)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem cash = cashSaleOf("张伟");
     list->onHandleItem(cash, QStringLiteral("return"));
     ASSERT_TRUE(testkit::waitUntil([this] { return returnPages.size() == 1; }));
@@ -565,7 +565,7 @@ TEST_F(SaleListLogic, OnlySettlingAsksForItsRight)
         {"export", 327, [this] { list->exportList(); },
          [this] { return !exports.isEmpty(); }},
     };
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openDetail(creditSale().id);
     const std::initializer_list<int64_t> all = {4, 5, 408, 468, 327};
     for (const RightRow &row : rows) {
@@ -622,7 +622,7 @@ protected:
 TEST_F(SaleListBesideTheCashier, SettlingWaitsForTheCashiersScanPayment)
 {
     makeCashier();
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem credit = creditSale();
     openDetail(credit.id);
     CollectMoneyLogic *c = logic->collectMoneyLogic;

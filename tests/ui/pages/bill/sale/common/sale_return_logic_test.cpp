@@ -228,7 +228,7 @@ TEST_F(SaleReturn, ConfirmChecksInOrder)
 
 TEST_F(SaleReturn, LineReturnPostsANegativeBillBoundToItsSale)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem sale = cashSaleOf("张伟");
     load(sale.id);
     const Sale loadedSale = ret->sale();

@@ -274,6 +274,37 @@ TEST_F(HDSaleTabTest, DateChipsFollowTheChosenPeriod)
     }
 }
 
+// 今日 chosen a few seconds before midnight is the new day's 今日 when the list shows again after
+// it: the chip stays lit over the new day, and the list asks for that day.
+TEST_F(HDSaleTabTest, AChosenTodayIsTheNewDayWhenTheListShowsAfterMidnight)
+{
+    now = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 51));
+    TabSalePage *tab = openTab();
+    auto *dates = tab->listPage()->timeBar()->findChild<ICustomDateView *>();
+    ASSERT_NE(dates, nullptr);
+    size_t lists = count("/v1/bill/sale/query/list");
+    QTest::mouseClick(dates->presetButtons()[0], Qt::LeftButton); // 今日
+    ASSERT_TRUE(waitCount("/v1/bill/sale/query/list", lists + 1));
+    settle();
+    ASSERT_EQ(logic->saleFilter->timeRange().timeSubType, TimeSubType::today);
+    EXPECT_EQ(cloud.lastRequest("/v1/bill/sale/query/list")->json()["start_date"], "2026-12-31");
+
+    tab->hide(); // another tab over midnight
+    now = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 3));
+    lists = count("/v1/bill/sale/query/list");
+    tab->show();
+    ASSERT_TRUE(waitCount("/v1/bill/sale/query/list", lists + 1)) << "the list still shows the old day";
+    settle();
+    const Json body = cloud.lastRequest("/v1/bill/sale/query/list")->json();
+    EXPECT_EQ(body["start_date"], "2027-01-01");
+    EXPECT_EQ(body["end_date"], "2027-01-01");
+    EXPECT_EQ(logic->saleFilter->timeRange().begin, QStringLiteral("20270101"));
+    EXPECT_EQ(logic->saleFilter->timeRange().timeSubType, TimeSubType::today);
+    for (int i = 0; i < dates->presets().size(); ++i)
+        EXPECT_EQ(dates->isHighlighted(i), i == 0) << "chip " << i;
+    EXPECT_EQ(count("/v1/bill/sale/query/list"), lists + 1);
+}
+
 // The filter sheet sets the hide-voided flag too: the tick shows it, and showing it asks nothing
 // (the sheet refreshes the list itself).
 TEST_F(HDSaleTabTest, HideVoidedTickFollowsTheFilterFlag)

@@ -42,7 +42,7 @@ protected:
     // The line return of 张伟's cash sale, opened the way the list opens it.
     void openReturnPage()
     {
-        makeList();
+        ASSERT_NO_FATAL_FAILURE(makeList());
         openWindow(QStringLiteral("/mobile_sale_list"));
         list->gotoReturnBill(cashSaleOf("张伟").id, 1);
         ASSERT_TRUE(testkit::waitUntil([this] { return (page = top<HDSaleReturnPage>()) != nullptr; }));
@@ -322,7 +322,7 @@ TEST_F(SaleReturnPages, OtherReasonShowsItsRemarkAndTwoQuickConfirmsSendOnce)
 // the return then goes once. The press and the lift come through the window, as a screen's do.
 TEST_F(SaleReturnPages, AReasonTappedAsTheAccountsLandIsTakenAndTheReturnGoesOnce)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openWindow(QStringLiteral("/mobile_sale_list"));
     // The shop's accounts are held until the finger is down, however long the page takes to open.
     const std::string payees = "/v1/baseinfo/accountshop/payee/list";
@@ -363,7 +363,7 @@ TEST_F(SaleReturnPages, AReasonTappedAsTheAccountsLandIsTakenAndTheReturnGoesOnc
 
 TEST_F(SaleReturnPages, WholeBillPopUpShowsNothingToPayBack)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openWindow(QStringLiteral("/mobile_sale_list"));
     list->gotoReturnBill(creditSale().id, 2);
     HDSaleReturnAllView *view = nullptr;

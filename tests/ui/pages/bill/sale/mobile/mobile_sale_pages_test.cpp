@@ -51,7 +51,7 @@ protected:
 
 TEST_F(MobileSalePages, ListShowsTheRowsTheControllerHolds)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const size_t lists = cloud.requestCount(kSaleList);
     openWindow(QStringLiteral("/mobile_sale_list"));
     auto *page = top<MobileSaleListPage>();
@@ -75,7 +75,7 @@ TEST_F(MobileSalePages, ListShowsTheRowsTheControllerHolds)
 // and reloads; the date bar follows the filter state's range wherever it is chosen.
 TEST_F(MobileSalePages, ScanAndChosenRangeShowInThePhoneBars)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openWindow(QStringLiteral("/mobile_sale_list"));
     auto *page = top<MobileSaleListPage>();
     ASSERT_NE(page, nullptr);
@@ -100,7 +100,7 @@ TEST_F(MobileSalePages, ScanAndChosenRangeShowInThePhoneBars)
 // reloads with it.
 TEST_F(MobileSalePages, ChosenRangeReloadsWithoutTheOverlayASearchWithIt)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openWindow(QStringLiteral("/mobile_sale_list"));
     auto *page = top<MobileSaleListPage>();
     ASSERT_NE(page, nullptr);
@@ -170,7 +170,7 @@ TEST_F(MobileSalePages, RowMarksAndNames)
 TEST_F(MobileSalePages, ListWithoutTheSaleRightHasNoCashierButton)
 {
     asClerk({3});
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openWindow(QStringLiteral("/mobile_sale_list"));
     auto *page = top<MobileSaleListPage>();
     ASSERT_NE(page, nullptr);
@@ -179,7 +179,7 @@ TEST_F(MobileSalePages, ListWithoutTheSaleRightHasNoCashierButton)
 
 TEST_F(MobileSalePages, CreditSaleDetailByRoute)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openDetail(creditSale().id);
     openWindow(QStringLiteral("/mobile_sale_list"));
     MobileSaleDetailPage *page = openDetailByRoute(creditSale().id);
@@ -236,7 +236,7 @@ TEST_F(MobileSalePages, CreditSaleDetailByRoute)
 
 TEST_F(MobileSalePages, LinkedBillOpensItsOwnPageOneLevelDeep)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem ret = returnBill();
     openDetail(ret.id);
     openWindow(QStringLiteral("/mobile_sale_list"));
@@ -274,7 +274,7 @@ TEST_F(MobileSalePages, LinkedBillOpensItsOwnPageOneLevelDeep)
 // The page follows each value it shows: the quantity and the return flag redraw it on their own.
 TEST_F(MobileSalePages, DetailRedrawsWhenTheQuantityOrTheReturnFlagChangesAlone)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem sale = cashSaleOf("张伟");
     openDetail(sale.id);
     openWindow(QStringLiteral("/mobile_sale_list"));
@@ -299,7 +299,7 @@ TEST_F(MobileSalePages, DetailRedrawsWhenTheQuantityOrTheReturnFlagChangesAlone)
 
 TEST_F(MobileSalePages, VoidedSaleOffersNothing)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem sale = cashSaleOf("张伟");
     demo.answer(kSaleInvalid, Json{{"id", sale.id}, {"operate", 2}});
     openDetail(sale.id);
@@ -335,7 +335,7 @@ TEST_F(MobileSalePages, SearchTextStandsOutInEveryPlaceItOccurs)
 
 TEST_F(MobileSalePages, PullingDownReloadsTheFirstPage)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     openWindow(QStringLiteral("/mobile_sale_list"));
     auto *page = top<MobileSaleListPage>();
     ASSERT_NE(page, nullptr);
@@ -350,7 +350,7 @@ TEST_F(MobileSalePages, PullingDownReloadsTheFirstPage)
 
 TEST_F(MobileSalePages, DetailShowsTheLinesTableAndOpensThePaymentAndDiscountPopUps)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem sale = cashSaleOf("张伟");
     openDetail(sale.id);
     Sale paid = list->currentSale();
@@ -400,7 +400,7 @@ TEST_F(MobileSalePages, DetailShowsTheLinesTableAndOpensThePaymentAndDiscountPop
 // The settled chip is grey, the others red; a failed refund shows its warning icon and reason.
 TEST_F(MobileSalePages, TagsAndRefundFailureLookAsOnTheDesktop)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem sale = cashSaleOf("张伟");
     openDetail(sale.id);
     Sale failed = list->currentSale();
@@ -441,7 +441,7 @@ TEST_F(MobileSalePages, TagsAndRefundFailureLookAsOnTheDesktop)
 // 0 as the setting's.
 TEST_F(MobileSalePages, LinesTakeTheBillsDecimals)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem sale = cashSaleOf("张伟");
     openDetail(sale.id);
     openWindow(QStringLiteral("/mobile_sale_list"));
@@ -473,7 +473,7 @@ TEST_F(MobileSalePages, LinesTakeTheBillsDecimals)
 
 TEST_F(MobileSalePages, ARefundUnderWayCarriesItsBubbleOnThePhoneToo)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem sale = cashSaleOf("张伟");
     openDetail(sale.id);
     Sale refunding = list->currentSale();
@@ -517,7 +517,7 @@ protected:
 // The collect step in settle mode, through the real collect view the sale list opens in the window.
 TEST_F(SaleSettleWindow, CreditSaleSettledInCashFromTheDetail)
 {
-    makeList();
+    ASSERT_NO_FATAL_FAILURE(makeList());
     const SaleTransItem credit = creditSale();
     openDetail(credit.id);
     openWindow(QStringLiteral("/mobile_sale_list"));

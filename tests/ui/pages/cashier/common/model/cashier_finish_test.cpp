@@ -326,6 +326,28 @@ TEST_F(CashierFixture, ASaleOnCreditOpensNoDrawerAndSpeaksNoCash)
     EXPECT_EQ(cloud.lastRequest(kSaleCreate)->json()["base"]["is_credit"], 1);
 }
 
+// The collect view opened seconds before midnight and the customer paid after it: the bill is
+// dated the day it is posted on (today's orders and reports, the new year's revenue), posted once.
+TEST_F(CashierFixture, ASalePaidAfterMidnightIsDatedTheDayItIsPosted)
+{
+    now = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 51));
+    testkit::moveDemoClock(now);
+    makeCashier();
+    putCart({cashierLine(3002, 2, 3.5)});
+    logic->gotoCollectMoney();
+    ASSERT_EQ(collectViewsOpened, 1);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 0u);
+
+    now = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 3));
+    testkit::moveDemoClock(now);
+    logic->collectMoneyLogic->confirmCashier(CollectMoneyType::cash);
+    ASSERT_TRUE(waitCount(kSaleCreate, 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !successViews.isEmpty(); }));
+    EXPECT_EQ(cloud.lastRequest(kSaleCreate)->json()["base"]["bill_date"], "2027-01-01");
+    testkit::spin(50);
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+}
+
 // ---- how many bills a fault and the clerk's next taps leave ----
 
 namespace {

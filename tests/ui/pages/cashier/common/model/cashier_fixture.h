@@ -17,6 +17,7 @@
 #include "storage/setting_storage.h"
 #include "storage/storage.h"
 #include "storage/user_storage.h"
+#include "test_clock.h"
 #include "test_support.h"
 #include "ui/base/di.h"
 #include "ui/base/framework_hooks.h"
@@ -137,8 +138,8 @@ protected:
     void SetUp() override
     {
         // The demo shop dates its seeded bills from the same fake day as the program's clock.
-        const std::time_t today = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0)).toSecsSinceEpoch();
-        sandbox::DemoData::setClockForTest([today] { return today; });
+        now = testkit::workMorning();
+        testkit::pinClocks(&now);
         ASSERT_TRUE(demo.load(sandbox::DemoData::defaultDemoDir())) << demo.error();
         demo.install(cloud);
         ASSERT_TRUE(cloud.start());
@@ -148,11 +149,9 @@ protected:
         DI::reset();
         ChooseProductHelper::resetForTest();
         Global::instance().reset();
-        now = QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0));
         // The start-up has read the channel file before any page shows: none here, the default id.
         _channelBefore = Global::instance().packageChannel;
         Global::instance().packageChannel = WindowsCfgHelper::kDefaultChannel;
-        IDateTime::setClockForTest([this] { return now; });
         FrameworkHooks &hooks = FrameworkHooks::instance();
         hooks.hideKeyboard = [] {};
         hooks.dismissLoading = [] { LoadingManager::dismiss(); };
@@ -188,7 +187,7 @@ protected:
         Http().manager()->clearConnectionCache();
         HttpContext::restoreDefaults();
         cloud.stop();
-        sandbox::DemoData::setClockForTest({});
+        testkit::releaseClocks();
         Storage::resetForTest();
         Storage::setFolderForTest(QString());
     }

@@ -55,8 +55,6 @@ TEST_F(CashierFixture, TheOpenCollectViewFollowsEveryChangeOfTheAmounts)
 
 TEST_F(CashierFixture, EditingALineOpensOneEditorAndRecomputes)
 {
-    // The debounce keeps its last tap across tests: start well after any of them.
-    now = QDateTime::currentDateTime().addDays(1);
     int editors = 0;
     std::function<void(const SaleItem &)> answer;
     ports.editLine = [&](const Company &, const ProductDetail &d, const SaleItem &line,
