@@ -29,7 +29,7 @@ namespace {
 
 QString formJsonText(const Json &j) { return QString::fromStdString(j.dump()); }
 
-FilterChecker formOption(const QString &text, int id, const QString &tag)
+FilterChecker formOption(const QString &text, int64_t id, const QString &tag)
 {
     FilterChecker c;
     c.text = text;

@@ -83,7 +83,7 @@ private:
 class ListItem {
 public:
     QString lead;
-    int id = 0;
+    int64_t id = 0;
     QString tail;
     QString center;
     Json toJson() const;

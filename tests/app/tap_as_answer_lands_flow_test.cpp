@@ -137,7 +137,7 @@ public:
     void reloadActivity()
     {
         TabMarketingLogic *tab = DI::find<TabMarketingLogic>();
-        tab->loadDetailApi(int(tab->marketing().activity_base.id), {});
+        tab->loadDetailApi(tab->marketing().activity_base.id, {});
     }
     QWidget *finishButton() const
     {

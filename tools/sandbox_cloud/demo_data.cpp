@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,10 +45,18 @@ double num(const Json &v)
     return 0.0;
 }
 
+// Ids run past 2^53: an integer text is read as an integer, never through a double.
 int64_t inum(const Json &v)
 {
     if (v.is_number_integer())
         return v.get<int64_t>();
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        int64_t whole = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), whole);
+        if (ec == std::errc() && (end == s.data() + s.size() || *end == '.'))
+            return whole;
+    }
     return static_cast<int64_t>(num(v));
 }
 

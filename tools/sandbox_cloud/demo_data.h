@@ -67,6 +67,10 @@ public:
     bool setPurLinkFund(int64_t billId, bool linked);
     bool setPurBillDate(int64_t billId, const std::string &date);
     double goodsStock(int64_t goodsId);
+    // Test doors: the next sale bill (or return), or the next purchase bill, takes this id and the
+    // ones after count on from it, as the cloud's ids past 2^31 and 2^53.
+    void setNextSaleId(int64_t id);
+    void setNextPurId(int64_t id);
 
 private:
     struct GoodsUnit {

@@ -4,6 +4,7 @@
 #include "demo_data.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -41,7 +42,20 @@ double stockBillNum(const Json &v)
     return 0.0;
 }
 
-int64_t stockBillInt(const Json &v) { return v.is_number_integer() ? v.get<int64_t>() : int64_t(stockBillNum(v)); }
+// An integer text is read as an integer, never through a double: ids run past 2^53.
+int64_t stockBillInt(const Json &v)
+{
+    if (v.is_number_integer())
+        return v.get<int64_t>();
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        int64_t whole = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), whole);
+        if (ec == std::errc() && (end == s.data() + s.size() || *end == '.'))
+            return whole;
+    }
+    return int64_t(stockBillNum(v));
+}
 
 std::string stockBillText(const Json &v)
 {
@@ -210,6 +224,19 @@ Json DemoData::normalisePur(Json bill, int64_t id, const std::string &code, cons
     }
     bill.erase("need_pur_prc_change_info");
     return bill;
+}
+
+void DemoData::setNextSaleId(int64_t id)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _nextBillId = id;
+}
+
+void DemoData::setNextPurId(int64_t id)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    seedStockBills(); // the seeded purchases keep their own ids
+    _nextPurId = id;
 }
 
 void DemoData::seedStockBills()

@@ -281,8 +281,13 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
             rec.parts.push_back(FormPart{f.name, f.filename, f.content_type, f.content});
         Behaviour b;
         bool keptAlive = false;
+        std::shared_ptr<AnswerGate> gate;
         {
             std::lock_guard<std::mutex> lock(_mutex);
+            if (auto g = _gates.find(req.path); g != _gates.end() && !g->second.empty()) {
+                gate = g->second.front();
+                g->second.erase(g->second.begin());
+            }
             auto it = _behaviours.find(req.path);
             if (it != _behaviours.end())
                 b = it->second;
@@ -292,6 +297,8 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
             if (!(b.closedWhenKeptAlive && keptAlive))
                 _requests.push_back(rec);
         }
+        if (gate)
+            gate->wait(_stopping);
         if (b.closedWhenKeptAlive && keptAlive) {
             closeUnanswered(req, Unanswered::closed);
             return;
@@ -470,6 +477,38 @@ static void shutDownAcceptedConnections(int serverPort)
 #endif
 }
 
+void AnswerGate::open()
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _open = true;
+    }
+    _opened.notify_all();
+}
+
+bool AnswerGate::isOpen() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _open;
+}
+
+void AnswerGate::wait(const std::atomic<bool> &stopping)
+{
+    std::unique_lock<std::mutex> lock(_mutex);
+    // The stop is seen within a few milliseconds; an open gate at once.
+    while (!_open && !stopping)
+        _opened.wait_for(lock, std::chrono::milliseconds(10));
+}
+
+std::shared_ptr<AnswerGate> SandboxCloud::holdNextAnswer(const std::string &path)
+{
+    auto gate = std::make_shared<AnswerGate>();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _gates[path].push_back(gate);
+    _everyGate.push_back(gate);
+    return gate;
+}
+
 void SandboxCloud::stop()
 {
     _stopping = true;
@@ -636,6 +675,9 @@ bool SandboxCloud::holdsAnswers() const
     const auto holds = [](const Behaviour &b) { return b.delayMs > 0 || b.noAnswer; };
     if (_answerHoldMs > 0)
         return true;
+    for (const auto &g : _everyGate)
+        if (!g->isOpen())
+            return true;
     if (_defaultBehaviour && holds(*_defaultBehaviour))
         return true;
     return std::any_of(_behaviours.begin(), _behaviours.end(), [&](const auto &kv) { return holds(kv.second); });

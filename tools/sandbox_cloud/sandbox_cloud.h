@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,6 +71,21 @@ struct Behaviour {
     std::vector<std::pair<std::string, std::string>> headers; // extra answer headers (Location, tokens ...)
 };
 
+// Holds back one request's answer until a test opens it: an early request answers after a later
+// one, and the test waits on events, not on time.
+class AnswerGate {
+public:
+    void open();
+    bool isOpen() const;
+    // Blocks the serving thread until the gate opens or stopping turns true.
+    void wait(const std::atomic<bool> &stopping);
+
+private:
+    mutable std::mutex _mutex;
+    std::condition_variable _opened;
+    bool _open = false;
+};
+
 class SandboxCloud {
 public:
     explicit SandboxCloud(std::string fixtureDir = defaultFixtureDir());
@@ -127,6 +143,9 @@ public:
     // Every answer of every path, whatever its behaviour, leaves ms after its request arrived (the
     // work is done at once): a slow cloud that does answer. 0: answers leave as soon as they are made.
     void setAnswerHold(int ms);
+    // The next request to path is recorded and then answered only once the gate opens (or the
+    // cloud stops); the requests after it answer as usual. Gates of one path serve in turn.
+    std::shared_ptr<AnswerGate> holdNextAnswer(const std::string &path);
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string &path) const;
@@ -157,6 +176,8 @@ private:
     std::map<std::string, Behaviour> _behaviours;
     std::optional<Behaviour> _defaultBehaviour;
     std::atomic<int> _answerHoldMs{0};
+    std::map<std::string, std::vector<std::shared_ptr<AnswerGate>>> _gates; // by path, the next first
+    std::vector<std::shared_ptr<AnswerGate>> _everyGate;                    // taken or not
     std::vector<RecordedRequest> _requests;
     std::set<int> _clientPorts; // of the connections that have carried a request
 };

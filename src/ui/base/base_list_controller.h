@@ -18,6 +18,8 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -333,9 +335,10 @@ public:
     QString getEndDate() const { return listbase::requestDate(timeItem().end); }
 };
 
-// A row of a list-and-detail screen has an int id.
+// A row of a list-and-detail screen has a 64-bit id: the cloud's ids run past 2^31, and a
+// narrowed one would open another bill.
 template <typename Item>
-concept HasId = requires(const Item &i) { { i.id } -> std::convertible_to<int>; };
+concept HasId = std::same_as<decltype(Item::id), int64_t>;
 
 class QWidget;
 
@@ -364,7 +367,7 @@ public:
     using Base::refreshComplete;
     using BaseController::rebuild;
 
-    explicit BaseListDetailController(bool isDetailMode = false, int id = 0, QObject *parent = nullptr)
+    explicit BaseListDetailController(bool isDetailMode = false, int64_t id = 0, QObject *parent = nullptr)
         : Base(parent), isDetailMode(isDetailMode), id(id)
     {
     }
@@ -375,7 +378,7 @@ public:
     static constexpr int kFrameMs = 16;
 
     bool isDetailMode = false;
-    int id = 0;
+    int64_t id = 0;
     bool isShowDetailBottom = true;
     Rx<int> total{0};
     BillType billType = BillType::pur;
@@ -403,8 +406,8 @@ public:
     ScrollController *scrollController() { return isFullList() ? &fullScrollController : &splitScrollController; }
 
     // Requests page pageNum and reports through loadSuc or loadFail with the same ticket.
-    virtual void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) = 0;
-    virtual void loadDetailApi(int id, std::function<void()> completion) = 0;
+    virtual void loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket) = 0;
+    virtual void loadDetailApi(int64_t id, std::function<void()> completion) = 0;
     virtual void updateDetail(int) {} // the phone layout only
     // The phone layout's detail page of the controller's bills, pushed by goToDetail.
     virtual void openPhoneDetail() {}
@@ -430,13 +433,13 @@ public:
             onRefresh();
     }
 
-    void onRefresh(std::optional<int> goToDetailId = std::nullopt, bool showLoading = false)
+    void onRefresh(std::optional<int64_t> goToDetailId = std::nullopt, bool showLoading = false)
     {
         loadData(goToDetailId, true, showLoading);
         this->_refreshAsked();
     }
 
-    void loadData(std::optional<int> goToDetailId = std::nullopt, bool isRefresh = false, bool showLoading = false)
+    void loadData(std::optional<int64_t> goToDetailId = std::nullopt, bool isRefresh = false, bool showLoading = false)
     {
         this->_startLoad(isRefresh, showLoading,
                          [this, goToDetailId](const ListTicket &t) { loadDataListApi(goToDetailId, t); });
@@ -477,7 +480,7 @@ public:
         items.update([&list](QList<Item> &l) { l.append(list); });
     }
 
-    void loadDetail(int detailId)
+    void loadDetail(int64_t detailId)
     {
         if (detailId == 0) {
             detailLoading = false;
@@ -497,7 +500,7 @@ public:
         if (isPhone) {
             // The phone layout shows the detail on a page of its own, over the full list.
             isDetailMode = true;
-            loadDetail(int(item.id));
+            loadDetail(item.id);
             openPhoneDetail();
             return;
         }
@@ -515,12 +518,12 @@ public:
             emit rebuild();
             splitRefreshController->refreshCompleted();
             detailLoading = true;
-            if (int(item.id) == 0) {
+            if (item.id == 0) {
                 detailLoading = false;
                 return;
             }
             QPointer<QObject> guard(this);
-            loadDetailApi(int(item.id), [this, guard, scrollTo] {
+            loadDetailApi(item.id, [this, guard, scrollTo] {
                 if (!guard)
                     return;
                 detailLoading = false;

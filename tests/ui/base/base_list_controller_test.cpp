@@ -23,7 +23,7 @@
 namespace {
 
 struct Row {
-    int id = 0;
+    int64_t id = 0;
     QString name;
     bool operator==(const Row &) const = default;
 };
@@ -51,7 +51,7 @@ public:
                 QList<Row> rows;
                 const Json list = r.result.value("list", Json());
                 for (const Json &row : Check::checkListValue(list))
-                    rows.push_back({int(Check::checkIntValue(row.value("id", Json()))),
+                    rows.push_back({Check::checkIntValue(row.value("id", Json())),
                                     Check::checkStringValue(row.value("name", Json()))});
                 ok(rows, int(Check::checkIntValue(r.result.value("total", Json()))));
             },
@@ -82,17 +82,17 @@ public:
         fetcher.token = cancelToken; // the base cancels it when the controller goes
         fetcher.cancelOnDestroy = false;
     }
-    void loadDataListApi(std::optional<int>, const ListTicket &ticket) override
+    void loadDataListApi(std::optional<int64_t>, const ListTicket &ticket) override
     {
         fetcher.fetch(pageNum, [this, ticket](QList<Row> rows, int total) { loadSuc(ticket, rows, total); },
                       [this, ticket](QString msg) { loadFail(ticket, msg); });
     }
-    void loadDetailApi(int detailId, std::function<void()> completion) override
+    void loadDetailApi(int64_t detailId, std::function<void()> completion) override
     {
         detailIds << detailId;
         QTimer::singleShot(1, this, [completion] { completion(); });
     }
-    QList<int> detailIds;
+    QList<int64_t> detailIds;
     PageFetch fetcher;
 };
 
@@ -332,7 +332,7 @@ TEST_F(ListBaseTest, DetailSelectionAndOffsetRestore)
     EXPECT_TRUE(bills.detailLoading());
     bills.splitScrollController.attach(2000);
     bills.splitScrollController.setOffset(120);
-    ASSERT_TRUE(testkit::waitUntil([&] { return bills.detailIds == QList<int>{5} && !bills.detailLoading(); }));
+    ASSERT_TRUE(testkit::waitUntil([&] { return bills.detailIds == QList<int64_t>{5} && !bills.detailLoading(); }));
     EXPECT_EQ(bills.selectedIndex(), 4);
     EXPECT_EQ(bills.listOffset, 120);
     EXPECT_EQ(bills.refreshController(), bills.splitRefreshController.get());
@@ -342,7 +342,7 @@ TEST_F(ListBaseTest, DetailSelectionAndOffsetRestore)
     bills.goToDetail(Row{0, QStringLiteral("none")}, 2, false);
     ASSERT_TRUE(testkit::waitUntil([&] { return bills.selectedIndex() == 2; }));
     EXPECT_FALSE(bills.detailLoading());
-    EXPECT_EQ(bills.detailIds, QList<int>{5});
+    EXPECT_EQ(bills.detailIds, QList<int64_t>{5});
 
     // Back to the full list at the offset remembered when the detail opened, not the current one.
     bills.fullScrollController.attach(5000);
@@ -350,6 +350,22 @@ TEST_F(ListBaseTest, DetailSelectionAndOffsetRestore)
     bills.closeDetail();
     EXPECT_TRUE(bills.isFullList());
     ASSERT_TRUE(testkit::waitUntil([&] { return bills.fullScrollController.offset() == 400.0; }));
+}
+
+// The cloud's ids run past 2^31 and 2^53: the detail asks for the row's own id on the split and
+// the phone road, never a narrowed one (another bill, or none).
+TEST_F(ListBaseTest, DetailAsksForTheRowsWholeId)
+{
+    BillListLogic bills(url());
+    bills.splitScrollController.attach(2000);
+    for (const bool phone : {false, true})
+        for (const int64_t id : {int64_t(3000000001), int64_t(9007199254740993), int64_t(5)}) {
+            bills.detailIds.clear();
+            bills.isPhone = phone;
+            bills.goToDetail(Row{id, QStringLiteral("wide")}, 0, false);
+            ASSERT_TRUE(testkit::waitUntil([&] { return !bills.detailIds.isEmpty(); })) << id;
+            EXPECT_EQ(bills.detailIds, QList<int64_t>{id}) << (phone ? "phone" : "split");
+        }
 }
 
 // The example page: rows from the controller, a load-more button and a footer that shows the end.

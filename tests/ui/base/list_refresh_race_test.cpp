@@ -16,7 +16,7 @@
 namespace {
 
 struct RaceRow {
-    int id = 0;
+    int64_t id = 0;
 };
 
 void fetchPage(const QString &url, int pageNum, CancelTokenPtr token, std::function<void(QList<RaceRow>, int)> ok,
@@ -29,7 +29,7 @@ void fetchPage(const QString &url, int pageNum, CancelTokenPtr token, std::funct
                 return fail(r.msg);
             QList<RaceRow> rows;
             for (const Json &row : Check::checkListValue(r.result.value("list", Json())))
-                rows.push_back({int(Check::checkIntValue(row.value("id", Json())))});
+                rows.push_back({Check::checkIntValue(row.value("id", Json()))});
             ok(rows, int(Check::checkIntValue(r.result.value("total", Json()))));
         },
         {.cancelToken = token, .data = Json{{"page_num", pageNum}, {"page_size", 20}}});
@@ -51,13 +51,13 @@ public:
 class DetailList : public BaseListDetailController<RaceRow> {
 public:
     explicit DetailList(QString url) : _url(std::move(url)) {}
-    void loadDataListApi(std::optional<int>, const ListTicket &ticket) override
+    void loadDataListApi(std::optional<int64_t>, const ListTicket &ticket) override
     {
         fetchPage(_url, pageNum, cancelToken,
                   [this, ticket](QList<RaceRow> rows, int total) { loadSuc(ticket, rows, total); },
                   [this, ticket](QString m) { loadFail(ticket, m); });
     }
-    void loadDetailApi(int, std::function<void()> done) override { done(); }
+    void loadDetailApi(int64_t, std::function<void()> done) override { done(); }
     QString _url;
 };
 

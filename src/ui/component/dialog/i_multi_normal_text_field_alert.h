@@ -20,7 +20,7 @@ public:
     QString hint;
     FactorType factorType = FactorType::input;
     QString tag;
-    int id = 0;
+    int64_t id = 0;
     // bold: an editable input row (normal would show it read-only).
     CellStyle cellStyle = CellStyle::bold;
     QList<FilterChecker> defFactors;
@@ -32,7 +32,7 @@ using NormalAlertFactorPtr = std::shared_ptr<NormalAlertFactor>;
 
 class NormalAlertValue {
 public:
-    int id = 0;
+    int64_t id = 0;
     QString value;
     QString tag;
     Json toJson() const;

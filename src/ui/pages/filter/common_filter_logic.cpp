@@ -12,7 +12,7 @@
 
 namespace {
 
-FilterChecker filterOption(const char *text, const char *tag, int id)
+FilterChecker filterOption(const char *text, const char *tag, int64_t id)
 {
     FilterChecker c;
     c.text = QString::fromUtf8(text);
@@ -216,7 +216,7 @@ QList<FilterChecker> CommonFilterLogic::getOperatorCheckers() const
             continue; // not activated yet
         FilterChecker c;
         c.text = op.operator_name;
-        c.id = int(op.operator_id);
+        c.id = op.operator_id;
         c.tag = QString::number(op.operator_id);
         out << c;
     }

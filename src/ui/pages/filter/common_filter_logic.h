@@ -30,7 +30,7 @@ ORVANE_ENUM_NAMES(FilterLogicTagType, "purFilter", "saleFilter", "storeRecordFil
 // The filter condition of a goods list.
 class FilterProductSendPop : public IParams {
 public:
-    int companyId = 0;
+    int64_t companyId = 0;
     QString companyName;
     QList<Json> selectAttributes;
     QList<Json> inputAttributes;

@@ -144,12 +144,12 @@ Filter dateCellOf(const CommonFilterLogic &state)
 }
 
 struct Row {
-    int id = 0;
+    int64_t id = 0;
 };
 class SaleListLogic : public BaseListDetailController<Row> {
 public:
-    void loadDataListApi(std::optional<int>, const ListTicket &) override {}
-    void loadDetailApi(int, std::function<void()> done) override { done(); }
+    void loadDataListApi(std::optional<int64_t>, const ListTicket &) override {}
+    void loadDetailApi(int64_t, std::function<void()> done) override { done(); }
 };
 
 TEST(IFilterBar, DateCellFeedsTheListFilter)

@@ -22,7 +22,7 @@
 namespace {
 
 struct ClvRow {
-    int id = 0;
+    int64_t id = 0;
     QString name;
 };
 
@@ -35,8 +35,8 @@ public:
 
 class ClvDetailLogic : public BaseListDetailController<ClvRow> {
 public:
-    void loadDataListApi(std::optional<int>, const ListTicket &) override {}
-    void loadDetailApi(int, std::function<void()> done) override { done(); }
+    void loadDataListApi(std::optional<int64_t>, const ListTicket &) override {}
+    void loadDetailApi(int64_t, std::function<void()> done) override { done(); }
 };
 
 // A controller that shows its own empty view.

@@ -6,6 +6,7 @@
 #include "../../component/dialog/dialog_fixture.h"
 #include "common/helper_center/web_view_runtime.h"
 #include "common/helper_center/windows_cfg_helper.h"
+#include "pictures.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/dialog/i_common_alert_view.h"
 #include "ui/component/text/i_common_text_view.h"

@@ -123,7 +123,7 @@ FilterChecker FilterChecker::fromJson(const Json &json)
     const Json &m = Check::checkMapValue(json);
     FilterChecker c;
     c.text = str(m, "text");
-    c.id = int(Check::checkIntValue(at(m, "id")));
+    c.id = Check::checkIntValue(at(m, "id"));
     c.tag = str(m, "tag");
     c.hintText = str(m, "hintText");
     c.textSet = filtermodel::textSetFromJson(at(m, "textSet"));

@@ -49,7 +49,7 @@ public:
 class FilterChecker {
 public:
     QString text;
-    int id = 0;
+    int64_t id = 0; // a record's id (category, unit, operator, member) or an option's number
     QString tag;
     static inline const QString remark{}; // always ""
     QString hintText;

@@ -74,7 +74,7 @@ protected:
 
     // After a save or void the list reloads on the bill: its row when it is on the first page,
     // else a blank row with the id, which still opens the detail.
-    void _openSavedBill(int billId)
+    void _openSavedBill(int64_t billId)
     {
         const QList<Item> &rows = this->items();
         for (int i = 0; i < rows.size(); ++i)
@@ -84,7 +84,7 @@ protected:
             }
         _openPlaceholder(billId);
     }
-    void _openPlaceholder(int billId)
+    void _openPlaceholder(int64_t billId)
     {
         Item blank = Item::fromJson(Json::object());
         blank.id = billId;

@@ -205,7 +205,7 @@ void showStockBillPopup(const StockBillPorts &ports, const QString &tag, int64_t
 {
     const bool registered = DI::isRegistered<Logic>(tag);
     MineLogUtil::log(QStringLiteral("isRegistered =") + (registered ? QStringLiteral("true") : QStringLiteral("false")));
-    Logic *logic = registered ? DI::find<Logic>(tag) : DI::put(new Logic(ports, int(id), true), tag);
+    Logic *logic = registered ? DI::find<Logic>(tag) : DI::put(new Logic(ports, id, true), tag);
     if (!logic)
         return;
     stockBillPopup(view(logic), [tag, closed] {

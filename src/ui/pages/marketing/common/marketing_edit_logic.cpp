@@ -446,7 +446,7 @@ void MarketingEditLogic::createMarketing()
             if (list) {
                 list->onRefresh();
                 const int64_t newId = result.is_object() && result.contains("id") ? Check::checkIntValue(result.at("id")) : 0;
-                list->loadDetailApi(int(newId), [] {});
+                list->loadDetailApi(newId, [] {});
             }
             BaseHelper::setNeedRefreshMark<ChooseProductLogic>(QStringLiteral("sale"));
         });
@@ -471,7 +471,7 @@ void MarketingEditLogic::updateMarketing()
             TabMarketingLogic *list = tabLogic;
             _ports.pop(std::nullopt);
             if (list) {
-                list->loadDetail(int(activityId));
+                list->loadDetail(activityId);
                 list->onRefresh();
             }
             BaseHelper::setNeedRefreshMark<ChooseProductLogic>(QStringLiteral("sale"));

@@ -77,7 +77,7 @@ MarketingListRequest TabMarketingLogic::_requestBody() const
     return r;
 }
 
-void TabMarketingLogic::loadDataListApi(std::optional<int>, const ListTicket &ticket)
+void TabMarketingLogic::loadDataListApi(std::optional<int64_t>, const ListTicket &ticket)
 {
     MarketingApi::queryActivityList(
         this, _requestBody(), [this, ticket](BackCode, const QString &msg) { loadFail(ticket, msg); },
@@ -98,7 +98,7 @@ void TabMarketingLogic::loadDataListApi(std::optional<int>, const ListTicket &ti
         });
 }
 
-void TabMarketingLogic::loadDetailApi(int detailId, std::function<void()> done)
+void TabMarketingLogic::loadDetailApi(int64_t detailId, std::function<void()> done)
 {
     cancelToken->cancel();
     cancelToken = std::make_shared<CancelToken>();
@@ -212,7 +212,7 @@ void TabMarketingLogic::finishActivity(const Marketing &m)
         this, activityId, [](BackCode, const QString &msg) { tabMarketingToast(msg); },
         [this, activityId](BackCode, const QString &msg, const Json &) {
             tabMarketingToast(msg);
-            loadDetail(int(activityId));
+            loadDetail(activityId);
             onRefresh();
             BaseHelper::setNeedRefreshMark<ChooseProductLogic>(QStringLiteral("sale"));
         });

@@ -61,8 +61,8 @@ public:
     void viewWillAppear() override;
 
     MarketingListRequest _requestBody() const;
-    void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
-    void loadDetailApi(int id, std::function<void()> done) override;
+    void loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket) override;
+    void loadDetailApi(int64_t id, std::function<void()> done) override;
     void openPhoneDetail() override;
     void queryProductDetailByIds();
     static ProductTransItem assembleProductTrans(const ProductDetail &detail);

@@ -371,7 +371,7 @@ void MemberEditLogic::save()
                                   if (callBack)
                                       callBack(edited);
                                   if (DI::isRegistered<MemberHomeLogic>())
-                                      DI::find<MemberHomeLogic>()->loadDetail(int(memberId));
+                                      DI::find<MemberHomeLogic>()->loadDetail(memberId);
                                   if (DI::isRegistered<CashierLogic>())
                                       DI::find<CashierLogic>()->refreshCompany(memberId);
                                   closeEditor();

@@ -66,7 +66,7 @@ void MemberHomeLogic::onReloadData()
     onRefresh();
     // The detail of the member shown, by its id: the rows may have moved meanwhile.
     if (isFullList() && memberDetail().has_value() && detailId > 0)
-        loadDetail(int(detailId));
+        loadDetail(detailId);
 }
 
 CompanyListRequest MemberHomeLogic::requestBody() const
@@ -80,7 +80,7 @@ CompanyListRequest MemberHomeLogic::requestBody() const
     return r;
 }
 
-void MemberHomeLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
+void MemberHomeLogic::loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket)
 {
     CompanyApi::getCompanyList(
         this, companyType, requestBody(),
@@ -111,7 +111,7 @@ void MemberHomeLogic::loadOnlyPrepaidAmt()
     });
 }
 
-void MemberHomeLogic::loadDetailApi(int id, std::function<void()> done)
+void MemberHomeLogic::loadDetailApi(int64_t id, std::function<void()> done)
 {
     if (id == 0)
         return;
@@ -153,7 +153,7 @@ void MemberHomeLogic::createSuc(int64_t id)
     detailId = 0;
     // No row until the new member is found among the first page's rows.
     selectedIndex = -1;
-    loadData(isFullList() ? std::nullopt : std::optional<int>(int(id)), true);
+    loadData(isFullList() ? std::nullopt : std::optional<int64_t>(id), true);
 }
 
 void MemberHomeLogic::searchChanged(const QString &text)
@@ -299,7 +299,7 @@ void MemberHomeLogic::_openSheet(const Company &member, MemberOperation operatio
 
 void MemberHomeLogic::_afterMoneyDone(const Company &updated)
 {
-    loadDetail(int(updated.id));
+    loadDetail(updated.id);
     _replaceRow(updated);
     loadOnlyPrepaidAmt();
 }
@@ -417,5 +417,5 @@ void MemberHomeLogic::jumperMobileDetailPage(const Company &company)
                 self->onRefresh();
         });
     FrameworkHooks::callShowLoading();
-    loadDetailApi(int(company.id), [] { FrameworkHooks::callDismissLoading(); });
+    loadDetailApi(company.id, [] { FrameworkHooks::callDismissLoading(); });
 }

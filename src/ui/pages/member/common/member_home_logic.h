@@ -36,9 +36,9 @@ public:
     void viewDidAppear() override;
     void onReloadData();
     CompanyListRequest requestBody() const;
-    void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
+    void loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket) override;
     void loadOnlyPrepaidAmt();
-    void loadDetailApi(int id, std::function<void()> done) override;
+    void loadDetailApi(int64_t id, std::function<void()> done) override;
     void createSuc(int64_t id);
 
     // Search fields: typing refreshes 300 ms after the last change, submitting at once.

@@ -17,7 +17,7 @@ const Json &storeRecordAt(const Json &map, const char *key)
     return map.is_object() && map.contains(key) ? map[key] : none;
 }
 
-FilterChecker storeRecordOption(const char *text, const char *code, int id)
+FilterChecker storeRecordOption(const char *text, const char *code, int64_t id)
 {
     FilterChecker c;
     c.text = QString::fromUtf8(text);

@@ -41,7 +41,7 @@ FilterChecker editGenderOption(const QString &tag)
 {
     FilterChecker c;
     c.tag = tag;
-    c.id = tag.toInt();
+    c.id = tag.toLongLong();
     c.text = MemberEditLogic::genderText(tag);
     return c;
 }

@@ -487,7 +487,7 @@ HDMemberDetailPage::HDMemberDetailPage(MemberHomeLogic *logic, QWidget *parent) 
     _detail.setLoading(_logic->detailLoading());
     // The detail of the member shown (id 0 loads nothing).
     if (_logic->detailId > 0)
-        _logic->loadDetailApi(int(_logic->detailId), [] {});
+        _logic->loadDetailApi(_logic->detailId, [] {});
 }
 
 void HDMemberDetailPage::resizeEvent(QResizeEvent *)

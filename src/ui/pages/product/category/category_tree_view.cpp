@@ -204,12 +204,12 @@ void CategoryTreeView::fillParentOptions()
     for (const ICategoryPtr &c : _logic->root->children) {
         bool there = false;
         for (const FilterChecker &o : std::as_const(_parentOptions))
-            there = there || (o.text == c->name && o.id == int(c->id));
+            there = there || (o.text == c->name && o.id == c->id);
         if (there)
             continue;
         FilterChecker o;
         o.text = c->name;
-        o.id = int(c->id);
+        o.id = c->id;
         o.tag = QString::number(c->id);
         _parentOptions << o;
     }
@@ -322,7 +322,7 @@ void CategoryTreeView::_showAddChild(ICategory *parent)
     parentRow->tag = QStringLiteral("parent");
     FilterChecker chosen;
     chosen.text = parent->name;
-    chosen.id = int(parent->id);
+    chosen.id = parent->id;
     chosen.tag = QString::number(parent->id);
     parentRow->defFactors = {chosen};
     parentRow->factors = _parentOptions;

@@ -392,7 +392,7 @@ void HDStaffEditView::rebuild()
         for (const Role &r : _logic->roles) {
             FilterChecker c;
             c.text = r.name;
-            c.id = int(r.id);
+            c.id = r.id;
             c.tag = QString::number(r.id);
             role.checkers << c;
         }
@@ -404,7 +404,7 @@ void HDStaffEditView::rebuild()
     if (_op->role_id > 0 || !_op->role_name.isEmpty()) {
         FilterChecker c;
         c.text = _op->role_name;
-        c.id = int(_op->role_id);
+        c.id = _op->role_id;
         c.tag = QString::number(_op->role_id);
         selected << c;
     }

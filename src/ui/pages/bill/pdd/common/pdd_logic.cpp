@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <tuple>
 
-PddLogic::PddLogic(StockBillPorts ports, int id, bool isDetailMode, QObject *parent)
+PddLogic::PddLogic(StockBillPorts ports, int64_t id, bool isDetailMode, QObject *parent)
     : BillListDetailController<PddTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     pddDetail.set(Pdd{});
@@ -55,7 +55,7 @@ PddTransRequest PddLogic::requestBody()
 }
 
 
-void PddLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
+void PddLogic::loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket)
 {
     const PddTransRequest body = requestBody();
     MineLogUtil::log(QStringLiteral("PddTransRequest =") + jsonText(body.toJson()));
@@ -81,7 +81,7 @@ void PddLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket
         });
 }
 
-void PddLogic::loadDetailApi(int detailId, std::function<void()> done)
+void PddLogic::loadDetailApi(int64_t detailId, std::function<void()> done)
 {
     cancelToken->cancel();
     cancelToken = std::make_shared<CancelToken>();
@@ -127,11 +127,11 @@ void PddLogic::createSuc(int64_t billId)
     selectedIndex = -1;
     if (isDetailMode) {
         // The pop-up shows no list: it reloads its own bill.
-        id = int(billId);
-        loadDetail(int(billId));
+        id = billId;
+        loadDetail(billId);
         return;
     }
-    loadData(int(billId), true);
+    loadData(billId, true);
 }
 
 void PddLogic::changeTime(const TimeItem &item)

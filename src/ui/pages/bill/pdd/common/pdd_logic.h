@@ -19,7 +19,7 @@ class PddLogic : public BillListDetailController<PddTransItem> {
 public:
     static constexpr int kPageSize = 10;
 
-    explicit PddLogic(StockBillPorts ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
+    explicit PddLogic(StockBillPorts ports, int64_t id = 0, bool isDetailMode = false, QObject *parent = nullptr);
 
     PddTrans pddTrans;
     const Pdd emptyPdd{};
@@ -30,8 +30,8 @@ public:
     void viewDidAppear() override;
 
     PddTransRequest requestBody();
-    void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
-    void loadDetailApi(int id, std::function<void()> done) override;
+    void loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket) override;
+    void loadDetailApi(int64_t id, std::function<void()> done) override;
 
     void goToAddPdd();
     void showFilter();

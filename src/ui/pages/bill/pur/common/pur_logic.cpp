@@ -18,7 +18,7 @@
 #include <tuple>
 #include <cmath>
 
-PurLogic::PurLogic(StockBillPorts ports, int id, bool isDetailMode, QObject *parent)
+PurLogic::PurLogic(StockBillPorts ports, int64_t id, bool isDetailMode, QObject *parent)
     : BillListDetailController<PurTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     purDetail.set(Pur{});
@@ -63,7 +63,7 @@ CommonTransRequest PurLogic::requestBody() const
 }
 
 
-void PurLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
+void PurLogic::loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket)
 {
     const CommonTransRequest body = requestBody();
     MineLogUtil::log(QStringLiteral("CommonTransRequest =") + QString::fromStdString(body.toJson().dump()));
@@ -89,7 +89,7 @@ void PurLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket
         });
 }
 
-void PurLogic::loadDetailApi(int detailId, std::function<void()> done)
+void PurLogic::loadDetailApi(int64_t detailId, std::function<void()> done)
 {
     cancelToken->cancel();
     cancelToken = std::make_shared<CancelToken>();
@@ -220,7 +220,7 @@ void PurLogic::createSuc(int64_t billId)
 {
     purDetail.set(emptyPur);
     selectedIndex = -1;
-    loadData(int(billId), true);
+    loadData(billId, true);
 }
 
 void PurLogic::openRow(const PurTransItem &item, int index, bool scrollTo)
@@ -230,7 +230,7 @@ void PurLogic::openRow(const PurTransItem &item, int index, bool scrollTo)
         return;
     }
     selectedIndex = index;
-    loadDetail(int(item.id));
+    loadDetail(item.id);
     const auto &hooks = _ports;
     if (hooks.openPage)
         hooks.openPage(SendArguments(QStringLiteral("/mobile_pur_detail")), {});

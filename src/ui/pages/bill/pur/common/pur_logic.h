@@ -21,7 +21,7 @@ public:
     static constexpr int kPageSize = 10;
     static constexpr int kModifyDays = 365;
 
-    explicit PurLogic(StockBillPorts ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
+    explicit PurLogic(StockBillPorts ports, int64_t id = 0, bool isDetailMode = false, QObject *parent = nullptr);
 
     PurTrans purTrans;
     const Pur emptyPur{};
@@ -35,8 +35,8 @@ public:
     void viewDidAppear() override;
 
     CommonTransRequest requestBody() const;
-    void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
-    void loadDetailApi(int id, std::function<void()> done) override;
+    void loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket) override;
+    void loadDetailApi(int64_t id, std::function<void()> done) override;
 
     void showFilter();
     // normal -> asc -> desc -> normal, then a refresh with the loading overlay.

@@ -37,7 +37,7 @@ SaleReturnLogic *sharedSaleReturn(const SaleBillPorts &ports)
 
 } // namespace
 
-SaleListDetailLogic::SaleListDetailLogic(SaleBillPorts ports, int id, bool isDetailMode, QObject *parent)
+SaleListDetailLogic::SaleListDetailLogic(SaleBillPorts ports, int64_t id, bool isDetailMode, QObject *parent)
     : BillListDetailController<SaleTransItem>(isDetailMode, id, parent), _ports(std::move(ports))
 {
     currentSale.set(Sale::fromJson(Json::object()));
@@ -109,7 +109,7 @@ CommonTransRequest SaleListDetailLogic::requestBody() const
     return r;
 }
 
-void SaleListDetailLogic::loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket)
+void SaleListDetailLogic::loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket)
 {
     SaleApi::querySaleList(
         this, requestBody(), [this, ticket](BackCode, const QString &msg) { loadFail(ticket, msg); },
@@ -122,7 +122,7 @@ void SaleListDetailLogic::loadDataListApi(std::optional<int> goToDetailId, const
             saleTrans = SaleTrans::fromJson(result);
             sumTotalAmt = saleTrans.sum_total_amt;
             loadSuc(ticket, saleTrans.list, int(saleTrans.total));
-            const int detailId = goToDetailId.value_or(id);
+            const int64_t detailId = goToDetailId.value_or(id);
             if (detailId <= 0 || isFullList())
                 return;
             const QList<SaleTransItem> &rows = items();
@@ -139,7 +139,7 @@ void SaleListDetailLogic::loadDataListApi(std::optional<int> goToDetailId, const
         });
 }
 
-void SaleListDetailLogic::loadDetailApi(int detailId, std::function<void()> done)
+void SaleListDetailLogic::loadDetailApi(int64_t detailId, std::function<void()> done)
 {
     cancelToken->cancel();
     cancelToken = std::make_shared<CancelToken>();
@@ -410,5 +410,5 @@ void SaleListDetailLogic::gotoReturnBill(int64_t billId, int64_t settlementStatu
 void SaleListDetailLogic::createSuc(int64_t billId)
 {
     selectedIndex = -1;
-    loadData(int(billId), true);
+    loadData(billId, true);
 }

@@ -27,7 +27,7 @@ class SaleListDetailLogic : public BillListDetailController<SaleTransItem> {
 public:
     static constexpr int kPageSize = 10;
 
-    explicit SaleListDetailLogic(SaleBillPorts ports, int id = 0, bool isDetailMode = false, QObject *parent = nullptr);
+    explicit SaleListDetailLogic(SaleBillPorts ports, int64_t id = 0, bool isDetailMode = false, QObject *parent = nullptr);
     ~SaleListDetailLogic() override;
 
     SaleTrans saleTrans;
@@ -48,8 +48,8 @@ public:
     void viewDidAppear() override;
 
     CommonTransRequest requestBody() const;
-    void loadDataListApi(std::optional<int> goToDetailId, const ListTicket &ticket) override;
-    void loadDetailApi(int id, std::function<void()> done) override;
+    void loadDataListApi(std::optional<int64_t> goToDetailId, const ListTicket &ticket) override;
+    void loadDetailApi(int64_t id, std::function<void()> done) override;
 
     // Another date range from a time bar: stored in the filter state, then a refresh.
     void changeTime(const TimeItem &item);

@@ -926,7 +926,7 @@ void HDSaleDetailPage::showView(const SaleBillPorts &ports, int64_t id, const QS
     if (DI::isRegistered<SaleListDetailLogic>(tag)) {
         logic = DI::find<SaleListDetailLogic>(tag);
     } else {
-        logic = DI::put(new SaleListDetailLogic(ports, int(id), true), tag);
+        logic = DI::put(new SaleListDetailLogic(ports, id, true), tag);
     }
     if (!logic)
         return;

@@ -405,7 +405,7 @@ void MobileSaleDetailPage::initConstant(const SaleBillPorts &ports, const SendAr
         _logic = DI::find<SaleListDetailLogic>(_tag);
         return;
     }
-    _logic = DI::put(new SaleListDetailLogic(ports, int(billId), true), _tag);
+    _logic = DI::put(new SaleListDetailLogic(ports, billId, true), _tag);
 }
 
 void MobileSaleDetailPage::_gotoOriginBillDetail(int64_t billId)

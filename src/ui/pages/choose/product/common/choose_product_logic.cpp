@@ -14,6 +14,7 @@
 #include "ui/pages/shared/func_setting_center.h"
 #include "ui/pages/shared/unit_helper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -536,27 +537,54 @@ void ChooseProductLogic::queryProductDetailFromBarcode(const QString &code, std:
             return;
         }
     }
+    const quint64 scan = _queueScan();
     ProductApi::queryProductByCode(
         this, code,
-        [this, code, finish](BackCode backCode, const QString &msg) {
-            if (backCode == BackCode::a0307) {
-                if (mayAddGoods ? mayAddGoods() : AuthProduct::add()) {
-                    _cloudLookup(code, finish);
+        [this, scan, code, finish](BackCode backCode, const QString &msg) {
+            _scanAnswered(scan, [this, backCode, msg, code, finish] {
+                if (backCode == BackCode::a0307) {
+                    if (mayAddGoods ? mayAddGoods() : AuthProduct::add()) {
+                        _cloudLookup(code, finish);
+                        return;
+                    }
+                    isScanQuerying = false;
+                    IToast::showToast(QStringLiteral("没有新增商品权限"));
                     return;
                 }
                 isScanQuerying = false;
-                IToast::showToast(QStringLiteral("没有新增商品权限"));
-                return;
-            }
-            isScanQuerying = false;
-            IToast::showToast(msg);
+                IToast::showToast(msg);
+            });
         },
-        [this, code, finish](BackCode, const QString &, const Json &result) {
-            parseProductDetailsFromBarcode(code, ProductDetail::fromJson(result));
-            if (finish)
-                finish();
-            isScanQuerying = false;
+        [this, scan, code, finish](BackCode, const QString &, const Json &result) {
+            // Read here, so that an answer that does not read ends in the failure road above.
+            const ProductDetail d = ProductDetail::fromJson(result);
+            _scanAnswered(scan, [this, code, finish, d] {
+                parseProductDetailsFromBarcode(code, d);
+                if (finish)
+                    finish();
+                isScanQuerying = false;
+            });
         });
+}
+
+quint64 ChooseProductLogic::_queueScan()
+{
+    _pendingScans.push_back(PendingScan{++_scanSerial, {}});
+    return _scanSerial;
+}
+
+void ChooseProductLogic::_scanAnswered(quint64 serial, std::function<void()> land)
+{
+    auto it = std::find_if(_pendingScans.begin(), _pendingScans.end(), [serial](const PendingScan &p) { return p.serial == serial; });
+    if (it == _pendingScans.end() || it->land)
+        return; // already answered: a second outcome of the same look-up changes nothing
+    it->land = std::move(land);
+    // The front lands first; each one taken off before it runs, as landing may scan again.
+    while (!_pendingScans.empty() && _pendingScans.front().land) {
+        const std::function<void()> next = std::move(_pendingScans.front().land);
+        _pendingScans.pop_front();
+        next();
+    }
 }
 
 void ChooseProductLogic::parseProductDetailsFromBarcode(const QString &code, const ProductDetail &d)

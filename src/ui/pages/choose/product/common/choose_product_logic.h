@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -298,6 +299,16 @@ private:
     int _checkProductExistByBarcode(const QString &code) const;
     // One more of that line, as a second scan of the same goods.
     void _addSaleItemFromExistProduct(int index, const std::function<void()> &finish);
+    // Scanned codes reach the cart in the order they were scanned, whatever order their look-ups
+    // answer in: an answer waits until every earlier scan's has landed (or failed).
+    struct PendingScan {
+        quint64 serial = 0;
+        std::function<void()> land; // empty until the answer comes
+    };
+    quint64 _queueScan();
+    void _scanAnswered(quint64 serial, std::function<void()> land);
+    std::deque<PendingScan> _pendingScans;
+    quint64 _scanSerial = 0;
     void _continueAddNewProduct(ProductDetail d, bool isAddSpec, double qty, std::function<void(const QString &)> onFailure,
                                 std::function<void(const ProductDetail &)> onSuccess);
     static bool refusesBatch(const ProductDetail &d);

@@ -12,7 +12,7 @@
 
 namespace {
 
-FilterChecker labelPaperOption(const QString &text, int id, const QString &tag)
+FilterChecker labelPaperOption(const QString &text, int64_t id, const QString &tag)
 {
     FilterChecker c;
     c.text = text;

@@ -68,7 +68,7 @@ void mobilePrintPaperSheet(L *logic)
                                       return;
                                   FilterChecker f;
                                   f.text = chosen.name;
-                                  f.id = chosen.id.toInt();
+                                  f.id = chosen.id.toLongLong();
                                   guard->updatePaperSize(f);
                               },
                               QStringLiteral("纸张类型"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-FilterChecker ticketPaperOption(const QString &text, int id, const QString &tag)
+FilterChecker ticketPaperOption(const QString &text, int64_t id, const QString &tag)
 {
     FilterChecker c;
     c.text = text;

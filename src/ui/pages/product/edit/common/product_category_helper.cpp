@@ -28,7 +28,7 @@ void ProductCategoryHelper::setCategory(int64_t id, const QString &name)
     logic->goods().base.product_type_name = name;
     FilterChecker c;
     c.text = name;
-    c.id = int(id);
+    c.id = id;
     logic->categoryChecker.set(c);
 }
 

@@ -161,12 +161,12 @@ void ProductDetailHelper::receiveProductDetail(const Json &map)
         record.base.product_type_name = typeName;
         FilterChecker category;
         category.text = typeName;
-        category.id = int(typeId);
+        category.id = typeId;
         logic->categoryChecker.set(category);
         const Unit first = record.unit_list.isEmpty() ? Unit() : record.unit_list.first();
         FilterChecker unit;
         unit.text = first.name;
-        unit.id = int(first.id);
+        unit.id = first.id;
         logic->unitChecker.set(unit);
     }
     if (record.prc_list.isEmpty())

@@ -51,7 +51,7 @@ void ProductUnitHelper::chooseUnit(const QList<Unit> &units)
     FilterChecker checker;
     if (!units.isEmpty()) {
         checker.text = units.first().name;
-        checker.id = int(units.first().id);
+        checker.id = units.first().id;
     }
     logic->unitChecker.set(checker);
     logic->assembleSpecUnitSkuListFromExist();
@@ -80,7 +80,7 @@ void ProductUnitHelper::findUnit(std::function<void(bool ok)> done, const QStrin
     auto setChecker = [target](const QString &text, int64_t id) {
         FilterChecker c;
         c.text = text;
-        c.id = int(id);
+        c.id = id;
         target->set(c);
     };
     // A failed lookup changes nothing; a save waiting on it runs out of time.

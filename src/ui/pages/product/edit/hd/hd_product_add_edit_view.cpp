@@ -1421,7 +1421,7 @@ ISelectiveCellArgs HDProductAddEditView::specCellArgs(int64_t specId, QList<Filt
             for (const SpecDetail &d : s.spec_details) {
                 FilterChecker f;
                 f.text = d.name;
-                f.id = int(d.id);
+                f.id = d.id;
                 f.tag = QString::number(d.id);
                 chosen->append(f);
             }
@@ -1437,7 +1437,7 @@ ISelectiveCellArgs HDProductAddEditView::specCellArgs(int64_t specId, QList<Filt
     for (const SpecListItem &v : entry.details) {
         FilterChecker f;
         f.text = v.name;
-        f.id = int(v.id);
+        f.id = v.id;
         f.tag = QString::number(v.id);
         f.cellStatus = v.has_bill == 1 ? CellStatus::disable : CellStatus::enable;
         a.checkers << f;

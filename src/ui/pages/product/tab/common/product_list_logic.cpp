@@ -27,7 +27,7 @@
 
 namespace {
 
-FilterChecker productListChecker(const char *text, int id, const char *tag = "")
+FilterChecker productListChecker(const char *text, int64_t id, const char *tag = "")
 {
     FilterChecker c;
     c.text = QString::fromUtf8(text);

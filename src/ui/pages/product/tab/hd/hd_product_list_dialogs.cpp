@@ -48,7 +48,7 @@ ISelectiveCellArgs productDialogChoice(const QString &title, std::function<void(
     return a;
 }
 
-FilterChecker productDialogValue(const QString &text, int id = 0)
+FilterChecker productDialogValue(const QString &text, int64_t id = 0)
 {
     FilterChecker c;
     c.text = text;

@@ -183,6 +183,53 @@ TEST_F(BarcodeRoad, OfferingGoodsEndsTheQueryBeforeTheUnitIsResolved)
     EXPECT_EQ(offered.size(), 1);
 }
 
+// Lines come in the order of the scans whatever order the look-ups answer in, each once: one
+// look-up's answer is held at the cloud while the later ones answer.
+TEST_F(BarcodeRoad, LinesFollowTheScansWhateverOrderTheLookUpsAnswerIn)
+{
+    const char *water = "6952601815900", *tea = "6960913909965", *cola = "6903082462817";
+    const char *unknown = "6928804011142"; // not the merchant's: no right to add it, no line
+    struct Row {
+        const char *name;
+        std::vector<const char *> scans;
+        size_t held; // the scan whose answer comes last
+        std::vector<std::pair<const char *, double>> lines; // bar code, quantity
+    };
+    const Row rows[] = {
+        {"the first answers last", {water, tea}, 0, {{water, 1}, {tea, 1}}},
+        {"the first of three answers last", {water, tea, cola}, 0, {{water, 1}, {tea, 1}, {cola, 1}}},
+        {"the middle one answers last", {water, tea, cola}, 1, {{water, 1}, {tea, 1}, {cola, 1}}},
+        {"a code that finds nothing leaves no hole", {water, unknown, tea}, 0, {{water, 1}, {tea, 1}}},
+        {"a repeated code merges into its line", {water, tea, water}, 0, {{water, 2}, {tea, 1}}},
+    };
+    c->mayAddGoods = [] { return false; };
+    const QString byCode = QString::fromStdString(kByCodePath);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        c->selectedProducts.set({});
+        for (size_t i = 0; i < row.held; ++i)
+            c->queryProductDetailFromBarcode(QString::fromUtf8(row.scans[i]));
+        ASSERT_TRUE(testkit::waitAnswered(5000, kByCodePath));
+        const auto gate = cloud.holdNextAnswer(kByCodePath);
+        const size_t asked = count(kByCodePath);
+        c->queryProductDetailFromBarcode(QString::fromUtf8(row.scans[row.held]));
+        ASSERT_TRUE(testkit::waitUntil([&] { return count(kByCodePath) == asked + 1; }));
+        for (size_t i = row.held + 1; i < row.scans.size(); ++i)
+            c->queryProductDetailFromBarcode(QString::fromUtf8(row.scans[i]));
+        // Every later look-up has answered; only the held one is out.
+        ASSERT_TRUE(testkit::waitUntil([&] { return HttpCalls::open(byCode) == 1; }));
+        EXPECT_EQ(c->selectedProducts().size(), qsizetype(row.held)) << "later answers wait for the held one";
+        gate->open();
+        ASSERT_TRUE(testkit::waitAnswered(5000, kByCodePath));
+        std::vector<std::pair<std::string, double>> got, want;
+        for (const SaleItem &l : c->selectedProducts())
+            got.emplace_back(l.bar_code.toStdString(), l.qty);
+        for (const auto &[code, qty] : row.lines)
+            want.emplace_back(code, qty);
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST_F(BarcodeRoad, ServerFailureShowsItsMessageAndAddsNothing)
 {
     cloud.setEnvelope(kByCodePath, Json{{"code", "A0500"}, {"msg", "系统繁忙"}, {"data", nullptr}});
