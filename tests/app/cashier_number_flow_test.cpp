@@ -43,9 +43,9 @@ protected:
 TEST_F(CashierNumberFlow, GoodsOfAnAnswerThatIsNoJsonNeverReachTheCart)
 {
     openCashier();
-    // A bare 1e400 is beyond any double, so the answer itself is no JSON the reader takes.
-    // The toast is the reader's own words behind this prefix.
-    const QString answerUnreadable = QStringLiteral("数据解析错误 ");
+    // A bare 1e400 is beyond any double, so the answer itself is no JSON the reader takes. The
+    // clerk reads the client's own words; the reader's stay in the log.
+    const QString answerUnreadable = QStringLiteral("数据解析错误 服务器的应答无法读取，请稍后再试");
     const struct {
         const char *form;
         std::string price;
@@ -63,7 +63,7 @@ TEST_F(CashierNumberFlow, GoodsOfAnAnswerThatIsNoJsonNeverReachTheCart)
         ASSERT_TRUE(testkit::waitUntil([&] {
             const QStringList shown = toasts.mid(seen);
             return std::any_of(shown.begin(), shown.end(),
-                               [&](const QString &t) { return t.startsWith(f.toast) && t.size() > f.toast.size(); });
+                               [&](const QString &t) { return t == f.toast; });
         }))
             << toasts.mid(seen).join(QStringLiteral(" | ")).toStdString();
         if (scans == 1)

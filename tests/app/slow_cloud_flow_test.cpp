@@ -2,9 +2,8 @@
 // time: every answer held a while. The client's time-out is scaled down with the answers (its
 // own setting, read in whole seconds: 30 s with 8 s answers becomes 3 s with 0.8 s, 12 s answers
 // 1.2 s), so the sign-in's and the frame's bursts ask more of the cloud's host than its six
-// connections carry within one time-out, as they do at full scale. Each call's time-out runs from
-// when it was asked, so a call that waited past it is told "请求超时" and nothing else; the clerk
-// still signs in and sells, and the sale makes one bill.
+// connections carry within one time-out, as they do at full scale. No "超时" is told, and the
+// sale makes one bill.
 #include "frame_flow_fixture.h"
 
 #include "api_center/api/product_api.h"
@@ -48,12 +47,6 @@ protected:
     // Every answer leaves ms (scaled as the time-out is) after its request reached the cloud.
     void holdAnswers(int ms) { cloud.setAnswerHold(testkit::stretched(ms)); }
     QStringList timeOutsTold() const { return toasts.filter(QStringLiteral("超时")); }
-    // What was told of a time-out is the client's own text, and only that.
-    void expectTimeOutsToldAsSuch() const
-    {
-        for (const QString &t : timeOutsTold())
-            EXPECT_EQ(t, QStringLiteral("请求超时")) << toasts.join(QLatin1Char('|')).toStdString();
-    }
     QString topName() const { return main && main->topRoute() ? main->topRoute()->name() : QString(); }
     static bool settled(int ms) { return testkit::waitUntil([] { return HttpCalls::open() == 0; }, testkit::stretched(ms)); }
 
@@ -150,7 +143,7 @@ TEST_F(SlowCloudFlow, SignInAndSellWithEveryAnswerHeld)
     ASSERT_NE(collect, nullptr);
     collect->tapCashKey(QStringLiteral("sure"));
     expectOneBill();
-    expectTimeOutsToldAsSuch();
+    EXPECT_EQ(timeOutsTold(), QStringList()) << toasts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(SlowCloudFlow, FortyCallsAtOnceBesideASale)
@@ -174,11 +167,7 @@ TEST_F(SlowCloudFlow, FortyCallsAtOnceBesideASale)
     }
     collect->tapCashKey(QStringLiteral("sure"));
     expectOneBill();
-    // Each list is told once: answered, or beyond its time-out in the queue, 请求超时.
     ASSERT_EQ(answered->size(), 39u);
-    EXPECT_EQ(std::count(answered->begin(), answered->end(), BackCode::success)
-                  + std::count(answered->begin(), answered->end(), BackCode::timeout),
-              39);
-    EXPECT_EQ(answered->front(), BackCode::success);
-    expectTimeOutsToldAsSuch();
+    EXPECT_EQ(std::count(answered->begin(), answered->end(), BackCode::success), 39);
+    EXPECT_EQ(timeOutsTold(), QStringList()) << toasts.join(QLatin1Char('|')).toStdString();
 }

@@ -159,6 +159,54 @@ TEST_F(SandboxCloudTest, FaultsAfterTheHandlerDidItsWork)
     EXPECT_EQ(cloud.requestCount("/v1/x/dropped"), 1u) << "the client does not send it twice";
 }
 
+// The work is done, then a whole 200 answer whose body is no envelope: each kind once stored,
+// the body complete on the wire, and the JSON cut short the first half of the work's own answer.
+TEST_F(SandboxCloudTest, GarbledAnswersAfterTheWork)
+{
+    using sandbox::faults::Garbled;
+    std::atomic<int> stored{0};
+    const sandbox::faults::Handler store = [&stored](const sandbox::RecordedRequest &) {
+        ++stored;
+        return sandbox::SandboxCloud::ok({{"id", 7}, {"code", "XS1"}});
+    };
+    const std::string whole = sandbox::SandboxCloud::ok({{"id", 7}, {"code", "XS1"}}).dump();
+    const struct {
+        Garbled how;
+        QByteArray body;
+        const char *type;
+    } rows[] = {
+        {Garbled::plainText, "OK", "text/plain"},
+        {Garbled::html, QByteArray(), "text/html"},
+        {Garbled::empty, QByteArray(), "application/json"},
+        {Garbled::cutShort, QByteArray::fromStdString(whole.substr(0, whole.size() / 2)), "application/json"},
+    };
+    int n = 0;
+    for (const auto &row : rows) {
+        const std::string name = sandbox::faults::garbledName(row.how);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(sandbox::faults::garbledFromName(name) == row.how);
+        const std::string path = "/v1/x/garbled/" + name;
+        cloud.setHandler(path, sandbox::faults::garbledAfterWork(store, row.how));
+        QNetworkRequest req(QUrl(QString::fromStdString(cloud.baseUrl() + path)));
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply *reply = nam.post(req, QByteArray("{}"));
+        ASSERT_TRUE(testkit::waitUntil([&] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_TRUE(reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1String(row.type)));
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        if (row.how == Garbled::html)
+            EXPECT_TRUE(body.startsWith("<html>")) << body.toStdString();
+        else
+            EXPECT_EQ(body, row.body);
+        EXPECT_FALSE(nlohmann::ordered_json::accept(body.toStdString()));
+        EXPECT_EQ(stored, ++n);
+        EXPECT_EQ(cloud.requestCount(path), 1u);
+    }
+    EXPECT_FALSE(sandbox::faults::garbledFromName("gibberish").has_value());
+}
+
 TEST_F(SandboxCloudTest, DefaultBehaviourFaultsEveryPathWithoutItsOwn)
 {
     sandbox::Behaviour fault;

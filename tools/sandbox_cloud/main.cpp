@@ -1,10 +1,13 @@
-// The sandbox cloud as a program: sandbox_cloud [--port N] [--fixtures DIR] [--demo [DIR]] [--hold MS] [--late PATH MS]...
+// The sandbox cloud as a program: sandbox_cloud [--port N] [--fixtures DIR] [--demo [DIR]] [--hold MS] [--late PATH MS]... [--garbled PATH KIND]...
 // --demo answers from the demo shop (DIR: its data folder) and the fixtures for everything else.
 // --late PATH MS: the demo does PATH's work at once and answers MS later (a client can be stopped
 // while it waits); each request to such a path prints "received PATH" as it arrives, to count them.
 // --hold MS: every answer leaves MS after its request arrived (a slow cloud that still answers).
+// --garbled PATH KIND: the demo does PATH's work, then answers a whole 200 whose body does not read
+// (KIND: plain_text, html, empty, cut_short).
 #include "demo_data.h"
 #include "sandbox_cloud.h"
+#include "sandbox_faults.h"
 
 #include <chrono>
 #include <csignal>
@@ -20,12 +23,14 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 
 const char kUsage[] =
-    "usage: sandbox_cloud [--port N] [--fixtures DIR] [--demo [DIR]] [--hold MS] [--late PATH MS]...\n"
+    "usage: sandbox_cloud [--port N] [--fixtures DIR] [--demo [DIR]] [--hold MS] [--late PATH MS]... [--garbled PATH KIND]...\n"
     "  --port N        listen on 127.0.0.1:N (default 18765)\n"
     "  --fixtures DIR  answer from the fixture files in DIR\n"
     "  --demo [DIR]    answer from the demo shop (DIR: its data folder), the fixtures for everything else\n"
     "  --hold MS       every answer leaves MS after its request arrived\n"
     "  --late PATH MS  do PATH's work at once and answer MS later; prints \"received PATH\" per request\n"
+    "  --garbled PATH KIND  do PATH's work, then answer 200 with a body that does not read\n"
+    "                  (KIND: plain_text, html, empty, cut_short)\n"
     "  --help          print this and exit\n";
 } // namespace
 
@@ -36,6 +41,7 @@ int main(int argc, char **argv)
     bool demo = false;
     std::string demoDir = sandbox::DemoData::defaultDemoDir();
     std::vector<std::pair<std::string, int>> late;
+    std::vector<std::pair<std::string, sandbox::faults::Garbled>> garbled;
     int holdMs = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
@@ -50,6 +56,14 @@ int main(int argc, char **argv)
             holdMs = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--late") && i + 2 < argc) {
             late.emplace_back(argv[i + 1], std::atoi(argv[i + 2]));
+            i += 2;
+        } else if (!std::strcmp(argv[i], "--garbled") && i + 2 < argc) {
+            const auto how = sandbox::faults::garbledFromName(argv[i + 2]);
+            if (!how) {
+                std::fprintf(stderr, "sandbox cloud: --garbled KIND is one of plain_text, html, empty, cut_short\n");
+                return 2;
+            }
+            garbled.emplace_back(argv[i + 1], *how);
             i += 2;
         } else if (!std::strcmp(argv[i], "--demo")) {
             demo = true;
@@ -78,6 +92,14 @@ int main(int argc, char **argv)
             return answer;
         });
     }
+    for (const auto &[path, how] : garbled)
+        cloud.setHandler(path, sandbox::faults::garbledAfterWork(
+                                   [&demoData, path = path](const sandbox::RecordedRequest &r) {
+                                       std::printf("received %s\n", path.c_str());
+                                       std::fflush(stdout);
+                                       return demoData.answer(path, r.json());
+                                   },
+                                   how));
     cloud.setAnswerHold(holdMs);
     if (!cloud.start(port)) {
         std::fprintf(stderr,

@@ -402,6 +402,11 @@ bool SandboxCloud::listen(std::unique_ptr<httplib::Server> server, int port, con
             closeUnanswered(req, faults::closedHow(*env));
             return;
         }
+        if (env && faults::isRawAnswer(*env)) {
+            // The work is done; its answer is a whole 200 whose body is no envelope.
+            res.set_content((*env)["body"].get<std::string>(), (*env)["content_type"].get<std::string>().c_str());
+            return;
+        }
         if (env && faults::isDroppedAnswer(*env)) {
             // The work is done; the answer's head goes out and its body never follows.
             res.set_content_provider(size_t(64), "application/json; charset=utf-8",

@@ -1,7 +1,9 @@
 #pragma once
 // Faults of a path whose handler does its work (a bill stored, say) and whose answer then goes
-// wrong: a success without a key of its data, an answer later than the client waits, or none at
-// all (the connection closes after the work: after the answer's head, or before its first byte).
+// wrong: a success without a key of its data, an answer later than the client waits, a whole 200
+// answer whose body is no envelope (plain text, a gateway's page, nothing, the JSON cut short), or
+// none at all (the connection closes after the work: after the answer's head, or before its first
+// byte).
 // Wrap the path's own handler:
 //
 //     cloud.setHandler(path, sandbox::faults::droppedAfterWork(
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -36,6 +39,59 @@ inline Unanswered closedHow(const Json &env)
     if (env["sandbox_fault"] == "close")
         return Unanswered::closed;
     return env["sandbox_fault"] == "reset" ? Unanswered::reset : Unanswered::none;
+}
+
+// A 200 answer, whole on the wire (its length as sent), whose body is no envelope.
+enum class Garbled { plainText, html, empty, cutShort };
+inline const char *garbledName(Garbled how)
+{
+    switch (how) {
+    case Garbled::plainText: return "plain_text";
+    case Garbled::html: return "html";
+    case Garbled::empty: return "empty";
+    case Garbled::cutShort: return "cut_short";
+    }
+    return "";
+}
+inline std::optional<Garbled> garbledFromName(const std::string &name)
+{
+    for (Garbled g : {Garbled::plainText, Garbled::html, Garbled::empty, Garbled::cutShort})
+        if (name == garbledName(g))
+            return g;
+    return std::nullopt;
+}
+
+// The envelope a handler returns to have the server send body as the whole answer, with status
+// 200 and that content type.
+inline Json rawAnswer(std::string body, std::string contentType)
+{
+    return Json{{"sandbox_fault", "raw"}, {"body", std::move(body)}, {"content_type", std::move(contentType)}};
+}
+inline bool isRawAnswer(const Json &env)
+{
+    return env.is_object() && env.contains("sandbox_fault") && env["sandbox_fault"] == "raw";
+}
+
+// What the work answered, spoilt as how says; cut short keeps the first half of its JSON.
+inline Json garbledAnswer(const Json &env, Garbled how)
+{
+    switch (how) {
+    case Garbled::plainText: return rawAnswer("OK", "text/plain; charset=utf-8");
+    case Garbled::html:
+        return rawAnswer("<html><head><title>502</title></head><body><h1>网关错误</h1></body></html>", "text/html; charset=utf-8");
+    case Garbled::empty: return rawAnswer("", "application/json; charset=utf-8");
+    case Garbled::cutShort: {
+        const std::string whole = env.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return rawAnswer(whole.substr(0, whole.size() / 2), "application/json; charset=utf-8");
+    }
+    }
+    return env;
+}
+
+// The work is done, then the answer is a whole 200 whose body does not read.
+inline Handler garbledAfterWork(Handler work, Garbled how)
+{
+    return [work = std::move(work), how](const RecordedRequest &r) { return garbledAnswer(work(r), how); };
 }
 
 inline Handler withoutDataKey(Handler work, std::string key)

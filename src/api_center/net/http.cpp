@@ -44,6 +44,12 @@ const QString kTimeout = QStringLiteral("请求超时");
 const QString kUnavailable = QStringLiteral("服务不可用，请稍后再试");
 const QString kNoLength = QStringLiteral("文件不存在"); // a download whose length the server does not give
 const QString kDigestMismatch = QStringLiteral("文件校验失败，请重试");
+// A 2xx answer whose body does not read (plain text, a gateway's page, nothing, JSON cut short):
+// the clerk reads these words, the log keeps the reader's own.
+const QString kUnreadable = QStringLiteral("数据解析错误 服务器的应答无法读取，请稍后再试");
+// The same after a post that may change the cloud's data: it reached the cloud, which may have
+// carried it out.
+const QString kUnreadableAfterPost = QStringLiteral("数据解析错误 服务器的应答无法读取，可能已处理，请核对后再操作");
 // Answers from this size on are read as JSON on a worker thread, not on the UI thread.
 constexpr qsizetype kParseOffThreadBytes = 512 * 1024;
 // What of a download's body is held to hand on a reply as it came.
@@ -323,6 +329,18 @@ static void handOnReadyTurns()
     }
 }
 
+// The access manager sends at most six requests to one host at a time, one a connection, and
+// keeps the others in a queue of its own, where a call's time-out would run on while nothing of
+// it has left: a slow cloud that answers every call in time would still time out the last of a
+// burst. So the client hands it at most that many calls a host, keeps the others waiting here in
+// the order they were made, and a call's time-out starts when it is handed over.
+constexpr int kCallsPerHost = 6;
+struct HostCalls {
+    int sending = 0;
+    std::deque<HttpCall *> waiting;
+};
+static QHash<QString, HostCalls> g_hosts; // by scheme, host and port; UI thread only
+
 // The overall time-outs of all calls, kept by one timer: a timer armed and killed for every call
 // cost about as much as the rest of its own handling. It is armed again only for a call due
 // before the one it waits for; one that ended meanwhile is passed over when it fires.
@@ -378,6 +396,7 @@ public:
                                             HttpCalls::cancelAll();
                                             g_answerTurns.clear();
                                             delete std::exchange(g_endedPost, nullptr);
+                                            g_hosts.clear();
                                         }),
                                         true);
         Q_UNUSED(registered);
@@ -390,6 +409,7 @@ public:
             turn->ready = true;
             QTimer::singleShot(0, QCoreApplication::instance(), handOnReadyTurns);
         }
+        leaveHost();
         std::erase(g_openCalls, this);
         // Left to the manager rather than moved under the call, which cost two child events a request.
         delete reply.data();
@@ -409,7 +429,64 @@ public:
     std::shared_ptr<AnswerTurn> turn; // its place among the answers that wait for an earlier one
     bool cancelled = false;
     std::unique_ptr<DownloadPart> dl; // downloads only
+    // Its host's turn (see kCallsPerHost): waiting for one, or holding one while it is sent.
+    QString host;
+    bool waitingForHost = false;
+    bool holdsHost = false;
+    std::function<void()> sendNow; // hands it to the access manager
     QList<QSslError::SslError> certificateErrors; // of a refused secure connection
+    bool read = false; // a read: an answer that does not read is a failure, not an open outcome
+
+    // Sent now if its host has room, else when a call of that host ends.
+    void enterHost(QString key)
+    {
+        host = std::move(key);
+        HostCalls &h = g_hosts[host];
+        if (h.sending < kCallsPerHost && h.waiting.empty()) {
+            ++h.sending;
+            holdsHost = true;
+            std::exchange(sendNow, nullptr)(); // what it holds goes once it is sent
+            return;
+        }
+        waitingForHost = true;
+        h.waiting.push_back(this);
+    }
+
+    void leaveHost()
+    {
+        if (host.isEmpty() || (!waitingForHost && !holdsHost))
+            return;
+        auto it = g_hosts.find(host);
+        if (it == g_hosts.end())
+            return;
+        if (waitingForHost) {
+            waitingForHost = false;
+            std::erase(it->waiting, this);
+            return;
+        }
+        holdsHost = false;
+        --it->sending;
+        sendWaiting(host);
+    }
+
+    static void sendWaiting(const QString &key)
+    {
+        auto it = g_hosts.find(key);
+        while (it != g_hosts.end() && it->sending < kCallsPerHost && !it->waiting.empty()) {
+            HttpCall *next = it->waiting.front();
+            it->waiting.pop_front();
+            next->waitingForHost = false;
+            next->holdsHost = true;
+            ++it->sending;
+            if (console())
+                MineLogUtil::log(QStringLiteral("接口(") + next->url + QStringLiteral(")等待连接 ")
+                                 + QString::number(next->elapsed.elapsed()) + QStringLiteral(" 毫秒后发出"));
+            std::exchange(next->sendNow, nullptr)(); // touches no table: nothing answers before the event loop
+            it = g_hosts.find(key);
+        }
+        if (it != g_hosts.end() && it->sending == 0 && it->waiting.empty())
+            g_hosts.erase(it);
+    }
 
     void finishWith(const ResponseData &data)
     {
@@ -473,9 +550,8 @@ public:
         finishWith(Http::_handleResponseData(syntheticReply(409, shown, url)));
     }
 
-    // The handshake failed: nothing was sent. It is a request error like any other for the clerk;
-    // the log file keeps its kind, the TLS library's words and each of the certificate's errors
-    // for the shop's IT.
+    // The handshake failed: nothing was sent. The clerk is told the kind; the log keeps the
+    // TLS library's words and each of the certificate's errors for the shop's IT.
     void failSecureConnection(const QString &handshakeText, const QString &detail)
     {
         const TlsRefusal kind = tlsRefusalOf(certificateErrors, handshakeText);
@@ -486,7 +562,7 @@ public:
                              + QStringLiteral("）：") + handshakeText
                              + (errors.isEmpty() ? QString() : QStringLiteral("；证书：") + errors.join(QStringLiteral("；"))),
                          QString(), true);
-        failWithRequestError(detail);
+        failWithRequestError(detail, tlsRefusalText(kind));
     }
 
     // A PUT's status is the storage's own answer and is read as an envelope: 408 is a time-out,
@@ -609,7 +685,7 @@ public:
                 finishAfterParsing(std::move(r));
                 return;
             }
-            finishWith(Http::_handleResponseData(r));
+            finishWith(answerOf(r));
             return;
         case CallKind::uploadPut:
             logElapsed(QString(), url, elapsed.elapsed());
@@ -634,6 +710,25 @@ public:
         g_answerTurns.push_back(turn);
     }
 
+    // The envelope of a 2xx answer. An answer to a post that may change data which says nothing
+    // readable (a body that does not read, or a 2xx other than 200, whose body is not read) is no
+    // refusal: the post reached the cloud and may have been carried out, so it ends as undecided,
+    // as a time-out does.
+    ResponseData answerOf(const HttpReply &r) const
+    {
+        bool unreadable = false;
+        ResponseData data = Http::_handleResponseData(r, &unreadable);
+        if (read || (kind != CallKind::request && kind != CallKind::uploadForm) || r.status < 200 || r.status > 299)
+            return data;
+        if (unreadable || r.status != 200) {
+            MineLogUtil::log(QStringLiteral("接口(") + url + QStringLiteral(")的应答无法读取，结果未知：HTTP ")
+                                 + QString::number(r.status) + QLatin1Char(' ') + r.statusText,
+                             QString(), true);
+            return ResponseData(BackCode::timeout, kUnreadableAfterPost);
+        }
+        return data;
+    }
+
     void finishAfterParsing(HttpReply r)
     {
         stop(); // the answer is in; its reading is no time-out of the cloud
@@ -646,7 +741,7 @@ public:
                 return;
             const Parsed parsed = watcher->result();
             httpPreParsed() = parsed.get();
-            const ResponseData data = Http::_handleResponseData(r);
+            const ResponseData data = answerOf(r);
             httpPreParsed() = nullptr;
             finishWith(data);
         });
@@ -853,6 +948,7 @@ public:
     void stop()
     {
         due = QDeadlineTimer(QDeadlineTimer::Forever);
+        leaveHost(); // its connection is free for the next call to its host
         // A download ended early (an error status, a refused body) reads nothing more.
         if (kind == CallKind::download)
             dropTransfer();
@@ -1131,15 +1227,19 @@ static void startCall(HttpCall *call, QNetworkAccessManager *nam, const HttpClie
                                   : transferMs > 0 ? transferMs
                                                    : std::max(options.connectTimeoutMs, options.receiveTimeoutMs);
     Q_UNUSED(nam);
-    // Handed to the access manager at once; beyond its connections to one host it queues the
-    // calls itself, and each call's time-out runs from now.
-    QNetworkRequest req = preparedRequest(call->intercepted.address, call->intercepted.headers,
-                                          call->intercepted.contentType, transferTimeoutMs);
-    QNetworkReply *reply = send(req);
-    call->reply = reply;
-    QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
-    if (overallMs > 0)
-        call->startOverallTimer(overallMs);
+    call->sendNow = [call, send = std::move(send), transferTimeoutMs, overallMs] {
+        QNetworkRequest req = preparedRequest(call->intercepted.address, call->intercepted.headers,
+                                              call->intercepted.contentType, transferTimeoutMs);
+        QNetworkReply *reply = send(req);
+        call->reply = reply;
+        QObject::connect(reply, &QNetworkReply::finished, call, [call] { call->onFinished(); });
+        if (overallMs > 0)
+            call->startOverallTimer(overallMs);
+    };
+    const QUrl &at = call->intercepted.address;
+    const QString scheme = at.scheme().toLower();
+    call->enterHost(scheme + QLatin1Char('|') + at.host().toLower() + QLatin1Char('|')
+                    + QString::number(at.port(scheme == QLatin1String("https") ? 443 : 80)));
 }
 
 QFuture<ResponseData> Http::request(const QString &url, ResponseCallback callback, HttpRequestOptions options)
@@ -1159,6 +1259,7 @@ void Http::_request(const QString &url, ResponseCallback callback, HttpRequestOp
     call->intercepted.method = _checkOptions().method;
     call->intercepted.contentType = "application/json";
     call->intercepted.body = options.data.is_null() ? Json::object() : std::move(options.data);
+    call->read = options.read;
     const QByteArray body = QByteArray::fromStdString(call->intercepted.body.dump(-1, ' ', false, Json::error_handler_t::replace));
     QNetworkAccessManager *nam = _core.nam, *alone = _core.alone;
     const int overallMs = _receiveTimeoutInSeconds() * 1000;
@@ -1417,8 +1518,12 @@ QString failureText(BackCode code, const QString &text, const HttpReply &reply, 
 
 } // namespace
 
-ResponseData Http::_handleResponseData(const HttpReply &reply)
+ResponseData Http::_handleResponseData(const HttpReply &reply) { return _handleResponseData(reply, nullptr); }
+
+ResponseData Http::_handleResponseData(const HttpReply &reply, bool *unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     if (reply.status != 200) {
         const BackCode code = _needApartSpecialErrorResponseCode(QString::number(reply.status));
         const QString msg = failureText(code, _needSpecialDealErrorMessage(code, reply.statusText), reply, QString());
@@ -1443,6 +1548,9 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
         const QString releasePrefix = HttpContext::current().releaseFilesPrefix();
         if (!releasePrefix.isEmpty() && reply.url.startsWith(releasePrefix))
             return ResponseData(BackCode::success, msg, std::move(map));
+        // An empty body is no envelope: it says neither done nor refused.
+        if (reply.body.isEmpty())
+            throw std::runtime_error("empty body");
         if (codeText != QLatin1String("00000") && codeText != QLatin1String("200")) {
             const BackCode code = _needApartSpecialErrorResponseCode(codeText);
             MineLogUtil::log(QStringLiteral("最终返回的数据(失败)endJson 11: {}"));
@@ -1479,7 +1587,9 @@ ResponseData Http::_handleResponseData(const HttpReply &reply)
     } catch (const std::exception &e) {
         MineLogUtil::log(QStringLiteral("接口(") + reply.url + QStringLiteral(")应答无法读取：") + QString::fromUtf8(e.what()),
                          QString(), true);
-        return ResponseData(BackCode::fail, QStringLiteral("数据解析错误 ") + QString::fromUtf8(e.what()));
+        if (unreadable)
+            *unreadable = true;
+        return ResponseData(BackCode::fail, kUnreadable);
     }
 }
 

@@ -113,6 +113,9 @@ public:
     static QString safeFilePath(const QString &folder, const QString &externalName);
 
     static ResponseData _handleResponseData(const HttpReply &reply);
+    // The same; unreadable tells whether a 200 answer's body read as no envelope (then the
+    // failure's text is the client's own, never the reader's).
+    static ResponseData _handleResponseData(const HttpReply &reply, bool *unreadable);
     static Json _decodeResponse(const HttpReply &reply); // throws on a body that is not a JSON object or nests too deep
     static BackCode _needApartSpecialErrorResponseCode(const QString &codeText);
     static QString _needSpecialDealErrorMessage(BackCode code, const QString &msg);

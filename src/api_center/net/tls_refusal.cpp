@@ -30,6 +30,19 @@ TlsRefusal tlsRefusalOf(const QList<QSslError::SslError> &certificateErrors, con
     return TlsRefusal::other;
 }
 
+QString tlsRefusalText(TlsRefusal kind)
+{
+    switch (kind) {
+    case TlsRefusal::untrusted: return QStringLiteral("安全连接失败：服务器的证书不受信任，请检查电脑的日期和时间及网络代理设置");
+    case TlsRefusal::expired: return QStringLiteral("安全连接失败：服务器的证书已过期，请检查电脑的日期和时间");
+    case TlsRefusal::notYetValid: return QStringLiteral("安全连接失败：服务器的证书尚未生效，请检查电脑的日期和时间");
+    case TlsRefusal::wrongHost: return QStringLiteral("安全连接失败：服务器的证书与访问的地址不符，请检查电脑的日期和时间及网络代理设置");
+    case TlsRefusal::oldProtocol: return QStringLiteral("安全连接失败：服务器的加密协议版本过低");
+    case TlsRefusal::other: break;
+    }
+    return QStringLiteral("安全连接失败，请检查电脑的日期和时间及网络设置后重试");
+}
+
 QString tlsRefusalName(TlsRefusal kind)
 {
     switch (kind) {

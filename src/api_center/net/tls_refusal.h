@@ -1,6 +1,6 @@
 #pragma once
-// A secure connection the client refused (a certificate it cannot trust, a protocol too old), named
-// by its kind in the log so the shop's IT can tell why.
+// A secure connection the client refused (a certificate it cannot trust, a protocol too old),
+// told to the clerk and the shop's IT as such, by its kind, not as an unavailable service.
 #include <QList>
 #include <QSslError>
 #include <QString>
@@ -11,5 +11,7 @@ enum class TlsRefusal { untrusted, expired, notYetValid, wrongHost, oldProtocol,
 // first: an issuer nobody trusts, then another host's name, then the dates), else by the TLS
 // library's own words.
 TlsRefusal tlsRefusalOf(const QList<QSslError::SslError> &certificateErrors, const QString &handshakeText);
+// What the clerk is told: "安全连接失败：…".
+QString tlsRefusalText(TlsRefusal kind);
 // The kind as the log names it.
 QString tlsRefusalName(TlsRefusal kind);

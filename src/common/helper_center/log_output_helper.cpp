@@ -60,7 +60,39 @@ void onRecord(const QDateTime &time, qint64 micros, const QString &message)
         LogOutputHelper::_flushBuffer();
 }
 
+// What a reader of the file may take for the end of a line: C0 controls but the tab, DEL and C1,
+// and Unicode's line and paragraph separators.
+bool breaksTheLine(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 } // namespace
+
+QString LogOutputHelper::oneLine(const QString &message)
+{
+    qsizetype i = 0;
+    while (i < message.size() && !breaksTheLine(message.at(i).unicode()))
+        ++i;
+    if (i == message.size())
+        return message;
+    QString out = message.left(i);
+    out.reserve(message.size() + 16);
+    for (; i < message.size(); ++i) {
+        const char16_t c = message.at(i).unicode();
+        if (!breaksTheLine(c))
+            out += QChar(c);
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c < 0x100)
+            out += QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
 
 QString &LogOutputHelper::_logFile = *new QString;
 QStringList &LogOutputHelper::_logBuffer = *new QStringList;
@@ -82,7 +114,7 @@ QString LogOutputHelper::timeText(const QDateTime &time, qint64 micros)
 
 QString LogOutputHelper::entryText(const QDateTime &time, qint64 micros, const QString &message)
 {
-    return QLatin1Char('[') + timeText(time, micros) + QStringLiteral("] : ") + message + QLatin1Char('\n');
+    return QLatin1Char('[') + timeText(time, micros) + QStringLiteral("] : ") + oneLine(message) + QLatin1Char('\n');
 }
 
 void LogOutputHelper::initLogOutput()

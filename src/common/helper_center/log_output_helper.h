@@ -13,8 +13,11 @@ public:
     // stay with Qt's handler).
     static void initLogOutput();
     static QString getConfigPath();
-    // "[" + time + "] : " + the message as given + "\n".
+    // "[" + time + "] : " + message + "\n", one line whatever the message holds: its line breaks and
+    // control characters are written as escapes (\n, \r, \x1b, \u2028 ...), so no outside text (a
+    // goods name, a scanned code, a cloud's message) can start a record of its own.
     static QString entryText(const QDateTime &time, qint64 micros, const QString &message);
+    static QString oneLine(const QString &message);
     static QString timeText(const QDateTime &time, qint64 micros);
 
     // Blocks until queued entries are on disk; for the end of the process and for tests.

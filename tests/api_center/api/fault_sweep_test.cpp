@@ -163,7 +163,10 @@ TEST_P(FaultSweepEach, EveryEndpointAnswersOnceWithAMessage)
                 return false;
         return true;
     };
-    testkit::waitUntil(answered, 4 * kSweepTimeoutMs + 6000);
+    // The client sends six calls a host at a time and each one's time-out runs from when it is
+    // sent, so a cloud that never answers in time ends the sweep a wave of six per time-out.
+    const int waves = int((rows.size() + 5) / 6);
+    testkit::waitUntil(answered, waves * (kSweepTimeoutMs + 250) + 4 * kSweepTimeoutMs + 6000);
     testkit::spin(kSweepTimeoutMs + 300); // past every late answer and every silent call's time-out
 
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -40,7 +40,8 @@ bool makeServerCertificate(const QString &dir, const QString &name, const QStrin
 
 // The certificates of the process, made once: "trusted", "misnamed" and the issuer "shopCa" are
 // added to the trusted ones, "stranger" never is; only "misnamed" is not for 127.0.0.1, and only
-// "expired", issued by "shopCa", is out of its dates (it ended yesterday).
+// "expired" (it ended yesterday) and "early" (it starts tomorrow), issued by "shopCa", are out of
+// their dates.
 struct Certificates {
     QTemporaryDir dir;
     bool made = false;
@@ -51,6 +52,8 @@ struct Certificates {
                && makeServerCertificate(dir.path(), "misnamed", "DNS:cloud.invalid")
                && sandbox::SandboxCloud::writeCertificate(pem("shopCa"), key("shopCa"), "shopCa", "DNS:ca.invalid", -10, 10)
                && sandbox::SandboxCloud::writeCertificate(pem("expired"), key("expired"), "expired", "IP:127.0.0.1", -3, -1,
+                                                          pem("shopCa"), key("shopCa"))
+               && sandbox::SandboxCloud::writeCertificate(pem("early"), key("early"), "early", "IP:127.0.0.1", 1, 3,
                                                           pem("shopCa"), key("shopCa"));
     }
     std::string pem(const char *name) const { return dir.filePath(QString::fromLatin1(name) + ".pem").toStdString(); }
@@ -327,14 +330,16 @@ TEST_F(DownloadRoute, ArrivesWholeDirectAndThroughTheProxy)
 
 // A server the client cannot trust (a certificate of no trusted issuer, out of its dates, for
 // another host, or only an old protocol) gets no request (it would carry the tokens) and leaves no
-// file, straight or through the proxy's tunnel. The clerk is told of a failed request, as for any
-// other transport error; the log file keeps the kind of refusal and the TLS error.
+// file, straight or through the proxy's tunnel. The clerk is told it is the secure connection, of
+// what kind and what to check (a wrong date on the computer is the common cause); the log file
+// keeps the kind and the TLS error.
 TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
 {
     using Versions = sandbox::SandboxCloud::TlsVersions;
-    sandbox::SandboxCloud stranger, expired, misnamed, tls10, tls11;
+    sandbox::SandboxCloud stranger, expired, early, misnamed, tls10, tls11;
     ASSERT_TRUE(startTls(stranger, "stranger"));
     ASSERT_TRUE(startTls(expired, "expired"));
+    ASSERT_TRUE(startTls(early, "early"));
     ASSERT_TRUE(startTls(misnamed, "misnamed"));
     ASSERT_TRUE(startTls(tls10, "trusted", Versions::only10));
     ASSERT_TRUE(startTls(tls11, "trusted", Versions::only11));
@@ -342,14 +347,16 @@ TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
         const char *why;
         sandbox::SandboxCloud *server;
         bool viaProxy;
+        const char *told;
         const char *logged;
     } rows[] = {
-        {"certificate of no trusted issuer", &stranger, false, "untrusted"},
-        {"certificate out of its dates", &expired, false, "expired"},
-        {"trusted certificate for another host", &misnamed, false, "wrongHost"},
-        {"TLS 1.0 only", &tls10, false, "oldProtocol"},
-        {"TLS 1.1 only", &tls11, false, "oldProtocol"},
-        {"certificate of no trusted issuer, through the proxy", &stranger, true, "untrusted"},
+        {"certificate of no trusted issuer", &stranger, false, "安全连接失败：服务器的证书不受信任，请检查电脑的日期和时间及网络代理设置", "untrusted"},
+        {"certificate past its dates", &expired, false, "安全连接失败：服务器的证书已过期，请检查电脑的日期和时间", "expired"},
+        {"certificate before its dates", &early, false, "安全连接失败：服务器的证书尚未生效，请检查电脑的日期和时间", "notYetValid"},
+        {"trusted certificate for another host", &misnamed, false, "安全连接失败：服务器的证书与访问的地址不符，请检查电脑的日期和时间及网络代理设置", "wrongHost"},
+        {"TLS 1.0 only", &tls10, false, "安全连接失败：服务器的加密协议版本过低", "oldProtocol"},
+        {"TLS 1.1 only", &tls11, false, "安全连接失败：服务器的加密协议版本过低", "oldProtocol"},
+        {"certificate of no trusted issuer, through the proxy", &stranger, true, "安全连接失败：服务器的证书不受信任，请检查电脑的日期和时间及网络代理设置", "untrusted"},
     };
     // The records that go to the log file, beside the capture of every line.
     QStringList fileRecords;
@@ -384,7 +391,8 @@ TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
             const QString log = capturedLogs().mid(logsFrom).join('\n');
             ASSERT_EQ(got.size(), 1u);
             EXPECT_EQ(got[0].code, BackCode::fail);
-            EXPECT_EQ(got[0].msg, QStringLiteral("服务不可用，请稍后再试"));
+            EXPECT_EQ(got[0].msg, QString::fromUtf8(row.told));
+            EXPECT_NE(got[0].msg, QStringLiteral("服务不可用，请稍后再试"));
             EXPECT_TRUE(log.contains("SslHandshakeFailedError")) << log.toStdString();
             const QString file = fileRecords.join('\n');
             EXPECT_TRUE(file.contains(QStringLiteral(")安全连接失败（") + row.logged + QStringLiteral("）："))) << file.toStdString();

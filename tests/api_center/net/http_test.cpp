@@ -11,6 +11,9 @@ using namespace nettest;
 
 namespace {
 
+const QString kUnreadable = QStringLiteral("数据解析错误 服务器的应答无法读取，请稍后再试");
+const QString kUnreadableAfterPost = QStringLiteral("数据解析错误 服务器的应答无法读取，可能已处理，请核对后再操作");
+
 struct EnvelopeRow {
     const char *name;
     std::function<void(sandbox::SandboxCloud &, const std::string &)> serve;
@@ -22,7 +25,19 @@ struct EnvelopeRow {
 
 } // namespace
 
-class HttpEnvelope : public NetFixture {};
+class HttpEnvelope : public NetFixture {
+protected:
+    // A read ("…/query/…" paths, which the network stack may send again) or a post that may
+    // change data, sent once.
+    std::vector<ResponseData> ask(const QString &url, bool read)
+    {
+        auto got = std::make_shared<std::vector<ResponseData>>();
+        Http().request(url, [got](const ResponseData &r) { got->push_back(r); }, {.data = Json{{"n", 1}}, .read = read});
+        testkit::waitUntil([&] { return !got->empty(); });
+        testkit::spin(30); // a second callback, were there one, would come now
+        return *got;
+    }
+};
 
 TEST_F(HttpEnvelope, RepliesBecomeResponseData)
 {
@@ -50,27 +65,28 @@ TEST_F(HttpEnvelope, RepliesBecomeResponseData)
          BackCode::fail, "未知错误", empty},
         {"code with a blank", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"00000 ","msg":"x"})")); },
          BackCode::fail, "x", empty},
+        // A post's 2xx answer that does not read leaves it open whether the post was carried out:
+        // as a time-out, never as a refusal, and in the client's own words.
         {"html body", [](auto &c, auto &p) { c.setMalformed(p, "<html><body>gateway</body></html>"); },
-         BackCode::fail, "数据解析错误 ", empty, false},
+         BackCode::timeout, kUnreadableAfterPost, empty},
         {"array body", [](auto &c, auto &p) {
              sandbox::Behaviour b;
              b.rawBody = "[1,2,3]";
              c.setBehaviour(p, b);
          },
-         BackCode::fail, "数据解析错误 ", empty, false},
+         BackCode::timeout, kUnreadableAfterPost, empty},
         {"empty body", [](auto &c, auto &p) {
              sandbox::Behaviour b;
              b.rawBody = "";
              c.setBehaviour(p, b);
          },
-         BackCode::fail, "", empty},
-        // Only an empty body is an empty map: blanks are a body, and no JSON.
+         BackCode::timeout, kUnreadableAfterPost, empty},
         {"body of a line break", [](auto &c, auto &p) {
              sandbox::Behaviour b;
              b.rawBody = " \r\n";
              c.setBehaviour(p, b);
          },
-         BackCode::fail, "数据解析错误 ", empty, false},
+         BackCode::timeout, kUnreadableAfterPost, empty},
         {"status 500", [](auto &c, auto &p) { c.setHttpStatus(p, 500, R"({"code":"00000"})"); }, BackCode::fail,
          "服务不可用，请稍后再试", empty},
         {"status 404", [](auto &c, auto &p) { c.setHttpStatus(p, 404); }, BackCode::fail, "服务不可用，请稍后再试", empty},
@@ -95,7 +111,7 @@ TEST_F(HttpEnvelope, RepliesBecomeResponseData)
         {"failure code, msg of another type", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"A0307","msg":404})")); },
          BackCode::a0307, "404", empty},
         {"status 201", [](auto &c, auto &p) { c.setHttpStatus(p, 201, R"({"code":"00000"})"); },
-         BackCode::fail, "Created", empty},
+         BackCode::timeout, kUnreadableAfterPost, empty},
         {"compliance", [](auto &c, auto &p) { c.setEnvelope(p, Json::parse(R"({"code":"A5602","msg":"内容不合规"})")); },
          BackCode::a5602, "内容不合规", empty},
     };
@@ -114,6 +130,45 @@ TEST_F(HttpEnvelope, RepliesBecomeResponseData)
         EXPECT_EQ(got[0].result, row.result);
         EXPECT_EQ(got[0].isComplianceError, Http::isComplianceError(row.code));
     }
+}
+
+// A 200 answer whose body does not read: a read fails, a post that may change data is undecided
+// (it reached the cloud, which may have carried it out), sent once either way. The clerk reads
+// Chinese words, never the JSON reader's; the log keeps the reader's.
+TEST_F(HttpEnvelope, AnswersThatDoNotReadAreTheClientsOwnWords)
+{
+    using sandbox::faults::Garbled;
+    const struct {
+        const char *body;
+        Garbled how;
+    } bodies[] = {
+        {"plain text", Garbled::plainText},
+        {"html page", Garbled::html},
+        {"empty", Garbled::empty},
+        {"json cut short", Garbled::cutShort},
+    };
+    int i = 0;
+    for (const auto &b : bodies)
+        for (const bool read : {false, true}) {
+            SCOPED_TRACE(std::string(b.body) + (read ? ", read" : ", create"));
+            const std::string path = std::string(read ? "/v1/test/garbled/query/" : "/v1/test/garbled/create/") + std::to_string(i++);
+            auto stored = std::make_shared<std::atomic<int>>(0);
+            cloud.setHandler(path, sandbox::faults::garbledAfterWork(
+                                       [stored](const sandbox::RecordedRequest &) {
+                                           ++*stored;
+                                           return sandbox::SandboxCloud::ok(Json{{"id", 3000000001LL}, {"code", "XS1"}});
+                                       },
+                                       b.how));
+            const qsizetype logsFrom = capturedLogs().size();
+            const auto got = ask(base + QString::fromStdString(path), read);
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(enumName(got[0].code), enumName(read ? BackCode::fail : BackCode::timeout));
+            EXPECT_EQ(got[0].msg, read ? kUnreadable : kUnreadableAfterPost);
+            EXPECT_EQ(got[0].result, Json::object());
+            EXPECT_EQ(cloud.requestCount(path), 1u);
+            EXPECT_EQ(*stored, 1);
+            EXPECT_TRUE(capturedLogs().mid(logsFrom).join('\n').contains(QStringLiteral("应答无法读取")));
+        }
 }
 
 TEST_F(HttpEnvelope, PostsTheBodyAsJsonFromAFixture)
@@ -184,15 +239,18 @@ TEST_F(HttpEnvelope, DeeplyNestedAnswersFailQuickly)
                 const std::string path = "/v1/test/deep/" + std::to_string(i++);
                 cloud.setBehaviour(path, b);
                 MineLogUtil::setConsoleEnabled(consoleOn);
+                const qsizetype logsFrom = capturedLogs().size();
                 QElapsedTimer t;
                 t.start();
-                const auto got = post(base + QString::fromStdString(path));
+                const auto got = ask(base + QString::fromStdString(path), true);
                 const qint64 ms = t.elapsed();
                 MineLogUtil::setConsoleEnabled(console);
                 ASSERT_EQ(got.size(), 1u);
                 EXPECT_EQ(got[0].code, BackCode::fail);
-                // The program's one JSON reader stops at its depth bound (its build recurses) and says so.
-                EXPECT_TRUE(got[0].msg.startsWith(QStringLiteral("数据解析错误 JSON nested deeper than "))) << got[0].msg.toStdString();
+                // The program's one JSON reader stops at its depth bound (its build recurses): the
+                // log says so, the clerk reads the client's own words.
+                EXPECT_EQ(got[0].msg, kUnreadable);
+                EXPECT_TRUE(capturedLogs().mid(logsFrom).join('\n').contains(QStringLiteral("JSON nested deeper than ")));
                 EXPECT_EQ(got[0].result, Json::object());
                 EXPECT_LT(ms, 2000);
             }

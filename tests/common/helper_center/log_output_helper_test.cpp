@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,20 +91,91 @@ TEST_F(LogOutputTest, FailedAppendLosesItsEntriesAndRetriesTheError)
     EXPECT_TRUE(text.startsWith(QStringLiteral("["))) << text.toStdString();
 }
 
-TEST_F(LogOutputTest, EntryHoldsTheMessageAsGiven)
+// What a reader takes for a line break: every break of Unicode's and the C0/C1 separators.
+QStringList readerLines(const QString &text)
 {
-    const QString messages[] = {QStringLiteral("扫码 https://x/a\n第二行"), QStringLiteral("收款 12.50 \t tab\r\nend"),
-                                QStringLiteral("emoji 😀 and \u00a0 nbsp")};
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\v\\f\\x1c\\x1d\\x1e\\x{85}\\x{2028}\\x{2029}]"));
+    // The empty lines between the entries of one flush are no records.
+    return text.split(breaks, Qt::SkipEmptyParts);
+}
+
+// A goods name, a remark, a scanned code or the cloud's message with a line break or another
+// control character in it stays inside its own record: what follows the break is not read as
+// a record of its own.
+TEST_F(LogOutputTest, OutsideTextCannotStartARecord)
+{
+    const struct {
+        const char *kind;
+        QString brk;
+        QString written;
+    } cases[] = {
+        {"LF", QStringLiteral("\n"), QStringLiteral("\\n")},
+        {"CR", QStringLiteral("\r"), QStringLiteral("\\r")},
+        {"CRLF", QStringLiteral("\r\n"), QStringLiteral("\\r\\n")},
+        {"LFCR", QStringLiteral("\n\r"), QStringLiteral("\\n\\r")},
+        {"VT", QStringLiteral("\v"), QStringLiteral("\\x0b")},
+        {"FF", QStringLiteral("\f"), QStringLiteral("\\x0c")},
+        {"FS", QString(QChar(0x1c)), QStringLiteral("\\x1c")},
+        {"RS", QString(QChar(0x1e)), QStringLiteral("\\x1e")},
+        {"NUL", QString(QChar(0)), QStringLiteral("\\x00")},
+        {"ESC", QString(QChar(0x1b)), QStringLiteral("\\x1b")},
+        {"DEL", QString(QChar(0x7f)), QStringLiteral("\\x7f")},
+        {"NEL", QString(QChar(0x85)), QStringLiteral("\\x85")},
+        {"LS", QString(QChar(0x2028)), QStringLiteral("\\u2028")},
+        {"PS", QString(QChar(0x2029)), QStringLiteral("\\u2029")},
+    };
     LogOutputHelper::initLogOutput();
     LogOutputHelper::flushNow();
-    for (const QString &m : messages)
-        MineLogUtil::log(m, QString(), true);
+    const qsizetype before = readerLines(QString::fromUtf8(dir.read(QStringLiteral("log.txt")))).size();
+    const QString forged = QStringLiteral("[2020-01-01 03:00:00.000] : 伪造");
+    for (const auto &c : cases)
+        MineLogUtil::log(QStringLiteral("扫码 https://x/a") + c.brk + forged, QString(), true);
+    LogOutputHelper::flushNow();
+    const QStringList lines = readerLines(QString::fromUtf8(dir.read(QStringLiteral("log.txt"))));
+    ASSERT_EQ(lines.size(), before + qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString &line = lines.at(before + qsizetype(i));
+        EXPECT_TRUE(line.startsWith(QLatin1Char('[')) && !line.startsWith(QStringLiteral("[2020-01-01"))) << cases[i].kind;
+        EXPECT_TRUE(line.endsWith(QStringLiteral("] : 扫码 https://x/a") + cases[i].written + forged))
+            << cases[i].kind << ": " << line.toStdString();
+    }
+}
+
+// Escaping keeps the masks: a secret right before a forged break is still masked, and the break
+// after it is written as an escape.
+TEST_F(LogOutputTest, SecretsBesideABreakStayMasked)
+{
+    const struct {
+        QString message;
+        QString secret;
+        QString written;
+    } cases[] = {
+        {QStringLiteral("登录 password=hunter2\n[2020-01-01 03:00:00.000] : ok"), QStringLiteral("hunter2"),
+         QStringLiteral("登录 password=***\\n[2020-01-01 03:00:00.000] : ok")},
+        {QStringLiteral("{\"sms_code\":\"123456\"}\r\n备注"), QStringLiteral("123456"),
+         QStringLiteral("{\"sms_code\":\"***\"}\\r\\n备注")},
+        {QStringLiteral("付款码 134567890123456789\u2028x"), QStringLiteral("134567890123456789"),
+         QStringLiteral("付款码 13****6789\\u2028x")},
+    };
+    LogOutputHelper::initLogOutput();
+    for (const auto &c : cases)
+        MineLogUtil::log(c.message, QString(), true);
     LogOutputHelper::flushNow();
     const QString text = QString::fromUtf8(dir.read(QStringLiteral("log.txt")));
-    for (const QString &m : messages)
-        EXPECT_TRUE(text.contains(QStringLiteral("] : ") + m + QLatin1Char('\n'))) << m.toStdString() << "\n" << text.toStdString();
+    for (const auto &c : cases) {
+        EXPECT_FALSE(text.contains(c.secret)) << c.secret.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("] : ") + c.written + QLatin1Char('\n'))) << text.toStdString();
+    }
+}
+
+// Text without breaks is written as it is: tabs, typed backslashes, emoji, no-break spaces.
+TEST(LogOutputFormat, PlainTextStaysAsItIs)
+{
+    const QString texts[] = {QString(), QStringLiteral("收款 12.50 \t tab \\n as typed"), QStringLiteral("emoji 😀 and \u00a0 nbsp")};
+    for (const QString &t : texts)
+        EXPECT_EQ(LogOutputHelper::oneLine(t), t) << t.toStdString();
     const QDateTime at(QDate(2024, 5, 1), QTime(14, 3, 7, 123));
-    EXPECT_EQ(LogOutputHelper::entryText(at, 0, QStringLiteral("a\nb")), QStringLiteral("[2024-05-01 14:03:07.123] : a\nb\n"));
+    EXPECT_EQ(LogOutputHelper::entryText(at, 0, QStringLiteral("a\nb")), QStringLiteral("[2024-05-01 14:03:07.123] : a\\nb\n"));
 }
 
 Q_LOGGING_CATEGORY(lcLogTest, "qt.logtest")

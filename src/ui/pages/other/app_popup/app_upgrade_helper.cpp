@@ -21,8 +21,10 @@
 #include "ui/pages/other/app_popup/app_popup_ports.h"
 
 #include <QDesktopServices>
+#include <QList>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -50,19 +52,23 @@ QString textOf(const Json &map, const char *key)
     return it == map.end() ? QString() : Check::checkStringValue(*it);
 }
 
-// A dotted version as one number: the first four parts (missing ones 0, one that is not a
-// number 0) weighted 1,000,000, 10,000, 100 and 1; further parts do not count.
-qint64 versionTotal(const QString &name)
+// The parts of a dotted version as numbers; a part that is not a number counts as 0.
+QList<qint64> versionParts(const QString &name)
 {
-    const QStringList parts = name.split(QLatin1Char('.'));
-    static constexpr qint64 weights[] = {1'000'000, 10'000, 100, 1};
-    qint64 total = 0;
-    for (int i = 0; i < 4; ++i) {
+    QList<qint64> parts;
+    for (const QString &p : name.split(QLatin1Char('.'))) {
         bool ok = false;
-        const qint64 n = i < parts.size() ? parts[i].toLongLong(&ok) : 0;
-        total += (ok ? n : 0) * weights[i];
+        const qint64 n = p.trimmed().toLongLong(&ok);
+        parts << (ok && n > 0 ? n : 0);
     }
-    return total;
+    return parts;
+}
+
+qint64 codeNumber(const QString &code)
+{
+    bool ok = false;
+    const qint64 n = code.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
 }
 
 QString today() { return IDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd")); }
@@ -139,10 +145,19 @@ bool AppUpgradeHelper::checkVersionCode(const QString &onlineCode, const QString
 {
     if (onlineName.isEmpty() && onlineCode.isEmpty())
         return false;
-    // The same name: the build codes compare as texts, character by character ("10" < "9").
+    // As numbers, part by part: adding weighted parts let a large part spill into the one before
+    // it (1.2.150 over 1.3.0), and build codes as texts put "9" over "10"; either offers an
+    // older installer.
     if (onlineName == currentName)
-        return QString::compare(onlineCode, currentCode, Qt::CaseSensitive) > 0;
-    return versionTotal(onlineName) > versionTotal(currentName);
+        return codeNumber(onlineCode) > codeNumber(currentCode);
+    QList<qint64> online = versionParts(onlineName);
+    QList<qint64> current = versionParts(currentName);
+    const qsizetype n = std::max(online.size(), current.size());
+    while (online.size() < n)
+        online << 0;
+    while (current.size() < n)
+        current << 0;
+    return online > current; // the first part that differs decides
 }
 
 void AppUpgradeHelper::_dismissAlertView(const std::function<void()> &dismiss)

@@ -40,7 +40,7 @@ public:
     // from: "/common_tab", "/about" or ""; dismiss runs once the check is over for the caller.
     void checkUpgrade(const QString &from, std::function<void()> dismiss = {});
     bool hasUpgrade() const;
-    // Equal names: the build codes compared as texts; else the weighted totals of the first four parts.
+    // Numeric, part by part (missing parts 0); equal names compare the build codes as numbers.
     static bool checkVersionCode(const QString &onlineCode, const QString &onlineName);
     static bool checkVersionCode(const QString &onlineCode, const QString &onlineName, const QString &currentName,
                                  const QString &currentCode);

@@ -155,6 +155,44 @@ TEST_F(MemberSheet, UnansweredRechargeAsksBeforeASecond)
     EXPECT_FALSE(sheet->mayBeSavedAlready());
 }
 
+// A cash recharge the cloud stored and answered with a 200 whose body does not read: as
+// unanswered. One recharge, Chinese words, and the next "充值" asks first.
+TEST_F(MemberSheet, StoredRechargeWithAnAnswerThatDoesNotReadAsksFirst)
+{
+    const sandbox::faults::Garbled garbled[] = {sandbox::faults::Garbled::plainText, sandbox::faults::Garbled::html,
+                                                sandbox::faults::Garbled::empty, sandbox::faults::Garbled::cutShort};
+    size_t posts = 0;
+    for (const sandbox::faults::Garbled how : garbled) {
+        SCOPED_TRACE(sandbox::faults::garbledName(how));
+        memberAlerts.clear();
+        cloud.setHandler(kRecharge, sandbox::faults::garbledAfterWork(
+                                        [this](const sandbox::RecordedRequest &r) { return demo.answer(kRecharge, r.json()); }, how));
+        pressAlertRight = false;
+        auto done = std::make_shared<QList<Company>>();
+        MemberOtherEditLogic *sheet =
+            makeSheet(demoMember(101, 0, 0), MemberOperation::recharge, [done](const Company &m) { *done << m; });
+        sheet->setRechargeText(QStringLiteral("30"));
+        sheet->selectWay(RechargeWay::cash);
+        sheet->save();
+        ASSERT_TRUE(waitCount(kRecharge, ++posts));
+        ASSERT_TRUE(testkit::waitUntil([sheet] { return !sheet->isBusy(); }));
+        EXPECT_EQ(toast(), QStringLiteral("数据解析错误 服务器的应答无法读取，可能已处理，请核对后再操作"));
+        EXPECT_TRUE(sheet->mayBeSavedAlready());
+        sheet->save();
+        testkit::spin(50);
+        ASSERT_EQ(memberAlerts.size(), 1);
+        EXPECT_EQ(memberAlerts[0].title, MaybeSavedGuard::questionTitle());
+        EXPECT_EQ(cloud.requestCount(kRecharge), posts) << "asked, not sent";
+        cloud.clearBehaviours();
+        demo.install(cloud);
+        memberAlerts[0].rightOnTap();
+        ASSERT_TRUE(testkit::waitUntil([done] { return done->size() == 1; }));
+        EXPECT_EQ(cloud.requestCount(kRecharge), ++posts);
+        EXPECT_FALSE(sheet->mayBeSavedAlready());
+        DI::remove<MemberOtherEditLogic>(); // the sheet closed; the next row opens its own
+    }
+}
+
 // Points: the request carries its own blanks, the member's id and the change, nothing read from
 // the member; the cloud takes it as a points change and keeps phone and remark.
 TEST_F(MemberSheet, PointsChangeSendsTheIdAndTheChange)

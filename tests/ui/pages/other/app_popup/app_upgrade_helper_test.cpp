@@ -85,24 +85,26 @@ protected:
     }
 };
 
-// Equal names compare the build codes as texts; other names compare the weighted totals of
-// their first four parts.
-TEST(UpgradeVersion, CodesAsTextAndWeightedTotals)
+// Versions compare as numbers part by part, so the program never offers an older installer.
+TEST(UpgradeVersion, NumericPartByPart)
 {
     struct Row {
         const char *onlineName, *onlineCode, *currentName, *currentCode;
         bool newer;
     };
     const Row rows[] = {
-        {"2.3", "1", "2.3.0", "1", false},        // equal totals
-        {"1.2.100", "1", "1.3.0", "1", false},    // both 1,030,000
-        {"1.2.150", "1", "1.3.0", "1", true},     // 1,035,000: a large part weighs into the next
-        {"1.3.0", "1", "1.2.150", "1", false},
-        {"1.10.0", "1", "1.9.9", "1", true},
+        {"2.3", "1", "2.3.0", "1", false},         // missing parts are 0
+        {"1.2.150", "1", "1.3.0", "1", false},     // 150 does not spill into the next part
+        {"1.2.100", "1", "1.3.0", "1", false},
+        {"1.3.0", "1", "1.2.150", "1", true},
+        {"1.10.0", "1", "1.9.9", "1", true},       // 10 > 9 as numbers
+        {"2.0.0", "1", "1.99.99.99", "1", true},
         {"1.2.3.4", "1", "1.2.3.3", "1", true},
-        {"1.2.3.4.9", "1", "1.2.3.4", "1", false}, // only the first four parts count
-        {"1.2.0", "10", "1.2.0", "9", false},      // same name: "10" < "9" as texts
-        {"1.2.0", "9", "1.2.0", "10", true},
+        {"1.2.3.4.9", "1", "1.2.3.4", "1", true},  // a fifth part decides after four equal ones
+        {"1.2.3.4", "1", "1.2.3.4.9", "1", false},
+        {"1.2.3.4.0", "1", "1.2.3.4", "1", false},
+        {"1.2.0", "10", "1.2.0", "9", true},       // same name: build 10 is newer than 9
+        {"1.2.0", "9", "1.2.0", "10", false},
         {"1.2.0", "10", "1.2.0", "10", false},
         {"", "", "1.2.0", "10", false},            // nothing online
         {"x.y", "1", "0.0.1", "1", false},         // not numbers count as 0

@@ -267,6 +267,45 @@ TEST_F(PddLogics, FailedAndUnansweredSavesKeepTheLines)
     EXPECT_TRUE(confirms[0].startsWith(QStringLiteral("可能已保存|"))) << confirms[0].toStdString();
 }
 
+// A stocktake the cloud stored and answered with a 200 whose body does not read: as unanswered.
+// One bill, Chinese words, and the next save asks before the stock is counted again.
+TEST_F(PddLogics, StoredSaveWithAnAnswerThatDoesNotReadAsksFirst)
+{
+    const sandbox::faults::Garbled garbled[] = {sandbox::faults::Garbled::plainText, sandbox::faults::Garbled::html,
+                                                sandbox::faults::Garbled::empty, sandbox::faults::Garbled::cutShort};
+    size_t posts = 0;
+    for (const sandbox::faults::Garbled how : garbled) {
+        SCOPED_TRACE(sandbox::faults::garbledName(how));
+        LoadingManager::dismiss();
+        closed.clear();
+        confirms.clear();
+        cloud.setHandler(kPddCreate, sandbox::faults::garbledAfterWork(
+                                         [this](const sandbox::RecordedRequest &r) { return demo.answer(kPddCreate, r.json()); }, how));
+        PddEditLogic *e = pddEditor({pddLine(3001, 5)});
+        e->changeActual(0, 3);
+        answerConfirm = false;
+        e->saveBill();
+        ASSERT_TRUE(waitCount(kPddCreate, ++posts));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !e->isSaving(); }));
+        EXPECT_EQ(toast(), QStringLiteral("数据解析错误 服务器的应答无法读取，可能已处理，请核对后再操作"));
+        EXPECT_TRUE(e->mayBeSavedAlready());
+        EXPECT_TRUE(closed.isEmpty());
+        EXPECT_EQ(e->products().size(), 1);
+        e->saveBill();
+        testkit::spin(100);
+        EXPECT_EQ(cloud.requestCount(kPddCreate), posts) << "asked, not sent";
+        ASSERT_EQ(confirms.size(), 1);
+        EXPECT_TRUE(confirms[0].startsWith(QStringLiteral("可能已保存|"))) << confirms[0].toStdString();
+        cloud.clearBehaviours();
+        demo.install(cloud);
+        answerConfirm = true;
+        e->saveBill();
+        ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+        EXPECT_EQ(cloud.requestCount(kPddCreate), ++posts);
+        EXPECT_FALSE(e->mayBeSavedAlready());
+    }
+}
+
 // A save with no stocktake list open closes the editor and makes no list of its own.
 TEST_F(PddLogics, SaveWithNoListOpenMakesNone)
 {

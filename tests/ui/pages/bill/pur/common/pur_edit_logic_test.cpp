@@ -514,6 +514,46 @@ TEST_F(PurEditor, UnansweredSaveAsksBeforeASecondBill)
     EXPECT_FALSE(e->mayBeSavedAlready());
 }
 
+// A save the cloud stored and answered with a 200 whose body does not read (plain text, a page,
+// nothing, JSON cut short): as unanswered, never a refusal. One bill, the clerk reads Chinese
+// words, and the next save asks first.
+TEST_F(PurEditor, StoredSaveWithAnAnswerThatDoesNotReadAsksBeforeASecondBill)
+{
+    const sandbox::faults::Garbled garbled[] = {sandbox::faults::Garbled::plainText, sandbox::faults::Garbled::html,
+                                                sandbox::faults::Garbled::empty, sandbox::faults::Garbled::cutShort};
+    billSetting(Json{{"enable_zero_sale", 1}});
+    size_t posts = 0;
+    for (const sandbox::faults::Garbled how : garbled) {
+        SCOPED_TRACE(sandbox::faults::garbledName(how));
+        LoadingManager::dismiss();
+        closed.clear();
+        confirms.clear();
+        cloud.setHandler(kPurCreate, sandbox::faults::garbledAfterWork(
+                                         [this](const sandbox::RecordedRequest &r) { return demo.answer(kPurCreate, r.json()); }, how));
+        PurEditLogic *e = purReadyEditor({purLine(3001, 1, 1)});
+        answerConfirm = false;
+        e->saveBill();
+        ASSERT_TRUE(waitCount(kPurCreate, ++posts));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !e->isSaving(); }));
+        EXPECT_EQ(toast(), QStringLiteral("数据解析错误 服务器的应答无法读取，可能已处理，请核对后再操作"));
+        EXPECT_TRUE(e->mayBeSavedAlready());
+        EXPECT_TRUE(closed.isEmpty());
+        e->saveBill();
+        testkit::spin(100);
+        EXPECT_EQ(cloud.requestCount(kPurCreate), posts) << "asked, not sent";
+        ASSERT_EQ(confirms.size(), 1);
+        EXPECT_TRUE(confirms[0].startsWith(QStringLiteral("可能已保存|"))) << confirms[0].toStdString();
+        // The clerk looked and posts again: a deliberate second bill, and the outcome decided.
+        cloud.clearBehaviours();
+        demo.install(cloud);
+        answerConfirm = true;
+        e->saveBill();
+        ASSERT_TRUE(testkit::waitUntil([&] { return closed.size() == 1; }));
+        EXPECT_EQ(cloud.requestCount(kPurCreate), ++posts);
+        EXPECT_FALSE(e->mayBeSavedAlready());
+    }
+}
+
 TEST_F(PurEditor, AcceptedSaveWithoutIdSaysSoAndStays)
 {
     struct Row {

@@ -344,6 +344,49 @@ TEST_F(SaleReturn, AnUnansweredReturnIsAskedBeforeItGoesAgain)
     EXPECT_NE(toast(), told) << "told once";
 }
 
+// A return the cloud stored and answered with a 200 whose body does not read: as unanswered.
+// One refund, Chinese words, and the next confirm of that sale asks first.
+TEST_F(SaleReturn, AStoredReturnWithAnAnswerThatDoesNotReadAsksFirst)
+{
+    const sandbox::faults::Garbled garbled[] = {sandbox::faults::Garbled::plainText, sandbox::faults::Garbled::html,
+                                                sandbox::faults::Garbled::empty, sandbox::faults::Garbled::cutShort};
+    size_t posts = 0;
+    for (const sandbox::faults::Garbled how : garbled) {
+        SCOPED_TRACE(sandbox::faults::garbledName(how));
+        LoadingManager::dismiss();
+        const int64_t saleId = paidSale({payRecord(501, 11.5)}, 0); // a sale of its own, paid in cash
+        load(saleId);
+        ret->toChangeProductQty(0, OperationType::add);
+        ret->checkReturnReason(0);
+        ret->checkReturnWay(way(CollectMoneyType::cash));
+        cloud.setHandler(kSaleReturn, sandbox::faults::garbledAfterWork(
+                                          [this](const sandbox::RecordedRequest &r) { return demo.answer(kSaleReturn, r.json()); }, how));
+        ret->confirmReturn();
+        ASSERT_TRUE(waitCount(kSaleReturn, ++posts));
+        ASSERT_TRUE(testkit::waitUntil([this] { return !ret->isSending(); }));
+        EXPECT_EQ(toast(), QStringLiteral("数据解析错误 服务器的应答无法读取，可能已处理，请核对后再操作"));
+        EXPECT_EQ(returnsClosed, 0);
+        EXPECT_TRUE(ret->mayBeSavedAlready());
+        answerConfirm = false;
+        confirms.clear();
+        confirmTitles.clear();
+        ret->confirmReturn();
+        testkit::spin(100);
+        EXPECT_EQ(cloud.requestCount(kSaleReturn), posts) << "asked, not sent";
+        ASSERT_EQ(confirms.size(), 1);
+        EXPECT_EQ(confirmTitles, QStringList{QStringLiteral("可能已保存")});
+        cloud.clearBehaviours();
+        demo.install(cloud);
+        answerConfirm = true;
+        ret->confirmReturn();
+        ASSERT_TRUE(waitCount(kSaleReturn, ++posts));
+        ASSERT_TRUE(testkit::waitUntil([this] { return !ret->isSending(); }));
+        EXPECT_FALSE(ret->mayBeSavedAlready());
+        DI::remove<SaleReturnLogic>();
+        returnsClosed = 0;
+    }
+}
+
 TEST_F(SaleReturn, ScanRefundTellsTheCustomerToWait)
 {
     load(paidSale({payRecord(504, 11.5)}, 0));

@@ -416,6 +416,7 @@ TEST_P(CashierBillCountTest, OneSaleOneBillOrAQuestionFirst)
     }
     // Undecided: the cart stays and the clerk is told where to look.
     EXPECT_TRUE(toast().contains(QStringLiteral("订单"))) << toast().toStdString();
+    EXPECT_EQ(toast(), QStringLiteral("未收到云端应答，单据可能已保存，请先到「订单」中查看"));
     EXPECT_EQ(logic->sale().items.size(), 1);
     EXPECT_TRUE(spoken.isEmpty());
     EXPECT_TRUE(printed.isEmpty());
@@ -456,6 +457,27 @@ INSTANTIATE_TEST_SUITE_P(
         BillCountFault{"stored_then_dropped",
                        [](sandbox::SandboxCloud &c, sandbox::faults::Handler work) {
                            c.setHandler(kSaleCreate, sandbox::faults::droppedAfterWork(work));
+                       },
+                       1, false},
+        // Stored, then a whole 200 answer whose body does not read: undecided, as a time-out.
+        BillCountFault{"stored_then_plain_text",
+                       [](sandbox::SandboxCloud &c, sandbox::faults::Handler work) {
+                           c.setHandler(kSaleCreate, sandbox::faults::garbledAfterWork(work, sandbox::faults::Garbled::plainText));
+                       },
+                       1, false},
+        BillCountFault{"stored_then_html",
+                       [](sandbox::SandboxCloud &c, sandbox::faults::Handler work) {
+                           c.setHandler(kSaleCreate, sandbox::faults::garbledAfterWork(work, sandbox::faults::Garbled::html));
+                       },
+                       1, false},
+        BillCountFault{"stored_then_empty",
+                       [](sandbox::SandboxCloud &c, sandbox::faults::Handler work) {
+                           c.setHandler(kSaleCreate, sandbox::faults::garbledAfterWork(work, sandbox::faults::Garbled::empty));
+                       },
+                       1, false},
+        BillCountFault{"stored_then_cut_short",
+                       [](sandbox::SandboxCloud &c, sandbox::faults::Handler work) {
+                           c.setHandler(kSaleCreate, sandbox::faults::garbledAfterWork(work, sandbox::faults::Garbled::cutShort));
                        },
                        1, false},
         BillCountFault{"unanswered_unstored",

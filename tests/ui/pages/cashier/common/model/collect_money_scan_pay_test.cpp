@@ -408,35 +408,39 @@ struct CollectFault {
     // work: the path's own handler (the demo's store), for the faults that spoil its answer.
     std::function<void(sandbox::SandboxCloud &, const std::string &path, sandbox::faults::Handler work)> inject;
     bool undecided; // no decisive answer: what was asked may have been done
+    // A read (the trade query) that gets this fault fails decidedly: it changed nothing.
+    bool readDecides = false;
 };
 
 std::vector<CollectFault> collectFaults()
 {
     return {
-        {"time-out", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) { c.setDelay(p, 2500); }, true},
-        {"HTTP 502", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) { c.setHttpStatus(p, 502, "bad gateway"); }, true},
-        {"malformed body", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) { c.setMalformed(p); }, false},
+        {"time-out", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) { c.setDelay(p, 2500); }, true, false},
+        {"HTTP 502", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) { c.setHttpStatus(p, 502, "bad gateway"); }, true, false},
+        // A 200 whose body does not read says neither done nor refused.
+        {"malformed body", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) { c.setMalformed(p); }, true,
+         true},
         {"refused", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) {
              c.setEnvelope(p, sandbox::Json{{"code", "A0400"}, {"msg", "库存不足"}});
-         }, false},
+         }, false, false},
         {"no answer", [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler) {
              sandbox::Behaviour b;
              b.noAnswer = true;
              b.holdMs = 3000;
              c.setBehaviour(p, b);
-         }, true},
+         }, true, false},
         {"stored, then too late",
          [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler work) {
              if (work)
                  c.setHandler(p, sandbox::faults::lateAfterWork(work, 2500));
          },
-         true},
+         true, false},
         {"stored, then dropped",
          [](sandbox::SandboxCloud &c, const std::string &p, sandbox::faults::Handler work) {
              if (work)
                  c.setHandler(p, sandbox::faults::droppedAfterWork(work));
          },
-         true},
+         true, false},
     };
 }
 
@@ -444,10 +448,11 @@ const QString kMaybeSavedText = QStringLiteral("未收到云端应答，单据�
 
 } // namespace
 
-// A save the cloud refused or answered unreadably: one outcome (its message in place of the
-// overlay), the lock free, the sale as it was, no finish; the next confirmation saves.
-// A save without a decisive answer may be stored: the message says where to look, the sale
-// stays, and the next confirmation asks first; only the clerk's yes posts the sale again.
+// A save the cloud refused: one outcome (its message in place of the overlay), the lock free, the
+// sale as it was, no finish; the next confirmation saves.
+// A save without a decisive answer (an answer that does not read among them) may be stored: the
+// message says where to look, the sale stays, and the next confirmation asks first; only the
+// clerk's yes posts the sale again.
 TEST_F(CollectScanPayAsking, SaveFaults)
 {
     Http().baseOptions().receiveTimeoutMs = 1000; // whole seconds
@@ -559,6 +564,7 @@ TEST_F(CollectScanPay, PayFaults)
             if (std::string(fault.name).rfind("stored", 0) == 0)
                 continue; // the payer's work is not the demo's: these faults are the save's
             SCOPED_TRACE(path + " " + fault.name);
+            const bool undecided = fault.undecided && !(path == kTradeQuery && fault.readDecides);
             resetCloud(path == kTradeQuery ? sandbox::ScanPayer::alwaysPending() : sandbox::ScanPayer::paidAtOnce());
             logic->dropKeptBill();
             finished = failed = 0;
@@ -567,13 +573,13 @@ TEST_F(CollectScanPay, PayFaults)
             scanToPay();
             ASSERT_TRUE(testkit::waitUntil([this] { return terminal(); }, 8000));
             // A payment that may have been taken is unconfirmed, to be queried, never refused.
-            EXPECT_EQ(logic->scanPayPhase(), fault.undecided ? ScanPayPhase::uncertain : ScanPayPhase::refused);
+            EXPECT_EQ(logic->scanPayPhase(), undecided ? ScanPayPhase::uncertain : ScanPayPhase::refused);
             EXPECT_FALSE(toast().isEmpty());
             EXPECT_EQ(finished, 0);
-            const int fails = path == kTradeQuery || fault.undecided ? 1 : 0;
+            const int fails = path == kTradeQuery || undecided ? 1 : 0;
             EXPECT_EQ(failed, fails);
             // A decided answer to a result query keeps the lock; every other ending frees it.
-            EXPECT_EQ(logic->isSubmitting, path == kTradeQuery && !fault.undecided);
+            EXPECT_EQ(logic->isSubmitting, path == kTradeQuery && !undecided);
             EXPECT_FALSE(logic->isScanPayWaiting());
             EXPECT_TRUE(logic->hasKeptBill());
             clock.advance(30);
