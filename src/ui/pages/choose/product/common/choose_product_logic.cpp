@@ -549,7 +549,9 @@ void ChooseProductLogic::queryProductDetailFromBarcode(const QString &code, std:
                 return;
             }
             isScanQuerying = false;
-            IToast::showToast(msg);
+            // An answer whose goods do not read (a price that is no number) fails without a
+            // text: the clerk is still told the scan did not go in.
+            IToast::showToast(msg.isEmpty() ? IToast::emptyToastText() : msg);
         },
         [this, code, finish](BackCode, const QString &, const Json &result) {
             parseProductDetailsFromBarcode(code, ProductDetail::fromJson(result));
