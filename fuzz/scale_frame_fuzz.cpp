@@ -1,7 +1,7 @@
 // Reads fuzzed bytes as one read of the scale's serial port: cut into frames, the last frame
 // parsed as a weight and converted to every product unit. A weight that reads must be a finite
-// number (a number text that is not one reads as 0), and a number in every unit; the frame's text
-// keeps one character per byte.
+// number (a number text that is not one number is no weight), and a number in every unit; the
+// frame's text keeps one character per byte.
 #include "fuzz_support.h"
 #include "ui/pages/func_module/electronic_balance/i_electronic_balance.h"
 

@@ -29,6 +29,7 @@
 #include "ui/view/base/screen_size_adapter.h"
 #include "ui/view/router/navigator_view.h"
 #include "router/nest_navigator.h"
+#include "storage/bill_storage.h"
 #include "storage/other_storage.h"
 #include "storage/print_storage.h"
 #include "storage/user_storage.h"
@@ -636,7 +637,10 @@ int orvaneMain(int argc, char **argv)
         CustomAppBinding::ensureInitialized();
         installStartup();
         SaffelInitial::Steps steps;
-        steps.openStore = [] { Storage::init(); };
+        steps.openStore = [] {
+            Storage::init();
+            BillStorage::adoptMachineWideWaitFinishSale();
+        };
         steps.storeDeviceInfo = [](std::function<void()> done) { IOtherWork().storeCurrentDeviceInfo(std::move(done)); };
         SaffelInitial::init(
             false, [args, &window] { _runWindows(args, [&window](MyApp *root) { window.reset(root); }); }, steps);

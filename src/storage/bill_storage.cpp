@@ -13,7 +13,42 @@ const QString kPermission = QStringLiteral("userPermission");
 
 Json BillStorage::getWaitFinishSale() { return Storage::getMap(storeKey(BillCfgKey::waitFinishSale).bound()); }
 void BillStorage::saveWaitFinishSale(const Json &map) { Storage::setMap(storeKey(BillCfgKey::waitFinishSale).bound(), map); }
-void BillStorage::clearWaitFinishSale() { Storage::remove(storeKey(BillCfgKey::waitFinishSale).bound()); }
+
+void BillStorage::clearWaitFinishSale()
+{
+    Storage::remove(storeKey(BillCfgKey::waitFinishSale).bound());
+    Storage::remove(QString::fromLatin1(storeKey(BillCfgKey::waitFinishSale).text));
+}
+
+void BillStorage::adoptMachineWideWaitFinishSale()
+{
+    // Earlier versions kept one list for the whole machine under the bare key, and offered it to
+    // whoever was signed in. Its only owner this program can name is the sign-in it was left
+    // with: those are the merchant and user the earlier version last showed it to. With nobody
+    // signed in it belongs to no one, and nobody is shown another merchant's members.
+    const QString machineWide = QString::fromLatin1(storeKey(BillCfgKey::waitFinishSale).text);
+    const Json old = Storage::getMap(machineWide);
+    if (old.empty())
+        return;
+    const Json oldList = old.contains("list") && old["list"].is_array() ? old["list"] : Json::array();
+    const int64_t corpId = Check::checkIntValue(Storage::getMap(QStringLiteral("baseCorpInfo"))["corp_id"]);
+    const int64_t uid = Check::checkIntValue(Storage::getMap(QStringLiteral("user"))["uid"]);
+    if (corpId > 0 && uid > 0) {
+        Json mine = getWaitFinishSale();
+        Json list = mine.contains("list") && mine["list"].is_array() ? mine["list"] : Json::array();
+        for (const Json &sale : oldList)
+            list.push_back(sale);
+        saveWaitFinishSale(Json{{"list", list}});
+        MineLogUtil::log(QStringLiteral("earlier suspended sales (%1) kept for merchant %2, user %3")
+                             .arg(oldList.size())
+                             .arg(corpId)
+                             .arg(uid));
+    } else {
+        MineLogUtil::log(QStringLiteral("earlier suspended sales (%1) left without a sign-in: removed").arg(oldList.size()));
+    }
+    // In the same write as the list it joined: the store file is replaced whole.
+    Storage::remove(machineWide);
+}
 QString BillStorage::getCashierChooseProductWay() { return textOf(storeKey(BillCfgKey::cashierChooseProductWay)); }
 void BillStorage::saveCashierChooseProductWay(const QString &way)
 {

@@ -10,7 +10,12 @@ public:
     // {"list": [sale, ...]} of the current merchant and user.
     static Json getWaitFinishSale();
     static void saveWaitFinishSale(const Json &map);
+    // Removes the current merchant and user's list (and a list an earlier version left for the
+    // whole machine): call it while the sign-in is still stored.
     static void clearWaitFinishSale();
+    // At start-up, before anyone signs in: a list an earlier version kept for the whole machine
+    // joins the list of the merchant and user signed in then; with nobody signed in it is removed.
+    static void adoptMachineWideWaitFinishSale();
     static QString getCashierChooseProductWay();
     static void saveCashierChooseProductWay(const QString &way);
     static QString getCashierAIBalanceTip();

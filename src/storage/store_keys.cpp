@@ -51,8 +51,8 @@ StoreKey storeKey(OtherCfgKey key)
 StoreKey storeKey(BillCfgKey key)
 {
     switch (key) {
-    // Unbound, so the log-out that clears the login first still finds them to remove.
-    case BillCfgKey::waitFinishSale: return {"waitFinishSale", false, false};
+    // Suspended sales hold members' names and phones: they belong to the merchant and the user.
+    case BillCfgKey::waitFinishSale: return {"waitFinishSale", true, true};
     case BillCfgKey::cashierChooseProductWay: return {"cashierChooseProductWay", false, false};
     case BillCfgKey::cashierAIBalanceTip: return {"cashierAIBalanceTip", false, false};
     case BillCfgKey::eBalancePort: return {"eBalancePort", false, false};

@@ -1,5 +1,6 @@
-// The cashier in the real window when the cloud's goods answer is no JSON (a bare 1e400): nothing
-// reaches the cart and nothing is posted; a 0 price is a price.
+// The cashier in the real window when the cloud's goods carry prices that are no numbers
+// ("NaN", 1e400, 1e308) or its answer is no JSON (a bare 1e400): nothing reaches the cart and
+// nothing is posted; a 0 price is a price.
 #include "frame_flow_fixture.h"
 
 #include "ui/pages/cashier/common/model/cashier_logic.h"
@@ -87,9 +88,9 @@ TEST_F(CashierNumberFlow, APriceOfZeroTheCloudSentIsAPrice)
     EXPECT_EQ(logic->sale().base.total_amt, 0.0);
 }
 
-// A price that is no number ("NaN", the infinities) or beyond a bill reads 0, as Check reads it:
-// the goods come in at 0 and the sale holds no NaN to post.
-TEST_F(CashierNumberFlow, APriceThatIsNoNumberReadsZero)
+// Goods whose price is no number ("NaN", the infinities, 1e400 as text) or beyond a bill never
+// reach the cart: taken as 0 they would be sold for nothing. The clerk is told, nothing is posted.
+TEST_F(CashierNumberFlow, GoodsPricedWithNoNumberNeverReachTheCart)
 {
     openCashier();
     const struct {
@@ -99,6 +100,7 @@ TEST_F(CashierNumberFlow, APriceThatIsNoNumberReadsZero)
         {"text NaN", "\"NaN\""},
         {"text Infinity", "\"Infinity\""},
         {"text -Infinity", "\"-Infinity\""},
+        {"text 1e400", "\"1e400\""},
         {"number 1e308", "1e308"},
         {"beyond a bill", "1000000000000.5"},
     };
@@ -106,13 +108,16 @@ TEST_F(CashierNumberFlow, APriceThatIsNoNumberReadsZero)
     for (const auto &f : forms) {
         SCOPED_TRACE(f.form);
         serveWaterPricedAs(f.price);
+        const qsizetype seen = toasts.size();
         scan(kNumberFlowWater);
         ASSERT_TRUE(waitCount(kNumberFlowByCode, ++scans));
-        ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; }));
-        EXPECT_EQ(logic->sale().items.at(0).prc, 0.0);
-        EXPECT_EQ(logic->sale().items.at(0).oprc, 0.0);
-        EXPECT_EQ(logic->sale().base.total_amt, 0.0);
-        logic->clearProducts(); // the next scan asks the cloud again
-        settle();
+        ASSERT_TRUE(testkit::waitUntil([&] { return toasts.mid(seen).contains(IToast::emptyToastText()); }))
+            << "the clerk is told nothing: " << toasts.mid(seen).join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(logic->sale().items.isEmpty());
+        tapCollect();
+        testkit::spin(200);
+        EXPECT_EQ(shown<HDCollectMoneyView>(), nullptr);
+        LoadingManager::dismiss();
     }
+    EXPECT_EQ(count(kNumberFlowCreate), 0u);
 }

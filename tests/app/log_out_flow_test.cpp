@@ -6,6 +6,8 @@
 // that went before it (the sanitizer run reports such a touch as a use of freed memory).
 #include "frame_flow_fixture.h"
 
+#include "storage/bill_storage.h"
+
 #include "ui/component/refresh/i_common_refresher.h"
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/bill/sale/common/sale_list_detail_logic.h"
@@ -196,6 +198,9 @@ TEST_F(LogOutFlow, WholeSessionThenLogOutWhileSavingAndSignInAgain)
     if (HasFatalFailure())
         return;
     const int controllersSignedIn = DI::count();
+    // A suspended sale of this sign-in, as F4 leaves it: the log-out removes it.
+    BillStorage::saveWaitFinishSale(Json{{"list", Json::array({Json{{"base", Json{{"company_phone", "13800000000"}}}}})}});
+    ASSERT_FALSE(BillStorage::getWaitFinishSale().empty());
 
     logOutWhileSaving();
     if (HasFatalFailure())
@@ -229,6 +234,7 @@ TEST_F(LogOutFlow, WholeSessionThenLogOutWhileSavingAndSignInAgain)
     ASSERT_TRUE(waitTop(QStringLiteral("/common_tab"), 15000)) << topName().toStdString() << " " << askedPaths();
     ASSERT_TRUE(testkit::waitUntil([&] { return frame() != nullptr && frame()->isVisible(); }));
     EXPECT_TRUE(UserStorage::isLogin());
+    EXPECT_TRUE(BillStorage::getWaitFinishSale().empty()) << "the log-out left the suspended sales";
 
     // The second session builds its own pages and controllers, the orders tab among them.
     openEveryTab(QStringLiteral("second"));

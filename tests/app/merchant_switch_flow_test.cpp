@@ -57,6 +57,19 @@ TEST_F(MerchantSwitchFlow, TheNewMerchantsFrameAnswersTabsAndScans)
     serveTwoMerchants();
     openMainWindow(kFlowWindow);
     ASSERT_NE(frame(), nullptr);
+
+    // A sale of the first merchant put aside with F4.
+    {
+        HDTabCashierPage *first = openCashierTab();
+        ASSERT_NE(first, nullptr);
+        CashierLogic *firstLogic = first->logic();
+        scan(kSwitchWater);
+        ASSERT_TRUE(testkit::waitUntil([&] { return firstLogic->sale().items.size() == 1; })) << askedPaths();
+        keyMs += 400; // hot keys need a pause after the scanner's keys
+        QTest::keyClick(window->windowHandle(), Qt::Key_F4);
+        ASSERT_TRUE(testkit::waitUntil([&] { return firstLogic->waitFinishSales().size() == 1; }));
+        ASSERT_TRUE(firstLogic->sale().items.isEmpty());
+    }
     QPointer<CommonTabPage> oldFrame = frame();
     QPointer<CommonTabLogic> oldLogic = oldFrame->logic();
     ASSERT_NE(oldLogic, nullptr);
@@ -98,6 +111,9 @@ TEST_F(MerchantSwitchFlow, TheNewMerchantsFrameAnswersTabsAndScans)
     ASSERT_NE(cashier, nullptr);
     CashierLogic *logic = cashier->logic();
     ASSERT_NE(logic, nullptr);
+    // The first merchant's suspended sale is not offered here.
+    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+    EXPECT_FALSE(logic->canGetWaitFinishSale());
     scan(kSwitchWater);
     ASSERT_TRUE(testkit::waitUntil([&] { return logic->sale().items.size() == 1; })) << askedPaths();
     savePicture(QStringLiteral("merchant_switch_cashier.png"));

@@ -115,19 +115,63 @@ TEST_F(AreaStoresTest, ClearLoginInfoKeepsBoundKeys)
     EXPECT_TRUE(OtherStorage::hideTodaySaleEye());
 }
 
-TEST_F(AreaStoresTest, SuspendedSalesStayOnTheMachineUntilTheLogOutClearsThem)
+TEST_F(AreaStoresTest, SuspendedSalesBelongToTheMerchantAndTheUser)
 {
     login(77, 1200);
     BillStorage::saveWaitFinishSale(Json{{"list", Json::array({Json{{"base", Json{{"company_phone", "138"}}}}})}});
-    EXPECT_TRUE(Storage::getMap(QStringLiteral("waitFinishSale")).contains("list"));
-    login(78, 1300);
-    EXPECT_EQ(BillStorage::getWaitFinishSale()["list"].size(), 1u);
-    // The log-out clears the login before the suspended sales.
-    UserStorage::clearLoginInfo();
-    BillStorage::clearWaitFinishSale();
-    EXPECT_TRUE(Storage::getMap(QStringLiteral("waitFinishSale")).empty());
-    login(78, 1300);
+    EXPECT_TRUE(Storage::getMap(QStringLiteral("1200.77.waitFinishSale")).contains("list"));
+    login(78, 1200); // another user of the merchant
     EXPECT_TRUE(BillStorage::getWaitFinishSale().empty());
+    login(77, 1300); // the same user after 切换商户
+    EXPECT_TRUE(BillStorage::getWaitFinishSale().empty());
+    BillStorage::clearWaitFinishSale(); // the other merchant's log-out leaves them be
+    login(77, 1200);
+    EXPECT_EQ(BillStorage::getWaitFinishSale()["list"].size(), 1u);
+    // The log-out removes them while the sign-in still names them.
+    BillStorage::clearWaitFinishSale();
+    UserStorage::clearLoginInfo();
+    login(77, 1200);
+    EXPECT_TRUE(BillStorage::getWaitFinishSale().empty());
+}
+
+// A list an earlier version kept for the whole machine: at start-up it joins the list of the
+// sign-in it was left with, or with nobody signed in it goes; the bare key never stays behind.
+TEST_F(AreaStoresTest, SuspendedSalesOfTheWholeMachineGoToTheSignInTheyWereLeftWith)
+{
+    const Json old{{"list", Json::array({Json{{"base", Json{{"company_phone", "139"}}}}, Json{{"base", Json::object()}}})}};
+    struct Case {
+        const char *name;
+        int64_t uid, corpId;
+        Json ownBefore;
+        size_t expected; // sales of 1200.77 afterwards
+    };
+    const Case cases[] = {
+        {"signed in, nothing of its own", 77, 1200, Json::object(), 2},
+        {"signed in, with a list of its own", 77, 1200, Json{{"list", Json::array({Json{{"base", Json::object()}}})}}, 3},
+        {"nobody signed in", 0, 0, Json::object(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Storage::removeAll();
+        if (!c.ownBefore.empty())
+            Storage::setMap(QStringLiteral("1200.77.waitFinishSale"), c.ownBefore);
+        Storage::setMap(QStringLiteral("waitFinishSale"), old);
+        if (c.uid > 0)
+            login(c.uid, c.corpId);
+        BillStorage::adoptMachineWideWaitFinishSale();
+        EXPECT_TRUE(Storage::getMap(QStringLiteral("waitFinishSale")).empty());
+        const Json mine = Storage::getMap(QStringLiteral("1200.77.waitFinishSale"));
+        EXPECT_EQ(mine.contains("list") ? mine["list"].size() : 0u, c.expected);
+        if (c.expected > 0) {
+            EXPECT_EQ(mine["list"][c.expected - 2]["base"]["company_phone"], "139"); // after its own
+        }
+        login(78, 1300);
+        EXPECT_TRUE(BillStorage::getWaitFinishSale().empty()) << "another merchant is never offered them";
+        // Read again by the start after: nothing moves twice.
+        login(77, 1200);
+        BillStorage::adoptMachineWideWaitFinishSale();
+        EXPECT_EQ(Storage::getMap(QStringLiteral("1200.77.waitFinishSale")), mine);
+    }
 }
 
 TEST_F(AreaStoresTest, TokenIsRefreshedAfterThreeHours)

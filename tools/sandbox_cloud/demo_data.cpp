@@ -316,8 +316,8 @@ DemoData::DemoData()
         {"/v1/corporation/operator/status/update", &DemoData::operatorStatus},
         {"/v1/corporation/operator/message/send", &DemoData::operatorInvite},
         {"/v1/baseinfo/product/query/detail/by/ids", &DemoData::goodsDetailsByIds},
-        {"/v1/baseinfo/productbatch/stop/by/condition", &DemoData::startStopByCondition},
-        {"/v1/baseinfo/productbatch/recover/by/condition", &DemoData::startStopByCondition},
+        {"/v1/baseinfo/productbatch/stop/by/condition", &DemoData::stopByCondition},
+        {"/v1/baseinfo/productbatch/recover/by/condition", &DemoData::recoverByCondition},
     };
     addReportHandlers();
     addAiBillHandlers();
@@ -2974,11 +2974,20 @@ Json DemoData::recoverById(const Json &body)
     return okEnvelope(nullptr);
 }
 
-// Goods statuses stay as they are; conditions that match no goods are refused, as the cloud does.
-Json DemoData::startStopByCondition(const Json &body)
+// Conditions that match no goods are refused, as the cloud does; otherwise the page of matches
+// the body names changes, so a body that names the next page of ten changes only those ten.
+Json DemoData::startStopByCondition(const Json &body, int64_t status)
 {
-    if (filteredGoods(body).empty())
+    const std::vector<const Goods *> matches = filteredGoods(body);
+    if (matches.empty())
         return failEnvelope("A0400", "没有符合条件的商品");
+    const auto [first, end] = pageWindow(matches.size(), body);
+    std::vector<int64_t> ids;
+    for (size_t i = first; i < end; ++i)
+        ids.push_back(matches[i]->id);
+    for (Goods &g : _goods)
+        if (std::find(ids.begin(), ids.end(), g.id) != ids.end())
+            g.status = status;
     return okEnvelope(nullptr);
 }
 

@@ -180,7 +180,10 @@ private:
     Json stopById(const Json &body);
     Json recoverById(const Json &body);
     void setGoodsStatus(const Json &ids, int64_t status);
-    Json startStopByCondition(const Json &body);
+    // The goods of the body's page of matches (its page_num and page_size) take the status.
+    Json startStopByCondition(const Json &body, int64_t status);
+    Json stopByCondition(const Json &body) { return startStopByCondition(body, 2); }
+    Json recoverByCondition(const Json &body) { return startStopByCondition(body, 1); }
     Json unitList(const Json &body);
     Json unitCreate(const Json &body);
     Json unitUpdate(const Json &body);

@@ -25,9 +25,8 @@
 // The member's C++ type picks the coercion (see FieldCodec below):
 //   QString          Check::checkStringValue          written as a text
 //   int64_t          Check::checkIntValue             written as an integer
-//   double           Check::checkDoubleValue (recordNumber below: "NaN", "Infinity" and, in an
-//                    answer of the cloud, a number beyond a bill read 0 with a log line)
-//                                                     written as a real (1.0, never 1)
+//   double           Check's reading; a number that is not sound stops the read (recordNumber
+//                    below, RecordReadError)          written as a real (1.0, never 1)
 //   bool             Check::checkBoolValue (loose)    written as a boolean
 //   std::optional<T> null or missing: read as T (so a read record always holds a value);
 //                    written as null when unset. Use Read::nullable to keep "none" instead.
@@ -156,11 +155,12 @@ inline void reserveKeys(Json &object, size_t extra)
     return true;
 }
 
-// A real key as Check::checkDoubleValue reads it: NaN, the infinities and, in an answer of the
-// cloud, a number beyond a bill (Check::maxNumber()) read 0 with a log line; a text is parsed; any
-// other kind reads 0. A number within a bill's bound, what nearly every key holds, is taken here
-// without the call.
-inline double recordNumber(const Json &value)
+// A real key: a number that is not sound ("NaN", the infinities, 1e400; in an answer of the cloud
+// also one beyond a bill, Check::maxNumber()) stops the read as a wrong type does: read as 0 it
+// would become a price or a total of 0. A text is parsed (one that does not parse reads 0), null
+// and any other kind read 0. A number within a bill's bound, what nearly every key holds, is taken
+// here without the call.
+inline double recordNumber(const Json &value, const std::string &key)
 {
     switch (value.type()) {
     case Json::value_t::number_float: {
@@ -178,17 +178,20 @@ inline double recordNumber(const Json &value)
     case Json::value_t::null: return 0.0;
     default: break;
     }
-    return Check::checkDoubleValue(value);
+    const std::optional<double> d = Check::checkSoundDouble(value);
+    if (!d)
+        typeError(key, "not a finite number within the bounds");
+    return *d;
 }
 
-// A real key that carries a code, not an amount (a payment code): NaN and the infinities read 0
-// with Check's log line, as any real does, but a code beyond a bill's bound is no wrong amount and
-// is kept as it came.
-inline double recordCode(const Json &value)
+// A real key that carries a code, not an amount (a payment code): any size, but a number; one
+// that is not finite stops the read.
+inline double recordCode(const Json &value, const std::string &key)
 {
-    if (const std::optional<double> d = Check::checkFiniteDouble(value))
-        return *d;
-    return Check::checkDoubleValue(value);
+    const std::optional<double> d = Check::checkFiniteDouble(value);
+    if (!d)
+        typeError(key, "not a finite number");
+    return *d;
 }
 
 template <JsonRecord T>
@@ -221,12 +224,17 @@ struct FieldCodec<QString> {
 };
 template <>
 struct FieldCodec<int64_t> {
-    static int64_t read(const Json &v, Read, const std::string &) { return Check::checkIntValue(v); }
+    static int64_t read(const Json &v, Read, const std::string &key)
+    {
+        if (v.is_number_float() && !std::isfinite(*v.get_ptr<const Json::number_float_t *>()))
+            record_detail::typeError(key, "not a finite number"); // 1e400 is no count to clamp
+        return Check::checkIntValue(v);
+    }
     static Json write(int64_t n, WhatJson) { return n; }
 };
 template <>
 struct FieldCodec<double> {
-    static double read(const Json &v, Read, const std::string &) { return record_detail::recordNumber(v); }
+    static double read(const Json &v, Read, const std::string &key) { return record_detail::recordNumber(v, key); }
     static Json write(double d, WhatJson) { return d; }
 };
 template <>
@@ -319,7 +327,7 @@ struct FieldCodec<std::optional<T>> {
                         return std::nullopt;
                     if (!v.is_number_float())
                         record_detail::typeError(key, "not a real number");
-                    return record_detail::recordNumber(v);
+                    return record_detail::recordNumber(v, key);
                 }
             }
             if (mode == Read::nullable && v.is_null())

@@ -121,41 +121,41 @@ TEST(RecordFields, LongTablesReadEveryRow)
 
 } // namespace
 
-// A real key reads as Check::checkDoubleValue does and never stops the read: "NaN", the
-// infinities and, in an answer of the cloud, a number beyond a bill read 0 with Check's log line;
-// a copy of our own keeps a large number as it is. A text that is no number and a value of another
-// kind read 0.
-TEST(RecordFields, RealKeysReadAsCheckDoes)
+// A real key that is no sound number stops the read as a wrong type does: "NaN", the infinities
+// and, in an answer of the cloud, a number beyond a bill (read as 0 it would be a price or a total
+// of 0); a copy of our own keeps a large number as it is. A text that is no number and a value of
+// another kind read 0.
+TEST(RecordFields, RealKeysThatAreNoSoundNumberStopTheRead)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::optional<double> stops;
     const struct {
         const char *form;
         Json value;
-        double ownCopy;
-        double fromCloud;
-        bool logged; // in an answer of the cloud
+        std::optional<double> ownCopy; // none: the read stops
+        std::optional<double> fromCloud;
     } forms[] = {
-        {"text NaN", Json("NaN"), 0.0, 0.0, true},
-        {"text nan", Json("nan"), 0.0, 0.0, true},
-        {"text Infinity", Json("Infinity"), 0.0, 0.0, true},
-        {"text -Infinity", Json("-Infinity"), 0.0, 0.0, true},
-        {"text 1e400", Json("1e400"), 0.0, 0.0, true},
-        {"number inf", Json(inf), 0.0, 0.0, true},
-        {"number nan", Json(nan), 0.0, 0.0, true},
-        {"number 1e308", Json(1e308), 1e308, 0.0, true},
-        {"text 1e308", Json("1e308"), 1e308, 0.0, true},
-        {"beyond a bill", Json(1000000000000.5), 1000000000000.5, 0.0, true},
-        {"integer beyond a bill", Json(int64_t(1000000000000)), 1e12, 0.0, true},
-        {"a bill's bound", Json(999999999999.99), 999999999999.99, 999999999999.99, false},
-        {"negative bound", Json(-999999999999.99), -999999999999.99, -999999999999.99, false},
-        {"text 3.5", Json("3.5"), 3.5, 3.5, false},
-        {"text abc", Json("abc"), 0.0, 0.0, false},
-        {"boolean", Json(true), 0.0, 0.0, false},
-        {"list", Json::array({1}), 0.0, 0.0, false},
-        {"null", Json(), 0.0, 0.0, false},
-        {"number 0", Json(0), 0.0, 0.0, false},
-        {"price 12.5", Json(12.5), 12.5, 12.5, false},
+        {"text NaN", Json("NaN"), stops, stops},
+        {"text nan", Json("nan"), stops, stops},
+        {"text Infinity", Json("Infinity"), stops, stops},
+        {"text -Infinity", Json("-Infinity"), stops, stops},
+        {"text 1e400", Json("1e400"), stops, stops},
+        {"number inf", Json(inf), stops, stops},
+        {"number nan", Json(nan), stops, stops},
+        {"number 1e308", Json(1e308), 1e308, stops},
+        {"text 1e308", Json("1e308"), 1e308, stops},
+        {"beyond a bill", Json(1000000000000.5), 1000000000000.5, stops},
+        {"integer beyond a bill", Json(int64_t(1000000000000)), 1e12, stops},
+        {"a bill's bound", Json(999999999999.99), 999999999999.99, 999999999999.99},
+        {"negative bound", Json(-999999999999.99), -999999999999.99, -999999999999.99},
+        {"text 3.5", Json("3.5"), 3.5, 3.5},
+        {"text abc", Json("abc"), 0.0, 0.0},
+        {"boolean", Json(true), 0.0, 0.0},
+        {"list", Json::array({1}), 0.0, 0.0},
+        {"null", Json(), 0.0, 0.0},
+        {"number 0", Json(0), 0.0, 0.0},
+        {"price 12.5", Json(12.5), 12.5, 12.5},
     };
     using ReadAs = std::function<double(const Json &)>;
     const struct {
@@ -173,10 +173,6 @@ TEST(RecordFields, RealKeysReadAsCheckDoes)
         {"ProductDetail.stock_list.qty",
          [](const Json &v) { return ProductDetail::fromJson(Json{{"stock_list", Json::array({Json{{"qty", v}}})}}).stock_list.value(0).qty; }},
     };
-    QStringList logs;
-    const bool consoleWas = MineLogUtil::consoleEnabled();
-    MineLogUtil::setConsoleEnabled(true);
-    MineLogUtil::setConsoleSink([&logs](const QString &l) { logs << l; });
     for (const auto &f : fields) {
         for (const auto &form : forms) {
             SCOPED_TRACE(std::string(f.field) + ", " + form.form);
@@ -184,36 +180,37 @@ TEST(RecordFields, RealKeysReadAsCheckDoes)
                 std::optional<CloudNumbers> cloud;
                 if (fromCloud)
                     cloud.emplace();
-                logs.clear();
+                const std::optional<double> expected = fromCloud ? form.fromCloud : form.ownCopy;
+                if (!expected) {
+                    EXPECT_THROW(f.read(form.value), RecordReadError) << fromCloud;
+                    continue;
+                }
                 double read = -2;
                 EXPECT_NO_THROW(read = f.read(form.value));
-                EXPECT_EQ(read, fromCloud ? form.fromCloud : form.ownCopy) << fromCloud;
-                const bool logged = logs.join(QLatin1Char('\n')).contains(QStringLiteral("数值无效或超出范围，按0读取"));
-                EXPECT_EQ(logged, fromCloud ? form.logged : form.logged && form.ownCopy == 0.0) << fromCloud;
+                EXPECT_EQ(read, *expected) << fromCloud;
             }
         }
     }
-    // A payment code is carried, no amount: only a value that is no number reads 0.
+    // A payment code is carried, no amount: any size, but a number.
     {
         const CloudNumbers cloud;
         EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", "4200001234567890123"}}).pay_code, 4200001234567890123.0);
         EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", 1e308}}).pay_code, 1e308);
-        EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", "NaN"}}).pay_code, 0.0);
-        EXPECT_EQ(PrepaidRecord::fromJson(Json{{"pay_code", inf}}).pay_code, 0.0);
+        EXPECT_THROW(PrepaidRecord::fromJson(Json{{"pay_code", "NaN"}}), RecordReadError);
+        EXPECT_THROW(PrepaidRecord::fromJson(Json{{"pay_code", inf}}), RecordReadError);
     }
-    MineLogUtil::setConsoleSink({});
-    MineLogUtil::setConsoleEnabled(consoleWas);
     // A last price is a JSON number or nothing; the number reads as any real does.
     EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 0}}).last_prc, std::optional<double>(0.0));
     EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 1e308}}).last_prc, std::optional<double>(1e308));
-    EXPECT_EQ(Prc::fromJson(Json{{"last_prc", inf}}).last_prc, std::optional<double>(0.0));
+    EXPECT_THROW(Prc::fromJson(Json{{"last_prc", inf}}), RecordReadError);
     {
         const CloudNumbers cloud;
-        EXPECT_EQ(Prc::fromJson(Json{{"last_prc", 1e308}}).last_prc, std::optional<double>(0.0));
+        EXPECT_THROW(Prc::fromJson(Json{{"last_prc", 1e308}}), RecordReadError);
     }
     EXPECT_THROW(Prc::fromJson(Json{{"last_prc", "1.5"}}), RecordReadError);
     // Counts and ids: a real is cut towards zero, one beyond the range held at its end.
     EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", 12.9}}).product_sku_id, 12);
-    EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", inf}}).product_sku_id, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", 1e300}}).product_sku_id, std::numeric_limits<int64_t>::max());
+    EXPECT_THROW(SaleItem::fromJson(Json{{"product_sku_id", inf}}), RecordReadError); // no count to clamp
     EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", "NaN"}}).product_sku_id, 0);
 }

@@ -36,7 +36,7 @@ const RecordFields<AIProductCommon> &commonFields()
             }),
         custom<C>(
             "company_id", [](C &c, const Json &v) { c.company_id = Check::checkIntValue(v); },
-            [](const C &c, WhatJson) { return c.company_id == 0 ? Json() : Json(c.company_id); }),
+            [](const C &c, WhatJson) { return c.company_id > 0 ? Json(c.company_id) : Json(); }),
         {"company_name", &C::company_name},
         {"company_type", &C::company_type},
         textListField<C>("head", &C::head),

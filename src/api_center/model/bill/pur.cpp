@@ -120,7 +120,9 @@ Json PurBase::toJson(WhatJson what) const
     out["preferential_amt"] = preferential_amt ? Json(*preferential_amt) : Json();
     out["bill_pay_amt"] = purMoney(bill_pay_amt); // keeps its place among the first keys
     MineLogUtil::log(QStringLiteral("porder_id ----------- %1").arg(porder_id));
-    if (porder_id != 0) {
+    // Only a real order (id above 0) links the bill: a negative id read from a damaged answer
+    // would link it to none.
+    if (porder_id > 0) {
         out["porder_id"] = porder_id;
         out["porder_code"] = porder_code.toStdString();
         out["deduction_amt"] = deduction_amt; // the order's deduction goes out as held

@@ -134,7 +134,7 @@ Sale Sale::fromJson(const Json &map, WhatJson whatJson)
     sale.items = readObjects<SaleItem>(map, "items");
     sale.pay_records = readObjects<PayRecord>(map, "pay_records");
     sale.refund_records = readObjects<RefundRecord>(map, "refund_records");
-    sale.sum_qty = record_detail::recordNumber(valueAt(map, "sum_qty"));
+    sale.sum_qty = record_detail::recordNumber(valueAt(map, "sum_qty"), "sum_qty");
     sale.init_finish = false;
     return sale;
 }

@@ -30,7 +30,7 @@ const RecordFields<PrepaidRecord> &prepaidFields()
         {"create_at", &P::create_at},
         {"operator_id", &P::operator_id},
         custom<P>(
-            "pay_code", [](P &p, const Json &v) { p.pay_code = record_detail::recordCode(v); },
+            "pay_code", [](P &p, const Json &v) { p.pay_code = record_detail::recordCode(v, "pay_code"); },
             [](const P &p, WhatJson) { return Json(p.pay_code); }), // a code: not bounded as money is
         {"pay_status", &P::pay_status},
         {"recharge_amt", &P::recharge_amt},

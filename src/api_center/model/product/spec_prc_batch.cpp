@@ -77,7 +77,7 @@ Field<Prc> optionalNumber(const char *key, std::optional<double> Prc::*member)
             if (v.is_null())
                 p.*member = std::nullopt;
             else if (v.is_number())
-                p.*member = record_detail::recordNumber(v);
+                p.*member = record_detail::recordNumber(v, key);
             else
                 throw RecordReadError(std::string("type error at \"") + key + "\": not a number");
         },

@@ -8,7 +8,7 @@ ChartDetail ChartDetail::fromJson(const Json &json)
     ChartDetail d;
     if (!json.is_object())
         return d;
-    d.sale_num = record_detail::recordNumber(json.value("sale_num", Json()));
+    d.sale_num = record_detail::recordNumber(json.value("sale_num", Json()), "sale_num");
     d.product_type_name = Check::checkStringValue(json.value("product_type_name", Json()));
     d.percentage = Check::checkStringValue(json.value("percentage", Json()));
     d.product_type_id = Check::checkIntValue(json.value("product_type_id", Json()));

@@ -26,6 +26,7 @@ TEST(AIProductCommon, CompanyIdZeroAndNullsAreLeftOut)
     EXPECT_EQ(keysOf(out).front(), "body");
     EXPECT_EQ(keysOf(out).size(), 11u);
     EXPECT_EQ(AIProductCommon{.company_id = 12}.toJson().at("company_id"), 12);
+    EXPECT_FALSE(AIProductCommon{.company_id = -1}.toJson().contains("company_id")); // no member or supplier
     EXPECT_FALSE(readRecord<AIProductCommon>(j(R"({"product_detail_list":[1]})")));
 }
 

@@ -48,6 +48,12 @@ TEST(Pur, RequestFormWithAndWithoutALinkedOrder)
     Json out = b.toJson(WhatJson::request);
     for (const char *key : {"porder_id", "porder_code", "deduction_amt", "preferential_amt", "pay_amt"})
         EXPECT_FALSE(out.contains(key)) << key;
+    // An id below 1 names no order: the bill goes unlinked.
+    PurBase negative = b;
+    negative.porder_id = -1;
+    negative.porder_code = QStringLiteral("PO?");
+    for (const char *key : {"porder_id", "porder_code", "deduction_amt"})
+        EXPECT_FALSE(negative.toJson(WhatJson::request).contains(key)) << key;
     EXPECT_DOUBLE_EQ(out.at("surplus_deposit_amt").get<double>(), 3.33);
     EXPECT_DOUBLE_EQ(out.at("bill_amt").get<double>(), 10.01);
     EXPECT_DOUBLE_EQ(out.at("bill_pay_amt").get<double>(), 12.35);

@@ -164,29 +164,32 @@ TEST_F(SmallChoosers, OperatorChooserHandsTheTappedOneAndCloses)
     EXPECT_EQ(top<HDChooseOperatorView>(), nullptr);
 }
 
-TEST_F(SmallChoosers, DefaultShopRulesAmongAllShops)
+TEST_F(SmallChoosers, DefaultShopRulesAmongTheOperatorsBillShops)
 {
     auto shop = [](int64_t id, int64_t status) {
         return Json{{"id", id}, {"name", "店" + std::to_string(id)}, {"status", status},
                     {"houses", Json::array({Json{{"id", id * 10}, {"name", "仓"}, {"shop_id", id}, {"status", 1}}})}};
     };
     const struct {
-        Json all;
+        Json billShops;
         int64_t expect;
         const char *name;
     } cases[] = {
+        // A clerk allowed only shop 5 gets shop 5, not the head shop 0 of the merchant's list.
+        {Json::array({shop(5, 1)}), 5, "店5"},
         {Json::array({shop(5, 1), shop(0, 1)}), 0, "店0"},
         {Json::array({shop(3, 2), shop(4, 1), shop(0, 2)}), 4, "店4"},
         {Json::array({shop(7, 1), shop(8, 1)}), 7, "店7"},
         {Json::array({shop(9, 2)}), 0, ""},
+        {Json::array(), 0, ""},
     };
     SingleShopHouseHelper helper;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.all.dump());
+        SCOPED_TRACE(c.billShops.dump());
         Global::instance().basicJsonCache = Json::object();
-        // The bill shops the recharge sheet loaded first play no part in the choice.
-        Global::instance().cacheBasicJson(WhatJson::shop, c.all);
-        Global::instance().cacheBasicJson(WhatJson::makeBillShopHouse, Json::array({shop(99, 1), shop(98, 1)}));
+        // Every shop of the merchant, the head shop among them, is in the all-shops list.
+        Global::instance().cacheBasicJson(WhatJson::shop, Json::array({shop(0, 1), shop(5, 1), shop(98, 1)}));
+        Global::instance().cacheBasicJson(WhatJson::makeBillShopHouse, c.billShops);
         const SingleChooseShop d = helper.findDefaultSingleShopForNormal();
         EXPECT_EQ(d.id, c.expect);
         EXPECT_EQ(d.name, QString::fromUtf8(c.name));

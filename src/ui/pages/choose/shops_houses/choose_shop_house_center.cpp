@@ -78,8 +78,9 @@ SingleChooseShop SingleShopHouseHelper::pickDefault(const QList<SingleChooseShop
 SingleChooseShop SingleShopHouseHelper::findDefaultSingleShopForNormal() const
 {
     MineLogUtil::log(QStringLiteral("Normal查找到的店铺的shopId: 0"));
-    // Among all the merchant's shops, whatever the bill-shop load cached.
-    const SingleChooseShop shop = pickDefault(transferToSingleShopAndHouseFromJson());
+    // Among the shops the operator may make bills in: a clerk allowed only shop 5 must not get
+    // the head shop from the merchant's full list.
+    const SingleChooseShop shop = pickDefault(transferBillShopsFromJson());
     MineLogUtil::log(QStringLiteral("Normal查找到的店铺: ") + shop.name);
     return shop;
 }

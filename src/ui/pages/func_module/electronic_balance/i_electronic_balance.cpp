@@ -11,6 +11,7 @@
 #include "common/utils/check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -377,8 +378,13 @@ std::optional<Weight> IElectronicBalance::parseWeight(const QString &frame)
         number.prepend(QLatin1Char('-'));
     if (number.isEmpty())
         return std::nullopt;
-    // Read leniently: a number text that is not one number (two points, a lone sign) gives 0.0.
-    w.value = Check::checkDoubleValue(Json(number.toStdString()));
+    // A number text that is not one number (two points, a lone sign) is a broken frame: taking it
+    // for 0.0 would put a weight of nothing on the cart.
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    w.value = value;
     w.unit = unit.isEmpty() ? QStringLiteral("KG") : unit;
     return w;
 }

@@ -59,8 +59,8 @@ public:
     void sendCommand();
 
     static double transformWeightByUnit(const QString &productUnit, const Weight &weight);
-    // None for a frame that does not read as a weight; a number text that is not one number reads
-    // as 0.0.
+    // None for a frame that does not read as a weight, a number text that is not one number or
+    // one that is not finite among them: it is dropped, never taken for 0.
     static std::optional<Weight> parseWeight(const QString &frame);
     // The text of the last frame of bytes ("" when none).
     static QString dealWithData(const QByteArray &bytes);

@@ -113,10 +113,10 @@ TEST_F(WeighSettingViewTest, ConnectShowsTheLiveWeightAndStoresThePort)
     EXPECT_TRUE(view->rawLine().startsWith(QStringLiteral("原始数据：ST GS +001.250kg\n\n [2, 83, 84")));
     EXPECT_FALSE(LoadingManager::currentBox().has_value());
 
-    // A frame whose number does not read as one weighs 0.
+    // A frame whose number does not read as one is no weight: the last one stays, never 0.
     fake.library->feed("\x02ST,GS,+001.250kg\r");
-    const QString zero = Check::doubleToString(0.0);
-    EXPECT_TRUE(testkit::waitUntil([&] { return view->weightText() == zero; }, 2000)) << view->weightText().toStdString();
+    testkit::spin(250);
+    EXPECT_EQ(view->weightText(), "1.25");
 }
 
 TEST_F(WeighSettingViewTest, DisconnectKeepsTheLastWeightAndReportsNoScale)

@@ -40,14 +40,18 @@ TEST(IElectronicBalanceParse, FramesReadAsWeightsOrAreDropped)
         {"", std::nullopt, ""},
         {"125 0 0", std::nullopt, ""},
         {"001250 0", std::nullopt, ""},
-        // Number texts that are not one number read leniently, as 0.0.
-        {"ST,GS,+001.250kg", 0.0, "GKG"},
-        {"1.250 0 0", 0.0, "KG"},
-        {"ST GS -kg", 0.0, "GKG"},
+        // Number texts that are not one number: dropped rather than read as 0.
+        {"ST,GS,+001.250kg", std::nullopt, ""},
+        {"1.250 0 0", std::nullopt, ""},
+        {"ST GS -kg", std::nullopt, ""},
+        {"ST GS +1..250kg", std::nullopt, ""},
         {"ABCDE", std::nullopt, ""},
         {"\xEF\xBF\xBD\xEF\xBF\xBD kg", std::nullopt, ""},
         {"ST GS +100000.001kg", 100000.001, "GKG"},
     };
+    // 400 digits read as infinity: no weight either.
+    EXPECT_FALSE(IElectronicBalance::parseWeight(QStringLiteral("ST GS +") + QString(400, QLatin1Char('9')) + QStringLiteral("kg")));
+    EXPECT_FALSE(IElectronicBalance::parseWeight(QString(400, QLatin1Char('9')) + QStringLiteral(" 0 0")));
     for (const BalanceFrameRow &r : rows) {
         SCOPED_TRACE(r.frame);
         const auto w = IElectronicBalance::parseWeight(QString::fromUtf8(r.frame));
@@ -283,19 +287,19 @@ TEST_F(BalanceServiceTest, ReadingDeliversParsedWeightsOnlyAndStops)
     fake.library->feed("\x02garbage\xff\xfe\r\x02" "12\r");
     fake.library->feedFrame("ST,GS,+001.250kg");
     fake.library->feedFrame("US GS +000.500kg");
-    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() >= 3; }, 3000));
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() >= 2; }, 3000));
     testkit::spin(250);
-    EXPECT_EQ(got, (QList<double>{2.5, 0.0, 1.0})); // the broken number reads as 0
+    EXPECT_EQ(got, (QList<double>{2.5, 1.0})); // the broken number is no weight of 0
 
     scale->stopRead();
     fake.library->feedFrame("ST GS +002.000kg");
     testkit::spin(250);
-    EXPECT_EQ(got.size(), 3);
+    EXPECT_EQ(got.size(), 2);
 
     // A closed port gives 0.0 each tick, never the last weight again.
     scale->readWeight([&got](double w) { got.append(w); }, QStringLiteral("斤"), &reader);
     fake.library->unplug();
-    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() >= 4; }, 3000));
+    ASSERT_TRUE(testkit::waitUntil([&] { return got.size() >= 3; }, 3000));
     EXPECT_EQ(got.last(), 0.0);
     EXPECT_FALSE(scale->isOpen);
 }

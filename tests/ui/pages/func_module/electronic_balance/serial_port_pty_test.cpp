@@ -134,29 +134,22 @@ TEST_F(SerialPtyTest, StableAndUnstableWeightsInTheProductsUnit)
     }
 }
 
-// Bytes that make no frame weigh nothing; a frame whose number is not one number weighs 0.
-TEST_F(SerialPtyTest, GarbageIsNoWeightAndABrokenNumberWeighsZero)
+TEST_F(SerialPtyTest, GarbageAndBrokenNumbersAreNeverAWeight)
 {
     PtyScaleLine line(portDir.path(), 4);
     ASSERT_TRUE(line.ok());
     scale->portList = {"COM4"};
     ASSERT_TRUE(scale->openWinBalance("COM4"));
     read(QStringLiteral("KG"));
-    const QByteArray garbage[] = {QByteArray("\xff\xfe\xfd\xfc\xfb\xfa"), QByteArray("\x02" "12\r"),
-                                  QByteArray("\x02" "ST GS\r"), QByteArray("\x00\x00\x00\x00\x00\x00", 6)};
+    // Bytes that make no frame, and frames whose number is not one number: no weight, not 0.
+    const QByteArray garbage[] = {
+        QByteArray("\xff\xfe\xfd\xfc\xfb\xfa"), QByteArray("\x02" "ST,GS,+001.250kg" "\r"), QByteArray("\x02" "1..25 0 0\r"),
+        QByteArray("\x02" "12\r"), QByteArray("\x02" "ST GS\r"), QByteArray("\x00\x00\x00\x00\x00\x00", 6)};
     for (const QByteArray &g : garbage) {
         line.send(g);
         settle();
     }
     EXPECT_TRUE(weights.isEmpty()) << weights.size();
-    for (const QByteArray &broken : {QByteArray("\x02" "ST,GS,+001.250kg" "\r"), QByteArray("\x02" "1..25 0 0\r")}) {
-        SCOPED_TRACE(broken.toStdString());
-        weights.clear();
-        line.send(broken);
-        ASSERT_TRUE(testkit::waitUntil([&] { return !weights.isEmpty(); }, 3000));
-        EXPECT_EQ(weights.first(), 0.0);
-        settle();
-    }
     weights.clear();
     line.send(QByteArray("\xff\x02" "ST GS +001.000kg" "\r\n" "\x02" "ST G"));
     ASSERT_TRUE(testkit::waitUntil([&] { return !weights.isEmpty(); }, 3000));

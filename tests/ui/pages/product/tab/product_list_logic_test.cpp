@@ -442,7 +442,15 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
         int type;
         std::string path;
     };
+    // Stopped by condition, every listed goods leaves the list (it hides stopped goods): the
+    // stopped ones are shown before they are started by condition.
     for (const Case &k : {Case{2, 1, kTabStopById}, Case{1, 1, kTabRecoverById}, Case{2, 2, kTabStopByCondition}, Case{1, 2, kTabRecoverByCondition}}) {
+        if (k.path == kTabRecoverByCondition) {
+            const size_t pages = count(kTabGoodsList);
+            l->toggleHideStop(false);
+            ASSERT_TRUE(waitCount(kTabGoodsList, pages + 1));
+            ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }));
+        }
         SCOPED_TRACE(k.path);
         l->toggleAllProducts(false);
         l->toggleProductSelection(a);
@@ -463,10 +471,10 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
         if (k.type == 1) {
             EXPECT_EQ(body, (sandbox::Json{{"id_list", {a, b}}}));
         } else {
-            // The list's body as it stands: the next page to load, ten a page.
-            EXPECT_EQ(body["page_num"], 2);
-            EXPECT_EQ(body["page_size"], 10);
-            EXPECT_EQ(body["hide_stop"], true);
+            // The list's conditions, on one page that holds every match.
+            EXPECT_EQ(body["page_num"], 1);
+            EXPECT_GE(body["page_size"].get<int64_t>(), std::max<int64_t>(10, l->productTrans.total));
+            EXPECT_EQ(body["hide_stop"], k.status == 2);
             EXPECT_EQ(body["product_type_id"], 0);
         }
         EXPECT_TRUE(waitToast(QStringLiteral("操作成功")));
@@ -492,6 +500,59 @@ TEST_F(ProductTabFixture, StartAndStopByIdsAndByCondition)
     EXPECT_FALSE(waitToast(QStringLiteral("商品状态已变化"), 50));
     EXPECT_NE(top<HDStartProductDialog>(), nullptr);
     EXPECT_EQ(l->selectedIds(), QList<int64_t>{a});
+}
+
+// Start and stop by condition change every goods that matches, counted at the cloud, also when
+// the list has loaded more than one page of ten.
+TEST_F(ProductTabFixture, StartAndStopByConditionChangeEveryMatch)
+{
+    ProductListLogic *l = listLogic();
+    loadAndWait(l, true); // the next page to load is the third
+    const auto statuses = [this] {
+        std::map<int64_t, int64_t> out;
+        const sandbox::Json all = demo.answer(kTabGoodsList, sandbox::Json{{"hide_stop", false}, {"page_size", 1000}});
+        for (const sandbox::Json &row : all["data"]["list"])
+            out[row["id"].get<int64_t>()] = row["status"].get<int64_t>();
+        return out;
+    };
+    const auto withStatus = [](const std::map<int64_t, int64_t> &all, int64_t status) {
+        return std::count_if(all.begin(), all.end(), [status](const auto &e) { return e.second == status; });
+    };
+    const std::map<int64_t, int64_t> before = statuses();
+    const auto active = withStatus(before, 1);
+    ASSERT_GT(active, 20) << "the demo shop needs more than two pages of goods";
+    ASSERT_EQ(l->productTrans.total, active);
+    struct Case {
+        int status;
+        std::string path;
+        bool hideStop;
+        int64_t left; // goods with the other status afterwards
+    };
+    for (const Case &k : {Case{2, kTabStopByCondition, true, 0}, Case{1, kTabRecoverByCondition, false, 0}}) {
+        SCOPED_TRACE(k.path);
+        if (l->isHideStop() != k.hideStop) {
+            const size_t pages = count(kTabGoodsList);
+            l->toggleHideStop(k.hideStop);
+            ASSERT_TRUE(waitCount(kTabGoodsList, pages + 1));
+            ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }));
+        }
+        l->onHandleItem(listLogicTag("start"));
+        settle();
+        ASSERT_NE(top<HDStartProductDialog>(), nullptr);
+        FilterChecker status;
+        status.id = k.status;
+        status.text = k.status == 1 ? QStringLiteral("启用") : QStringLiteral("停用");
+        l->startStopStatus = status;
+        l->startStopType = 2;
+        const size_t sent = count(k.path);
+        l->handleStartStop();
+        ASSERT_TRUE(waitCount(k.path, sent + 1));
+        EXPECT_TRUE(waitToast(QStringLiteral("操作成功")));
+        const std::map<int64_t, int64_t> after = statuses();
+        EXPECT_EQ(withStatus(after, k.status == 1 ? 2 : 1), k.left);
+        EXPECT_EQ(count(k.path), sent + 1);
+        ASSERT_TRUE(testkit::waitUntil([&] { return !l->isRefreshing(); }));
+    }
 }
 
 // A goods page that lands while the clerk's finger is on 确定 (a slow cloud, a slow till) does

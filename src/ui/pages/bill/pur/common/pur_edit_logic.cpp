@@ -382,8 +382,10 @@ void PurEditLogic::changeCompany(const Company &company)
     pur.base.company_name = company.name;
     pur.base.company_id = company.id;
     pur.base.is_sys_company = company.is_sys == 1;
-    // The bill keeps its ratio: the preferential amount follows the new amounts.
-    doOperationAfterNeedToReCalculateValue(WhereEntry::changeCompanyOfDisc, pur.base.disc);
+    // The bill buys at the new supplier's discount (full price when it has none), and the
+    // preferential amount is worked out again from it: the old supplier's terms do not carry over.
+    const double disc = company.disc > INumber::kTolerance ? company.disc : 1.0;
+    doOperationAfterNeedToReCalculateValue(WhereEntry::changeCompanyOfDisc, disc);
 }
 
 void PurEditLogic::changeAcct(const Acct &acct)
@@ -494,10 +496,15 @@ void PurEditLogic::deleteItem(int index)
     if (!_chooser || index < 0 || index >= products().size())
         return;
     _chooser->selectedProducts.update([index](QList<SaleItem> &cart) { cart.removeAt(index); });
-    if (!products().isEmpty())
+    if (!products().isEmpty()) {
         doOperationAfterNeedToReCalculateValue(WhereEntry::modifyItem);
-    else
+    } else {
         _resetZero();
+        // The reduction goes with the last line, as when the lines are cleared: 本单实付 would
+        // read minus the reduction, and the next goods would inherit it.
+        pur.base.preferential_amt = 0.0;
+        preferentialAmt = 0.0;
+    }
     toParseSaleItems();
     emit rebuild();
 }
@@ -554,6 +561,12 @@ void PurEditLogic::doOperationAfterNeedToReCalculateValue(WhereEntry entry, doub
     const double e = b.express_amt;
     switch (entry) {
     case WhereEntry::modifyItem: {
+        if (products().isEmpty()) {
+            // A typed reduction belongs to the goods it reduced: with every line cleared, a bill
+            // of nothing would total minus the reduction.
+            b.preferential_amt = 0.0;
+            preferentialAmt = 0.0;
+        }
         const double bill = doCalculateBillAmount(products()).first;
         b.bill_amt = bill;
         billAmount = bill;

@@ -552,7 +552,9 @@ void ChooseProductLogic::queryProductDetailFromBarcode(const QString &code, std:
                     return;
                 }
                 isScanQuerying = false;
-                IToast::showToast(msg);
+                // An answer whose goods do not read (a price that is no number) fails without a
+                // text: the clerk is still told the scan did not go in.
+                IToast::showToast(msg.isEmpty() ? IToast::emptyToastText() : msg);
             });
         },
         [this, scan, code, finish](BackCode, const QString &, const Json &result) {

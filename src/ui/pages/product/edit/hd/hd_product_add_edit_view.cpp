@@ -56,6 +56,7 @@
 #include <QScroller>
 #include <QTableView>
 #include <QTimer>
+#include <utility>
 #include <QVBoxLayout>
 
 using EditLevel = product_edit::PriceLevel;
@@ -1184,7 +1185,10 @@ void HDProductAddEditView::buildBase()
                                         },
                                         {}, box);
         _name->setObjectName(QStringLiteral("productName"));
-        connect(&_name->hasFocus, &RxBase::changed, this, [this] { syncBase(); });
+        // Not inside the focus change: a window being destroyed hands the focus on while it
+        // goes, and a widget made then is made inside the dying window. The next turn runs only
+        // while this form still stands.
+        connect(&_name->hasFocus, &RxBase::changed, this, [this] { syncBaseLater(); });
         c->addWidget(_name);
         place(box);
     }
@@ -1318,6 +1322,16 @@ void HDProductAddEditView::buildBase()
         qobject_cast<QVBoxLayout *>(_baseBox->layout())->addWidget(pics);
     }
     syncBase();
+}
+
+void HDProductAddEditView::syncBaseLater()
+{
+    if (std::exchange(_syncQueued, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        _syncQueued = false;
+        syncBase();
+    });
 }
 
 void HDProductAddEditView::syncBase()

@@ -205,6 +205,9 @@ protected:
 private:
     void buildBase();
     void syncBase();
+    // The form brought into line on the next turn of the event loop, once however often asked.
+    void syncBaseLater();
+    bool _syncQueued = false;
     QString baseShape() const;
     IPhotosCellArgs photoArgs();
     void syncPhotos();

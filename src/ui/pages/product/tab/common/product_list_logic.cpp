@@ -469,10 +469,15 @@ void ProductListLogic::startStop(bool start, bool byCondition)
     // A refused start or stop says nothing; the dialog stays open with its choices.
     const ApiErrorCallBack failed = nullptr;
     if (byCondition) {
+        // The list's conditions cover every goods that matches: the first page, as large as the
+        // query's total, never the next page of ten the list would load.
+        ProductTransRequest body = requestBody();
+        body.page_num = 1;
+        body.page_size = std::max<int64_t>({int64_t(kPageSize), int64_t(productTrans.total), int64_t(products().size())});
         if (start)
-            ProductApi::recoverProductBatchByCondition(this, requestBody(), done);
+            ProductApi::recoverProductBatchByCondition(this, body, done);
         else
-            ProductApi::stopProductBatchByCondition(this, requestBody(), done);
+            ProductApi::stopProductBatchByCondition(this, body, done);
     } else if (start) {
         ProductApi::recoverProductBatchByIds(this, selectedIds(), done, failed);
     } else {

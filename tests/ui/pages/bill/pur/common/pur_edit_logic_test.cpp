@@ -182,15 +182,15 @@ TEST_F(PurEditor, AmountRulesKeepPreferentialOnLinesAndRatioOnSupplier)
     EXPECT_DOUBLE_EQ(e->totalAmt(), 90);
     EXPECT_DOUBLE_EQ(e->preferentialAmt(), 10);
 
-    // Another supplier, whatever its own discount, keeps the bill's ratio and the typed amount.
+    // Another supplier brings its own discount: the preferential amount is worked out again.
     Company fresh = demoSupplier(202, "鲜丰果蔬配送");
     fresh.disc = 0.8;
     e->changeCompany(fresh);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.9);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 90);
-    EXPECT_DOUBLE_EQ(e->preferentialAmt(), 10);
-    EXPECT_DOUBLE_EQ(*e->pur.base.preferential_amt, 10);
-    EXPECT_DOUBLE_EQ(e->totalAmt(), 90);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.8);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 80);
+    EXPECT_DOUBLE_EQ(e->preferentialAmt(), 20);
+    EXPECT_DOUBLE_EQ(*e->pur.base.preferential_amt, 20);
+    EXPECT_DOUBLE_EQ(e->totalAmt(), 80);
     EXPECT_EQ(e->supplierName(), QStringLiteral("鲜丰果蔬配送"));
     EXPECT_EQ(e->pur.base.company_id, 202);
     EXPECT_EQ(e->supplier.id, 0); // the started-with supplier stays for the queries
@@ -198,18 +198,21 @@ TEST_F(PurEditor, AmountRulesKeepPreferentialOnLinesAndRatioOnSupplier)
     // A line change keeps the preferential amount and derives the ratio.
     e->changeItemQty(0, 20);
     EXPECT_DOUBLE_EQ(e->billAmount, 200);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 190);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.95);
-    EXPECT_DOUBLE_EQ(e->payAmount(), 190);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 180);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.9);
+    EXPECT_DOUBLE_EQ(e->payAmount(), 180);
 
-    // The ratio a line change derived carries over to the next supplier.
+    // A supplier without a discount buys at full price: no reduction is left over from the last.
     Company other = demoSupplier(203, "无折扣供应商");
     other.disc = 0.0;
     e->changeCompany(other);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.95);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 190);
-    EXPECT_DOUBLE_EQ(e->preferentialAmt(), 10);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 1);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 200);
+    EXPECT_DOUBLE_EQ(e->preferentialAmt(), 0);
+    EXPECT_DOUBLE_EQ(e->totalAmt(), 200);
     e->changeCompany(fresh);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0.8);
+    EXPECT_DOUBLE_EQ(e->totalAmt(), 160);
 
     // The same supplier and the same date change nothing.
     e->changeCompany(demoSupplier(202, "另一个名字"));
@@ -218,7 +221,7 @@ TEST_F(PurEditor, AmountRulesKeepPreferentialOnLinesAndRatioOnSupplier)
     EXPECT_EQ(e->billDate(), QStringLiteral("2026-12-15"));
 }
 
-TEST_F(PurEditor, DeletingTheLastLineAndClearingDifferOnThePreferentialAmount)
+TEST_F(PurEditor, DeletingTheLastLineOrClearingNeverLeavesANegativeBill)
 {
     PurEditLogic *e = purReadyEditor({purLine(3001, 10, 10)});
     amountAnswer = 10;
@@ -227,15 +230,27 @@ TEST_F(PurEditor, DeletingTheLastLineAndClearingDifferOnThePreferentialAmount)
     EXPECT_DOUBLE_EQ(e->pur.base.total_amt, 0);
     EXPECT_DOUBLE_EQ(e->pur.base.disc, 1);
     EXPECT_DOUBLE_EQ(e->billAmount, 0);
-    EXPECT_DOUBLE_EQ(*e->pur.base.preferential_amt, 10);
+    EXPECT_DOUBLE_EQ(*e->pur.base.preferential_amt, 0);
+    EXPECT_DOUBLE_EQ(e->billAmount - e->preferentialAmt(), 0); // 本单实付
 
+    // Cleared under a typed reduction of 10: the bill is nothing, not minus 10.00, and the
+    // reduction goes with the goods it reduced.
     putPurCart(e, {purLine(3001, 10, 10)});
+    amountAnswer = 10;
+    e->inputPreferentialAmt();
+    ASSERT_DOUBLE_EQ(e->totalAmt(), 90);
     e->clear();
     EXPECT_EQ(confirms.value(0), QStringLiteral("清空商品|确定清空当前单据的所有商品？"));
     EXPECT_TRUE(e->products().isEmpty());
-    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, -10);
-    EXPECT_DOUBLE_EQ(e->pur.base.disc, 0);
-    EXPECT_DOUBLE_EQ(e->pur.base.total_amt, -10);
+    EXPECT_DOUBLE_EQ(e->pur.base.disc_amt, 0);
+    EXPECT_DOUBLE_EQ(e->pur.base.total_amt, 0);
+    EXPECT_DOUBLE_EQ(e->totalAmt(), 0);
+    EXPECT_DOUBLE_EQ(e->payAmount(), 0);
+    EXPECT_DOUBLE_EQ(e->preferentialAmt(), 0);
+    EXPECT_DOUBLE_EQ(e->billAmount - e->preferentialAmt(), 0); // 本单实付
+    // The next goods are bought at their own amount.
+    putPurCart(e, {purLine(3002, 1, 5)});
+    EXPECT_DOUBLE_EQ(e->totalAmt(), 5);
 }
 
 TEST_F(PurEditor, QuantityZeroFromTheStepperDeletesTheLine)

@@ -52,28 +52,39 @@ TEST_F(CashierFixture, FiftySalesAreKeptAndTheFiftyFirstIsRefused)
     EXPECT_EQ(waitStoredList().size(), 50u);
 }
 
-TEST_F(CashierFixture, SuspendedSalesSurviveARestartUntilTheLogOutClearsThem)
+TEST_F(CashierFixture, SuspendedSalesSurviveARestartAndStayWithTheirMerchantAndUser)
 {
     makeCashier();
     putCart({cashierLine(3001, 2, 2)});
     logic->addWaitFinishSale();
     ASSERT_EQ(waitStoredList().size(), 1u);
     EXPECT_EQ(Check::checkStringValue(waitStoredList()[0]["base"]["create_at"]), QStringLiteral("2026-12-15 10:30:00"));
-    DI::reset();
-    ChooseProductHelper::resetForTest();
+    const auto restart = [this] {
+        DI::reset();
+        ChooseProductHelper::resetForTest();
+        makeCashier();
+    };
+
+    // Another merchant on the same machine (切换商户), or another user of this one, is not offered them.
+    signIn(2002);
+    restart();
+    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+    EXPECT_FALSE(logic->canGetWaitFinishSale());
+    signIn(2001);
+    UserStorage::saveUserInfo(Json{{"access_token", "demo-user-token"}, {"uid", 10002}, {"phone", "13900000000"}});
+    restart();
+    EXPECT_TRUE(logic->waitFinishSales().isEmpty());
 
     signIn(2001);
-    makeCashier();
+    restart();
     ASSERT_EQ(logic->waitFinishSales().size(), 1);
     EXPECT_TRUE(logic->canGetWaitFinishSale());
-    DI::reset();
-    ChooseProductHelper::resetForTest();
 
-    // The log-out clears the login first, then the suspended sales.
-    UserStorage::clearLoginInfo();
+    // The log-out removes them while it still knows whose they are.
     BillStorage::clearWaitFinishSale();
+    UserStorage::clearLoginInfo();
     signIn(2001);
-    makeCashier();
+    restart();
     EXPECT_TRUE(logic->waitFinishSales().isEmpty());
 }
 

@@ -621,6 +621,38 @@ TEST_F(HDProductEditScreens, TheMatchesFollowTheNameFieldAndGoWithTheEditor)
     EXPECT_EQ(window->findChild<QWidget *>(QStringLiteral("dropdownCard")), nullptr);
 }
 
+// The window closed while the name field holds the focus, with and without the matching list open:
+// the focus the field gives up while the window goes builds nothing inside that window (the
+// process ended there), and the form goes with it.
+class HDProductEditClosing : public HDProductEditScreens, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HDProductEditClosing, ClosingTheWindowWithTheNameFieldFocusedBuildsNothingInIt)
+{
+    const bool matching = GetParam();
+    SettingStorage::saveProductSetting(Json{{"enable_intelligent_search", matching ? 1 : 0}});
+    HDProductAddPage *page = openAdd();
+    ASSERT_NE(page, nullptr);
+    QPointer<HDProductAddEditView> form(page->form());
+    HDInputDropdownCell *cell = form->nameCell();
+    QWidget *name = cell->editor();
+    ASSERT_NE(name, nullptr);
+    window->activateWindow();
+    name->setFocus();
+    ASSERT_TRUE(testkit::waitUntil([name] { return name->hasFocus(); }));
+    if (matching) {
+        typeText(name, QStringLiteral("农夫"));
+        ASSERT_TRUE(testkit::waitUntil([cell] { return cell->isDropdownOpen(); }, 2000));
+    }
+    settle();
+    window.reset();
+    EXPECT_TRUE(form.isNull());
+    settle();
+    testkit::spin(50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matching, HDProductEditClosing, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? std::string("listOpen") : std::string("plainField"); });
+
 // The base cells flow left to right at their fixed width and wrap where the next does not fit:
 // from the cashier (500 units) three stand on a line at 1920, two at 1366.
 TEST_F(HDProductEditScreens, TheBaseCellsFlowLeftToRightAndWrap)

@@ -75,8 +75,10 @@ void LoginReminder::logout()
         Helper::delayed(
             CallContext::none(),
             [] {
-                UserStorage::clearLoginInfo();
+                // The suspended sales are the signed-in merchant and user's: removed while the
+                // sign-in still names them.
                 BillStorage::clearWaitFinishSale();
+                UserStorage::clearLoginInfo();
                 IRouter::pushNamedAndRemoveUntil(SendArguments(QStringLiteral("/login_register"), ITransition::present));
             },
             0.1);
