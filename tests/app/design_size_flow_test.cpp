@@ -96,11 +96,13 @@ TEST_F(DesignSizeFlow, EveryDesktopPageFitsTheWindowWithoutSidewaysScroll)
             faults << QStringLiteral("tab %1: %2").arg(menu.title, f);
     }
     // Every desktop route, opened over the frame and closed again.
+    QStringList walked;
     for (const QString &key : desktopRoutes()) {
         const int depth = main->depth();
         IRouter::jumpToNextPage(SendArguments(key));
         settleRoute();
         if (main->depth() == depth + 1) {
+            walked << key;
             for (const QString &f : sidewaysFaults(window.get()))
                 faults << QStringLiteral("%1: %2").arg(key, f);
             IRouter::pop();
@@ -113,6 +115,9 @@ TEST_F(DesignSizeFlow, EveryDesktopPageFitsTheWindowWithoutSidewaysScroll)
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    // The walk reached the pages, the goods editor among them.
+    EXPECT_TRUE(walked.contains(QStringLiteral("/hd_product_add"))) << walked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(walked.size(), desktopRoutes().size() * 3 / 4) << walked.join(QLatin1Char(' ')).toStdString();
 }
 
 // The cashier's goods tiles at the design size and at 1920 x 1080: every demo goods reads its
