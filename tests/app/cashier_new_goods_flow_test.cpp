@@ -69,6 +69,33 @@ TEST_F(CashierNewGoodsFlow, UnknownCodeOffersTheCloudsGoodsAndHoldsTheScanner)
     EXPECT_EQ(count(kNewGoodsCreate), 0u);
 }
 
+// A code neither the shop nor the cloud's library holds: the library answers nothing, so the
+// clerk meets the new-goods road with only the code, and nothing is made even with the bill
+// setting on (there is no name to make goods of).
+TEST_F(CashierNewGoodsFlow, CodeTheLibraryLacksOffersOnlyTheCode)
+{
+    const QString unknown = QStringLiteral("6900000000017");
+    for (const bool autoCreate : {false, true}) {
+        SCOPED_TRACE(autoCreate ? "made with the bill" : "offered");
+        if (!autoCreate)
+            openCashier();
+        createWithBill(autoCreate);
+        const size_t asked = count(kNewGoodsLibrary);
+        scan(unknown);
+        HDNewProductView *offer = nullptr;
+        ASSERT_TRUE(testkit::waitUntil([&] { return (offer = shown<HDNewProductView>()) != nullptr; })) << askedPaths();
+        EXPECT_EQ(count(kNewGoodsLibrary), asked + 1);
+        EXPECT_FALSE(offer->shownText().contains(QStringLiteral("可口可乐"))) << offer->shownText().toStdString();
+        EXPECT_TRUE(offer->shownText().contains(unknown)) << offer->shownText().toStdString();
+        EXPECT_EQ(count(kNewGoodsCreate), 0u);
+        EXPECT_EQ(lines(), 0);
+        if (!autoCreate)
+            savePicture(QStringLiteral("cashier_new_goods_unknown_code.png"));
+        offer->close();
+        ASSERT_TRUE(testkit::waitUntil([] { return IKeyEventHandlerBinding::currentType() == KeyEventHandlerType::cashierHome; }, 3000));
+    }
+}
+
 TEST_F(CashierNewGoodsFlow, AutomaticCreationRingsTheNewGoodsUpOnce)
 {
     // The cashier tab's settings load is held until the switch is on, then lands before the scan.

@@ -242,6 +242,7 @@ DemoData::DemoData()
         {"/v1/baseinfo/product/query/detail", &DemoData::goodsDetailQuery},
         {"/v1/baseinfo/product/query/detail/raw", &DemoData::goodsDetailQuery},
         {"/v1/baseinfo/product/query/by/code", &DemoData::goodsByCodeQuery},
+        {"/v1/goods/query", &DemoData::libraryGoodsQuery},
         {"/v1/baseinfo/product/create", &DemoData::productCreate},
         {"/v1/baseinfo/product/update", &DemoData::productUpdate},
         {"/v1/baseinfo/product/query/skulist/by/ids", &DemoData::skuListByIds},
@@ -388,6 +389,8 @@ bool DemoData::loadGoods(const Json &j)
 {
     _categories = at(j, "categories");
     _units = at(j, "units");
+    // The cloud's goods library, which the shop's own goods are not part of (optional).
+    _library = at(j, "library").is_array() ? at(j, "library") : Json::array();
     if (!_categories.is_array() || !_units.is_array() || !at(j, "goods").is_array())
         return fail("goods.json needs \"categories\", \"units\" and \"goods\" lists");
     for (auto &u : _units) {
@@ -1139,6 +1142,19 @@ Json DemoData::goodsByCodeQuery(const Json &body)
 {
     const Goods *g = goodsByCode(text(at(body, "code")));
     return g ? okEnvelope(goodsDetail(*g)) : failEnvelope("A0307", "未找到该条码对应的商品");
+}
+
+Json DemoData::libraryGoodsQuery(const Json &body)
+{
+    // The library's entry for the code, or an empty map: a code it does not hold has no goods.
+    const std::string code = text(at(body, "barcode"));
+    for (const auto &row : _library)
+        if (!code.empty() && text(at(row, "barcode")) == code) {
+            Json out = row;
+            out.erase("barcode");
+            return okEnvelope(out);
+        }
+    return okEnvelope(Json::object());
 }
 
 Json DemoData::skuListByIds(const Json &body)

@@ -164,6 +164,7 @@ private:
     Json goodsList(const Json &body);
     Json goodsDetailQuery(const Json &body);
     Json goodsByCodeQuery(const Json &body);
+    Json libraryGoodsQuery(const Json &body);
     Json skuListByIds(const Json &body);
     Json skuList(const Json &body);
     Json categoryList(const Json &body);
@@ -313,6 +314,7 @@ private:
          R"({"title": "VelmoraAI零售", "show_shop_name": 1, "show_operator": 1, "footer": "谢谢惠顾，欢迎下次光临"})"}};
     Json _categories = Json::array();
     Json _units = Json::array(); // the merchant's unit library
+    Json _library = Json::array(); // the cloud's goods library by barcode
     std::vector<Goods> _goods;
     Json _memberTypes = Json::array();
     Json _members = Json::array();

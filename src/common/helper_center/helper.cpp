@@ -55,7 +55,7 @@ void Helper::unawaited(const std::function<void()> &work)
     }
 }
 
-bool Helper::launchUrlCommon(const QString &link, QString *error)
+bool Helper::isLaunchableLink(const QString &link, QString *error)
 {
     const QUrl url(link, QUrl::StrictMode);
     if (link.trimmed().isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
@@ -74,6 +74,15 @@ bool Helper::launchUrlCommon(const QString &link, QString *error)
         MineLogUtil::log(QStringLiteral("拒绝打开此类链接：") + scheme, QString(), true);
         return false;
     }
+    return true;
+}
+
+bool Helper::launchUrlCommon(const QString &link, QString *error)
+{
+    if (!isLaunchableLink(link, error))
+        return false;
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
     // Phone and map links go to the system as they are, and their failure is told; any other
     // link that cannot be opened only answers false.
     static const QStringList direct = {QStringLiteral("tel"), QStringLiteral("baidumap"), QStringLiteral("amapuri"),

@@ -19,6 +19,9 @@ public:
     // Hands a link to the system; gives whether the system opened it. error, when given, says
     // why a text is no link, or that a phone or map link could not be opened.
     static bool launchUrlCommon(const QString &link, QString *error = nullptr);
+    // Whether launchUrlCommon hands the link to the system at all (a link of a kind it refuses is
+    // logged); error as there.
+    static bool isLaunchableLink(const QString &link, QString *error = nullptr);
     // The items of a that b lacks, then those of b that a lacks; each at most once.
     template <typename T>
     static QList<T> findDifferSets(const QList<T> &a, const QList<T> &b)

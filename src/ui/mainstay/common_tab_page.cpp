@@ -3,6 +3,7 @@
 
 #include "common/helper_center/global.h"
 #include "common/style/i_colors.h"
+#include "common/style/i_size.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_build_page.h"
@@ -169,6 +170,8 @@ TabMenuCenterTitle::TabMenuCenterTitle(const IMenu &menu, QWidget *parent) : QWi
         return;
     }
     _title = tabTitle(menu.remark.isEmpty() ? menu.title : menu.remark, this);
+    // A plain title keeps the page's side padding off the menu's edge.
+    lay->setContentsMargins(int(ISize::padding_lr), 0, 0, 0);
     lay->addWidget(_title);
 }
 

@@ -107,6 +107,9 @@ INumberInputCell::INumberInputCell(INumberInputCellArgs a, QWidget *parent) : QW
     INumberTextFieldArgs field = std::move(a.field);
     field.focusResponderOfText = FocusResponderOfText::clean;
     field.whenCleanUnFocus = WhatShowWhenCleanUnFocus::formatLastInput;
+    // The row's owner words its empty field: its hint shows, and nothing is written for it until
+    // the user types or confirms a value.
+    field.keepsUntouchedEmpty = true;
     _field = new INumberTextField(std::move(field), box);
     row->addWidget(_field, 1, Qt::AlignVCenter);
     if (a.tail) {

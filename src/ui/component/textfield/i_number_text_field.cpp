@@ -70,6 +70,7 @@ INumberTextField::INumberTextField(INumberTextFieldArgs args, QWidget *parent)
     // 5. The field's own focus listener.
     connect(focusNode, &IFocusNode::focusChanged, this, [this](bool has) { _onFocusChanged(has); });
     connect(textController, &ITextController::userEdited, this, [this](const QString &text) {
+        _edited = true;
         _setRightClearState();
         fieldCall(_args.textDidChange, text);
     });
@@ -227,6 +228,8 @@ QString INumberTextField::normalise(const QString &text) const
 void INumberTextField::_onFocusChanged(bool hasFocus)
 {
     if (hasFocus) {
+        _edited = false;
+        panelKeyed = false;
         _setRightClearState();
         _textFieldFocus();
         _setHintText();
@@ -263,14 +266,18 @@ void INumberTextField::_dealWithLastText()
 {
     const QString current = textController->text();
     QString result;
-    const bool retain = _args.whenCleanUnFocus == WhatShowWhenCleanUnFocus::formatRetainClean;
+    const bool untouchedEmpty = _args.keepsUntouchedEmpty && current.isEmpty() && lastInputText.isEmpty() &&
+                                !_edited && !panelKeyed;
+    const bool retain = _args.whenCleanUnFocus == WhatShowWhenCleanUnFocus::formatRetainClean || untouchedEmpty;
     if (!current.isEmpty()) {
         result = normalise(current);
     } else {
         switch (_args.whenCleanUnFocus) {
         case WhatShowWhenCleanUnFocus::formatZero: result = normalise(QStringLiteral("0.00")); break;
         case WhatShowWhenCleanUnFocus::formatOriginText: result = normalise(_args.text); break;
-        case WhatShowWhenCleanUnFocus::formatLastInput: result = normalise(lastInputText); break;
+        case WhatShowWhenCleanUnFocus::formatLastInput:
+            result = untouchedEmpty ? QString() : normalise(lastInputText);
+            break;
         case WhatShowWhenCleanUnFocus::formatRetainClean: result = QString(); break;
         }
     }
@@ -292,7 +299,10 @@ void INumberTextField::_setHintText()
         hint = !base.isEmpty() ? base : (!_args.text.isEmpty() ? _args.text : QStringLiteral("0.00"));
         break;
     case WhatShowWhenCleanUnFocus::formatLastInput:
-        hint = lastInputText.isEmpty() ? QStringLiteral("0.00") : lastInputText;
+        if (lastInputText.isEmpty())
+            hint = _args.keepsUntouchedEmpty && !base.isEmpty() ? base : QStringLiteral("0.00");
+        else
+            hint = lastInputText;
         break;
     case WhatShowWhenCleanUnFocus::formatRetainClean: hint = base.isEmpty() ? _args.text : base; break;
     }

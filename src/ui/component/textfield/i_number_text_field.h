@@ -35,6 +35,9 @@ struct INumberTextFieldArgs {
     std::shared_ptr<const InputNumberFormatter> inputFormatter;
     FocusResponderOfText focusResponderOfText = FocusResponderOfText::clean;
     WhatShowWhenCleanUnFocus whenCleanUnFocus = WhatShowWhenCleanUnFocus::formatLastInput;
+    // With formatLastInput: while there is no value the handed hint shows, and a field left empty
+    // without a key typed or confirmed stays empty (it never writes a "0" of its own).
+    bool keepsUntouchedEmpty = false;
     bool isShowCustomNumberKeyboard = true;
     std::optional<bool> isShowSystemKeyboard;
     std::optional<QString> sureText;
@@ -111,4 +114,5 @@ private:
     KeyboardShowHide _followerShowHide;
     bool _useCustom = true;
     bool _autofocusDone = false;
+    bool _edited = false; // a key typed or a panel key since the focus came
 };

@@ -217,6 +217,59 @@ TEST_F(NumberFieldTest, ConfirmAndOutsideTapReportInOrder)
     }
 }
 
+// An owner that words its own empty field (the form rows): the handed hint shows while there is
+// no value, and an empty field left without a key stays empty. A confirmed or typed entry commits
+// as the field always does, zero for a confirmed empty panel.
+TEST_F(NumberFieldTest, UntouchedEmptyFieldKeepsTheOwnersHint)
+{
+    struct Row {
+        const char *name;
+        const char *text;
+        const char *keys; // on the panel after the focus emptied the field
+        enum { outsideTap, confirm, focusLoss } end;
+        const char *shown;
+        const char *hint;
+    } rows[] = {
+        {"left at once by a tap outside", "", "", Row::outsideTap, "", "请设置端口"},
+        {"left at once by a focus change", "", "", Row::focusLoss, "", "请设置端口"},
+        {"confirmed at once commits zero", "", "", Row::confirm, "0", "0"},
+        {"cleared then left commits zero", "", "5,clear", Row::outsideTap, "0", "0"},
+        {"typed then left", "", "8,0,8,0", Row::outsideTap, "8080", "8080"},
+        {"a value comes back when left", "8080", "", Row::outsideTap, "8080", "8080"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        changes.clear();
+        make({.text = QString::fromLatin1(r.text), .hintText = QStringLiteral("请设置端口"),
+              .inputFormatter = std::make_shared<const InputNumberFormatter>(InputNumberFormatterArgs{.decimalLimit = 0}),
+              .keepsUntouchedEmpty = true, .isShowCustomNumberKeyboard = r.end != Row::focusLoss});
+        if (!*r.text) {
+            EXPECT_EQ(hint(), QStringLiteral("请设置端口"));
+        }
+        focusIn();
+        tapKeys(QString::fromLatin1(r.keys));
+        if (r.end == Row::outsideTap) {
+            NumberKeyboardOverlay *overlay = field->follower()->overlay();
+            ASSERT_NE(overlay, nullptr);
+            QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(1300, 700));
+        } else if (r.end == Row::confirm) {
+            tapKeys("sure");
+        } else {
+            focusOut(); // no panel on this field
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), QString::fromUtf8(r.shown));
+        EXPECT_EQ(hint(), QString::fromUtf8(r.hint));
+        if (!*r.shown) {
+            EXPECT_FALSE(changes.contains(QStringLiteral("0"))) << changes.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(changes.last(), QString::fromUtf8(r.shown));
+        }
+        EXPECT_TRUE(Global::instance().overlayEntries.isEmpty());
+        delete field;
+    }
+}
+
 // The leading area is as wide as asked (or 8, less 1), whatever it holds; the trailing area holds
 // the clear button or the suffix at their widths, and is not there without either.
 TEST_F(NumberFieldTest, SideAreasKeepTheirWidths)

@@ -36,6 +36,7 @@
 #include <climits>
 #include <QImage>
 #include <QPainter>
+#include <QtMath>
 #include <QPaintEngine>
 #include <QLineEdit>
 #include <QListView>
@@ -205,6 +206,50 @@ TEST_F(ReportPages, ProductPageRankingPieAndSumRow)
     EXPECT_EQ(sums.first(), QStringLiteral("合计"));
     EXPECT_TRUE(sums.contains(INumber::formatCurrency(logic->sumTotalAmt())));
     picture(QStringLiteral("report_product_folded"));
+}
+
+// A new category list moves the chart shown to its sections (no new chart), and the section the
+// clerk touched stays touched.
+TEST_F(ReportPages, ProductPieTakesANewCategoryListInTheSameChart)
+{
+    auto *page = place(new ProductAnalysisPage(ports));
+    page->logic()->timeItem = lastTenDays();
+    ASSERT_TRUE(waitCount(kPageProductStats, 1));
+    letLand();
+    ProductAnalysisLogic *logic = page->logic();
+    const auto categories = [](const QStringList &shares) {
+        QList<ChartDetail> out;
+        for (int i = 0; i < shares.size(); ++i)
+            out << ChartDetail::fromJson(Json{{"product_type_name", QStringLiteral("分类%1").arg(i).toStdString()},
+                                              {"percentage", shares[i].toStdString()}});
+        return out;
+    };
+    logic->chartDetails.set(categories({"50%", "30%", "20%"}));
+    emit logic->rebuild();
+    settle();
+    ChartView *pie = page->pie();
+    ASSERT_NE(pie, nullptr);
+    // A touch on the second section, found by walking round the ring.
+    QPointF second;
+    for (int deg = 0; deg < 360 && second.isNull(); ++deg) {
+        const double a = qDegreesToRadians(double(deg)), r = ChartView::kHoleRadius + 8;
+        const QPointF at = pie->centre() + QPointF(r * std::cos(a), r * std::sin(a));
+        if (pie->sectionAt(at) == 1)
+            second = at;
+    }
+    ASSERT_FALSE(second.isNull());
+    pie->touch(second);
+    ASSERT_EQ(pie->touchedIndex(), 1);
+
+    logic->chartDetails.set(categories({"40%", "35%", "15%", "10%"}));
+    emit logic->rebuild();
+    settle();
+    EXPECT_EQ(page->pie(), pie) << "the chart shown takes the new list";
+    EXPECT_EQ(pie->touchedIndex(), 1);
+    EXPECT_EQ(pie->centreText(), QStringLiteral("35%"));
+    ASSERT_EQ(pie->showingSections().size(), 4);
+    EXPECT_TRUE(pie->showingSections()[1].selected);
+    EXPECT_DOUBLE_EQ(pie->showingSections()[3].value, 0.1);
 }
 
 TEST_F(ReportPages, RankingLabelsBarsAndQuantities)

@@ -60,6 +60,7 @@ void INumberKeyboardInputStateMixin::_textDidChange(const QString &text)
 {
     MineLogUtil::log(QStringLiteral("textController.text = ") + text + QStringLiteral("  lastInputText =") +
                      lastInputText);
+    panelKeyed = true;
     if (!textDidChange)
         return;
     lastInputText = textController->text();

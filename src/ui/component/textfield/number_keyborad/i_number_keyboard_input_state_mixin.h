@@ -23,6 +23,8 @@ public:
     std::optional<QString> sureText = QStringLiteral("确定");
     QString keyboardText;
     QString lastInputText;
+    // Set by every key of the panel, its confirm key included; the host clears it.
+    bool panelKeyed = false;
     QSizeF keyboardSize{360, 240};
     INoKeyboardFocusNode *focusNode = nullptr;
     ITextController *textController = nullptr;

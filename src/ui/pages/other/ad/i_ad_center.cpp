@@ -174,9 +174,13 @@ bool IAdCenter::openOnlineConsult(QString *error) const
     // The consultation may be a chat app's or a phone link: the launcher's own list decides, and
     // an address it cannot read (none configured) opens nothing.
     const QString link = getWechatKeFuInfo().second;
-    if (adLauncher())
-        return adLauncher()(link, error);
-    return Helper::launchUrlCommon(link, error);
+    if (!Helper::isLaunchableLink(link))
+        return false;
+    const bool opened = adLauncher() ? adLauncher()(link, error) : Helper::launchUrlCommon(link, error);
+    // A machine without a browser (or chat app) opens nothing: the clerk is told, not left waiting.
+    if (!opened && error && error->isEmpty())
+        *error = QStringLiteral("无法打开在线咨询，请确认电脑已安装浏览器");
+    return opened;
 }
 
 void IAdCenter::setLauncherForTest(Launcher l) { adLauncher() = std::move(l); }

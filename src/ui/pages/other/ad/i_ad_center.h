@@ -54,7 +54,8 @@ public:
     // Opens the link in the in-app web page with this title; the program's own domains get a
     // login code when one can be fetched. Defined with the web page's addresses (common_web_url.cpp).
     static void toWebView(const QString &title, const QString &url);
-    // "在线咨询": the WeChat customer-service link, through the system's URL launcher.
+    // "在线咨询": the WeChat customer-service link, through the system's URL launcher. A link the
+    // launcher refuses opens nothing quietly; one the system could not open sets error.
     bool openOnlineConsult(QString *error = nullptr) const;
     // Tests replace the system's opener.
     using Launcher = std::function<bool(const QString &link, QString *error)>;

@@ -6,6 +6,7 @@
 #include "ui/component/file_image/i_image.h"
 #include "ui/component/i_widgets/i_decorations.h"
 #include "ui/component/text/i_common_text_view.h"
+#include "ui/component/toast/i_toast.h"
 #include "ui/pages/other/ad/i_ad_center.h"
 
 #include <QApplication>
@@ -149,7 +150,14 @@ Route *HDCustomerServicePopView::show(HDCustomerServicePopArgs args)
     return iShowCommonAlert(new HDCustomerServicePopView(args), alert);
 }
 
-bool HDCustomerServicePopView::openOnlineConsult() { return IAdCenter::instance().openOnlineConsult(); }
+bool HDCustomerServicePopView::openOnlineConsult()
+{
+    QString error;
+    const bool opened = IAdCenter::instance().openOnlineConsult(&error);
+    if (!opened && !error.isEmpty())
+        IToast::showToast(error);
+    return opened;
+}
 
 void HDCustomerServicePopView::paintEvent(QPaintEvent *)
 {

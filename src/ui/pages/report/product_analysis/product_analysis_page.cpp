@@ -368,13 +368,14 @@ void ProductAnalysisPage::rebuildPie()
         _pie->show();
         return;
     }
-    // New sections get a new chart: its series are not replaced while an animation runs.
-    if (_pie) {
-        _pieLayout->removeWidget(_pie);
-        _pie->hide();
-        _pie->deleteLater();
-    }
     _pieList = list;
+    // The chart shown takes the new sections: it moves to them over its 150 ms and keeps the
+    // section the clerk touched.
+    if (_pie) {
+        _pie->setList(list);
+        _pie->show();
+        return;
+    }
     _pie = new ChartView(list, _pieBox);
     _pieLayout->addWidget(_pie, 1);
     _pie->show();

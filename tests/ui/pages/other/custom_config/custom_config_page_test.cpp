@@ -105,13 +105,36 @@ TEST_F(CustomConfigPageTest, OpensWithNothingStored)
     EXPECT_FALSE(child<ISwitcherCell>(page, "proxyOpen")->shownValue());
     EXPECT_TRUE(child<QPlainTextEdit>(page, "proxyIp")->toPlainText().isEmpty());
     EXPECT_TRUE(child<QLineEdit>(page, "proxyPort")->text().isEmpty());
-    // The port is the number row: its field hints the value an empty port falls back to.
+    // The port is the number row: an empty port shows the page's hint.
     auto *port = child<INumberInputCell>(page, "proxyPortCell");
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(port->titleView()->plainText(), QStringLiteral("端口"));
     EXPECT_EQ(port->field()->effectiveFormatter().decimalLimit(), 0);
-    EXPECT_EQ(child<QLineEdit>(page, "proxyPort")->placeholderText(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(page, "proxyPort")->placeholderText(), QStringLiteral("请设置端口"));
     EXPECT_EQ(child<QPlainTextEdit>(page, "proxyIp")->placeholderText(), QStringLiteral("请设置代理IP"));
+}
+
+// Focusing the empty port and leaving it writes no port: 保存 stores none, so the proxy rule
+// does not count a port as set.
+TEST_F(CustomConfigPageTest, AnEmptyPortLeftUntouchedStaysEmpty)
+{
+    CustomConfigPage *page = open();
+    ASSERT_NE(page, nullptr);
+    flip(page, "proxyOpen");
+    QTest::keyClicks(child<QPlainTextEdit>(page, "proxyIp"), QStringLiteral("10.0.0.1"));
+    auto *port = child<QLineEdit>(page, "proxyPort");
+    port->setFocus();
+    testkit::spin(5);
+    child<QPlainTextEdit>(page, "proxyIp")->setFocus();
+    testkit::spin(5);
+    EXPECT_EQ(port->text(), QString());
+    EXPECT_EQ(port->placeholderText(), QStringLiteral("请设置端口"));
+    EXPECT_EQ(DI::find<CustomConfigLogic>()->proxy.port, QString());
+    save(page);
+    ASSERT_TRUE(testkit::waitUntil([&] { return _nav->depth() == 1; }, 2000));
+    const ProxyIP stored = OtherStorage::getProxyIpPort();
+    EXPECT_EQ(stored.port, QString());
+    EXPECT_FALSE(Http::_proxyFor(HttpProxySetting{int(stored.open), stored.ip, stored.port}).has_value());
 }
 
 // The chosen environment is in the brand colour with its mark, the others in the read-only text

@@ -198,6 +198,30 @@ INSTANTIATE_TEST_SUITE_P(Links, HelpPopConsult,
                                            ConsultRow{"HTTPS://kf.example.com/chat", true}, ConsultRow{"", false},
                                            ConsultRow{" https://kf.example.com/chat ", false}));
 
+// On a machine where the system opens nothing for the link (no browser), the clerk is told so;
+// the card stays open for the hotline beside it.
+TEST_F(HelpPopViews, ConsultTheSystemCannotOpenIsTold)
+{
+    struct Restore {
+        ~Restore() { IAdCenter::setLauncherForTest(nullptr); }
+    } restore;
+    QStringList asked;
+    // What the system's opener answers without a browser: nothing opened, no reason given.
+    IAdCenter::setLauncherForTest([&asked](const QString &link, QString *) {
+        asked << link;
+        return false;
+    });
+    loadHelp(Json::array({Json{{"type", 3}, {"content", "在线"}, {"after_vip_pc_url", "https://kf.example.com/chat"}}}));
+    ASSERT_NE(HDCustomerServicePopView::show(), nullptr);
+    settle(300);
+    auto *view = shown<HDCustomerServicePopView>();
+    ASSERT_NE(view, nullptr);
+    click(view->consultButton());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("https://kf.example.com/chat")});
+    EXPECT_EQ(toast(), QStringLiteral("无法打开在线咨询，请确认电脑已安装浏览器"));
+    EXPECT_EQ(shown<HDCustomerServicePopView>(), view);
+}
+
 TEST_F(HelpPopViews, GroupPanelIsCentredAndClosesFromItsCorner)
 {
     cloud.setFile("/files/group_qr.png", std::string("\x89PNG-not-really", 16));

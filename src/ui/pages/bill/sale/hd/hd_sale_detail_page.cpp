@@ -361,7 +361,12 @@ QStringList HDSaleDetailPage::buttons(const Sale &sale, bool isReturn)
     return out;
 }
 
-QPair<QString, bool> HDSaleDetailPage::payText(const Sale &sale)
+namespace {
+const QString kPayDetail = QStringLiteral(" 明细");
+const QString kPayFailed = QStringLiteral("    在线账户支付失败");
+} // namespace
+
+HDSaleDetailPage::PayLine HDSaleDetailPage::payLine(const Sale &sale)
 {
     QStringList runs;
     bool failed = false;
@@ -373,12 +378,16 @@ QPair<QString, bool> HDSaleDetailPage::payText(const Sale &sale)
     if (sale.base.prepaid_amt > kDetailTolerance)
         runs << QStringLiteral("预存款") + detailMoney(sale.base.prepaid_amt);
     if (runs.isEmpty())
-        return {QStringLiteral("实收金额：￥ ") + INumber::formatCurrency(sale.base.bill_pay_amt + sale.base.prepaid_amt, 2),
-                false};
-    QString text = QStringLiteral("支付方式：") + runs.join(QStringLiteral("、")) + QStringLiteral(" 明细");
-    if (failed)
-        text += QStringLiteral("    在线账户支付失败");
-    return {text, true};
+        return {QStringLiteral("实收金额：￥ ") + INumber::formatCurrency(sale.base.bill_pay_amt + sale.base.prepaid_amt, 2)};
+    return {QStringLiteral("支付方式：") + runs.join(QStringLiteral("、")), true, failed};
+}
+
+QPair<QString, bool> HDSaleDetailPage::payText(const Sale &sale)
+{
+    const PayLine line = payLine(sale);
+    if (!line.tappable)
+        return {line.head, false};
+    return {line.head + kPayDetail + (line.failed ? kPayFailed : QString()), true};
 }
 
 bool HDSaleDetailPage::showsCreditTip(const Sale &sale)
@@ -674,18 +683,13 @@ QWidget *HDSaleDetailPage::_layoutAmtInfo()
                       1);
         QHBoxLayout *r2 = rowOf();
         r2->addWidget(big(QStringLiteral("应收金额：￥ "), b.total_amt, QStringLiteral("saleDetailShouldPay")), 1);
-        const auto pay = payText(sale);
-        QString plain = pay.first;
+        // Drawn from its parts, never cut back out of the whole text.
+        const PayLine pay = payLine(sale);
+        const QString plain = payText(sale).first;
         QLabel *payLabel = nullptr;
-        if (pay.second) {
-            const bool failed = plain.endsWith(QStringLiteral("    在线账户支付失败"));
-            QString head = plain;
-            if (failed)
-                head.chop(QStringLiteral("    在线账户支付失败").size());
-            head.chop(QStringLiteral(" 明细").size());
-            payLabel = detailTapLabel(detailHtml(head, QStringLiteral(" 明细"),
-                                                     failed ? QStringLiteral("    在线账户支付失败") : QString()),
-                                          [this] { tapPayRecords(); }, w);
+        if (pay.tappable) {
+            payLabel = detailTapLabel(detailHtml(pay.head, kPayDetail, pay.failed ? kPayFailed : QString()),
+                                      [this] { tapPayRecords(); }, w);
             payLabel->setObjectName(QStringLiteral("saleDetailPayRecords"));
             payLabel->setFont(detailFont());
         } else {

@@ -98,6 +98,13 @@ public:
     static QWidget *refundingTag(QWidget *tag, QWidget *parent);
     // The payment text and whether it opens the payment pop-up.
     static QPair<QString, bool> payText(const Sale &sale);
+    // The pay line's parts: the runs (or the paid sum) and whether " 明细" and the failure note follow.
+    struct PayLine {
+        QString head;
+        bool tappable = false;
+        bool failed = false;
+    };
+    static PayLine payLine(const Sale &sale);
     static bool showsCreditTip(const Sale &sale);
 
     SaleListDetailLogic *logic() const { return _logic; }

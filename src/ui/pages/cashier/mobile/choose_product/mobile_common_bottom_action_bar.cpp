@@ -24,7 +24,7 @@ QFont barFont(int px, bool medium = false)
     QFont f(TextSet::textFontFamily());
     f.setPixelSize(px);
     if (medium)
-        f.setWeight(QFont::DemiBold);
+        f.setWeight(QFont::Medium);
     return f;
 }
 
@@ -86,8 +86,10 @@ void BarAmountLine::setParts(const QString &lead, const QString &value)
 
 int BarAmountLine::naturalWidth() const
 {
-    return QFontMetrics(barFont(14)).horizontalAdvance(_lead) + QFontMetrics(barFont(20, true)).horizontalAdvance(_value);
+    return QFontMetrics(barFont(14)).horizontalAdvance(_lead) + QFontMetrics(valueFont()).horizontalAdvance(_value);
 }
+
+QFont BarAmountLine::valueFont() { return barFont(20, true); }
 
 double BarAmountLine::scale() const
 {
@@ -103,7 +105,7 @@ void BarAmountLine::paintEvent(QPaintEvent *)
     const double k = scale();
     p.translate(0, height() / 2.0);
     p.scale(k, k);
-    const QFont lead = barFont(14), value = barFont(20, true);
+    const QFont lead = barFont(14), value = valueFont();
     p.setPen(IColors::c_assist_orange());
     const QFontMetrics lm(lead), vm(value);
     const int base = (vm.ascent() - vm.descent()) / 2;

@@ -46,6 +46,8 @@ public:
     int naturalWidth() const;
     // 1 while the line fits, else the factor that makes it fit.
     double scale() const;
+    // The amount's font: larger than the sign, in medium weight.
+    static QFont valueFont();
 
 protected:
     void paintEvent(QPaintEvent *) override;

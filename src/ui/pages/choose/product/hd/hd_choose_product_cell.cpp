@@ -207,6 +207,35 @@ QRect HDChooseProductCell::detailRect(const QSize &tile) const
     return QRect(left - 4, tile.height() / 2 - fm.height() / 2 - 4, w2 + 8, fm.height() + 8);
 }
 
+QRectF HDChooseProductCell::pictureRect(const QRect &tile)
+{
+    // The text column ends at the tile's last pixel (right()), as it is painted.
+    const double room = tile.right() - tile.left() - kTextRoom - 2.0 * kCellPad;
+    const double side = std::max(0.0, std::min(double(tile.height()), room));
+    return QRectF(tile.left(), tile.top() + (tile.height() - side) / 2, side, side);
+}
+
+HDChooseProductCell::Shown HDChooseProductCell::shown(const QRect &rect) const
+{
+    const QRectF pic = pictureRect(rect);
+    Shown out;
+    // The text column starts past the picture's full width: the picture's square, not its tint.
+    const double left = rect.left() + pic.width();
+    out.text = QRectF(left + kCellPad, rect.top() + kCellPad, std::max(0.0, rect.right() - left - 2 * kCellPad),
+                      rect.height() - 2 * kCellPad);
+    const ChooseProductLogic *c = logic();
+    for (const QList<MarkedRun> &line : markedTextRuns(_row.name, c ? c->searchText : QString(), cellFont(15, true),
+                                                       out.text.width(), nameMaxLines()))
+        for (const MarkedRun &run : line)
+            out.name += run.text;
+    if (showsStockLine())
+        out.stock = QFontMetricsF(cellFont(13)).elidedText(stockText(), Qt::ElideRight, out.text.width());
+    const QString price = priceText();
+    if (!price.isEmpty())
+        out.price = QFontMetricsF(cellFont(17, true)).elidedText(price, Qt::ElideRight, out.text.width());
+    return out;
+}
+
 void HDChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaintTarget) const
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -216,10 +245,10 @@ void HDChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaint
     outline.addRoundedRect(box, 8, 8);
     p.fillPath(outline, Qt::white);
 
-    // Picture: a square of the tile height; the product's first character on a tint until a
-    // picture is shown.
-    const double side = _height;
-    const QRectF pic(rect.left(), rect.top(), side, side);
+    // Picture: a square of the tile height, narrower where the text would lose its room; the
+    // product's first character on a tint until a picture is shown.
+    const QRectF pic = pictureRect(rect);
+    const double side = pic.width();
     {
         p.save();
         p.setClipPath(outline);
@@ -234,8 +263,7 @@ void HDChooseProductCell::paint(QPainter &p, const QRect &rect, QWidget *repaint
     }
 
     const ChooseProductLogic *c = logic();
-    const QRectF text(pic.right() + kCellPad, rect.top() + kCellPad, std::max(0.0, rect.right() - pic.right() - 2 * kCellPad),
-                      rect.height() - 2 * kCellPad);
+    const QRectF text = shown(rect).text;
     const QFont nameFont = cellFont(15, true);
     const bool stock = showsStockLine();
     paintMarkedText(p, text, _row.name, c ? c->searchText : QString(), nameFont, IColors::c_text_black(),

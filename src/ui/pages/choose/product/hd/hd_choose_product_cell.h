@@ -36,6 +36,19 @@ public:
     // What the bubble of a covered tile says: label, activity name, state.
     QStringList activityBubble() const;
 
+    // The least width of the text column beside the picture: an ordinary name, its stock line and
+    // its price read whole in it.
+    static constexpr int kTextRoom = 120;
+    // The picture: a square of the tile height at the left, narrower where the tile is too narrow
+    // to leave the text column its room (centred on the tile's height then).
+    static QRectF pictureRect(const QRect &tile);
+    // What a tile of that size shows, as painted: the text column and its lines after cutting.
+    struct Shown {
+        QRectF text;
+        QString name, stock, price;
+    };
+    Shown shown(const QRect &rect) const;
+
     // repaintTarget: repainted when the tile's web picture arrives.
     void paint(QPainter &p, const QRect &rect, QWidget *repaintTarget = nullptr) const;
     // Where "详情" is painted on a covered tile, relative to the tile.

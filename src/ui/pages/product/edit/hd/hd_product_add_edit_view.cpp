@@ -425,11 +425,9 @@ void ProductPriceView::rebuildSection()
         }
         return;
     }
-    // One line that never wraps, each field the editor's cell width: a window narrower than the
-    // line scrolls the form sideways.
-    auto *row = new QHBoxLayout(_body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(int(l->spacingWidth()));
+    // Each field the editor's cell width, wrapping as the base cells do: a window narrower than
+    // the three fields shows the last one on the next line, never beyond the edge.
+    auto *row = new EditFlowLayout(_body, int(l->spacingWidth()), 12);
     const PrcItem &p = rows.first();
     RowFields f;
     auto addField = [&](EditLevel level, const QString &title, const QString &text) {
@@ -449,7 +447,6 @@ void ProductPriceView::rebuildSection()
     f.member = addField(EditLevel::member, QStringLiteral("会员价"), editPrice(p.custom_prc2));
     if (pur)
         f.purchase = addField(EditLevel::purchase, QStringLiteral("进货价"), editPrice(p.pur_prc.value_or(0)));
-    row->addStretch(1);
     _rows << f;
 }
 

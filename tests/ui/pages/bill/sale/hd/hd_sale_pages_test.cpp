@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QTextDocument>
 #include <QCheckBox>
 #include <QStyleOptionButton>
 #include <QListView>
@@ -618,6 +619,48 @@ TEST_F(HDSaleDetailTest, AmountLabelsKeepTheirCurrencySignAndTheAmountStandsOut)
                   label->font().pixelSize() > 0 ? label->font().pixelSize() : label->font().pointSizeF());
         EXPECT_TRUE(amount->styleSheet().contains(IColors::c_main_default().name(), Qt::CaseInsensitive));
         EXPECT_TRUE(label->styleSheet().isEmpty());
+    }
+}
+
+// The pay line as the clerk reads it: each run once, " 明细" once, and the failure note after it,
+// also for a failed online payment.
+TEST_F(HDSaleDetailTest, PayLineReadsEachPartOnce)
+{
+    auto *page = new HDSaleDetailPage(logic, false, window.get());
+    page->resize(844, 700);
+    page->show();
+    const struct {
+        const char *what;
+        QList<std::tuple<const char *, double, const char *, int>> records;
+    } cases[] = {
+        {"paid", {{"现金", 10.0, "", 0}}},
+        {"failed online", {{"现金", 10.0, "", 0}, {"微信", 5.0, "8888", 5}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Sale sale = hdDetailSale("SALE", "NORMAL", 0, 1);
+        for (const auto &[acct, amt, code, status] : c.records) {
+            PayRecord p;
+            p.acct_name = QString::fromUtf8(acct);
+            p.amt = amt;
+            p.pay_code = QString::fromUtf8(code);
+            p.pay_status = status;
+            sale.pay_records << p;
+        }
+        logic->isReturn = false;
+        logic->currentSale.set(sale);
+        settle();
+        QLabel *pay = nullptr;
+        for (QLabel *l : page->findChildren<QLabel *>(QStringLiteral("saleDetailPayRecords")))
+            if (l->isVisible())
+                pay = l;
+        ASSERT_NE(pay, nullptr);
+        QTextDocument shown;
+        shown.setHtml(pay->text());
+        const QString read = shown.toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
+        EXPECT_EQ(read, HDSaleDetailPage::payText(sale).first);
+        EXPECT_EQ(read.count(QStringLiteral("明细")), 1) << read.toStdString();
+        EXPECT_LE(pay->sizeHint().width(), pay->width()) << "the whole line fits its place";
     }
 }
 

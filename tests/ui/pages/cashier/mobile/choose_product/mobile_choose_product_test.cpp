@@ -536,6 +536,8 @@ TEST_F(MobileChooser, BottomBarBadgeAmountsAndDifference)
     settle();
     ASSERT_NE(bar->amountLine(), nullptr);
     EXPECT_DOUBLE_EQ(bar->amountLine()->scale(), 1.0);
+    EXPECT_EQ(BarAmountLine::valueFont().weight(), QFont::Medium); // medium, not semi-bold
+    EXPECT_EQ(BarAmountLine::valueFont().pixelSize(), 20);
     // A long amount shrinks as a whole to the line's width; a short one keeps its size.
     const struct {
         const char *value;

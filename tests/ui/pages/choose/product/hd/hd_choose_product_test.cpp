@@ -265,23 +265,30 @@ TEST_F(HDChooseProduct, TypingReloadsOnceAfterAPauseAndEnterAtOnce)
     EXPECT_EQ(page->panel()->findChild<ICustomButton *>(QStringLiteral("chooseAddProduct")), nullptr); // never on sale
 }
 
-TEST_F(HDChooseProduct, PictureIsTheSquareOfTheTileHeight)
+// The picture is the square of the tile height where the tile leaves the text column its room;
+// on a narrower tile the square gives way (centred on the height) so the text keeps that room.
+TEST_F(HDChooseProduct, PictureIsTheSquareOfTheTileHeightWhereTheTextKeepsItsRoom)
 {
     // Drawn without a picture: the tinted square with the first character, then the text's margin.
     ProductTransItem row;
     row.name = QStringLiteral("苹果");
-    const QSize tiles[] = {{338, 180}, {230, 180}, {220, 160}, {700, 90}};
-    for (const QSize &tile : tiles) {
+    const struct {
+        QSize tile;
+        int side;
+    } tiles[] = {{{338, 180}, 180}, {{321, 180}, 180}, {{310, 180}, 169}, {{230, 180}, 89}, {{220, 160}, 79}, {{700, 90}, 90}};
+    for (const auto &k : tiles) {
+        const QSize tile = k.tile;
         QImage img(tile, QImage::Format_ARGB32);
         img.fill(Qt::white);
         QPainter p(&img);
         HDChooseProductCell(tile.height(), BillType::sale, false, false, row).paint(p, img.rect());
         p.end();
-        const int side = tile.height();
+        const int side = k.side, top = (tile.height() - side) / 2;
         const QString at = QStringLiteral("%1x%2").arg(tile.width()).arg(tile.height());
-        EXPECT_EQ(img.pixelColor(side - 4, side / 2), IColors::c_sub_background()) << at.toStdString();
-        EXPECT_EQ(img.pixelColor(side / 2, side - 4), IColors::c_sub_background()) << at.toStdString();
-        EXPECT_EQ(img.pixelColor(side + 4, side / 2), QColor(Qt::white)) << at.toStdString();
+        EXPECT_EQ(HDChooseProductCell::pictureRect(img.rect()).width(), side) << at.toStdString();
+        EXPECT_EQ(img.pixelColor(side - 4, top + side / 2), IColors::c_sub_background()) << at.toStdString();
+        EXPECT_EQ(img.pixelColor(side / 2, top + side - 4), IColors::c_sub_background()) << at.toStdString();
+        EXPECT_EQ(img.pixelColor(side + 4, top + side / 2), QColor(Qt::white)) << at.toStdString();
     }
 }
 

@@ -366,10 +366,10 @@ TEST_F(HDProductEditScreens, PricesShowTheirDecimalRoundedToThePriceDecimals)
     }
 }
 
-// The three prices of single-unit goods stand on one line, each the editor's cell width apart by
-// its spacing; where the window is narrower the form scrolls sideways, and the base cells still
-// wrap at the visible width.
-TEST_F(HDProductEditScreens, ThePriceFieldsStandOnOneLineThatScrollsSideways)
+// The three prices of single-unit goods stand in a row, each the editor's cell width apart by its
+// spacing, and wrap where the window is narrower: every price, the purchase price included, lies
+// inside the window with no sideways scroll, and the base cells wrap at the visible width.
+TEST_F(HDProductEditScreens, ThePriceFieldsWrapInsideTheWindow)
 {
     HDProductAddPage *page = openAdd();
     ASSERT_NE(page, nullptr);
@@ -393,22 +393,22 @@ TEST_F(HDProductEditScreens, ThePriceFieldsStandOnOneLineThatScrollsSideways)
         auto at = [content](QWidget *w) { return w->mapTo(content, QPoint(0, 0)); };
         for (int i = 0; i < fields.size(); ++i) {
             EXPECT_EQ(fields[i]->width(), cell) << i;
-            EXPECT_EQ(at(fields[i]).y(), at(fields[0]).y()) << i;
-            if (i > 0) {
+            EXPECT_LE(at(fields[i]).x() + cell, scroll->viewport()->width()) << i;
+            if (i == 0)
+                continue;
+            if (at(fields[i]).y() == at(fields[i - 1]).y()) {
                 EXPECT_EQ(at(fields[i]).x(), at(fields[i - 1]).x() + cell + gap) << i;
+            } else {
+                // A new line, under the one before, at the line's start.
+                EXPECT_GT(at(fields[i]).y(), at(fields[i - 1]).y()) << i;
+                EXPECT_EQ(at(fields[i]).x(), at(fields[0]).x()) << i;
             }
         }
-        // The bar reaches the purchase price's right edge.
-        const int lineEnd = at(fields.last()).x() + cell;
-        QScrollBar *bar = scroll->horizontalScrollBar();
-        EXPECT_GE(bar->maximum() + scroll->viewport()->width(), lineEnd);
-        EXPECT_EQ(bar->maximum() > 0, lineEnd > scroll->viewport()->width());
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         for (QWidget *c : page->form()->baseCells())
             EXPECT_LE(c->mapTo(content, QPoint(c->width(), 0)).x(), scroll->viewport()->width());
     }
     pagetest::shootBothSizes(window.get(), main, QStringLiteral("product_edit_price_line"));
-    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
-    shoot(window.get(), QStringLiteral("product_edit_price_line_scrolled.png"));
 }
 
 TEST_F(HDProductEditScreens, ClothingMerchantsPickAttributeValues)
