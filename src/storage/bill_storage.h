@@ -1,6 +1,7 @@
 #pragma once
 // Suspended sales and the cashier's small device settings.
 #include "common/utils/json_types.h"
+#include "storage/storage.h"
 #include "storage/store_keys.h"
 
 #include <QString>
@@ -9,7 +10,7 @@ class BillStorage {
 public:
     // {"list": [sale, ...]} of the current merchant and user.
     static Json getWaitFinishSale();
-    static void saveWaitFinishSale(const Json &map);
+    static StoreWrite saveWaitFinishSale(const Json &map);
     static void clearWaitFinishSale();
     static QString getCashierChooseProductWay();
     static void saveCashierChooseProductWay(const QString &way);

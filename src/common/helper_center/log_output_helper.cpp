@@ -1,6 +1,7 @@
 #include "common/helper_center/log_output_helper.h"
 
 #include "common/helper_center/windows_cfg_helper.h"
+#include "common/utils/checked_file.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
@@ -23,16 +24,11 @@ LogState &state()
     return *s;
 }
 
+// An append that does not arrive whole (a full disk) is taken back: the old log stays as it was.
 QString appendToFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return f.errorString();
-    if (f.write(bytes) != bytes.size())
-        return f.errorString();
-    if (!f.flush())
-        return f.errorString();
-    return QString();
+    const FileWriteResult r = CheckedFile::append(path, bytes);
+    return r ? QString() : r.error;
 }
 
 void deferFlush()

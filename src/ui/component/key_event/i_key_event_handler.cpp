@@ -1,4 +1,5 @@
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "common/utils/mono_clock.h"
 
 #include "common/helper_center/helper.h"
 #include "common/helper_center/process_state.h"
@@ -44,7 +45,8 @@ State &st()
     return s;
 }
 
-qint64 nowMs() { return st().clock ? st().clock() : QDateTime::currentMSecsSinceEpoch(); }
+// Key gaps are intervals: on the monotonic clock, never the PC's.
+qint64 nowMs() { return st().clock ? st().clock() : MonoClock::nowMs(); }
 
 QString typeName(KeyEventHandlerType t) { return enumName(t); }
 

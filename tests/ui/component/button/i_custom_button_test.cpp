@@ -1,4 +1,5 @@
 #include "ui/component/button/i_custom_button.h"
+#include "common/utils/mono_clock.h"
 #include "ui/component/file_image/i_image.h"
 #include "common/utils/i_date_time.h"
 
@@ -98,10 +99,12 @@ protected:
     void SetUp() override
     {
         IDateTime::setClockForTest([this] { return QDateTime::fromMSecsSinceEpoch(now); });
+        MonoClock::holdForTest(); // the taps are exactly as far apart as a case says
     }
     void TearDown() override { IDateTime::setClockForTest({}); }
     void tapAt(ICustomButton &b, qint64 at)
     {
+        MonoClock::advanceForTest(at - now);
         now = at;
         QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));
     }
