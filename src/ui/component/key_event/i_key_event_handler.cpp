@@ -302,7 +302,14 @@ void IKeyEventHandlerBinding::callScanCodeFunction(const QString &code)
     cb(code);
 }
 
-void IKeyEventHandlerBinding::setClockForTest(std::function<qint64()> clock) { st().clock = std::move(clock); }
+void IKeyEventHandlerBinding::setClockForTest(std::function<qint64()> clock)
+{
+    State &s = st();
+    s.clock = std::move(clock);
+    // Times read from the clock before mean nothing on the new one.
+    s.lastKeyTime.reset();
+    s.lastExecutionTime.reset();
+}
 
 void IKeyEventHandlerBinding::resetForTest()
 {

@@ -189,6 +189,8 @@ TEST_F(CashierFixture, TakingBackReloadsTheGoodsOrKeepsTheStoredSale)
         const double storedTotal = base().total_amt;
         logic->addWaitFinishSale();
         ASSERT_EQ(logic->waitFinishSales().size(), 1);
+        // Its "挂单成功" comes once the store is written: before the toast this case reads.
+        ASSERT_TRUE(testkit::waitUntil([] { return toast() == QStringLiteral("挂单成功"); }));
         demo.install(cloud);
         if (row.reply)
             row.reply(cloud);
