@@ -306,9 +306,14 @@ void IKeyEventHandlerBinding::setClockForTest(std::function<qint64()> clock)
 {
     State &s = st();
     s.clock = std::move(clock);
-    // Times read from the clock before mean nothing on the new one.
+    // Times read from the clock before mean nothing on the new one, and the keys gathered under
+    // them would be joined to the next key as if it came straight after them.
     s.lastKeyTime.reset();
+    s.lastKeyStamp = 0;
     s.lastExecutionTime.reset();
+    s.lastExecutionStamp = 0;
+    s.buffer.clear();
+    s.asciiBuffer.clear();
 }
 
 void IKeyEventHandlerBinding::resetForTest()
