@@ -94,9 +94,9 @@ TEST_F(CashierFixture, ASuspendedSaleTheDiskRefusesIsNotToldAsSavedAndLosesNothi
     putCart({cashierLine(3002, 1, 3.5)});
     logic->addWaitFinishSale();
     ASSERT_EQ(logic->waitFinishSales().size(), 2);
-    testkit::spin(Storage::kFlushDelayMs + 200); // the write has been tried and refused
+    // The write has been tried and refused (its completion ran with it).
+    ASSERT_TRUE(testkit::waitUntil([] { return Storage::lastFailureWasDiskFull(); }));
     EXPECT_NE(toast(), QStringLiteral("挂单成功"));
-    EXPECT_TRUE(Storage::lastFailureWasDiskFull());
 
     // The program ends while the disk is full, and starts again.
     DI::reset();
