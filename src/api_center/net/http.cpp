@@ -271,6 +271,12 @@ QString downloadWriteFailedText(const FileWriteResult &w)
     return (w.diskFull ? QStringLiteral("磁盘空间不足，写文件失败 ") : QStringLiteral("写文件失败 ")) + w.error;
 }
 
+// What the caller shows for it: a full disk in its own words, not as a service fault.
+QString downloadWriteFailedShown(const FileWriteResult &w, const QString &otherwise)
+{
+    return w.diskFull ? QStringLiteral("磁盘空间不足，文件保存失败，请清理磁盘后重试") : otherwise;
+}
+
 // A post that goes once is never put on a connection kept alive from an earlier call: the server
 // closes one that sat idle past its keep-alive time, and on a busy till that close can still be
 // on its way when the post is written. The post then ends unanswered and unsent (the body refuses
@@ -748,7 +754,7 @@ public:
         dl->digest.addData(bytes);
         if (const FileWriteResult w = CheckedFile::write(*dl->file, bytes); !w) {
             dl->file->cancelWriting();
-            failWithRequestError(downloadWriteFailedText(w) + QLatin1Char(',') + url);
+            failWithRequestError(downloadWriteFailedText(w) + QLatin1Char(',') + url, downloadWriteFailedShown(w, kUnavailable));
             return;
         }
         // The whole is announced only once the end was checked (onDownloadFinished).
@@ -803,7 +809,7 @@ public:
         // Only a file that holds every byte received takes the name.
         const qint64 size = dl->wireReceived;
         if (const FileWriteResult w = CheckedFile::commit(*dl->file, size, true); !w) {
-            failWithRequestError(downloadWriteFailedText(w) + QLatin1Char(',') + url);
+            failWithRequestError(downloadWriteFailedText(w) + QLatin1Char(',') + url, downloadWriteFailedShown(w, kUnavailable));
             return;
         }
         if (dl->wireTotal > 0)
