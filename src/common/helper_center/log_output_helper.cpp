@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -15,6 +16,9 @@ namespace {
 struct LogState {
     bool writing = false;
     QFuture<QString> pending; // the running append; its result is an error text or empty
+    // Tells the end of the running append; goes with shutdown, so an append of the log that ended
+    // is never taken for one of the next (that would let two appends run at once).
+    QPointer<QObject> watcher;
 };
 
 LogState &state()
@@ -112,6 +116,7 @@ void LogOutputHelper::_flushBuffer()
     const QString path = _logFile;
     s.pending = QtConcurrent::run([path, text] { return appendToFile(path, text); });
     auto *watcher = new QFutureWatcher<QString>();
+    s.watcher = watcher;
     QObject::connect(watcher, &QFutureWatcher<QString>::finished, watcher, [watcher] {
         LogState &st = state();
         const QString error = watcher->result();
@@ -147,6 +152,7 @@ void LogOutputHelper::shutdown()
     if (s.pending.isRunning())
         s.pending.waitForFinished();
     MineLogUtil::setRecordSink({});
+    delete s.watcher.data();
     s = LogState();
     _logFile.clear();
     _logBuffer.clear();
