@@ -125,6 +125,13 @@
 
 namespace {
 
+// What the clerk reads when a store write did not reach the disk.
+QString storeWriteFailedText()
+{
+    return Storage::lastFailureWasDiskFull() ? QStringLiteral("磁盘空间不足，保存失败，请清理磁盘后重试")
+                                             : QStringLiteral("保存失败，磁盘空间不足或没有写入权限");
+}
+
 const QString kSecondScreenArg = QStringLiteral("multi_window");
 
 QString storedToken(const Json &stored)
@@ -370,7 +377,7 @@ void installProgramSources()
     hooks.showToast = [](const QString &message) { IToast::showToast(message); };
     // WeChat's own refusals ("请安装微信", a missing mini-program id) are the clerk's to read.
     // Every store write that does not reach the disk is told here, once for each failed write.
-    Storage::setWriteFailedHandler([] { FrameworkHooks::callShowToast(QStringLiteral("保存失败，磁盘空间不足或没有写入权限")); });
+    Storage::setWriteFailedHandler([] { FrameworkHooks::callShowToast(storeWriteFailedText()); });
     WxApi::setToastHook([](const QString &text) { IToast::showToast(iTr(text)); });
     // A picture shared by its address is downloaded by the file helper and passed through the
     // picture compressor, as every other picture is.

@@ -12,7 +12,7 @@ const QString kPermission = QStringLiteral("userPermission");
 } // namespace
 
 Json BillStorage::getWaitFinishSale() { return Storage::getMap(storeKey(BillCfgKey::waitFinishSale).bound()); }
-void BillStorage::saveWaitFinishSale(const Json &map) { Storage::setMap(storeKey(BillCfgKey::waitFinishSale).bound(), map); }
+StoreWrite BillStorage::saveWaitFinishSale(const Json &map) { return Storage::setMap(storeKey(BillCfgKey::waitFinishSale).bound(), map); }
 
 void BillStorage::clearWaitFinishSale()
 {

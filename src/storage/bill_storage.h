@@ -1,6 +1,7 @@
 #pragma once
 // Suspended sales and the cashier's small device settings.
 #include "common/utils/json_types.h"
+#include "storage/storage.h"
 #include "storage/store_keys.h"
 
 #include <QString>
@@ -9,7 +10,7 @@ class BillStorage {
 public:
     // {"list": [sale, ...]} of the current merchant and user.
     static Json getWaitFinishSale();
-    static void saveWaitFinishSale(const Json &map);
+    static StoreWrite saveWaitFinishSale(const Json &map);
     // Removes the current merchant and user's list (and a list an earlier version left for the
     // whole machine): call it while the sign-in is still stored.
     static void clearWaitFinishSale();

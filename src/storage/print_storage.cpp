@@ -177,10 +177,10 @@ PrintContentItem::PrintContentItem(PrintContentKey k, const QString &t)
 
 PrinterDevice PrintStorage::getSettingPrinter(PrintType type) { return PrinterDevice::fromJson(Storage::getMap(printerKey(type))); }
 
-void PrintStorage::saveSettingPrinter(const Json &device, PrintType type)
+StoreWrite PrintStorage::saveSettingPrinter(const Json &device, PrintType type)
 {
     MineLogUtil::log(QStringLiteral("存储已连接的蓝牙：") + QString::fromStdString(device.dump()));
-    Storage::setMap(printerKey(type), device);
+    return Storage::setMap(printerKey(type), device);
 }
 
 void PrintStorage::saveLastConnectedBluetooth(const Json &device)

@@ -109,7 +109,7 @@ struct PrintContentItem {
 class PrintStorage {
 public:
     static PrinterDevice getSettingPrinter(PrintType type);
-    static void saveSettingPrinter(const Json &device, PrintType type);
+    static StoreWrite saveSettingPrinter(const Json &device, PrintType type);
     static void saveLastConnectedBluetooth(const Json &device);
     // The stored device list without entries whose name or address is empty.
     static Json getAllBoundedBlueDeviceList();

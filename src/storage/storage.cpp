@@ -4,6 +4,7 @@
 #include "common/helper_center/process_state.h"
 
 #include "common/utils/check.h"
+#include "common/utils/checked_file.h"
 #include "common/utils/mine_log_util.h"
 #include "common/utils/utf8_text.h"
 #include "storage/store_protect.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <atomic>
@@ -70,6 +70,7 @@ struct FileJob {
     std::map<std::string, std::optional<Json>> kept;
     // Set by the writer before `done`.
     bool written = false;
+    bool diskFull = false;
     QString error;
     std::atomic<bool> done{false};
 };
@@ -94,6 +95,7 @@ struct State {
     // the file: what a failed write can go back to.
     std::map<std::string, std::optional<Json>> fileKept;
     std::function<void()> writeFailed;
+    bool lastFailureDiskFull = false;
     // The write under way on the writer's thread, and whether more came in meanwhile.
     std::shared_ptr<FileJob> inFlight;
     std::thread writer;
@@ -196,15 +198,12 @@ std::shared_ptr<FileJob> takeFile(State &s)
 void writeFile(FileJob &job)
 {
     QDir().mkpath(job.folder);
-    QSaveFile f(job.path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        job.error = QStringLiteral("Storage: cannot open ") + job.path + QStringLiteral(": ") + f.errorString();
-        return;
-    }
     const std::string text = job.file.dump(-1, ' ', false, Json::error_handler_t::replace);
-    f.write(text.data(), qint64(text.size()));
-    if (!f.commit()) {
-        job.error = QStringLiteral("Storage: cannot write ") + job.path + QStringLiteral(": ") + f.errorString();
+    // Synced and counted before it replaces the old file: a full disk leaves that file whole.
+    const FileWriteResult r = CheckedFile::replace(job.path, QByteArray::fromStdString(text), true);
+    if (!r) {
+        job.error = QStringLiteral("Storage: ") + r.error;
+        job.diskFull = r.diskFull;
         return;
     }
     job.written = true;
@@ -215,6 +214,8 @@ void finishFile(State &s, FileJob &job)
     if (!job.error.isEmpty())
         MineLogUtil::log(job.error, QString(), true);
     const bool ok = job.written && job.complete;
+    if (!ok)
+        s.lastFailureDiskFull = job.diskFull;
     if (!job.written) {
         // The file still holds what it held before this job: its kept values are the older ones.
         for (auto &[key, value] : job.kept)
@@ -565,6 +566,8 @@ void Storage::keepFileValueOnFailure(const StoreWrite &w, std::function<void()> 
 
 void Storage::setWriteFailedHandler(std::function<void()> handler) { st().writeFailed = std::move(handler); }
 
+bool Storage::lastFailureWasDiskFull() { return st().lastFailureDiskFull; }
+
 bool Storage::flush() { return flushNow(st()); }
 
 QString Storage::folder()
@@ -591,6 +594,7 @@ void Storage::resetForTest()
     s.sealedCache.clear();
     s.pending.clear();
     s.fileKept.clear();
+    s.lastFailureDiskFull = false;
 }
 
 void installCommonStore()

@@ -62,6 +62,8 @@ public:
     // Runs once for each flush that could not write the file (full disk, no permission): the one
     // place that tells the clerk. Unset: the failure is only logged.
     static void setWriteFailedHandler(std::function<void()> handler);
+    // Whether the last write that failed found the disk full (rather than, say, no permission).
+    static bool lastFailureWasDiskFull();
 
     // The key under which `key` is stored for the current merchant (cid) and/or user (uid).
     static QString storeKeyBind(const QString &key, bool cid = false, bool uid = false);

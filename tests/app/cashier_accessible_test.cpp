@@ -3,6 +3,7 @@
 // No button of either can take the keyboard's focus: the scanner types into the window, and its
 // Enter must never press a focused button.
 #include "frame_flow_fixture.h"
+#include "common/utils/mono_clock.h"
 
 #include "accessible_tree.h"
 #include "rebuilds.h"
@@ -66,6 +67,7 @@ TEST_F(CashierAccessible, CashierAndCollectViewNameTheirControls)
     // 收款 pressed the way an assistive tool presses it opens the collect view, a dialog.
     ASSERT_NE(collect->actionInterface(), nullptr);
     now = now.addSecs(5);
+    MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
     collect->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     HDCollectMoneyView *view = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (view = shown<HDCollectMoneyView>()) != nullptr; }));

@@ -306,7 +306,9 @@ TEST_P(CashierFlow, SuspendedSalesGoAsideAndComeBackFromTheList)
     EXPECT_LT(firstTotal, 4.0);
     press(Qt::Key_F4);
     ASSERT_TRUE(testkit::waitUntil([this] { return lines() == 0; }));
-    EXPECT_TRUE(toasts.contains(QStringLiteral("挂单成功"))) << toasts.join(QLatin1Char('|')).toStdString();
+    // Told once the suspended sale is on the disk.
+    EXPECT_TRUE(testkit::waitUntil([this] { return toasts.contains(QStringLiteral("挂单成功")); }))
+        << toasts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(logic()->discountLogic->discountType, DiscountType::none);
     scanInto(kCashierFlowTea, 1);
     press(Qt::Key_F4);

@@ -3,6 +3,7 @@
 // for a scan payment, scanning the customer's code again) every 60 to 300 ms until the next sale
 // has started. The sandbox counts the creates: one per sale, one bill, on every payment way.
 #include "frame_flow_fixture.h"
+#include "common/utils/mono_clock.h"
 
 #include "ui/component/textfield/number_keyborad/i_number_keyboard_view.h"
 #include "ui/pages/cashier/common/model/cashier_logic.h"
@@ -57,6 +58,7 @@ protected:
         if (!w || !w->isVisible())
             return;
         now = now.addSecs(2);
+        MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
         QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
     }
     void pressEnter()

@@ -4,6 +4,7 @@
 // overlays); only the devices (printer, drawer, speech, scale, second screen) are recorded. Flows open a tab of the menu and
 // tap through it like a person, well apart so no debounce swallows a tap.
 #include "../ui/mainstay/frame_fixture.h"
+#include "common/utils/mono_clock.h"
 
 #include "api_center/api/api_hooks.h"
 #include "app/main_app.h"
@@ -177,6 +178,7 @@ protected:
     {
         ASSERT_NE(w, nullptr);
         now = now.addSecs(5);
+        MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
         QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
         testkit::spin(30);
     }

@@ -6,6 +6,7 @@
 // that went before it (the sanitizer run reports such a touch as a use of freed memory).
 #include "frame_flow_fixture.h"
 
+#include "common/utils/checked_file.h"
 #include "storage/bill_storage.h"
 
 #include "ui/component/refresh/i_common_refresher.h"
@@ -22,6 +23,7 @@
 #include "ui/component/i_widgets/i_check_box.h"
 #include "ui/pages/user_center/user/login_register/common/view/login_text_field.h"
 #include "ui/pages/user_center/user/login_register/hd/hd_login_view.h"
+#include "ui/pages/user_center/user/change_shifts/hd_change_shifts_view.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -239,4 +241,34 @@ TEST_F(LogOutFlow, WholeSessionThenLogOutWhileSavingAndSignInAgain)
     // The second session builds its own pages and controllers, the orders tab among them.
     openEveryTab(QStringLiteral("second"));
     openSaleBeside();
+}
+
+// "交接班并退出" on a full disk: the hand-over reaches the cloud once and the client signs out,
+// and the clerk reads on the sign-in page that the store could not be saved.
+TEST_F(LogOutFlow, HandOverOnAFullDiskTellsTheFailedSave)
+{
+    openMainWindow(kFlowWindow);
+    ASSERT_NE(frame(), nullptr);
+    tapInside(frame()->tailing()->userArea());
+    HDMainstayPopupView *account = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (account = onTop<HDMainstayPopupView>()) != nullptr; }));
+    auto *last = qobject_cast<ICustomButton *>(account->lastButton());
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->label().text, QStringLiteral("交接班")) << "the demo shop hands shifts over";
+    tap(last);
+    HDChangeShiftsView *shifts = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] { return (shifts = shown<HDChangeShiftsView>()) != nullptr; })) << askedPaths();
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/v1/system/operator/shift/query/nofinish") > 0; }));
+    settle();
+    shoot(QStringLiteral("hand_over"));
+
+    const QString told = QStringLiteral("磁盘空间不足，保存失败，请清理磁盘后重试");
+    CheckedFile::setSpaceLeftForTest(0);
+    tap(shifts->finishButton());
+    ASSERT_TRUE(waitTop(QStringLiteral("/login_register"))) << topName().toStdString() << " " << askedPaths();
+    EXPECT_TRUE(testkit::waitUntil([&] { return toasts.contains(told); })) << toasts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(toastText(), told) << "still on the sign-in page";
+    EXPECT_EQ(cloud.requestCount("/v1/system/operator/shift/finish"), 1u);
+    shoot(QStringLiteral("hand_over_full_disk"));
+    CheckedFile::setSpaceLeftForTest(std::nullopt);
 }

@@ -23,6 +23,7 @@
 #include "rebuilds.h"
 #include "test_support.h"
 #include "unwritable_folder.h"
+#include "common/utils/checked_file.h"
 #include "ui/base/di.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/component/toast/toast_view.h"
@@ -473,34 +474,48 @@ TEST_F(StoreFixture, WeChatPictureByAddressIsDownloadedThroughTheStartUp)
     WxApi::setBridge(nullptr);
 }
 
-// A setting the disk refuses to keep: the start-up's wiring tells the clerk once, and the value
-// read back is the one the file kept.
+// A setting the disk refuses to keep: the start-up's wiring tells the clerk once, in words that
+// say why where the store knows (a full disk), and the value read back is the one the file kept.
 TEST_F(StoreFixture, FailedStoreWriteIsToldOnceThroughTheStartUp)
 {
     // The rest of the start-up: the fixture registered its pages already.
     installProgramSources();
     installToastViews();
     installNavigatorViews();
-    ASSERT_TRUE(!PrintStorage::savePrintCount(2).isNull());
-    ASSERT_TRUE(Storage::flush());
-    QStringList toasts;
-    QObject listening;
-    QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, &listening,
-                     [&toasts](const QString &t) { toasts << t; });
-    {
-        testkit::UnwritableFolder full(_dir.path());
-        ASSERT_TRUE(full.ok());
-        const StoreWrite w = PrintStorage::savePrintCount(3);
-        Storage::keepFileValueOnFailure(w);
-        PrintStorage::saveAutoPrint(true); // the same flush: still one message
-        ASSERT_TRUE(testkit::waitUntil([&] { return w.isDone(); }));
-        EXPECT_FALSE(w.persisted());
-        ASSERT_TRUE(testkit::waitUntil([&] { return !toasts.isEmpty(); })) << "no toast";
-        testkit::spin(20);
-        EXPECT_EQ(toasts, QStringList{QStringLiteral("保存失败，磁盘空间不足或没有写入权限")});
-        EXPECT_EQ(PrintStorage::getPrintCount(), 2);
+    const struct {
+        const char *name;
+        bool fullDisk; // else the folder cannot be written
+        QString told;
+    } rows[] = {{"no permission", false, QStringLiteral("保存失败，磁盘空间不足或没有写入权限")},
+                {"full disk", true, QStringLiteral("磁盘空间不足，保存失败，请清理磁盘后重试")}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(!PrintStorage::savePrintCount(2).isNull());
+        ASSERT_TRUE(Storage::flush());
+        QStringList toasts;
+        QObject listening;
+        QObject::connect(LoadingManager::instance(), &LoadingManager::toastShown, &listening,
+                         [&toasts](const QString &t) { toasts << t; });
+        {
+            std::optional<testkit::UnwritableFolder> unwritable;
+            if (row.fullDisk)
+                CheckedFile::setSpaceLeftForTest(0);
+            else
+                unwritable.emplace(_dir.path());
+            ASSERT_TRUE(row.fullDisk || unwritable->ok());
+            const StoreWrite w = PrintStorage::savePrintCount(3);
+            Storage::keepFileValueOnFailure(w);
+            PrintStorage::saveAutoPrint(true); // the same flush: still one message
+            ASSERT_TRUE(testkit::waitUntil([&] { return w.isDone(); }));
+            EXPECT_FALSE(w.persisted());
+            ASSERT_TRUE(testkit::waitUntil([&] { return !toasts.isEmpty(); })) << "no toast";
+            testkit::spin(20);
+            EXPECT_EQ(toasts, QStringList{row.told});
+            EXPECT_EQ(PrintStorage::getPrintCount(), 2);
+            CheckedFile::setSpaceLeftForTest(std::nullopt);
+        }
+        LoadingManager::dismiss();
     }
-    LoadingManager::dismiss();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // corrects its stock and prints its label, then ticks goods to move, stop and delete them, shows
 // the stopped goods again and reads which could not be deleted.
 #include "frame_flow_fixture.h"
+#include "common/utils/mono_clock.h"
 #include "answers.h"
 
 #include "ui/pages/product/edit/hd/hd_product_add_page.h"
@@ -431,6 +432,7 @@ TEST_F(GoodsFlow, DraggingTheNewGoodsFormPutsTheKeyboardAway)
     ASSERT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(viewport->mapToGlobal(from - QPoint(0, 300))));
     ASSERT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(viewport->mapToGlobal(from)));
     now = now.addSecs(5);
+    MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
     QTest::touchEvent(viewport, finger).press(0, from, viewport);
     testkit::spin(10);
     const int hidesOnPress = hides;
@@ -463,6 +465,7 @@ TEST_F(GoodsFlow, DraggingTheNewGoodsFormPutsTheKeyboardAway)
     opt.singleStep = bar->singleStep();
     const QPoint handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center();
     now = now.addSecs(5);
+    MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
     QTest::mousePress(bar, Qt::LeftButton, {}, handle);
     QTest::mouseMove(bar, handle + QPoint(0, 120));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, handle + QPoint(0, 120));
@@ -491,6 +494,7 @@ TEST_F(GoodsFlow, TheNewGoodsFormDragsWithTheMouseAndAPressInItActsAtOnce)
 
     const QPoint at = name->rect().center();
     now = now.addSecs(5);
+    MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
     QTest::mousePress(name, Qt::LeftButton, {}, at);
     EXPECT_TRUE(name->hasFocus());
     QTest::mouseRelease(name, Qt::LeftButton, {}, at);
@@ -503,6 +507,7 @@ TEST_F(GoodsFlow, TheNewGoodsFormDragsWithTheMouseAndAPressInItActsAtOnce)
     KeyboardBridge::instance().disableKeyboard = [&hides](const QString &, KeyboardBridge::Next) { ++hides; };
     const QPoint from = name->mapTo(viewport, at);
     now = now.addSecs(5);
+    MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     testkit::spin(10);
     const int hidesOnPress = hides; // the field's own, as on any press in it

@@ -2,6 +2,7 @@
 // uses most: the view is built again from the answer, and the tap still counts, once. The press
 // and the lift come through the window, as a screen's do.
 #include "frame_flow_fixture.h"
+#include "common/utils/mono_clock.h"
 
 #include "answers.h"
 #include "ui/component/refresh/i_common_refresher.h"
@@ -179,6 +180,7 @@ TEST_P(TapAsAnswerLands, TheTapCountsOnce)
     ASSERT_NE(screen, nullptr);
     const QPoint at = control->mapTo(window.get(), control->rect().center());
     now = now.addSecs(5); // well after the last tap, so no debounce swallows this one
+    MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
     QTest::mousePress(screen, Qt::LeftButton, {}, at);
     // The answer lands, and the view takes it, with the finger still down.
     ASSERT_TRUE(testkit::waitAnswered(5000, c.held));

@@ -4,7 +4,9 @@
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
 #include "test_support.h"
+#include "small_disk.h"
 #include "unwritable_folder.h"
+#include "common/utils/checked_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QTemporaryFile>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -355,6 +358,47 @@ TEST_F(StorageTest, FailedWriteGoesBackToTheFileOnlyWhenAsked)
     EXPECT_TRUE(w.persisted());
     EXPECT_EQ(Storage::getInt("copies"), 6);
     EXPECT_EQ(told, 2);
+}
+
+// A full disk: the write is told as failed (and as a full disk), the file keeps the last state
+// that reached it, and the next start reads that state, whether the disk is full by injection or
+// really (a small tmpfs, when this run may mount one).
+TEST_F(StorageTest, AFullDiskKeepsTheLastWholeFileForTheNextStart)
+{
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real ? "tmpfs" : "injected");
+        testkit::SmallDisk disk(64 * 1024);
+        if (real && !disk.ok()) {
+            std::cout << "[  SKIPPED ] the tmpfs row: " << disk.why().toStdString() << std::endl;
+            continue;
+        }
+        Storage::resetForTest();
+        Storage::setFolderForTest(real ? disk.path() : _dir.filePath("injected"));
+        Storage::init();
+        Storage::setString("login", "signed in");
+        Storage::setString("wait", "one suspended sale");
+        ASSERT_TRUE(Storage::flush());
+        const QByteArray whole = fileBytes();
+        ASSERT_FALSE(whole.isEmpty());
+
+        if (!real)
+            CheckedFile::setSpaceLeftForTest(100);
+        // More than the disk holds: the store's new contents cannot land.
+        const StoreWrite w = Storage::setString("wait", QString(70 * 1024, QChar(u'x')));
+        ASSERT_TRUE(testkit::waitUntil([&] { return w.isDone(); }));
+        EXPECT_FALSE(w.persisted());
+        EXPECT_TRUE(Storage::lastFailureWasDiskFull());
+        EXPECT_EQ(fileBytes(), whole) << "the old file is whole";
+        // The program ends while the disk is still full: its last flush fails too.
+        Storage::resetForTest();
+        EXPECT_EQ(readAll(Storage::filePath()), whole);
+        CheckedFile::setSpaceLeftForTest(std::nullopt);
+        Storage::init();
+        EXPECT_EQ(Storage::getString("login"), QString("signed in"));
+        EXPECT_EQ(Storage::getString("wait"), QString("one suspended sale"));
+        Storage::resetForTest();
+        Storage::setFolderForTest(_dir.path());
+    }
 }
 
 // Writes keep coming while an earlier one is on its way to the disk: each finishes in the order

@@ -5,6 +5,7 @@
 #include "api_center/net/tls_refusal.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
+#include "common/utils/checked_file.h"
 #include "common/utils/json_reader.h"
 #include "common/utils/mine_log_util.h"
 
@@ -269,6 +270,18 @@ struct Http::Core {
 };
 
 namespace {
+
+// A download the disk did not take whole: nothing is kept under its name.
+QString downloadWriteFailedText(const FileWriteResult &w)
+{
+    return (w.diskFull ? QStringLiteral("磁盘空间不足，写文件失败 ") : QStringLiteral("写文件失败 ")) + w.error;
+}
+
+// What the caller shows for it: a full disk in its own words, not as a service fault.
+QString downloadWriteFailedShown(const FileWriteResult &w, const QString &otherwise)
+{
+    return w.diskFull ? QStringLiteral("磁盘空间不足，文件保存失败，请清理磁盘后重试") : otherwise;
+}
 
 // A post that goes once is never put on a connection kept alive from an earlier call: the server
 // closes one that sat idle past its keep-alive time, and on a busy till that close can still be
@@ -834,9 +847,9 @@ public:
             return;
         }
         dl->digest.addData(bytes);
-        if (dl->file->write(bytes) != bytes.size()) {
+        if (const FileWriteResult w = CheckedFile::write(*dl->file, bytes); !w) {
             dl->file->cancelWriting();
-            failWithRequestError(QStringLiteral("写文件失败 ") + dl->file->errorString() + QLatin1Char(',') + url);
+            failWithRequestError(downloadWriteFailedText(w) + QLatin1Char(',') + url, downloadWriteFailedShown(w, kUnavailable));
             return;
         }
         // The whole is announced only once the end was checked (onDownloadFinished).
@@ -888,9 +901,10 @@ public:
                                                     + QStringLiteral("），文件不保存"));
             return;
         }
-        const qint64 size = dl->file->size();
-        if (!dl->file->commit()) {
-            failWithRequestError(QStringLiteral("写文件失败 ") + dl->file->errorString() + QLatin1Char(',') + url);
+        // Only a file that holds every byte received takes the name.
+        const qint64 size = dl->wireReceived;
+        if (const FileWriteResult w = CheckedFile::commit(*dl->file, size, true); !w) {
+            failWithRequestError(downloadWriteFailedText(w) + QLatin1Char(',') + url, downloadWriteFailedShown(w, kUnavailable));
             return;
         }
         if (dl->wireTotal > 0)
@@ -1291,7 +1305,7 @@ QFuture<ResponseData> Http::download(const QString &url, const QString &savePath
     dl.savePath = savePath;
     QDir().mkpath(QFileInfo(savePath).absolutePath());
     dl.file = std::make_unique<QSaveFile>(savePath);
-    if (!dl.file->open(QIODevice::WriteOnly)) {
+    if (!CheckedFile::openForPieces(*dl.file)) {
         const QString err = dl.file->errorString();
         QTimer::singleShot(0, call, [call, err] {
             call->failWithRequestError(QStringLiteral("写文件失败 ") + err + QLatin1Char(',') + call->url);

@@ -89,7 +89,7 @@ Global::Global()
 void Global::reset()
 {
     pendingPopArguments.reset();
-    _lastTapDebounce = {IDateTime::defaultDateTime(), QString()};
+    _lastTapDebounce = {std::nullopt, QString()};
 }
 
 void Global::setPackageInfoReader(PackageInfoReader reader) { packageReader() = std::move(reader); }

@@ -94,7 +94,8 @@ private:
     Global();
 
     std::optional<PackageInfo> _packageInfo;
-    std::pair<QDateTime, QString> _lastTapDebounce;
+    // The monotonic time (MonoClock) of the last debounced tap and its mark; none before the first.
+    std::pair<std::optional<qint64>, QString> _lastTapDebounce;
     std::shared_ptr<NetworkProbe> _probe;
     std::shared_ptr<CommonTabHelper> _commonTabHelper;
 };

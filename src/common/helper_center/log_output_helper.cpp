@@ -1,11 +1,13 @@
 #include "common/helper_center/log_output_helper.h"
 
 #include "common/helper_center/windows_cfg_helper.h"
+#include "common/utils/checked_file.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -14,6 +16,9 @@ namespace {
 struct LogState {
     bool writing = false;
     QFuture<QString> pending; // the running append; its result is an error text or empty
+    // Tells the end of the running append; goes with shutdown, so an append of the log that ended
+    // is never taken for one of the next (that would let two appends run at once).
+    QPointer<QObject> watcher;
 };
 
 LogState &state()
@@ -23,16 +28,11 @@ LogState &state()
     return *s;
 }
 
+// An append that does not arrive whole (a full disk) is taken back: the old log stays as it was.
 QString appendToFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return f.errorString();
-    if (f.write(bytes) != bytes.size())
-        return f.errorString();
-    if (!f.flush())
-        return f.errorString();
-    return QString();
+    const FileWriteResult r = CheckedFile::append(path, bytes);
+    return r ? QString() : r.error;
 }
 
 void deferFlush()
@@ -148,6 +148,7 @@ void LogOutputHelper::_flushBuffer()
     const QString path = _logFile;
     s.pending = QtConcurrent::run([path, text] { return appendToFile(path, text); });
     auto *watcher = new QFutureWatcher<QString>();
+    s.watcher = watcher;
     QObject::connect(watcher, &QFutureWatcher<QString>::finished, watcher, [watcher] {
         LogState &st = state();
         const QString error = watcher->result();
@@ -183,6 +184,7 @@ void LogOutputHelper::shutdown()
     if (s.pending.isRunning())
         s.pending.waitForFinished();
     MineLogUtil::setRecordSink({});
+    delete s.watcher.data();
     s = LogState();
     _logFile.clear();
     _logBuffer.clear();

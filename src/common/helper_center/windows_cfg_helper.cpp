@@ -3,6 +3,7 @@
 #include "common/config_center/app_settings.h"
 #include "common/helper_center/web_view_runtime.h"
 #include "common/utils/check.h"
+#include "common/utils/checked_file.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
@@ -182,9 +182,8 @@ bool WindowsCfgHelper::writeConfig(const Json &map)
     const QString json = jsonText(map);
     MineLogUtil::log(QStringLiteral("content:-+++++++ ") + json + QStringLiteral("   ") + path);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(json.toUtf8()) < 0 || !f.commit()) {
-        MineLogUtil::log(QStringLiteral("Error writing config: ") + f.errorString(), QString(), true);
+    if (const FileWriteResult r = CheckedFile::replace(path, json.toUtf8()); !r) {
+        MineLogUtil::log(QStringLiteral("Error writing config: ") + r.error, QString(), true);
         return false;
     }
     return true;

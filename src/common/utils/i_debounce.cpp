@@ -1,15 +1,13 @@
 #include "common/utils/i_debounce.h"
 
 #include "common/helper_center/global.h"
-#include "common/utils/i_date_time.h"
+#include "common/utils/mono_clock.h"
 #include "common/utils/mine_log_util.h"
 
 #include <QPointer>
 #include <QTimer>
 
 namespace {
-
-QString timeText(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
 
 QPointer<QTimer> &pendingTimer()
 {
@@ -23,13 +21,13 @@ void IDebounce::debounce(const std::function<void()> &callback, const QString &m
 {
     const qint64 interval = qint64(seconds * 1000);
     Global &global = Global::instance();
-    const QDateTime reference = global._lastTapDebounce.second == mark ? global._lastTapDebounce.first
-                                                                        : IDateTime::defaultDateTime();
-    const QDateTime current = IDateTime::currentDateTime();
-    MineLogUtil::log(QStringLiteral("enable enable enable ") + timeText(current) + QStringLiteral(", ")
-                     + timeText(reference));
-    const qint64 elapsed = reference.msecsTo(current);
-    const bool enable = interval == 0 || elapsed > interval;
+    // On the monotonic clock: a PC clock set back must not hold the next tap for hours.
+    const std::optional<qint64> reference =
+        global._lastTapDebounce.second == mark ? global._lastTapDebounce.first : std::nullopt;
+    const qint64 current = MonoClock::nowMs();
+    MineLogUtil::log(QStringLiteral("enable enable enable ") + QString::number(current) + QStringLiteral(", ")
+                     + (reference ? QString::number(*reference) : QStringLiteral("-")));
+    const bool enable = interval == 0 || !reference || current - *reference > interval;
     // A held-back tap restarts the wait too: a burst of fast taps runs the action once.
     global._lastTapDebounce = {current, mark};
     if (enable) {

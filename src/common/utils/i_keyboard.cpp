@@ -68,10 +68,10 @@ void IKeyboard::hideWindowsKeyboard(Done done)
 {
     MineLogUtil::log("hideWindowsKeyboard");
     call(&KeyboardBridge::disableKeyboard, "hideWindowsKeyboard", [done = std::move(done)](int) {
-        const QDateTime current = now();
+        const qint64 current = now();
         if (!lastHideTime)
             lastHideTime = current;
-        if (lastHideTime->secsTo(current) <= hideIntervalSecs) {
+        if ((current - *lastHideTime) / 1000 <= hideIntervalSecs) {
             finish(done);
             return;
         }

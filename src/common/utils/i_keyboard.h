@@ -1,4 +1,6 @@
 #pragma once
+#include "common/utils/mono_clock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -43,11 +45,11 @@ public:
 
     static QString inputModeName(int mode);
 
-    // When the plug-in was last told to hide the touch keyboard; set at its first use.
-    static inline std::optional<QDateTime> lastHideTime;
+    // When the plug-in was last told to hide the touch keyboard (MonoClock ms); set at its first use.
+    static inline std::optional<qint64> lastHideTime;
     static inline int lastInputMode = modeEnglish;
     // The clock of the hide rate limit (tests move it).
-    static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    static inline std::function<qint64()> now = [] { return MonoClock::nowMs(); };
     // Takes the focus from the focused control (hide() does so first). The widget side fills it
     // (IKeyboardView::install, ui/view/utils/i_keyboard_view.h) for both windows; unset, the focus stays.
     static inline std::function<void()> clearFocus;

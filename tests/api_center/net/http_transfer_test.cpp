@@ -1,6 +1,8 @@
 #include "net_fixture.h"
 #include "sandbox_faults.h"
 
+#include "common/utils/checked_file.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -402,6 +404,34 @@ TEST_F(Transfer, CutDownloadIsNeitherKeptNorReportedComplete)
         EXPECT_TRUE(std::none_of(progress.begin(), progress.end(), [](auto p) { return p.first == p.second; }))
             << "a progress report announced the whole file";
     }
+}
+
+// The disk fills up while a file comes in: the complete file kept under that name stays as it
+// was, nothing half written is left beside it, no progress report claims the whole, and the
+// caller reads that the disk is full.
+TEST_F(Transfer, DownloadOnAFullDiskKeepsTheOlderFile)
+{
+    const QByteArray bytes = pattern(256 * 1024);
+    cloud.setFile("/files/full.bin", bytes.toStdString());
+    QDir().mkpath(dir.filePath("full"));
+    const QString target = writeFile(dir, QStringLiteral("full/full.bin"), "the complete older file");
+    std::vector<ResponseData> got;
+    std::vector<std::pair<qint64, qint64>> progress;
+    CheckedFile::setSpaceLeftForTest(100 * 1024);
+    Http().download(base + "/files/full.bin", target, [&](const ResponseData &r) { got.push_back(r); },
+                    [&](qint64 a, qint64 b) { progress.emplace_back(a, b); });
+    ASSERT_TRUE(testkit::waitUntil([&] { return !got.empty(); }));
+    CheckedFile::setSpaceLeftForTest(std::nullopt);
+    testkit::spin(20);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].code, BackCode::fail);
+    EXPECT_TRUE(got[0].msg.contains(QStringLiteral("磁盘空间不足"))) << got[0].msg.toStdString();
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the complete older file"));
+    EXPECT_EQ(QDir(dir.filePath("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"full.bin"});
+    EXPECT_TRUE(std::none_of(progress.begin(), progress.end(), [](auto p) { return p.first == p.second; }))
+        << "a progress report announced the whole file";
 }
 
 TEST_F(Transfer, FailedDownloadWritesNothing)

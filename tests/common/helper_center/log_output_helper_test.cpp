@@ -1,4 +1,5 @@
 #include "common/helper_center/log_output_helper.h"
+#include "common/utils/checked_file.h"
 #include "common/utils/mine_log_util.h"
 #include "test_support.h"
 
@@ -89,6 +90,26 @@ TEST_F(LogOutputTest, FailedAppendLosesItsEntriesAndRetriesTheError)
     const QString text = QString::fromUtf8(dir.read(QStringLiteral("log.txt")));
     EXPECT_FALSE(text.contains(QStringLiteral("lost entry"))) << text.toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("["))) << text.toStdString();
+}
+
+// The disk fills up under the log: the append that does not fit is taken back whole, the lines
+// before it stay as they were, and the log goes on once there is room again.
+TEST_F(LogOutputTest, AFullDiskKeepsTheOldLogWhole)
+{
+    LogOutputHelper::initLogOutput();
+    MineLogUtil::log(QStringLiteral("kept entry"), QString(), true);
+    ASSERT_TRUE(testkit::waitUntil([this] { return dir.read(QStringLiteral("log.txt")).contains("kept entry"); }));
+    ASSERT_TRUE(testkit::waitUntil([] { return !LogOutputHelper::isWriting(); }));
+    const QByteArray before = dir.read(QStringLiteral("log.txt"));
+    CheckedFile::setSpaceLeftForTest(10);
+    MineLogUtil::log(QString(200, QLatin1Char('x')) + QStringLiteral(" lost entry"), QString(), true);
+    ASSERT_TRUE(testkit::waitUntil([] { return !LogOutputHelper::isWriting(); }));
+    EXPECT_EQ(dir.read(QStringLiteral("log.txt")), before) << "no part of the record that did not fit";
+    CheckedFile::setSpaceLeftForTest(std::nullopt);
+    ASSERT_TRUE(testkit::waitUntil([this] { return dir.read(QStringLiteral("log.txt")).contains("Error writing to log file: "); }));
+    const QByteArray after = dir.read(QStringLiteral("log.txt"));
+    EXPECT_TRUE(after.startsWith(before));
+    EXPECT_FALSE(after.contains("lost entry"));
 }
 
 // What a reader takes for a line break: every break of Unicode's and the C0/C1 separators.

@@ -41,8 +41,8 @@ protected:
         return testkit::waitUntil([&] { return done || uncaught.size() > failures; }, 3000) && done;
     }
 
-    QDateTime clock = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
-    std::function<QDateTime()> _programClock; // the keyboard's own clock, back after each case
+    qint64 clock = 9 * 3600 * 1000; // the rate limit's monotonic clock
+    std::function<qint64()> _programClock; // the keyboard's own clock, back after each case
     QStringList uncaught;
     QStringList fileLog;
 };
@@ -50,9 +50,9 @@ protected:
 TEST_F(IKeyboardTest, HideIsRateLimitedToOnePerThreeSeconds)
 {
     RecordingDeskbridge plugin;
-    const QDateTime start = clock;
+    const qint64 start = clock;
     for (int ms : {0, 1000, 3500, 4000, 6400, 6500}) {
-        clock = start.addMSecs(ms);
+        clock = start + ms;
         ASSERT_TRUE(run([](auto done) { IKeyboard::hideWindowsKeyboard(done); }));
     }
     // Every call disables; the first call starts the clock, so hides go out at 3.5 s and 6.5 s.
@@ -63,7 +63,7 @@ TEST_F(IKeyboardTest, HideIsRateLimitedToOnePerThreeSeconds)
     EXPECT_EQ(plugin.count("getInputMode"), 6);
     EXPECT_EQ(hides, QStringList({"disableKeyboard", "disableKeyboard", "disableKeyboard", "hideKeyboard",
                                   "disableKeyboard", "disableKeyboard", "disableKeyboard", "hideKeyboard"}));
-    EXPECT_EQ(IKeyboard::lastHideTime, start.addMSecs(6500));
+    EXPECT_EQ(IKeyboard::lastHideTime, start + 6500);
 }
 
 TEST_F(IKeyboardTest, InputModeSwitching)

@@ -3,6 +3,7 @@
 // and merchant (owner or clerk), the net layer pointed at the sandbox, a settable clock, and the
 // post-login loader installed. Permission sets are served by the sandbox per test.
 #include "answers.h"
+#include "common/utils/mono_clock.h"
 #include "api_center/model/corporation/corporation.h"
 #include "api_center/net/http.h"
 #include "common/utils/check.h"
@@ -104,7 +105,12 @@ protected:
     {
         return testkit::waitRequests(cloud, path, n, ms, 30);
     }
-    void advanceMinutes(double m) { now = now.addMSecs(qint64(m * 60'000)); }
+    // The taps' debounce runs on the monotonic clock: it moves on with the fixture's.
+    void advanceMinutes(double m)
+    {
+        now = now.addMSecs(qint64(m * 60'000));
+        MonoClock::advanceForTest(qint64(m * 60'000));
+    }
 };
 
 } // namespace frametest

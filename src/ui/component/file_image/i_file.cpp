@@ -1,10 +1,11 @@
 #include "ui/component/file_image/i_file.h"
 
+#include "common/utils/checked_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -51,13 +52,7 @@ QString IFile::readSandboxFile(ISandboxFileName sandboxFileName) { return readSa
 bool IFile::writeSandboxFileBaseAsString(const QString &text, const QString &name)
 {
     const QString path = sandboxFolderFilePath(name);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(text.toUtf8());
-    if (!f.commit())
-        return false;
-    return QFile::exists(path);
+    return bool(CheckedFile::replace(path, text.toUtf8()));
 }
 
 bool IFile::writeSandboxFileAsString(const QString &text, ISandboxFileName sandboxFileName)

@@ -1,4 +1,5 @@
 #include "ui/component/key_event/i_key_event_handler.h"
+#include "common/utils/mono_clock.h"
 
 #include "common/helper_center/helper.h"
 #include "common/helper_center/process_state.h"
@@ -44,7 +45,8 @@ State &st()
     return s;
 }
 
-qint64 nowMs() { return st().clock ? st().clock() : QDateTime::currentMSecsSinceEpoch(); }
+// Key gaps are intervals: on the monotonic clock, never the PC's.
+qint64 nowMs() { return st().clock ? st().clock() : MonoClock::nowMs(); }
 
 QString typeName(KeyEventHandlerType t) { return enumName(t); }
 
@@ -300,7 +302,19 @@ void IKeyEventHandlerBinding::callScanCodeFunction(const QString &code)
     cb(code);
 }
 
-void IKeyEventHandlerBinding::setClockForTest(std::function<qint64()> clock) { st().clock = std::move(clock); }
+void IKeyEventHandlerBinding::setClockForTest(std::function<qint64()> clock)
+{
+    State &s = st();
+    s.clock = std::move(clock);
+    // Times read from the clock before mean nothing on the new one, and the keys gathered under
+    // them would be joined to the next key as if it came straight after them.
+    s.lastKeyTime.reset();
+    s.lastKeyStamp = 0;
+    s.lastExecutionTime.reset();
+    s.lastExecutionStamp = 0;
+    s.buffer.clear();
+    s.asciiBuffer.clear();
+}
 
 void IKeyEventHandlerBinding::resetForTest()
 {

@@ -1,11 +1,12 @@
 #include "ui/component/polling/i_polling_monitor.h"
 
 #include "common/utils/mine_log_util.h"
+#include "common/utils/mono_clock.h"
 
 #include <QDateTime>
 
 namespace {
-qint64 pollingNowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 pollingNowMs() { return MonoClock::nowMs(); }
 } // namespace
 
 IPollingMonitor::IPollingMonitor(QObject *parent) : QObject(parent)

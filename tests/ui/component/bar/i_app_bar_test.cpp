@@ -1,4 +1,5 @@
 #include "ui/component/bar/i_app_bar.h"
+#include "common/utils/mono_clock.h"
 
 #include "common/helper_center/global.h"
 #include "common/helper_center/helper.h"
@@ -209,9 +210,11 @@ TEST_F(AppBarFixture, TailTapsAreDebouncedPerTag)
     QWidget *print = b->findChild<QWidget *>("navTail_print");
     tap(save);
     now = now.addMSecs(400);
+    MonoClock::advanceForTest(400); // taps are debounced on the monotonic clock
     tap(save);
     EXPECT_EQ(tails, QStringList{"save"});
     now = now.addMSecs(100);
+    MonoClock::advanceForTest(100); // taps are debounced on the monotonic clock
     tap(print);
     EXPECT_EQ(tails, (QStringList{"save", "print"}));
 
@@ -352,6 +355,8 @@ TEST_F(AppBarFixture, ExitAlertCancelKeepsRunningConfirmExits)
     EXPECT_EQ(exits, 0);
 
     now = now.addSecs(5);
+
+    MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
     tap(buttons->closeButton());
     ASSERT_EQ(nav->depth(), 2);
     tap(nav->topRoute()->widget()->findChild<ICustomButton *>("exitConfirm"));
@@ -397,6 +402,7 @@ TEST_F(AppBarFixture, PageBasesBuildThisBarOnceInstalled)
     d->resize(800, d->height());
     d->show();
     now = now.addSecs(5);
+    MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
     tap(d->findChild<QWidget *>("navTail_print"));
     tap(d->findChild<QWidget *>("navTail_print"));
     EXPECT_EQ(tailTaps, 2);

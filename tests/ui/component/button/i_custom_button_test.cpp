@@ -1,4 +1,5 @@
 #include "ui/component/button/i_custom_button.h"
+#include "common/utils/mono_clock.h"
 #include "ui/component/file_image/i_image.h"
 #include "common/helper_center/global.h"
 #include "common/utils/i_date_time.h"
@@ -101,6 +102,7 @@ protected:
     {
         Global::instance().reset(); // no earlier case's last tap
         IDateTime::setClockForTest([this] { return QDateTime::fromMSecsSinceEpoch(now); });
+        MonoClock::holdForTest(); // the taps are exactly as far apart as a case says
     }
     void TearDown() override
     {
@@ -109,6 +111,7 @@ protected:
     }
     void tapAt(ICustomButton &b, qint64 at)
     {
+        MonoClock::advanceForTest(at - now);
         now = at;
         QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));
     }

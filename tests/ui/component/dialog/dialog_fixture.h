@@ -2,6 +2,7 @@
 // A window with the main navigator on the real route table, a settable clock for debounced taps
 // and a counted keyboard hide.
 #include "common/helper_center/global.h"
+#include "common/utils/mono_clock.h"
 #include "common/utils/i_date_time.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
@@ -25,6 +26,7 @@ protected:
         Global::instance().reset(); // the last debounced tap of earlier tests must not count
         now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
         IDateTime::setClockForTest([this] { return now; });
+        MonoClock::holdForTest(); // taps as far apart as advance() says
         auto &hooks = FrameworkHooks::instance();
         hooks.hideKeyboard = [this] { ++keyboardHides; };
         window = std::make_unique<QWidget>();
@@ -56,7 +58,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         testkit::spin(1);
     }
-    void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+    // The taps' debounce runs on the monotonic clock, moved on with the fixture's.
+    void advance(double seconds)
+    {
+        now = now.addMSecs(qint64(seconds * 1000));
+        MonoClock::advanceForTest(qint64(seconds * 1000));
+    }
     // A tap well after any earlier one, so button debouncing never hides it.
     void tap(QWidget *w, QPoint at = QPoint())
     {

@@ -521,7 +521,9 @@ TEST_F(ScanGun, MainTabTypesFollowTheirMenu)
 }
 
 // The gaps come from the times the keys were pressed: a scan handled after a stall is one scan,
-// and keys pressed slowly are typing however close together they are handled.
+// and keys pressed slowly are typing however close together they are handled. Keys typed while
+// the test clock stood still (all at one time) and then the clock given back to the stamps: the
+// scan that follows holds none of those keys.
 TEST_F(ScanGun, KeyTimeStampsDecideWhatIsAScan)
 {
     struct Case {
@@ -529,16 +531,20 @@ TEST_F(ScanGun, KeyTimeStampsDecideWhatIsAScan)
         int keyGapMs; // between the presses
         int stallMs;  // the UI thread busy after the first key
         QStringList codes;
+        const char *typedOnTheTestClock = "";
     } cases[] = {
         {"scan_after_a_stall", 8, 500, {"6901234567892"}},
         {"scan_after_a_long_stall", 25, 2000, {"6901234567892"}},
         {"typing_handled_at_once", 200, 0, {}},
+        {"scan_after_keys_on_the_test_clock", 8, 500, {"6901234567892"}, "a50"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         IKeyEventHandlerBinding::resetForTest();
-        IKeyEventHandlerBinding::setClockForTest({});
+        IKeyEventHandlerBinding::setClockForTest([this] { return now; });
         Page page(KeyEventHandlerType::pddEdit);
+        type(page.window.windowHandle(), QString::fromLatin1(c.typedOnTheTestClock), {0}, false);
+        IKeyEventHandlerBinding::setClockForTest({});
         ulong stamp = 90'000'000;
         testkit::stalledScan(&page.window, "6901234567892", stamp, c.stallMs, c.keyGapMs);
         EXPECT_EQ(page.codes, c.codes);

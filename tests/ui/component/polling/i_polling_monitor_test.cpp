@@ -1,6 +1,8 @@
 #include "ui/component/polling/i_load_change_notifier.h"
 #include "ui/component/polling/i_polling_monitor.h"
 
+#include "common/utils/i_date_time.h"
+#include "common/utils/mono_clock.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -51,6 +53,35 @@ TEST(IPollingMonitor, PauseResumeAndMaxCount)
     m.start();
     EXPECT_EQ(counts.last(), 1);
     m.stop();
+}
+
+// The wait left after a pause is measured on the monotonic clock: the PC's clock moved by hours
+// meanwhile neither runs the next poll early nor holds it back.
+TEST(IPollingMonitor, APcClockMovedByHoursMovesNoPoll)
+{
+    for (const qint64 stepS : {5 * 3600, -5 * 3600}) {
+        SCOPED_TRACE(stepS);
+        MonoClock::holdForTest();
+        QDateTime wall(QDate(2026, 3, 1), QTime(9, 0));
+        IDateTime::setClockForTest([&] { return wall; });
+        IPollingMonitor m;
+        QList<int> counts;
+        m.setStreamMonitor([&](int n, std::function<void()> done) { counts << n; done(); }, 60000);
+        m.start();
+        ASSERT_EQ(counts, QList<int>{1});
+        m.pause();
+        wall = wall.addSecs(stepS);
+        m.resume();
+        testkit::spin(50);
+        EXPECT_EQ(counts.size(), 1) << "not run early";
+        m.pause();
+        MonoClock::advanceForTest(60001);
+        m.resume(); // the whole period has passed on the monotonic clock
+        testkit::spin(20);
+        EXPECT_EQ(counts.size(), 2);
+        m.stop();
+        IDateTime::setClockForTest({});
+    }
 }
 
 TEST(IPollingMonitor, ACallbackFinishingAfterStopOrDestructionDoesNothing)

@@ -1,5 +1,6 @@
 // The quantity stepper: bounds and steps, the reduced states, typing through the key panel.
 #include "common/utils/i_date_time.h"
+#include "common/utils/mono_clock.h"
 #include "common/utils/i_number.h"
 #include "ui/component/textfield/i_add_sub_text_field.h"
 #include "ui/component/textfield/i_text_controller.h"
@@ -227,9 +228,11 @@ TEST_F(AddSubTest, SingleButtonBadgeAndDebounce)
     EXPECT_EQ(field->badgeText(), "3");
     click(field->onlyOneButton());
     clock = clock.addMSecs(400);
+    MonoClock::advanceForTest(400); // taps are debounced on the monotonic clock
     click(field->onlyOneButton());
     EXPECT_EQ(mores, 1);
     clock = clock.addMSecs(1500);
+    MonoClock::advanceForTest(1500); // taps are debounced on the monotonic clock
     click(field->onlyOneButton());
     EXPECT_EQ(mores, 2);
 

@@ -3,6 +3,7 @@
 // owner, fake clock) with every AI hook recording what it was asked. Delays wait in a queue that
 // the test runs; each run step moves the clock on by its delay.
 #include "../bill/pur/stock_bill_fixture.h"
+#include "common/utils/mono_clock.h"
 #include "storage/store_keys.h"
 #include "ui/pages/ai/recognition/ai_bill_ports.h"
 #include "ui/pages/ai/recognition/ai_recognition_params.h"
@@ -91,6 +92,7 @@ protected:
             AiStep s = std::move(aiSteps.front());
             aiSteps.pop_front();
             now = now.addMSecs(qint64(s.seconds * 1000 + 0.5));
+            MonoClock::advanceForTest(qint64(s.seconds * 1000 + 0.5)); // taps are debounced on the monotonic clock
             s.step();
             ++ran;
             if (waitMs > 0)

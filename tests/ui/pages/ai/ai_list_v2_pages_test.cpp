@@ -2,6 +2,7 @@
 // on their real controllers, the real router and the sandbox's demo shop; pictures go to
 // <build>/pictures/ for a person to look at.
 #include "ai_bill_fixture.h"
+#include "common/utils/mono_clock.h"
 #include "../page_window.h"
 
 #include "router/i_build_page.h"
@@ -178,7 +179,11 @@ protected:
         testkit::spin(30);
     }
     // Moves the clock past the taps' debounce.
-    void lv2pLater() { now = now.addSecs(2); }
+    void lv2pLater()
+    {
+        now = now.addSecs(2);
+        MonoClock::advanceForTest(2000);
+    }
 };
 
 TEST_F(AiListV2Pages, TableShowsTheMatchedLinesAndDeletesOne)

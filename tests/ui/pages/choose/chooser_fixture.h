@@ -3,6 +3,7 @@
 // route table, the net layer pointed at the sandbox, a signed-in owner (or clerk), a settable
 // clock and network, and the toast and overlay hooks of the program.
 #include "answers.h"
+#include "common/utils/mono_clock.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
@@ -141,7 +142,12 @@ protected:
         testkit::spin(5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+    // Taps are debounced on the monotonic clock: it moves on with the fixture's.
+    void advance(double seconds)
+    {
+        now = now.addMSecs(qint64(seconds * 1000));
+        MonoClock::advanceForTest(qint64(seconds * 1000));
+    }
     QString toast() const
     {
         const auto &box = LoadingManager::currentBox();

@@ -1,4 +1,5 @@
 #include "home_ai_fixture.h"
+#include "common/utils/mono_clock.h"
 #include "route_page.h"
 #include "storage/bill_storage.h"
 #include "common/style/i_size.h"
@@ -326,6 +327,8 @@ TEST_F(HomeAiPagesTest, DesktopChatOpensTheAssistant)
     EXPECT_TRUE(chat->questionField()->toPlainText().isEmpty());
 
     now = now.addSecs(2); // a button's taps are a second apart at least
+
+    MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
     pagesTap(chat->sendButton()); // an empty question opens the chat all the same
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1].options.defMessage, "");
@@ -391,6 +394,7 @@ TEST_F(HomeAiPagesTest, PosterChooserGroupsChoosesAndOpens)
 
     pagesTap(view->titleView()->typeButtons().value(5));
     now = now.addSecs(2); // a button's taps are a second apart at least
+    MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
     pagesTap(view->findChild<QWidget *>(QStringLiteral("posterSure")));
     EXPECT_EQ(boxText(), "暂未开放");
     EXPECT_EQ(opened.size(), 1);
@@ -833,12 +837,14 @@ TEST_F(HomeAiPagesTest, TheCloseTipDialogHidesTheTipForTheDayOrForGood)
         ASSERT_TRUE(view->isTipShown()) << r.button;
         const int depth = nav->depth();
         now = now.addSecs(2); // past the buttons' shared tap wait
+        MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
         pagesTap(view->tipCloseButton());
         ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == depth + 1; })) << r.button;
         QWidget *card = nav->findChild<QWidget *>(QStringLiteral("aiBalanceCloseTipCard"));
         ASSERT_NE(card, nullptr) << r.button;
         EXPECT_EQ(card->size(), QSize(356, 144));
         now = now.addSecs(2);
+        MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
         pagesTap(card->findChild<QWidget *>(QString::fromLatin1(r.button)));
         ASSERT_TRUE(testkit::waitUntil([&] { return nav->depth() == depth; })) << r.button;
         EXPECT_EQ(view->isTipShown(), r.tipShown) << r.button;

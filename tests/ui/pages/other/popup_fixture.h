@@ -4,6 +4,7 @@
 // layer pointed at the sandbox's demo shop, a settable clock, a private executable folder and the
 // package version 1.2.0 (build 10200).
 #include "answers.h"
+#include "common/utils/mono_clock.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
@@ -180,6 +181,7 @@ protected:
     void tap(QWidget *w)
     {
         now = now.addSecs(10);
+        MonoClock::advanceForTest(10000); // taps are debounced on the monotonic clock
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }

@@ -2,6 +2,7 @@
 // right, the header's fold, the trend toggles, the ranking, the stock table's buttons with the
 // stock flow and the cost panel, the fund rings' hover, and the pictures of every page.
 #include "report_pages_fixture.h"
+#include "common/utils/mono_clock.h"
 
 #include "common/helper_center/global.h"
 #include "common/style/i_colors.h"
@@ -566,6 +567,7 @@ TEST_F(ReportPages, CostPanelSavesWhatTheFieldReports)
         if (c.typed && *c.typed)
             QTest::keyClicks(edit, QString::fromLatin1(c.typed));
         now = now.addSecs(10); // past the button's double-tap guard of the previous case
+        MonoClock::advanceForTest(10000); // taps are debounced on the monotonic clock
         QTest::mouseClick(panel->saveButton(), Qt::LeftButton);
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << name.toStdString();
         if (c.sent) {

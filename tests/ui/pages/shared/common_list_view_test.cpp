@@ -1,4 +1,5 @@
 #include "ui/pages/shared/common_list_view.h"
+#include "common/utils/mono_clock.h"
 
 #include "common/utils/i_date_time.h"
 #include "test_support.h"
@@ -301,6 +302,7 @@ TEST_F(CommonListViewTest, DebouncedRowDropsADoubleTapButNotAnotherRow)
         window = std::make_unique<QWidget>();
         taps.clear();
         now = now.addSecs(10); // clear of the previous case's taps
+        MonoClock::advanceForTest(10000); // taps are debounced on the monotonic clock
         auto *view = build(c.debounce);
         fill(5);
         ASSERT_TRUE(testkit::waitUntil([&] { return view->refresher()->listView() != nullptr; }));

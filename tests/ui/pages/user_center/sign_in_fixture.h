@@ -3,6 +3,7 @@
 // route table, the net layer pointed at the sandbox, a private store, a settable clock, and every
 // log line kept so a test can prove no secret reached the log.
 #include "api_center/net/http.h"
+#include "common/utils/mono_clock.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
 #include "common/utils/i_date_time.h"
@@ -146,7 +147,12 @@ protected:
         testkit::spin(5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+    // Taps are debounced on the monotonic clock: it moves on with the fixture's.
+    void advance(double seconds)
+    {
+        now = now.addMSecs(qint64(seconds * 1000));
+        MonoClock::advanceForTest(qint64(seconds * 1000));
+    }
     void tap(QWidget *w)
     {
         advance(10);

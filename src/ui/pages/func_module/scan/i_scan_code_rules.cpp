@@ -1,6 +1,7 @@
 #include "ui/pages/func_module/scan/i_scan_code_rules.h"
 
 #include "common/utils/mine_log_util.h"
+#include "common/utils/mono_clock.h"
 #include "ui/pages/func_module/scan/i_scan_code_logic.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@ IScanCodeRules::IScanCodeRules(Clock clock) : _clock(std::move(clock))
     _lastAcceptTime = _lastDetectTime = _lastProcessTime = now();
 }
 
-qint64 IScanCodeRules::now() const { return _clock ? _clock() : QDateTime::currentMSecsSinceEpoch(); }
+qint64 IScanCodeRules::now() const { return _clock ? _clock() : MonoClock::nowMs(); }
 
 QString IScanCodeRules::rewrite(const QString &text, ScanCodeFormat format)
 {

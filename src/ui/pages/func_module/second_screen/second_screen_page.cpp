@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "ui/base/size_adapt.h"
 #include "common/utils/check.h"
+#include "common/utils/checked_file.h"
 #include "common/utils/mine_log_util.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/func_module/second_screen/iview/cashier_info_view.h"
@@ -12,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -241,11 +241,7 @@ void SecondScreenPage::probe(long long paintedAt, double cpuMs)
                      {"textScale", SizeAdapt::scaleText()},
                      {"geometry", Json::array({g.x(), g.y(), g.width(), g.height()})},
                      {"visible", isVisible()}};
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(jsonText(state).toUtf8());
-        file.commit();
-    }
+    CheckedFile::replace(path, jsonText(state).toUtf8(), false); // a probe's report: no sync
     const QString picture = qEnvironmentVariable("ORVANE_SECOND_SCREEN_PICTURE");
     if (!picture.isEmpty())
         grab().save(picture);

@@ -8,6 +8,7 @@
 #include "common/utils/check.h"
 #include "common/utils/i_keyboard.h"
 #include "common/utils/mine_log_util.h"
+#include "common/utils/mono_clock.h"
 #include "router/i_router.h"
 #include "storage/user_storage.h"
 #include "ui/base/ports.h"
@@ -424,11 +425,11 @@ void CommonWebLogic::_speech(const RecH5Parameter &call)
     }
     if (where != QLatin1String("start"))
         return;
-    const qint64 asked = QDateTime::currentMSecsSinceEpoch();
+    const qint64 asked = MonoClock::nowMs();
     auto go = [self, work, where, asked](bool granted) {
         if (!self)
             return;
-        if (QDateTime::currentMSecsSinceEpoch() - asked >= kPermissionLimitMs)
+        if (MonoClock::nowMs() - asked >= kPermissionLimitMs)
             return; // a slow permission dialog: the page asks again
         if (!granted) {
             self->_speechAnswer(where, 0);

@@ -1,6 +1,7 @@
 // The first-generation AI recognition pages offscreen at 1366 x 768 on their real controllers and
 // the sandbox's demo shop, reached by their routes; pictures go to <build>/pictures/.
 #include "segment_shadow.h"
+#include "common/utils/mono_clock.h"
 #include "ai_v1_fixture.h"
 #include "../../page_window.h"
 
@@ -105,6 +106,7 @@ protected:
     {
         ASSERT_NE(w, nullptr);
         now = now.addSecs(2);
+        MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         testkit::spin(20);
     }

@@ -2,6 +2,7 @@
 // the real page, its real dialogs and collect panel, the sandbox cloud with a scripted payer, a
 // recording printer and a fake clock for the scan payment's seconds.
 #include "common/utils/i_date_time.h"
+#include "common/utils/mono_clock.h"
 #include "cashier_page_fixture.h"
 #include "../common/model/collect_fixture.h"
 #include "animations.h"
@@ -165,6 +166,7 @@ protected:
         testkit::spin(IBuildPage::kTransitionMs + 30);
         // A second's pause since the last tap (the cart row): taps within it count as one.
         pausedMs += 1500;
+        MonoClock::advanceForTest(1500); // taps are debounced on the monotonic clock
         tap(top<DiscountView>()->customChip(DiscountType::disc)->findChild<QWidget *>(QStringLiteral("customChipTap")));
         ASSERT_TRUE(testkit::waitUntil([this] { return top<BillInputView>() != nullptr; }));
         BillInputView *input = top<BillInputView>();

@@ -3,6 +3,7 @@
 // controller of the collect fixture (sandbox cloud, scripted payer, fake clock), with the
 // dialogs installed behind the cashier hooks as the program installs them.
 #include "../common/model/collect_fixture.h"
+#include "common/utils/mono_clock.h"
 #include "router/i_build_page.h"
 #include "router/i_router.h"
 #include "ui/view/router/navigator_view.h"
@@ -83,7 +84,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         testkit::spin(5);
     }
-    void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+    // Taps are debounced on the monotonic clock: it moves on with the fixture's.
+    void advance(double seconds)
+    {
+        now = now.addMSecs(qint64(seconds * 1000));
+        MonoClock::advanceForTest(qint64(seconds * 1000));
+    }
     QWidget *topWidget() const { return main->topRoute() ? main->topRoute()->widget() : nullptr; }
     template <typename W>
     W *top() const

@@ -3,6 +3,7 @@
 // confirmation page (chips, remark, back guard) and a cash sale whose recorded bill matches the
 // page; the phone collect page (tabs by customer, the cash keys, camera codes, the wait).
 #include "segment_shadow.h"
+#include "common/utils/mono_clock.h"
 #include "../hd/cashier_page_fixture.h"
 
 #include "common/utils/i_number.h"
@@ -711,6 +712,7 @@ TEST_F(MobileCashierPages, TapsOnThePhoneWhileTheCloudIsSlowMakeOneBill)
     qint64 startedAt = -1;
     for (int i = 0; clock.elapsed() < 20000; ++i) {
         now = now.addSecs(2); // every tap counts: no debounce swallows it
+        MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
         if (collect && collect->isVisible()) {
             if (auto *kb = collect->findChild<INumberKeyboardView *>(QStringLiteral("mobileCollectKeyboard")))
                 QTest::mouseClick(kb, Qt::LeftButton, {}, kb->keyRect(QStringLiteral("sure")).center().toPoint());

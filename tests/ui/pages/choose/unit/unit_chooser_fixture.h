@@ -2,6 +2,7 @@
 // A window with the main navigator on the real route table, the net layer pointed at the sandbox's
 // demo shop with a signed-in owner, a settable clock, and the toasts and loading overlays counted.
 #include "answers.h"
+#include "common/utils/mono_clock.h"
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/helper_center/global.h"
@@ -113,7 +114,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         testkit::spin(1);
     }
-    void advance(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+    // Taps are debounced on the monotonic clock: it moves on with the fixture's.
+    void advance(double seconds)
+    {
+        now = now.addMSecs(qint64(seconds * 1000));
+        MonoClock::advanceForTest(qint64(seconds * 1000));
+    }
     // A tap well after any earlier one, so button debouncing never hides it.
     void tap(QWidget *w, QPoint at = QPoint())
     {

@@ -2,6 +2,7 @@
 // list with its row buttons, split detail of both types, finishing and the rights; then the phone
 // pages by their routes and the week sheet.
 #include "../marketing_pages_fixture.h"
+#include "common/utils/mono_clock.h"
 #include "animations.h"
 #include "work_clock.h"
 
@@ -339,6 +340,7 @@ TEST_F(HDMarketingPages, CopyThroughTheDesktopForm)
         const size_t lists = cloud.requestCount(kActList);
         const int notStarted = logic->notStartedNum();
         now = now.addSecs(2); // a new page's button may reuse the last one's tap-debounce mark
+        MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
         QTest::mouseClick(page->saveButton(), Qt::LeftButton, {}, page->saveButton()->rect().center());
         ASSERT_TRUE(waitCount(kActCreate, 1)) << toast().toStdString();
         EXPECT_EQ(cloud.requestCount(kActUpdate), 0u);
@@ -412,6 +414,7 @@ TEST_F(HDMarketingPages, TypeDialog)
         // The test clock stands still and an icon button's debounce mark is its icon's address, which
         // a new dialog may reuse: move the clock past the one-second tap debounce.
         now = now.addSecs(2);
+        MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
         ASSERT_TRUE(clickNamed(view, r.control));
         ASSERT_TRUE(testkit::waitUntil([&closed] { return closed; }, 10000));
         EXPECT_EQ(answers, r.answer.isEmpty() ? QStringList() : QStringList{r.answer});
@@ -727,6 +730,7 @@ TEST_F(MobileMarketingPages, EditorByRoute)
     page->weekChosen({3});
     settlePages();
     now = now.addSecs(2);
+    MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
     QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
     ASSERT_TRUE(waitCount(kActCreate, 1)) << toast().toStdString();
     testkit::spin(50);

@@ -1,5 +1,6 @@
 // The phone-layout member pages, opened by their routes over the real controllers.
 #include "../member_pages_fixture.h"
+#include "common/utils/mono_clock.h"
 
 #include "ui/pages/shared/common_list_view.h"
 #include "ui/pages/member/mobile/mobile_member_pages.h"
@@ -47,6 +48,7 @@ protected:
     void filterIconOpensTheSheet(QWidget *page)
     {
         clockAhead += 10; // a later tap than any before
+        MonoClock::advanceForTest(10000); // taps are debounced on the monotonic clock
         ASSERT_EQ(filterSheet(), nullptr);
         QWidget *filter = page->findChild<QWidget *>(QStringLiteral("navTail_filter"));
         ASSERT_NE(filter, nullptr);

@@ -1,5 +1,6 @@
 #include "test_clock.h"
 #include "ui/pages/other/custom_config/custom_config_page.h"
+#include "common/utils/mono_clock.h"
 
 #include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
@@ -83,6 +84,7 @@ protected:
         auto *tail = child<QWidget>(page, "navTail_save");
         ASSERT_NE(tail, nullptr);
         _clockAhead += 10; // later than the bar's double-tap guard
+        MonoClock::advanceForTest(10000); // which runs on the monotonic clock
         QTest::mouseClick(tail, Qt::LeftButton, {}, tail->rect().center());
     }
     // Flips one of the page's switch cells as a tap on its switch does.

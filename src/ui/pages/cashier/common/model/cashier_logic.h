@@ -15,6 +15,7 @@
 #include "ui/pages/cashier/common/model/discount_logic.h"
 #include "ui/pages/shared/bill_common_dispatcher.h"
 #include "ui/pages/shared/preferential_helper.h"
+#include "storage/storage.h"
 
 #include <QHash>
 #include <QList>
@@ -149,7 +150,7 @@ public:
     void toLoadSkusAndUpdateItems(const QList<SaleItem> &items, std::function<void(const QList<SaleItem> &)> done);
     void fetchProductSkus(const QList<SaleItem> &items, std::function<void(const QList<Skus> &)> callback);
     void _initWaitFinishSale();
-    void _cacheWaitFinishSale();
+    StoreWrite _cacheWaitFinishSale();
 
     ChooseProductLogic *saleChooser() const;
 

@@ -52,12 +52,12 @@ void CashierLogic::_initWaitFinishSale()
     waitFinishSales.set(list);
 }
 
-void CashierLogic::_cacheWaitFinishSale()
+StoreWrite CashierLogic::_cacheWaitFinishSale()
 {
     Json list = Json::array();
     for (const Sale &s : waitFinishSales())
         list.push_back(s.toJson());
-    BillStorage::saveWaitFinishSale(Json{{"list", list}});
+    return BillStorage::saveWaitFinishSale(Json{{"list", list}});
 }
 
 bool CashierLogic::canGetWaitFinishSale() const { return !waitFinishSales().isEmpty() && sale().items.isEmpty(); }
@@ -77,10 +77,15 @@ void CashierLogic::addWaitFinishSale()
     Sale copy = Sale::fromJson(sale().toJson());
     copy.base.create_at = IDateTime::formatToDateTimeNow();
     waitFinishSales.update([&copy](QList<Sale> &list) { list.prepend(copy); });
-    _cacheWaitFinishSale();
+    const StoreWrite saved = _cacheWaitFinishSale();
     initSaleDetail();
-    IToast::showToast(QStringLiteral("挂单成功"));
     _refresh();
+    // Told once the list is on the disk; a write that fails is told by the store instead, and
+    // the sale stays in the list (written with the next write that reaches the disk).
+    saved.then(CallContext::guard(this, [](bool persisted) {
+        if (persisted)
+            IToast::showToast(QStringLiteral("挂单成功"));
+    }));
 }
 
 void CashierLogic::gotoFinishLastSale()

@@ -63,9 +63,14 @@ void PrinterBindLogic::onTapItemWindows(const PrinterDevice &device)
     FrameworkHooks::callDismissLoading();
     const Json current = work.currentPrinter ? work.currentPrinter->toJson() : Json::object();
     PrintStorage::saveLastConnectedBluetooth(current);
-    PrintStorage::saveSettingPrinter(current, printType);
+    const StoreWrite saved = PrintStorage::saveSettingPrinter(current, printType);
+    // A refused write takes the role's printer back to the file's, and the store tells the clerk.
+    Storage::keepFileValueOnFailure(saved);
     if (bindCallback && work.currentPrinter)
-        bindCallback(*work.currentPrinter);
+        saved.then([told = bindCallback, device = *work.currentPrinter](bool persisted) {
+            if (persisted)
+                told(device);
+        });
     if (closePanel)
         closePanel();
     else

@@ -1,6 +1,7 @@
 #pragma once
 // The printer binding panel's controller: lists the system's printers; a tap binds one to a
-// print role, makes it the current printer, tells the caller and closes the panel.
+// print role, makes it the current printer, closes the panel and tells the caller once the
+// binding is on the disk.
 #include "storage/print_storage.h"
 #include "ui/base/base_controller.h"
 #include "ui/base/refresh_controller.h"
@@ -16,6 +17,8 @@ public:
     using BaseController::BaseController;
 
     PrintType printType = PrintType::none;
+    // Runs once the bound printer is on the disk (the pages that ask say "保存成功"); never for a
+    // binding the disk refused, whose role keeps the printer its file holds.
     std::function<void(const PrinterDevice &)> bindCallback;
     Rx<QList<PrinterDevice>> printers;
     std::shared_ptr<RefreshController> refreshController = std::make_shared<RefreshController>();

@@ -2,6 +2,7 @@
 // The second generation's recognition pages offscreen on their real controllers: the AI bill
 // fixture plus a window to show a page in, taps, typing and pictures under build/pictures/.
 #include "../../ai_bill_fixture.h"
+#include "common/utils/mono_clock.h"
 #include "animations.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,11 @@ protected:
         QCoreApplication::sendEvent(field, &e);
     }
     // The taps' one-second debounce runs on the fixture's clock.
-    void v2PassDebounce() { now = now.addSecs(2); }
+    void v2PassDebounce()
+    {
+        now = now.addSecs(2);
+        MonoClock::advanceForTest(2000);
+    }
     // The page at 1366 x 768 and at 1920 x 1080: <name>_<w>x<h>.png; then at its first size again.
     void v2SavePicture(QWidget *w, const QString &name)
     {

@@ -1,6 +1,7 @@
 // The purchase and stocktake pages offscreen at 1366 x 768 on their real controllers and the
 // sandbox's demo shop; pictures go to <build>/pictures/ for a person to look at.
 #include "../stock_bill_fixture.h"
+#include "common/utils/mono_clock.h"
 #include "../../../page_window.h"
 #include "ui/component/key_event/i_key_event_handler.h"
 #include "ui/pages/basic_material/empty/hd_bill_empty_view.h"
@@ -268,6 +269,7 @@ TEST_F(StockBillPages, DateChipsFollowTheChosenPeriodAtBothWindowSizes)
             EXPECT_EQ(search->width(), int(size.width() * 0.3)); // 0.3 of the window, whichever it is
             for (int chosen : {1, 2}) {
                 now = now.addSecs(2); // past the buttons' debounce
+                MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
                 QTest::mouseClick(dates->presetButtons()[chosen], Qt::LeftButton);
                 stockSettle();
                 for (int i = 0; i < dates->presets().size(); ++i)
@@ -2026,6 +2028,7 @@ TEST_F(StockBillPages, StocktakeCountOfManyUnitsGoesThroughTheStockInputDialog)
 
     // "确定" hands the total in bottles to the count; the difference and the total follow.
     now = now.addSecs(2); // past the buttons' debounce
+    MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
     input = openInput();
     ASSERT_NE(input, nullptr);
     input->updateInputMap(box, 1);
@@ -2042,6 +2045,7 @@ TEST_F(StockBillPages, StocktakeCountOfManyUnitsGoesThroughTheStockInputDialog)
 
     // A line deleted while the dialog is open takes nothing from it.
     now = now.addSecs(2);
+    MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
     input = openInput();
     ASSERT_NE(input, nullptr);
     input->updateInputMap(bottle, 40);
@@ -2185,6 +2189,7 @@ protected:
     {
         ASSERT_NE(w, nullptr);
         now = now.addSecs(10);
+        MonoClock::advanceForTest(10000); // taps are debounced on the monotonic clock
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         stockSettle();
     }

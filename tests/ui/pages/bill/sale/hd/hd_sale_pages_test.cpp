@@ -1,4 +1,5 @@
 #include "api_center/net/open_calls.h"
+#include "common/utils/mono_clock.h"
 #include "common/style/i_colors.h"
 #include "hd_sale_pages_fixture.h"
 #include "../../../page_window.h"
@@ -264,6 +265,7 @@ TEST_F(HDSaleTabTest, DateChipsFollowTheChosenPeriod)
     ASSERT_EQ(dates->presets().size(), 4); // 今日, 昨日, 本月, the custom range
     for (int chosen : {1, 2}) {
         now = now.addSecs(2); // past the buttons' debounce
+        MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
         const size_t lists = count("/v1/bill/sale/query/list");
         QTest::mouseClick(dates->presetButtons()[chosen], Qt::LeftButton);
         EXPECT_TRUE(LoadingManager::currentBox() && LoadingManager::currentBox()->indicator) << "the reload shows the overlay";
@@ -373,6 +375,8 @@ TEST_F(HDSaleTabTest, ActionsColumnPrintsAndOpensTheMenuOfTheRow)
     EXPECT_TRUE(logic->isFullList()); // the print button does not open the detail
 
     now = now.addSecs(5);
+
+    MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
     clickRow(full, row, actions.topLeft() + HDSaleListCell::moreRect(local, true).center());
     PopupBulkMenuView *menu = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] {
@@ -395,6 +399,7 @@ TEST_F(HDSaleTabTest, ActionsColumnPrintsAndOpensTheMenuOfTheRow)
     // at both window sizes.
     const auto openMenu = [&](QPoint at) -> PopupBulkMenuView * {
         now = now.addSecs(5);
+        MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
         clickRow(full, row, at);
         PopupBulkMenuView *m = nullptr;
         testkit::waitUntil([&] {
@@ -482,6 +487,7 @@ TEST_F(HDSaleTabTest, ATapInTheActionsColumnOffItsButtonsOpensTheBill)
         const QRect actions = cell.row().cellRects(QRect(QPoint(0, 0), rowRect.size())).value(6);
         const size_t printsBefore = size_t(printed.size());
         now = now.addSecs(5);
+        MonoClock::advanceForTest(5000); // taps are debounced on the monotonic clock
         clickRow(full, c.row, c.at(actions));
         ASSERT_TRUE(testkit::waitUntil([&] { return !logic->isFullList() && logic->selectedIndex() == c.row; }));
         ASSERT_TRUE(testkit::waitUntil([&] { return !logic->detailLoading(); }));
@@ -1153,6 +1159,7 @@ TEST_F(HDSaleTabTest, ExportPostsTheQueryAndOpensTheRecords)
 
     cloud.setData(exportPath, Json::object());
     now = now.addSecs(2);
+    MonoClock::advanceForTest(2000); // taps are debounced on the monotonic clock
     QTest::mouseClick(entry->exportButton(), Qt::LeftButton);
     HDExportHomeView *records = nullptr;
     ASSERT_TRUE(testkit::waitUntil([&] { return (records = window->findChild<HDExportHomeView *>()) != nullptr; }));

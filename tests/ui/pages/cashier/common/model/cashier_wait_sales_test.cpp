@@ -2,6 +2,7 @@
 #include "cashier_fixture.h"
 #include "storage/bill_storage.h"
 #include "storage/user_storage.h"
+#include "common/utils/checked_file.h"
 
 using namespace cashiertest;
 
@@ -23,7 +24,8 @@ TEST_F(CashierFixture, FiftySalesAreKeptAndTheFiftyFirstIsRefused)
         logic->addWaitFinishSale();
     }
     ASSERT_EQ(logic->waitFinishSales().size(), 50);
-    EXPECT_EQ(toast(), QStringLiteral("挂单成功"));
+    // Told once the list is on the disk.
+    EXPECT_TRUE(testkit::waitUntil([] { return toast() == QStringLiteral("挂单成功"); })) << toast().toStdString();
     // Newest first, in memory and in the store.
     EXPECT_DOUBLE_EQ(logic->waitFinishSales().first().sum_qty, 50.0);
     EXPECT_EQ(waitStoredList().size(), 50u);
@@ -86,6 +88,37 @@ TEST_F(CashierFixture, SuspendedSalesSurviveARestartAndStayWithTheirMerchantAndU
     signIn(2001);
     restart();
     EXPECT_TRUE(logic->waitFinishSales().isEmpty());
+}
+
+// A 挂单 the disk cannot take is never told as done: the sale stays in the list for this session,
+// and the file keeps the login and the sales suspended before, for the next start.
+TEST_F(CashierFixture, ASuspendedSaleTheDiskRefusesIsNotToldAsSavedAndLosesNothing)
+{
+    makeCashier();
+    putCart({cashierLine(3001, 2, 2)});
+    logic->addWaitFinishSale();
+    ASSERT_TRUE(testkit::waitUntil([] { return toast() == QStringLiteral("挂单成功"); }));
+    LoadingManager::dismiss();
+    ASSERT_EQ(waitStoredList().size(), 1u);
+
+    CheckedFile::setSpaceLeftForTest(0);
+    putCart({cashierLine(3002, 1, 3.5)});
+    logic->addWaitFinishSale();
+    ASSERT_EQ(logic->waitFinishSales().size(), 2);
+    // The write has been tried and refused (its completion ran with it).
+    ASSERT_TRUE(testkit::waitUntil([] { return Storage::lastFailureWasDiskFull(); }));
+    EXPECT_NE(toast(), QStringLiteral("挂单成功"));
+
+    // The program ends while the disk is full, and starts again.
+    DI::reset();
+    ChooseProductHelper::resetForTest();
+    Storage::resetForTest();
+    CheckedFile::setSpaceLeftForTest(std::nullopt);
+    Storage::init();
+    EXPECT_TRUE(UserStorage::isLogin());
+    makeCashier();
+    ASSERT_EQ(logic->waitFinishSales().size(), 1);
+    EXPECT_DOUBLE_EQ(logic->waitFinishSales().first().sum_qty, 2.0);
 }
 
 TEST_F(CashierFixture, TakingBackRestoresDiscountRoundingAndDropsRemovedGoods)
@@ -167,6 +200,8 @@ TEST_F(CashierFixture, TakingBackReloadsTheGoodsOrKeepsTheStoredSale)
         const double storedTotal = base().total_amt;
         logic->addWaitFinishSale();
         ASSERT_EQ(logic->waitFinishSales().size(), 1);
+        // Its "挂单成功" comes once the store is written: before the toast this case reads.
+        ASSERT_TRUE(testkit::waitUntil([] { return toast() == QStringLiteral("挂单成功"); }));
         demo.install(cloud);
         if (row.reply)
             row.reply(cloud);

@@ -3,6 +3,7 @@
 // lines in the cart (asked first, also from the limit alert "去删除"), deleting, the 51st refused;
 // and the picture of the list under <build>/pictures/.
 #include "../../hd/cashier_page_fixture.h"
+#include "common/utils/mono_clock.h"
 
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/cashier/common/view/wait_finish_sale_page.h"
@@ -29,6 +30,7 @@ protected:
         ASSERT_TRUE(testkit::waitUntil([&] { return logic->waitFinishSales().size() == before + 1; }));
         ASSERT_TRUE(waitLines(0));
         now = now.addSecs(60); // each suspension its own time
+        MonoClock::advanceForTest(60000); // taps are debounced on the monotonic clock
     }
     WaitFinishSalePage *list() const { return top<WaitFinishSalePage>(); }
     QString alertMessage() const

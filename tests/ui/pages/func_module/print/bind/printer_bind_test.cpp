@@ -3,6 +3,7 @@
 #include "../common/receipt_fixture.h"
 
 #include "bridge/work/bluetooth_printer_work.h"
+#include "common/utils/checked_file.h"
 #include "common/helper_center/global.h"
 #include "test_support.h"
 #include "ui/base/di.h"
@@ -68,6 +69,8 @@ TEST_F(PrinterBind, ListsTheSystemPrintersAndBindsOneRole)
     EXPECT_EQ(PrintStorage::getSettingPrinter(PrintType::smallTicket).name, kBindA);
     EXPECT_EQ(PrintStorage::getSettingPrinter(PrintType::label).name, QStringLiteral("old label"));
     EXPECT_EQ(IBluetoothPrinterWork().currentPrinter, (PrinterDevice{kBindA, QString()}));
+    // Told once the binding is on the disk.
+    EXPECT_TRUE(testkit::waitUntil([&] { return !told.isEmpty(); }));
     EXPECT_EQ(told, QList<PrinterDevice>{(PrinterDevice{kBindA, QString()})});
     EXPECT_EQ(_closed, 1);
     // A system printer has no address: the bound-device list stays as it was, and so do the rows.
@@ -75,6 +78,26 @@ TEST_F(PrinterBind, ListsTheSystemPrintersAndBindsOneRole)
     EXPECT_TRUE(logic->printers().isEmpty());
     EXPECT_EQ(Storage::getMap(Storage::storeKeyBind(QStringLiteral("lastConnectedBluetooth"), true, true)),
               (PrinterDevice{kBindA, QString()}.toJson()));
+}
+
+// The disk refuses the binding: the page that asked is not told (it says "保存成功" when it is),
+// the role keeps the printer its file holds, and the store tells the failure once.
+TEST_F(PrinterBind, ABindingTheDiskRefusesIsNotToldAsSaved)
+{
+    int failed = 0;
+    Storage::setWriteFailedHandler([&failed] { ++failed; });
+    PrintStorage::saveSettingPrinter(PrinterDevice{kBindA, QString()}.toJson(), PrintType::smallTicket);
+    ASSERT_TRUE(Storage::flush());
+    QList<PrinterDevice> told;
+    PrinterBindLogic *logic = openLogic(PrintType::smallTicket, [&told](const PrinterDevice &d) { told << d; });
+    CheckedFile::setSpaceLeftForTest(0);
+    logic->onTapItemWindows(PrinterDevice{kBindB, QString()});
+    EXPECT_TRUE(testkit::waitUntil([&] { return failed == 1; }));
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(PrintStorage::getSettingPrinter(PrintType::smallTicket).name, kBindA);
+    EXPECT_EQ(_closed, 1);
+    CheckedFile::setSpaceLeftForTest(std::nullopt);
+    Storage::setWriteFailedHandler({});
 }
 
 TEST_F(PrinterBind, SamePrinterForBothRolesAndRebinding)

@@ -1,4 +1,5 @@
 #include "../print_fixture.h"
+#include "common/utils/mono_clock.h"
 
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/cell/i_selective_cell.h"
@@ -170,7 +171,7 @@ TEST_F(PrintPreViewTest, PanelCountsLabelsAndPrintsWithCopies)
     EXPECT_TRUE(printed.empty());
     logic->labelPrinter.set(PrinterDevice{QStringLiteral("标签机"), QString()});
     // A second tap within a second is held back: this one comes later.
-    now = now.addSecs(5);
+    MonoClock::advanceForTest(5000);
     QTest::mouseClick(view->printButton(), Qt::LeftButton);
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0], std::make_pair(2, 3));
