@@ -56,6 +56,24 @@ QString GbkText::printable(const QString &text, bool keepLineFeeds)
     return out;
 }
 
+QString GbkText::bounded(const QString &text)
+{
+    qsizetype end = 0;
+    int lines = 1;
+    for (; end < text.size() && end < kBoundUnits; ++end)
+        if (text.at(end) == QLatin1Char('\n') && ++lines > kBoundLines)
+            break;
+    if (end == text.size())
+        return text;
+    // Cut by length: room for the mark, and never between the halves of a surrogate pair.
+    if (end == kBoundUnits) {
+        --end;
+        if (end > 0 && text.at(end - 1).isHighSurrogate())
+            --end;
+    }
+    return text.left(end) + QChar(0x2026);
+}
+
 QByteArray GbkText::encode(const QString &text)
 {
     QByteArray out;

@@ -15,5 +15,12 @@ public:
     // so widths counted on the text still hold. keepLineFeeds lets "\n" through: a line feed is no
     // command, only a new row.
     static QString printable(const QString &text, bool keepLineFeeds = false);
+    // An outside text as a print job takes it: at most kBoundUnits UTF-16 units and kBoundLines
+    // lines, the rest replaced by "…", so a name or remark of megabytes prints in bounded time and
+    // paper. Far above any name (50) or remark (200) the client lets one type; a text within both
+    // bounds comes back unchanged. Reads no further than the bounds.
+    static QString bounded(const QString &text);
+    static constexpr qsizetype kBoundUnits = 256;
+    static constexpr int kBoundLines = 16;
     static constexpr char kPlaceholder[] = "\xA1\xF5"; // □
 };

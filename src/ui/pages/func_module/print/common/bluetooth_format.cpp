@@ -3,6 +3,7 @@
 #include "api_center/model/bill/sale.h"
 #include "api_center/model/company/company.h"
 #include "api_center/model/corporation/corporation.h"
+#include "common/utils/gbk_text.h"
 #include "common/utils/i_number.h"
 #include "bridge/work/bluetooth_printer_work.h"
 #include "common/utils/mine_log_util.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr double kPrintZero = 1e-7;
 
 QString printMoney(double x) { return INumber::formatCurrency(x, 2, false); }
+
+// Every text of the cloud or the settings enters the receipt through here.
+QString printText(const QString &text) { return GbkText::bounded(text); }
 
 QString printPaperRemark(PaperSize paper)
 {
@@ -45,7 +49,7 @@ QString printSpecValue(const SaleItem &item, const QString &specName)
 {
     for (const SpecItem &spec : item.spec_list)
         if (spec.name == specName)
-            return spec.spec_details.isEmpty() ? QStringLiteral("-") : spec.spec_details.first().name;
+            return spec.spec_details.isEmpty() ? QStringLiteral("-") : printText(spec.spec_details.first().name);
     return QStringLiteral("-");
 }
 
@@ -114,14 +118,14 @@ PrintBillInfo BluetoothFormat::_fetchBillInfoDict(const Sale &sale)
 {
     const SaleBase &h = sale.base;
     PrintBillInfo info = PrintBillInfo::fromJson(Json::object());
-    info.code = h.code;
-    info.date = h.create_at;
+    info.code = printText(h.code);
+    info.date = printText(h.create_at);
     info.small_change_amt = h.small_change_amt;
     info.activity_amt = h.activity_amt;
     info.total_pay_amt = h.total_pay_amt;
     info.other_amt = h.express_amt;
-    info.company_name = h.company_name;
-    info.company_phone = h.company_phone;
+    info.company_name = printText(h.company_name);
+    info.company_phone = printText(h.company_phone);
     info.company_is_sys = h.company_is_sys;
     info.total_amt = h.total_amt;
     info.pay_amt = h.pay_amt;
@@ -133,11 +137,10 @@ PrintBillInfo BluetoothFormat::_fetchBillInfoDict(const Sale &sale)
         info.acct_name = INumber::compare(h.prepaid_amt, h.total_amt) == Compare::AEqualB ? QStringLiteral("会员储值")
                                                                                           : QStringLiteral("组合");
     } else {
-        const QStringList parts = h.acct_name.split(QLatin1Char(','));
-        if (parts.size() >= 2)
+        if (h.acct_name.contains(QLatin1Char(',')))
             info.acct_name = QStringLiteral("组合");
         else
-            info.acct_name = h.acct_name == QStringLiteral("在线账户") ? QStringLiteral("扫码") : h.acct_name;
+            info.acct_name = h.acct_name == QStringLiteral("在线账户") ? QStringLiteral("扫码") : printText(h.acct_name);
     }
 
     const int qtyDigits = int(h.qty_float_num);
@@ -159,23 +162,24 @@ void BluetoothFormat::_fetchItems(QList<PreViewData> &rows, const QString &remar
     const auto w = getLimitWidths(paper);
     const auto w2 = getLimitWidthsTemplate2(paper);
     for (const SaleItem &item : items) {
+        const QString productName = printText(item.product_name);
         QString qty = INumber::formatDoubleInvalidDigits(qtyDigits, item.qty);
         if (withUnit)
-            qty += item.unit_name;
+            qty += printText(item.unit_name);
         const QString prc = INumber::formatDoubleNumber(prcDigits, item.prc);
         const QString amt = INumber::formatDoubleNumber(2, item.amt);
         PreViewData row;
         if (clothing) {
-            rows << _fetchSingle(item.product_name, Qt::AlignLeft, IFontSize::s12);
+            rows << _fetchSingle(productName, Qt::AlignLeft, IFontSize::s12);
             row = _fetchAuto({printCell(printSpecValue(item, QStringLiteral("颜色")), QStringLiteral("color"), w2[0]),
                               printCell(printSpecValue(item, QStringLiteral("尺码")), QStringLiteral("size"), w2[1]),
                               printCell(qty, QStringLiteral("qty"), w2[2]), printCell(prc, QStringLiteral("prc"), w2[3]),
                               printCell(amt, QStringLiteral("amt"), w2[4])},
                              remark);
         } else {
-            PreviewProductData name = printCell(item.product_name, QStringLiteral("name"), w[0]);
+            PreviewProductData name = printCell(productName, QStringLiteral("name"), w[0]);
             if (name.rowValues.size() >= 2) {
-                rows << _fetchSingle(item.product_name, Qt::AlignLeft, IFontSize::s12);
+                rows << _fetchSingle(productName, Qt::AlignLeft, IFontSize::s12);
                 name = {QString(), QStringLiteral("name"), {}};
             }
             row = _fetchAuto({name, printCell(qty, QStringLiteral("qty"), w[1]), printCell(prc, QStringLiteral("prc"), w[2]),
@@ -200,7 +204,8 @@ QList<PreViewData> BluetoothFormat::fetchShowDataWith(const Sale &sale, const Co
 
     QList<PreViewData> rows;
     rows.reserve(sale.items.size() * 2 + 28);
-    rows << _fetchSingle(corp.name.isEmpty() ? QStringLiteral("店铺名称") : corp.name, Qt::AlignCenter, IFontSize::s20, true);
+    rows << _fetchSingle(corp.name.isEmpty() ? QStringLiteral("店铺名称") : printText(corp.name), Qt::AlignCenter, IFontSize::s20,
+                         true);
     rows << _fetchSpaceWithAlignment();
     rows << _fetchSingle(QStringLiteral("销售单号:") + info.code);
     rows << _fetchSingle(QStringLiteral("单据日期:") + info.date);
@@ -245,11 +250,13 @@ QList<PreViewData> BluetoothFormat::fetchShowDataWith(const Sale &sale, const Co
     if (czye || syjf)
         rows << _fetchLineWithAlignment();
     if (dpdz)
-        rows << _fetchSingle(QStringLiteral("店铺地址：") + corp.province + corp.city + corp.region + corp.detail_address);
+        rows << _fetchSingle(
+            QStringLiteral("店铺地址：") +
+            printText(printText(corp.province) + printText(corp.city) + printText(corp.region) + printText(corp.detail_address)));
     if (dpdh)
-        rows << _fetchSingle(QStringLiteral("店铺电话：") + corp.phone);
+        rows << _fetchSingle(QStringLiteral("店铺电话：") + printText(corp.phone));
     rows << _fetchSpaceWithAlignment();
-    rows << _fetchSingle(PrintStorage::getPrintSettingValue());
+    rows << _fetchSingle(printText(PrintStorage::getPrintSettingValue()));
     rows << _fetchSpaceWithAlignment();
     rows << _fetchSpaceWithAlignment();
     return rows;

@@ -8,6 +8,7 @@
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
+#include "common/utils/gbk_text.h"
 #include "common/utils/mine_log_util.h"
 #include "storage/user_storage.h"
 #include "ui/component/toast/i_toast.h"
@@ -49,7 +50,8 @@ int labelLineCount(const QString &text, double budget) { return int(TSPL::_split
 
 QString labelSkuDetail(const ProductTransItem &row, const QString &spec)
 {
-    return row.spec_unit_sku_list.isEmpty() ? QString() : row.spec_unit_sku_list.first().getSpecDetailName(spec);
+    return row.spec_unit_sku_list.isEmpty() ? QString()
+                                            : GbkText::bounded(row.spec_unit_sku_list.first().getSpecDetailName(spec));
 }
 
 } // namespace
@@ -129,7 +131,7 @@ Json LabelPrintWorker::getPrintParams(const QList<ProductTransItem> &rows, int p
     for (const ProductTransItem &row : rows) {
         const QString colour = labelSkuDetail(row, QStringLiteral("颜色"));
         const QString sizeText = labelSkuDetail(row, QStringLiteral("尺码"));
-        const QString &unitName = row.unit_name;
+        const QString unitName = GbkText::bounded(row.unit_name);
         auto [retail, member] = row.getRetailAndVipPrice(ApiHooks::prices());
         if (!unitName.isEmpty()) {
             retail += QLatin1Char('/') + unitName;
@@ -161,7 +163,7 @@ Json LabelPrintWorker::getPrintParams(const QList<ProductTransItem> &rows, int p
         base["size"] = toStd(sizeText);
         base["unify_prc"] = toStd(retail);
         base["member_prc"] = toStd(member);
-        base["barcode"] = toStd(row.bar_code);
+        base["barcode"] = toStd(GbkText::bounded(row.bar_code));
         base["barcode_height"] = barcodeHeight;
         batches.push_back(Json{{"print_num", printCount}, {"base", std::move(base)}});
     }

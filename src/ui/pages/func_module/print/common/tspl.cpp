@@ -23,7 +23,7 @@ TSPL::TSPL(int width, int height) : _width(width), _height(height), _wrapWidth(w
     cmd(QStringLiteral("CLS"));
 }
 
-QStringList TSPL::_splitText(const QString &text, double budget)
+QStringList TSPL::_splitText(const QString &text, double budget, int maxLines)
 {
     QStringList lines;
     if (text.isEmpty() || budget <= 0)
@@ -36,6 +36,8 @@ QStringList TSPL::_splitText(const QString &text, double budget)
         if (count > budget && !line.isEmpty()) {
             lines << line;
             line.clear();
+            if (maxLines > 0 && lines.size() >= maxLines)
+                return lines;
             count = unit;
         }
         line += ch;
@@ -47,10 +49,7 @@ QStringList TSPL::_splitText(const QString &text, double budget)
 
 QString TSPL::getLimitLinesText(const QString &text, int count) const
 {
-    QStringList lines = _splitText(text, budget());
-    if (count > 0 && lines.size() > count)
-        lines = lines.mid(0, count);
-    return lines.join(QLatin1Char('\n'));
+    return _splitText(text, budget(), count).join(QLatin1Char('\n'));
 }
 
 void TSPL::text(const QString &content, const TSPLTextOptions &o)
@@ -67,7 +66,7 @@ void TSPL::text(const QString &content, const TSPLTextOptions &o)
         return;
     }
     const int scale = o.xScale > 0 ? o.xScale : 1;
-    const QStringList lines = _splitText(content, double(_wrapWidth / (scale * 12)));
+    const QStringList lines = _splitText(content, double(_wrapWidth / (scale * 12)), o.maxLines);
     int y = o.y;
     for (int i = 0; i < lines.size(); ++i) {
         if (o.maxLines > 0 && i >= o.maxLines)

@@ -30,7 +30,9 @@ public:
     int budget() const { return _wrapWidth / 12; }
     const QByteArray &bytes() const { return _bytes; }
 
-    static QStringList _splitText(const QString &text, double budget);
+    // maxLines above 0 stops the walk once that many lines are made: the rest of a long text is
+    // never read.
+    static QStringList _splitText(const QString &text, double budget, int maxLines = 0);
     // The first `count` lines at the label's budget joined by "\n"; 0 keeps them all.
     QString getLimitLinesText(const QString &text, int count) const;
 

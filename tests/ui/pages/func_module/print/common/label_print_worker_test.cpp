@@ -5,6 +5,8 @@
 #include "ui/pages/func_module/print/common/label_print_worker.h"
 #include "ui/pages/func_module/print/common/windows_printer_helper.h"
 
+#include <functional>
+
 namespace {
 
 using printtest::PrintFixture;
@@ -148,6 +150,48 @@ TEST_F(LabelPrintWorkerTest, TheGoodsTextsTravelAsTheyAre)
     EXPECT_EQ(QString::fromStdString(base["size"].get<std::string>()), QStringLiteral("M\x01"));
     EXPECT_EQ(QString::fromStdString(base["unify_prc"].get<std::string>()), QStringLiteral("5.00/瓶") + QChar(0x1d));
     EXPECT_EQ(QString::fromStdString(base["barcode"].get<std::string>()), QStringLiteral("690\n1234"));
+}
+
+// A goods text of megabytes (or of only line breaks or control bytes) makes a task body of a few
+// kilobytes: the name keeps the lines the label has room for, as an ordinary name does, and every
+// other text is cut with "…".
+TEST_F(LabelPrintWorkerTest, HugeGoodsTextsMakeABoundedBody)
+{
+    const QString huge(1 << 20, QChar(0x6536));
+    const QString breaks(1 << 20, QLatin1Char('\n'));
+    const QString controls(1 << 20, QChar(0x1b));
+    const struct {
+        const char *what;
+        std::function<void(ProductTransItem &)> make;
+        const char *key;
+        QString expected;
+    } cases[] = {
+        {"name", [&](ProductTransItem &r) { r.name = huge; }, "product_name",
+         QString(11, QChar(0x6536)) + "\n" + QString(11, QChar(0x6536))},
+        {"name of line breaks", [&](ProductTransItem &r) { r.name = breaks; }, "product_name",
+         QString(22, QLatin1Char('\n')) + "\n" + QString(22, QLatin1Char('\n'))},
+        {"name of control bytes", [&](ProductTransItem &r) { r.name = controls; }, "product_name",
+         QString(22, QChar(0x1b)) + "\n" + QString(22, QChar(0x1b))},
+        {"colour", [&](ProductTransItem &r) { r.spec_unit_sku_list[0].spec_detail1st_name = huge; }, "color",
+         QString(255, QChar(0x6536)) + QChar(0x2026)},
+        {"size", [&](ProductTransItem &r) { r.spec_unit_sku_list[0].spec_detail2nd_name = huge; }, "size",
+         QString(255, QChar(0x6536)) + QChar(0x2026)},
+        {"unit", [&](ProductTransItem &r) { r.unit_name = huge; }, "unify_prc",
+         QStringLiteral("5.00/") + QString(255, QChar(0x6536)) + QChar(0x2026)},
+        {"barcode", [&](ProductTransItem &r) { r.bar_code = QString(1 << 20, QLatin1Char('6')); }, "barcode",
+         QString(255, QLatin1Char('6')) + QChar(0x2026)},
+    };
+    signIn(true, {}, true);
+    labelSwitches(true, true, false, true, true, false); // two name lines; the colour alone
+    for (const auto &c : cases) {
+        ProductTransItem row =
+            labelRow(QStringLiteral("连衣裙"), QStringLiteral("件"), 5, 4.5, QStringLiteral("红色"), QStringLiteral("M"));
+        c.make(row);
+        const Json body = LabelPrintWorker::getPrintParams({row, row}, 1, labelPrinter, QString());
+        // An ordinary body of two labels is under a kilobyte.
+        EXPECT_LT(body.dump().size(), 8u * 1024) << c.what;
+        EXPECT_EQ(QString::fromStdString(body["batches_info"][1]["base"][c.key].get<std::string>()), c.expected) << c.what;
+    }
 }
 
 TEST_F(LabelPrintWorkerTest, NameLinesAndBarcodeHeightFollowPaperAndPrices)

@@ -5,6 +5,8 @@
 #include "ui/pages/func_module/print/common/bluetooth_format.h"
 #include "ui/pages/func_module/print/common/printer_manager.h"
 
+#include <functional>
+
 namespace {
 
 QByteArray rbHex(const char *hex) { return QByteArray::fromHex(QByteArray(hex).replace(' ', "")); }
@@ -345,6 +347,91 @@ TEST_F(ReceiptBytes, ClothingItemAndTotalsRowsOn58mm)
     Sale two = receiptSale({shirt, shirt});
     sum.install_sum_auto(rowOf(BluetoothFormat::fetchShowDataWith(two, CompanyDetail{}), PrintCellStyle::sumAuto));
     EXPECT_EQ(rbAfterHeader(sum), rbHex("1b 45 01") + kRbHeji + rbSp(13) + "2" + rbSp(8) + "198.00\n" + rbHex("1b 45 00"));
+}
+
+// Goods, shop and customer texts come from the cloud, the bottom text from the merchant's settings:
+// one of megabytes, or of nothing but line breaks or control bytes, prints as a receipt of a few
+// kilobytes, its start kept and "…" where it was cut; the rows the preview draws are as small.
+TEST_F(ReceiptBytes, HugeTextsPrintInBoundedBytes)
+{
+    const QString huge(1 << 20, QChar(0x6536));
+    const QString hugeAscii(1 << 20, QLatin1Char('a'));
+    const QString breaks(1 << 20, QLatin1Char('\n'));
+    const QString controls = QString::fromLatin1("\x1b@").repeated(1 << 19);
+    const QString lines = QStringList(100000, QStringLiteral("谢谢")).join('\n');
+    const Json shop{{"corp_id", 22}, {"name", "收银台"}, {"industry", "便利店"}};
+    const auto corpWith = [shop](const char *key, const QString &value) {
+        Json corp = shop;
+        corp[key] = value.toStdString();
+        UserStorage::saveFullCorpInfo(corp);
+    };
+    const QByteArray more = rbHex("a1 ad"); // …
+    const struct {
+        const char *what;
+        std::function<void(Sale &)> make;
+        bool markPrinted; // a column shows only its first pieces, the cut's mark among the rest
+    } cases[] = {
+        {"goods name", [&](Sale &s) { s.items[0].product_name = huge; }, true},
+        {"goods name, letters", [&](Sale &s) { s.items[0].product_name = hugeAscii; }, true},
+        {"goods name of line breaks", [&](Sale &s) { s.items[0].product_name = breaks; }, true},
+        {"goods name of control bytes", [&](Sale &s) { s.items[0].product_name = controls; }, true},
+        {"unit name", [&](Sale &s) { s.items[0].unit_name = huge; }, false},
+        {"bill code", [&](Sale &s) { s.base.code = hugeAscii; }, true},
+        {"customer name", [&](Sale &s) { s.base.company_name = huge; }, false},
+        {"customer phone", [&](Sale &s) { s.base.company_phone = hugeAscii; }, false},
+        {"pay-way name", [&](Sale &s) { s.base.acct_name = huge; }, true},
+        {"shop name", [&](Sale &) { corpWith("name", huge); }, false},
+        {"shop name of line breaks", [&](Sale &) { corpWith("name", breaks); }, true},
+        {"shop address of 100k lines", [&](Sale &) { corpWith("detail_address", lines); }, true},
+        {"shop phone", [&](Sale &) { corpWith("phone", hugeAscii); }, true},
+        {"bottom text of 100k lines", [&](Sale &) { PrintStorage::savePrintSetting(PrintContentKey::yj, lines); }, true},
+        {"bottom text of control bytes", [&](Sale &) { PrintStorage::savePrintSetting(PrintContentKey::yj, controls); }, true},
+        {"clothing colour",
+         [&](Sale &s) {
+             Json corp = shop;
+             corp["industry"] = "服装鞋帽";
+             UserStorage::saveFullCorpInfo(corp);
+             s.items[0].spec_list = {
+                 SpecItem::fromJson(Json{{"name", "颜色"}, {"spec_details", {{{"name", huge.toStdString()}}}}})};
+             s.items[0].product_name = huge;
+         },
+         true},
+    };
+    for (PrintContentKey key : {PrintContentKey::unit, PrintContentKey::hy, PrintContentKey::dpdz, PrintContentKey::dpdh})
+        PrintStorage::savePrintSetting(key, true);
+    for (PaperSize paper : {PaperSize::size58mm, PaperSize::size110mm}) {
+        PrintStorage::savePaperSize(paper);
+        for (const auto &c : cases) {
+            UserStorage::saveFullCorpInfo(shop);
+            PrintStorage::savePrintSetting(PrintContentKey::yj, QStringLiteral("谢谢惠顾"));
+            Sale sale = receiptSale({receiptLine(QStringLiteral("可乐"), 1, 2, 2)});
+            c.make(sale);
+            const QByteArray bytes = BluetoothFormat::fetchPrintData(sale, CompanyDetail{}, std::nullopt);
+            // An ordinary receipt with every row on takes under a kilobyte.
+            EXPECT_LT(bytes.size(), 6 * 1024) << c.what;
+            EXPECT_EQ(bytes.count(QByteArray("\x1b@", 2)), 1) << c.what; // the receipt's own reset only
+            EXPECT_TRUE(bytes.endsWith(rbHex("1d 56 42 00"))) << c.what;
+            if (c.markPrinted) {
+                EXPECT_TRUE(bytes.contains(more)) << c.what;
+            }
+            qsizetype shown = 0;
+            for (const PreViewData &r : BluetoothFormat::fetchShowDataWith(sale, CompanyDetail{})) {
+                shown +=
+                    r.cellValue0.size() + r.cellValue1.size() + r.cellValue2.size() + r.cellValue3.size() + r.cellValue4.size();
+                for (const PreviewProductData &cell : r.previewProductData) {
+                    shown += cell.value.size();
+                    for (const QString &piece : cell.rowValues)
+                        shown += piece.size();
+                }
+            }
+            // The cut text once as a row and once in pieces, beside the receipt's own texts.
+            EXPECT_LT(shown, 8 * GbkText::kBoundUnits) << c.what;
+        }
+    }
+    // The start of the name is what prints.
+    const QByteArray named = BluetoothFormat::fetchPrintData(receiptSale({receiptLine(QStringLiteral("可乐") + huge, 1, 2, 2)}),
+                                                             CompanyDetail{}, std::nullopt);
+    EXPECT_TRUE(named.contains(kRbKele + rbHex("ca d5")));
 }
 
 } // namespace

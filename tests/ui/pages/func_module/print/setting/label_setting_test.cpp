@@ -14,6 +14,7 @@
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
 #include "ui/pages/func_module/print/common/tspl.h"
 #include "ui/pages/func_module/print/common/label_print_worker.h"
+#include "common/utils/gbk_text.h"
 #include "rebuilds.h"
 #include "unwritable_folder.h"
 
@@ -385,6 +386,31 @@ TEST_F(LabelSettingTest, CardShowsWhatTheSwitchesLeaveOn)
     EXPECT_FALSE(BarcodeInfoView::barcodeImage(v.code, LabelBarcodeKind::ean13, {150, 75}).isNull());
     // Code 128 takes no Chinese: nothing is drawn rather than a wrong code.
     EXPECT_TRUE(BarcodeInfoView::barcodeImage(QStringLiteral("条码"), LabelBarcodeKind::code128, {150, 75}).isNull());
+}
+
+// Goods texts of megabytes from the cloud: the card lays out and draws a few hundred characters of
+// each, the name as many lines as the label prints.
+TEST_F(LabelSettingTest, CardOfHugeTextsDrawsBoundedTexts)
+{
+    signIn(true, {}, true);
+    for (PrintContentKey key : {PrintContentKey::labelGoodsName, PrintContentKey::labelLsj, PrintContentKey::labelHyj,
+                                PrintContentKey::labelCode, PrintContentKey::labelColor, PrintContentKey::labelSize})
+        PrintStorage::savePrintSetting(key, true);
+    const QString huge(1 << 20, QChar(0x6536));
+    const QString breaks(1 << 20, QLatin1Char('\n'));
+    const BarcodeInfoValues cases[] = {
+        {QString(1 << 20, QLatin1Char('6')), huge, huge, huge, LabelPaperSize::size4030, huge, huge},
+        {breaks, breaks, breaks, breaks, LabelPaperSize::size6040, breaks, breaks},
+    };
+    for (const BarcodeInfoValues &v : cases) {
+        const BarcodeInfoLayout l = BarcodeInfoView::layoutFor(v);
+        for (const QString &text : {l.name, l.colorSize, l.retail, l.member, l.code})
+            EXPECT_LE(text.size(), GbkText::kBoundUnits + 8);
+        BarcodeInfoView card(v, window.get());
+        card.show();
+        EXPECT_FALSE(card.grab().isNull());
+    }
+    EXPECT_EQ(BarcodeInfoView::layoutFor(cases[0]).name, QString(11, QChar(0x6536))) << "one line beside both prices";
 }
 
 TEST_F(LabelSettingTest, LabelPicture)

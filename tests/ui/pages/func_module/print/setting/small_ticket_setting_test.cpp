@@ -16,6 +16,7 @@
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 #include "ui/mainstay/common_tab_helper.h"
 #include "ui/component/i_widgets/i_check_box.h"
+#include "common/utils/gbk_text.h"
 #include "rebuilds.h"
 
 #include "unwritable_folder.h"
@@ -337,6 +338,31 @@ TEST_F(SmallTicketSettingTest, SampleSaleIsTheListedOne)
     EXPECT_FALSE(texts.contains(QStringLiteral("3"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("15.00"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("微信支付："))) << texts.join('|').toStdString();
+}
+
+// The merchant's name, address and phone come from the cloud: of megabytes, or of 100k lines, the
+// preview lays out a few hundred characters of each, its start shown.
+TEST_F(SmallTicketSettingTest, PreviewOfHugeShopTextsLaysOutBoundedTexts)
+{
+    const QString huge(1 << 20, QChar(0x6536));
+    const QString lines = QStringList(100000, QStringLiteral("谢谢")).join('\n');
+    UserStorage::saveFullCorpInfo(Json{{"corp_id", 2001},
+                                       {"name", huge.toStdString()},
+                                       {"industry", "便利店"},
+                                       {"detail_address", lines.toStdString()},
+                                       {"phone", std::string(1 << 20, '1')}});
+    for (PrintContentKey key : {PrintContentKey::dpdz, PrintContentKey::dpdh})
+        PrintStorage::savePrintSetting(key, true);
+    open();
+    const QStringList texts = previewTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.first().startsWith(QStringLiteral("收收收"))) << "the shop name leads";
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("店铺地址：") + QStringList(16, QStringLiteral("谢谢")).join('\n') + QChar(0x2026)));
+    for (const QString &text : texts)
+        EXPECT_LE(text.size(), GbkText::kBoundUnits + 8) << text.left(20).toStdString();
+    // An ordinary receipt's strip is under a thousand pixels high; this one stays within a few.
+    EXPECT_LT(page->preview()->paper()->sizeHint().height(), 4000);
 }
 
 TEST_F(SmallTicketSettingTest, ReceiptPictures)

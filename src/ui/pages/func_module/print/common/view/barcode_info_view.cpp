@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "common/style/i_font_family.h"
+#include "common/utils/gbk_text.h"
 #include "platform/devices/codes_api.h"
 #include "platform/devices/device_plugin.h"
 #include "storage/user_storage.h"
@@ -94,18 +95,19 @@ BarcodeInfoLayout BarcodeInfoView::layoutFor(const BarcodeInfoValues &v)
     if (color || size) {
         QString text;
         if (color)
-            text = QStringLiteral("颜色:") + v.color;
+            text = QStringLiteral("颜色:") + GbkText::bounded(v.color);
         if (size)
-            text += QStringLiteral("  尺码:") + v.size;
+            text += QStringLiteral("  尺码:") + GbkText::bounded(v.size);
         out.colorSize = tspl.getLimitLinesText(text, 2);
     }
     out.colorSizeFont = fittedLabelFont(13, false, out.colorSize, tspl.budget(), innerWidth);
     if (lsj)
-        out.retail = QStringLiteral("零售价：") + v.retailPrice;
+        out.retail = QStringLiteral("零售价：") + GbkText::bounded(v.retailPrice);
     if (hyj)
-        out.member = QStringLiteral("会员价：") + v.memberPrice;
+        out.member = QStringLiteral("会员价：") + GbkText::bounded(v.memberPrice);
     if (code && !v.code.isEmpty()) {
-        out.barcode = TSPL::isEAN13(v.code) ? LabelBarcodeKind::ean13 : LabelBarcodeKind::code128;
+        out.code = GbkText::bounded(v.code);
+        out.barcode = TSPL::isEAN13(out.code) ? LabelBarcodeKind::ean13 : LabelBarcodeKind::code128;
         out.barcodeHeight = (color || size) ? 55 : 75;
     }
     return out;
@@ -173,7 +175,7 @@ void BarcodeInfoView::paintEvent(QPaintEvent *)
     lines(l.member, labelCardFont(13));
     if (l.barcode != LabelBarcodeKind::none) {
         y += kBarcodeGap;
-        const QImage bars = barcodeImage(_values.code, l.barcode, QSize(kBarcodeWidth, l.barcodeHeight));
+        const QImage bars = barcodeImage(l.code, l.barcode, QSize(kBarcodeWidth, l.barcodeHeight));
         if (!bars.isNull())
             p.drawImage(QPoint(inner.left(), y), bars);
     }

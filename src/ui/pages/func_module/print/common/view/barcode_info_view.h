@@ -17,6 +17,7 @@ struct BarcodeInfoLayout {
     QString colorSize; // "" when neither colour nor size is on
     QString retail;    // "零售价：…", "" when off
     QString member;    // "会员价：…", "" when off
+    QString code;      // the code under the bars, "" when none is drawn
     LabelBarcodeKind barcode = LabelBarcodeKind::none;
     int barcodeHeight = 0;
     QSize card;
