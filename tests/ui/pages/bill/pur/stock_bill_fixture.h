@@ -121,7 +121,7 @@ protected:
     static TimeItem stockWideRange()
     {
         TimeItem t;
-        const QDate today(2026, 12, 15); // the fixture's fake day, which the demo shop dates from too
+        const QDate today = testkit::testToday(); // the fixture's fake day, which the demo shop dates from too
         t.begin = today.addDays(-20).toString(QStringLiteral("yyyyMMdd"));
         t.end = today.addDays(2).toString(QStringLiteral("yyyyMMdd"));
         return t;
