@@ -163,6 +163,15 @@ public:
 #endif
         return out;
     }
+
+    bool reads() const override
+    {
+#ifdef ORVANE_CODES_READ
+        return true;
+#else
+        return false;
+#endif
+    }
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-inline constexpr int kCodesApiVersion = 3;
+inline constexpr int kCodesApiVersion = 4;
 inline constexpr const char *kCodesEntryName = "orvaneCodes";
 
 enum class CodeSymbology { ean13, code128, qrCode };
@@ -39,6 +39,8 @@ public:
     // picture (the library's release aborts when it merges several linear results), trying
     // harder, unrotated.
     virtual QList<CodeRead> read(const uchar *luminance, int width, int height, int stride) = 0;
+    // Whether read() reads at all (a build without ZXing, the Windows client's, reads nothing).
+    virtual bool reads() const = 0;
 
 protected:
     virtual ~CodesApi() = default;
