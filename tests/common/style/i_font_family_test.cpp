@@ -1,7 +1,10 @@
 #include "common/style/i_font_family.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +28,25 @@ TEST(IFontFamily, PresetFamilyIsTheInstalledNotoFont)
     // The test main applies it as the program does: a control without a font of its own uses it.
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans CJK SC"))
         << QApplication::font().families().join(',').toStdString();
+}
+
+// The Windows package's fonts/ beside the executable: its faces are added, what is no face (a
+// note, a file that only looks like one) is passed over, and no folder adds nothing.
+TEST(IFontFamily, ShippedFontsFolderAddsItsFaces)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"), dir.filePath("wqy-microhei.ttc")));
+    for (const char *name : {"readme.txt", "broken.ttf"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a face");
+    }
+    const int before = int(QFontDatabase::families().size());
+    EXPECT_EQ(IFontFamily::addShippedFonts(dir.path()), 1);
+    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+    EXPECT_GE(int(QFontDatabase::families().size()), before);
+    EXPECT_EQ(IFontFamily::addShippedFonts(dir.filePath("no-such-folder")), 0);
 }
 
 } // namespace
