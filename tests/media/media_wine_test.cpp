@@ -44,7 +44,7 @@ int main(int argc, char **argv)
         answeredAt = clock.elapsed();
         // Spoken, or why not in the words the shop's log shows a clerk.
         spokenOrSaidWhyNot = spoken || error.startsWith(QStringLiteral("语音播报不可用"));
-        std::printf("answer: spoken=%d error=%s\n", spoken ? 1 : 0, qPrintable(error));
+        std::printf("answer: spoken=%d error=%s\n", spoken ? 1 : 0, error.toUtf8().constData());
     });
     // Past the engine's life, so a late second answer would show.
     QTimer::singleShot(kLifeMs + 1500, &app, &QCoreApplication::quit);

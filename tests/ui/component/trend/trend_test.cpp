@@ -517,7 +517,7 @@ TEST(PieChart, PictureOfTheRing)
 // within the antialiasing of their edges. Both pictures go beside each other for a person to look at.
 ChartsApi *paintedCharts()
 {
-    return static_cast<ChartsApi *>(DevicePlugin::open(QStringLiteral("charts_painted"), kChartsEntryName, kChartsApiVersion));
+    return static_cast<ChartsApi *>(DevicePlugin::open(QStringLiteral("compare/charts_painted"), kChartsEntryName, kChartsApiVersion));
 }
 
 QImage onWhite(QWidget *w)
