@@ -25,9 +25,12 @@ TEST(IFontFamily, PresetFamilyIsTheInstalledNotoFont)
         EXPECT_EQ(IFontFamily::installed(c.asked), c.installed) << c.asked.toStdString();
     EXPECT_EQ(IFontFamily::families(IFontFamily::presetFamily()),
               QStringList({QStringLiteral("Noto Sans CJK SC"), IFontFamily::lastResort()}));
-    // The test main applies it as the program does: a control without a font of its own uses it.
+    // The test main applies it as the program does: a control without a font of its own uses it,
+    // and so does a font made by the preset's name alone, whatever the system's aliases.
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans CJK SC"))
         << QApplication::font().families().join(',').toStdString();
+    EXPECT_EQ(QFont::substitutes(IFontFamily::presetFamily()).value(0).toLower(), QStringLiteral("noto sans cjk sc"));
+    EXPECT_EQ(QFontInfo(QFont(IFontFamily::presetFamily())).family(), QStringLiteral("Noto Sans CJK SC"));
 }
 
 // The Windows package's fonts/ beside the executable: its faces are added, what is no face (a
