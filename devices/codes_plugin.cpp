@@ -1,15 +1,17 @@
-// The codes plug-in: barcodes and QR codes written with ZXing and libqrencode and read with ZXing,
-// loaded when a label, a QR code or the scanner first needs one.
+// The codes plug-in: barcodes and QR codes written with zint and libqrencode, and read with ZXing
+// where it is built (not on Windows, whose build has no ZXing: no camera scanning there); loaded
+// when a label, a QR code or the scanner first needs one.
 #include "platform/devices/codes_api.h"
 
+#ifdef ORVANE_CODES_READ
 // Texts as UTF-8 (the library's coming default).
 #ifndef ZX_USE_UTF8
 #define ZX_USE_UTF8
 #endif
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
+#endif
 #include <qrencode.h>
+#include <zint.h>
 
 #include <algorithm>
 #include <memory>
@@ -31,6 +33,7 @@ bool qrEncodeBytes(const QByteArray &bytes, CodeModules *out)
     return true;
 }
 
+#ifdef ORVANE_CODES_READ
 CodeReadFormat readFormatOf(ZXing::BarcodeFormat f)
 {
     using F = ZXing::BarcodeFormat;
@@ -51,55 +54,123 @@ CodeReadFormat readFormatOf(ZXing::BarcodeFormat f)
     default: return CodeReadFormat::other;
     }
 }
+#endif
 
-ZXing::BarcodeFormat writeFormatOf(CodeSymbology s)
+// The symbol's modules, one cell each, or false when the text does not fit the symbology.
+bool encodeModules(CodeSymbology symbology, const QString &text, QByteArray *cells, int *width, int *height)
 {
-    switch (s) {
-    case CodeSymbology::ean13: return ZXing::BarcodeFormat::EAN13;
-    case CodeSymbology::code128: return ZXing::BarcodeFormat::Code128;
-    case CodeSymbology::qrCode: break;
+    QByteArray data;
+    int symbology_ = BARCODE_QRCODE;
+    int mode = DATA_MODE;
+    switch (symbology) {
+    case CodeSymbology::ean13: {
+        // Twelve digits and the check digit, or the twelve alone (zint would pad shorter ones).
+        const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!digits || (text.size() != 12 && text.size() != 13))
+            return false;
+        symbology_ = BARCODE_EANX;
+        data = text.toLatin1();
+        break;
     }
-    return ZXing::BarcodeFormat::QRCode;
+    case CodeSymbology::code128: {
+        // Code 128 holds Latin-1 text alone.
+        for (QChar c : text)
+            if (c.unicode() > 0xFF)
+                return false;
+        symbology_ = BARCODE_CODE128;
+        mode = UNICODE_MODE;
+        data = text.toUtf8();
+        break;
+    }
+    case CodeSymbology::qrCode:
+        data = text.toUtf8();
+        break;
+    }
+    if (data.isEmpty())
+        return false;
+    const std::unique_ptr<zint_symbol, void (*)(zint_symbol *)> s(ZBarcode_Create(), &ZBarcode_Delete);
+    if (!s)
+        return false;
+    s->symbology = symbology_;
+    s->input_mode = mode;
+    if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) >= ZINT_ERROR)
+        return false;
+    // A linear symbol is one row of modules (its rows are the same).
+    const bool linear = symbology != CodeSymbology::qrCode;
+    *width = s->width;
+    *height = linear ? 1 : s->rows;
+    if (*width <= 0 || *height <= 0)
+        return false;
+    cells->fill('\0', qsizetype(*width) * *height);
+    for (int y = 0; y < *height; ++y)
+        for (int x = 0; x < *width; ++x)
+            (*cells)[y * *width + x] = ((s->encoded_data[y][x >> 3] >> (x & 7)) & 1) ? 1 : 0;
+    return true;
 }
 
 class Codes final : public CodesApi {
 public:
     bool write(CodeSymbology symbology, const QString &text, int width, int height, int margin, CodeModules *out) override
     {
-        try {
-            ZXing::MultiFormatWriter writer(writeFormatOf(symbology));
-            writer.setMargin(margin);
-            const ZXing::BitMatrix m = writer.encode(text.toStdWString(), width, height);
-            out->width = m.width();
-            out->height = m.height();
-            out->version = 0;
-            out->cells = QByteArray(qsizetype(m.width()) * m.height(), '\0');
-            for (int y = 0; y < m.height(); ++y)
-                for (int x = 0; x < m.width(); ++x)
-                    out->cells[y * m.width() + x] = m.get(x, y) ? 1 : 0;
-            return true;
-        } catch (...) {
+        QByteArray modules;
+        int w = 0, h = 0;
+        if (!encodeModules(symbology, text, &modules, &w, &h))
             return false;
+        // Whole cells a module, centred with the margin (quiet modules) on each side; a linear
+        // symbol keeps its rows the same and has no margin above or below.
+        const bool linear = symbology != CodeSymbology::qrCode;
+        const int fullW = w + 2 * margin, fullH = linear ? h : h + 2 * margin;
+        const int outW = std::max(width, fullW), outH = std::max(height, fullH);
+        const int multiple = linear ? outW / fullW : std::min(outW / fullW, outH / fullH);
+        const int left = (outW - w * multiple) / 2;
+        const int top = linear ? 0 : (outH - h * multiple) / 2;
+        out->width = outW;
+        out->height = outH;
+        out->version = 0;
+        out->cells = QByteArray(qsizetype(outW) * outH, '\0');
+        for (int y = 0; y < outH; ++y) {
+            const int my = linear ? 0 : (y - top) / std::max(1, multiple);
+            if (!linear && (y < top || my >= h))
+                continue;
+            for (int x = left; x < left + w * multiple; ++x)
+                out->cells[y * outW + x] = modules.at(my * w + (x - left) / multiple);
         }
+        return true;
     }
 
     bool qrEncode(const QByteArray &bytes, CodeModules *out) override { return qrEncodeBytes(bytes, out); }
 
     QList<CodeRead> read(const uchar *luminance, int width, int height, int stride) override
     {
+        QList<CodeRead> out;
+#ifdef ORVANE_CODES_READ
         const ZXing::ImageView view(luminance, width, height, ZXing::ImageFormat::Lum, stride);
         ZXing::DecodeHints hints;
         hints.setTryHarder(true);
         hints.setTryRotate(false);
         hints.setMaxNumberOfSymbols(1);
-        QList<CodeRead> out;
         for (const ZXing::Result &r : ZXing::ReadBarcodes(view, hints)) {
             if (!r.isValid())
                 continue;
             const std::string text = r.text();
             out.append(CodeRead{QString::fromStdString(text), readFormatOf(r.format())});
         }
+#else
+        Q_UNUSED(luminance)
+        Q_UNUSED(width)
+        Q_UNUSED(height)
+        Q_UNUSED(stride)
+#endif
         return out;
+    }
+
+    bool reads() const override
+    {
+#ifdef ORVANE_CODES_READ
+        return true;
+#else
+        return false;
+#endif
     }
 };
 

@@ -18,16 +18,16 @@ namespace {
 QString speakNow(const std::wstring &text)
 {
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
-        return QStringLiteral("COM did not start");
+        return QStringLiteral("语音播报不可用：系统的语音组件没有启动");
     ISpVoice *voice = nullptr;
     QString error;
     HRESULT hr = CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice, reinterpret_cast<void **>(&voice));
     if (FAILED(hr) || !voice) {
-        error = QStringLiteral("no SAPI voice (0x%1)").arg(ulong(hr), 8, 16, QLatin1Char('0'));
+        error = QStringLiteral("语音播报不可用：这台电脑没有可用的系统语音（0x%1）").arg(ulong(hr), 8, 16, QLatin1Char('0'));
     } else {
         hr = voice->Speak(text.c_str(), SPF_DEFAULT, nullptr);
         if (FAILED(hr))
-            error = QStringLiteral("SAPI Speak failed (0x%1)").arg(ulong(hr), 8, 16, QLatin1Char('0'));
+            error = QStringLiteral("语音播报不可用：系统语音未能朗读（0x%1）").arg(ulong(hr), 8, 16, QLatin1Char('0'));
         voice->Release();
     }
     CoUninitialize();
@@ -47,7 +47,7 @@ void speakText(const QString &text, const QString &, int lifeMs, SpeechDone done
         }
     };
     if (lifeMs > 0)
-        QTimer::singleShot(lifeMs, QCoreApplication::instance(), [end] { end(false, QString()); });
+        QTimer::singleShot(lifeMs, QCoreApplication::instance(), [end] { end(false, QStringLiteral("语音播报不可用：系统语音没有在时限内读完")); });
     std::thread([end, said = text.toStdWString()] {
         const QString error = speakNow(said);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [end, error] { end(error.isEmpty(), error); },

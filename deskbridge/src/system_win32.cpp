@@ -8,7 +8,9 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#ifdef DESKBRIDGE_CONSOLE
 #include <iostream>
+#endif
 
 namespace deskbridge {
 namespace {
@@ -161,7 +163,15 @@ public:
         return VerifyVersionInfoW(&info, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR, mask) != FALSE;
     }
 
-    void console(const std::wstring &line) override { std::wcout << line << std::endl; }
+    // A debugger's line; the console's only in a build that prints console lines (the shipped
+    // program has no console, and its host's output is not the plug-in's to write).
+    void console(const std::wstring &line) override
+    {
+        OutputDebugStringW((line + L"\n").c_str());
+#ifdef DESKBRIDGE_CONSOLE
+        std::wcerr << line << std::endl;
+#endif
+    }
 };
 
 } // namespace

@@ -619,6 +619,7 @@ int orvaneMain(int argc, char **argv)
     // The desktop entry `cmake --install` writes, and its icon on the windows and the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane_retail"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/image/other/logo_256.png")));
+    IFontFamily::addShippedFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts")); // the Windows package's CJK face
     IFontFamilyView::applyToApplication(); // both windows, every control without a font of its own
     IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup
     IKeyboardView::install(); // both windows: hiding the keyboard takes the focus

@@ -3,17 +3,87 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/storage.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QLockFile>
-#include <memory>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+// The lock is the system's own hold on the open file, not a process id written into it: the
+// system lets go of it however the holder ends (closed, killed, crashed, the power gone), and a
+// new process that gets the old one's id (wine numbers its processes alike) is not taken for it.
+// The file's text only says who holds it.
 namespace {
 
-std::unique_ptr<QLockFile> &heldFolderLock()
+enum class Claim { held, busy, unavailable };
+
+struct HeldLock {
+    QString path;
+#ifdef Q_OS_WIN
+    HANDLE handle = INVALID_HANDLE_VALUE;
+#else
+    int fd = -1;
+#endif
+};
+
+HeldLock &heldFolderLock()
 {
-    static std::unique_ptr<QLockFile> lock;
+    static HeldLock lock;
     return lock;
 }
+
+QByteArray holderText()
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+           QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+#ifdef Q_OS_WIN
+Claim take(const QString &path, HeldLock *out)
+{
+    // Others may read who holds it; none may open it to write while it is held.
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                 GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION ? Claim::busy : Claim::unavailable;
+    }
+    const QByteArray text = holderText();
+    DWORD written = 0;
+    SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+    SetEndOfFile(h);
+    if (!WriteFile(h, text.constData(), DWORD(text.size()), &written, nullptr) || written != DWORD(text.size()))
+        MineLogUtil::log(QStringLiteral("Storage: folder lock holds, its holder text was not written"), QString(), true);
+    out->handle = h;
+    return Claim::held;
+}
+#else
+Claim take(const QString &path, HeldLock *out)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Claim::unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return e == EWOULDBLOCK ? Claim::busy : Claim::unavailable;
+    }
+    const QByteArray text = holderText();
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size())
+        MineLogUtil::log(QStringLiteral("Storage: folder lock holds, its holder text was not written"), QString(), true);
+    out->fd = fd;
+    return Claim::held;
+}
+#endif
 
 } // namespace
 
@@ -22,25 +92,27 @@ QString StoreFolderLock::lockPath() { return Storage::folder() + QStringLiteral(
 bool StoreFolderLock::claim(QString *holder)
 {
     const QString path = lockPath();
-    std::unique_ptr<QLockFile> &held = heldFolderLock();
-    if (held && held->fileName() == path)
+    HeldLock &held = heldFolderLock();
+    if (held.path == path)
         return true;
     QDir().mkpath(Storage::folder());
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0); // only a holder that is gone frees it, however long it has run
-    if (lock->tryLock(0)) {
-        held = std::move(lock);
+    HeldLock lock;
+    switch (take(path, &lock)) {
+    case Claim::held:
+        lock.path = path;
+        held = lock; // held for the rest of the process
         return true;
-    }
-    if (lock->error() != QLockFile::LockFailedError) {
+    case Claim::unavailable:
         MineLogUtil::log(QStringLiteral("Storage: folder lock cannot be made at ") + path + QStringLiteral(", started without it"),
                          QString(), true);
         return true;
+    case Claim::busy:
+        break;
     }
-    qint64 pid = 0;
-    QString host, app;
-    lock->getLockInfo(&pid, &host, &app);
-    const QString who = app + QStringLiteral(" (pid ") + QString::number(pid) + QStringLiteral(", ") + host + QLatin1Char(')');
+    QFile f(path);
+    const QList<QByteArray> lines = f.open(QIODevice::ReadOnly) ? f.read(4096).split('\n') : QList<QByteArray>();
+    const QString who = QString::fromUtf8(lines.value(1)) + QStringLiteral(" (pid ") + QString::fromUtf8(lines.value(0)) +
+                        QStringLiteral(", ") + QString::fromUtf8(lines.value(2)) + QLatin1Char(')');
     MineLogUtil::log(QStringLiteral("Storage: data folder ") + Storage::folder() + QStringLiteral(" is in use by ") + who,
                      QString(), true);
     if (holder)

@@ -2,7 +2,6 @@
 
 #include "common/helper_center/helper.h"
 #include "common/helper_center/web_view_runtime.h"
-#include "common/helper_center/windows_cfg_helper.h"
 #include "common/style/i_colors.h"
 #include "common/style/i_size.h"
 #include "common/utils/check.h"
@@ -120,13 +119,10 @@ CommonWebPage::CommonWebPage(const CommonWebPorts &ports, const SendArguments &a
     }
     const QString version = WebViewRuntime::availableVersion();
     MineLogUtil::log(QStringLiteral("WebViewEnvironment availableVersion-----") + version);
-    if (version.isEmpty()) {
-        WindowsCfgHelper::gotoInstallWebview2();
-        _column->addStretch(1);
-        return;
-    }
-    QString why;
-    WebEngine *engine = WebViewPlugin::engine(&why);
+    // A build without a web engine (the Windows client) says so as a build without its plug-in
+    // does: no runtime it could install would bring one.
+    QString why = QStringLiteral("this build has no web engine");
+    WebEngine *engine = version.isEmpty() ? nullptr : WebViewPlugin::engine(&why);
     if (!engine) {
         MineLogUtil::log(QStringLiteral("网页组件不可用：") + why, QString(), true);
         _notice = WebViewPlugin::unavailableNotice(this);

@@ -1,7 +1,6 @@
 #include "webview/safe_auth_view.h"
 
 #include "common/helper_center/web_view_runtime.h"
-#include "common/helper_center/windows_cfg_helper.h"
 #include "common/utils/mine_log_util.h"
 #include "router/i_router.h"
 #include "ui/component/button/i_close_cross.h"
@@ -58,12 +57,10 @@ SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
 
     const QString version = WebViewRuntime::availableVersion();
     MineLogUtil::log(QStringLiteral("WebViewEnvironment availableVersion-----") + version);
-    QString why;
-    WebEngine *engine = nullptr;
-    if (version.isEmpty())
-        WindowsCfgHelper::gotoInstallWebview2();
-    else
-        engine = WebViewPlugin::engine(&why);
+    // A build without a web engine (the Windows client) keeps the box as a build without its
+    // plug-in does, its close mark on top: no runtime it could install would bring one.
+    QString why = QStringLiteral("this build has no web engine");
+    WebEngine *engine = version.isEmpty() ? nullptr : WebViewPlugin::engine(&why);
     if (engine) {
         const QString folder = prepareProfileFolder();
         WebSurfaceSpec spec;
@@ -104,7 +101,7 @@ SafeAuthView::SafeAuthView(SafeAuthHelper *helper, QWidget *parent)
     connect(&helper->captchaShown, &RxBase::changed, this, &SafeAuthView::refresh);
     if (_page) {
         _page->load(QUrl(helper->installCaptchaUrl()));
-    } else if (!version.isEmpty()) {
+    } else {
         MineLogUtil::log(QStringLiteral("滑动验证: 网页组件不可用 ") + why, QString(), true);
     }
     refresh();

@@ -1,6 +1,6 @@
 #pragma once
-// The slider captcha shown in a web view of the engine plug-in; without the runtime the install
-// dialog opens and the box keeps only its loading mark and close mark, which ends the run.
+// The slider captcha shown in a web view of the engine plug-in; without an engine (no plug-in, or
+// a build with none) the box keeps only its loading mark and close mark, which ends the run.
 #include <QPointer>
 #include <QWidget>
 

@@ -1,5 +1,6 @@
 // Two programs on one data folder: the second start is refused with a message, the first one's
-// store stays its own; a holder that is gone (killed) frees the folder.
+// store stays its own; a holder that is gone (killed) frees the folder, also when the lock's text
+// names a process id that a live process has now (wine gives a new process the old one's id).
 #include "app/main_app.h"
 #include "test_support.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,6 +83,36 @@ TEST_F(SingleInstance, SecondStartOnTheSameFolderIsRefusedUntilTheFirstIsGone)
     ASSERT_TRUE(third.waitForFinished(120000));
     EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(third.readAllStandardOutput()).contains("first frame"));
+}
+
+TEST_F(SingleInstance, KilledHolderWhosePidIsNowALiveProcessFreesTheFolder)
+{
+    QProcess first;
+    start(first, false);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !lockFile().isEmpty(); }, 60000)) << "the first run holds its folder";
+    const QString lock = lockFile();
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    // What the lock said of the killed one, as if its process id now belonged to a live process of
+    // its name: this test's own, written the way a process-id lock writes it.
+    QTemporaryDir probeDir;
+    ASSERT_TRUE(probeDir.isValid());
+    QLockFile probe(probeDir.filePath("probe.lock"));
+    ASSERT_TRUE(probe.tryLock(0));
+    QFile probeFile(probeDir.filePath("probe.lock"));
+    ASSERT_TRUE(probeFile.open(QIODevice::ReadOnly));
+    const QByteArray liveHolder = probeFile.readAll();
+    probeFile.close();
+    QFile left(lock);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(left.write(liveHolder), liveHolder.size());
+    left.close();
+
+    QProcess again;
+    start(again, true);
+    ASSERT_TRUE(again.waitForFinished(120000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(again.readAllStandardOutput()).contains("first frame"));
 }
 
 } // namespace

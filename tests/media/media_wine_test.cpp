@@ -1,7 +1,7 @@
 // The Windows media plug-in under wine: Qt Multimedia's Windows back-end loads and answers for
 // the camera (a camera is made exactly where the machine lists one), and a text handed to the
-// SAPI voice ends in exactly one answer (spoken, or why not) within the engine's life, whatever
-// the voice does. scripts/test-windows runs it beside the client's DLLs.
+// SAPI voice ends in exactly one answer (spoken, or why not in words a clerk reads) within the
+// engine's life, whatever the voice does. scripts/test-windows runs it beside the client's DLLs.
 #include "platform/devices/media_api.h"
 
 #include <QCoreApplication>
@@ -35,18 +35,22 @@ int main(int argc, char **argv)
 
     constexpr int kLifeMs = 4000;
     int answers = 0;
+    bool spokenOrSaidWhyNot = false;
     QElapsedTimer clock;
     clock.start();
     qint64 answeredAt = -1;
     media->speak(QStringLiteral("收款八元五角"), QString(), kLifeMs, [&](bool spoken, const QString &error) {
         ++answers;
         answeredAt = clock.elapsed();
-        std::printf("answer: spoken=%d error=%s\n", spoken ? 1 : 0, qPrintable(error));
+        // Spoken, or why not in the words the shop's log shows a clerk.
+        spokenOrSaidWhyNot = spoken || error.startsWith(QStringLiteral("语音播报不可用"));
+        std::printf("answer: spoken=%d error=%s\n", spoken ? 1 : 0, error.toUtf8().constData());
     });
     // Past the engine's life, so a late second answer would show.
     QTimer::singleShot(kLifeMs + 1500, &app, &QCoreApplication::quit);
     app.exec();
     check(answers == 1, "one answer");
+    check(spokenOrSaidWhyNot, "spoken, or why not in words a clerk reads");
     check(answeredAt >= 0 && answeredAt <= kLifeMs + 500, "within the engine's life");
     return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "common/style/i_font_family.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
@@ -36,4 +37,13 @@ QStringList IFontFamily::families(const QString &family)
     if (first == lastResort())
         return {first};
     return {first, lastResort()};
+}
+
+int IFontFamily::addShippedFonts(const QString &folder)
+{
+    int added = 0;
+    const QDir dir(folder);
+    for (const QString &file : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")}, QDir::Files))
+        added += QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0;
+    return added;
 }

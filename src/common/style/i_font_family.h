@@ -16,5 +16,8 @@ public:
     static QString installed(const QString &family);
     // What a QFont is given: the installed family, then the last resort.
     static QStringList families(const QString &family);
+    // The faces shipped in a folder beside the executable (the Windows package's fonts/), added
+    // before the first look at the families; none when there is no such folder. Gives how many.
+    static int addShippedFonts(const QString &folder);
     // The application's default font is set by IFontFamilyView (ui/view/style/i_font_family_view.h).
 };

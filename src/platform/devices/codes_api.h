@@ -1,12 +1,12 @@
 #pragma once
 // What the codes plug-in (codes.so / codes.dll, see device_plugin.h) offers: barcodes and QR codes
-// written into modules and read from pictures, through ZXing and libqrencode, so a start maps
-// neither. Only Qt types cross; both sides use the same Qt. Header-only: the plug-in includes it too.
+// written into modules (zint, libqrencode) and read from pictures (ZXing; a build without it reads
+// none), so a start maps none of them. Only Qt types cross; both sides use the same Qt. Header-only: the plug-in includes it too.
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-inline constexpr int kCodesApiVersion = 3;
+inline constexpr int kCodesApiVersion = 4;
 inline constexpr const char *kCodesEntryName = "orvaneCodes";
 
 enum class CodeSymbology { ean13, code128, qrCode };
@@ -29,7 +29,7 @@ struct CodeRead {
 
 class CodesApi {
 public:
-    // ZXing's writer with the given margin, scaled to at least width x height (0 x 1: one cell a
+    // zint's symbol with the given margin, scaled to at least width x height (0 x 1: one cell a
     // module, one row). False when the text does not fit the symbology (Code 128 takes no Chinese).
     virtual bool write(CodeSymbology symbology, const QString &text, int width, int height, int margin, CodeModules *out) = 0;
     // libqrencode: the smallest version that holds the bytes at level L, one cell a module; false
@@ -39,6 +39,8 @@ public:
     // picture (the library's release aborts when it merges several linear results), trying
     // harder, unrotated.
     virtual QList<CodeRead> read(const uchar *luminance, int width, int height, int stride) = 0;
+    // Whether read() reads at all (a build without ZXing, the Windows client's, reads nothing).
+    virtual bool reads() const = 0;
 
 protected:
     virtual ~CodesApi() = default;

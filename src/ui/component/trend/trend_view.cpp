@@ -76,6 +76,11 @@ void TrendView::rebuild()
     _touched = -1;
     if (!_chart)
         return;
+    _chart->setSpec(spec());
+}
+
+TrendChartSpec TrendView::spec() const
+{
     TrendChartSpec spec;
     spec.spots = _data.spots;
     spec.count = _data.count;
@@ -98,7 +103,7 @@ void TrendView::rebuild()
             if (_data.stepY && v % _data.stepY == 0)
                 spec.yLabels.append({TrendViewHelper::leftTitle(v, chinese), double(v)});
     }
-    _chart->setSpec(spec);
+    return spec;
 }
 
 int TrendView::pointAt(QPointF viewPos) const

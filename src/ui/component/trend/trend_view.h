@@ -8,6 +8,7 @@
 
 class QLabel;
 class TrendChartSurface;
+struct TrendChartSpec;
 
 // What a chart's box shows in place of the chart where the charts plug-in is not there.
 QLabel *chartsMissingLabel(QWidget *parent);
@@ -37,6 +38,8 @@ public:
     QPointF pointPosition(int index) const;
     QList<QPointF> linePoints() const;
     void setAnimated(bool on);
+    // What the view hands the charts plug-in to draw.
+    TrendChartSpec spec() const;
 
 private:
     void rebuild();

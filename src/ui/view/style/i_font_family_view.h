@@ -12,6 +12,12 @@ public:
     // that does not set its own. Needs the application object.
     static void applyToApplication()
     {
+        // Fonts asked for by the preset's name (the painters' QFont(family)) find the installed
+        // face too: where no alias maps the name (Windows has no fontconfig), Latin text would
+        // fall back to the system's serif face.
+        const QString preset = IFontFamily::presetFamily();
+        if (IFontFamily::installed(preset).compare(preset, Qt::CaseInsensitive) != 0 && QFont::substitutes(preset).isEmpty())
+            QFont::insertSubstitutions(preset, IFontFamily::families(preset));
         QFont f = QApplication::font();
         f.setFamilies(IFontFamily::families(IFontFamily::presetFamily()));
         QApplication::setFont(f);

@@ -1,5 +1,7 @@
 #include "ui/component/trend/chart_view.h"
 #include "ui/component/trend/trend_view.h"
+#include "platform/devices/device_plugin.h"
+#include "ui/component/trend/charts_api.h"
 
 #include "animations.h"
 #include "test_support.h"
@@ -508,6 +510,197 @@ TEST(PieChart, PictureOfTheRing)
     const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
     QDir().mkpath(dir);
     EXPECT_TRUE(testkit::savePicture(view.grab().toImage(), dir + "/pie_chart.png"));
+}
+
+// The painted charts plug-in (the Windows client's, where Qt Charts cannot be had) draws what the
+// Qt Charts one draws: the same points, axes' labels, colours and hairlines, pixel for pixel
+// within the antialiasing of their edges. Both pictures go beside each other for a person to look at.
+ChartsApi *paintedCharts()
+{
+    return static_cast<ChartsApi *>(DevicePlugin::open(QStringLiteral("compare/charts_painted"), kChartsEntryName, kChartsApiVersion));
+}
+
+QImage onWhite(QWidget *w)
+{
+    QImage img(w->size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    w->render(&img);
+    return img;
+}
+
+struct PictureDifference {
+    double share = 1; // of the pixels whose grey differs by more than 48
+    double mean = 255; // grey difference over the picture
+};
+
+PictureDifference differenceOf(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return {};
+    qint64 far = 0, sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+            sum += d;
+            far += d > 48;
+        }
+    const double n = double(a.width()) * a.height();
+    return {far / n, sum / n};
+}
+
+void saveSideBySide(const QImage &a, const QImage &b, const QString &name)
+{
+    QImage both(a.width() + b.width() + 10, std::max(a.height(), b.height()), QImage::Format_RGB32);
+    both.fill(QColor(0x80, 0x80, 0x80));
+    QPainter p(&both);
+    p.drawImage(0, 0, a);
+    p.drawImage(a.width() + 10, 0, b);
+    p.end();
+    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(testkit::savePicture(both, dir + "/" + name));
+}
+
+bool nearColour(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < tolerance;
+}
+
+TEST(ChartsPlugins, PaintedTrendDrawsWhatQtChartsDraws)
+{
+    ChartsApi *painted = paintedCharts();
+    ASSERT_NE(painted, nullptr);
+    const struct {
+        const char *name;
+        int days;
+        double largest, smallest;
+        TimeType type;
+    } cases[] = {{"week", 7, 87.5, 0, TimeType::day},
+                 {"month", 30, 2100, 0, TimeType::day},
+                 {"below_zero", 7, 8, -3, TimeType::day},
+                 {"weeks", 30, 20000, 0, TimeType::week},
+                 {"one_day", 1, 50, 0, TimeType::day}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Days between the bounds, the first on the lowest and the last on the highest.
+        QList<TrendOriginData> days = trendDays(c.days);
+        for (int i = 0; i < days.size(); ++i)
+            days[i].value = c.smallest + (c.largest - c.smallest) * (0.5 + 0.45 * std::sin(i / 2.0));
+        days.first().value = TrendViewHelper::calculateMaxMinValue(c.largest, c.smallest).minValue;
+        if (days.size() > 1)
+            days.last().value = TrendViewHelper::calculateMaxMinValue(c.largest, c.smallest).maxValue;
+        TrendView view(TrendViewHelper::installDayTrend(days, c.largest, c.smallest), c.type);
+        view.setAnimated(false);
+        view.resize(820, 215);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        const TrendChartSpec spec = view.spec();
+        ASSERT_TRUE(testkit::waitUntil([&] { return std::abs(view.pointPosition(0).x() - spec.leftReserved) <= 1.0; }, 3000));
+        testkit::spin(50);
+
+        QWidget host;
+        TrendChartSurface *surface = painted->createTrend(&host, {});
+        surface->setAnimated(false);
+        surface->widget()->setGeometry(0, 0, 820, 215);
+        host.resize(820, 215);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        surface->setSpec(spec);
+
+        ASSERT_EQ(surface->pointCount(), view.pointCount());
+        EXPECT_EQ(surface->axisLabels(Qt::Horizontal), view.axisLabels(Qt::Horizontal));
+        EXPECT_EQ(surface->axisLabels(Qt::Vertical), view.axisLabels(Qt::Vertical));
+        for (int i = 0; i < view.pointCount(); ++i) {
+            EXPECT_NEAR(surface->pointPosition(i).x(), view.pointPosition(i).x(), 1.0) << i;
+            EXPECT_NEAR(surface->pointPosition(i).y(), view.pointPosition(i).y(), 1.0) << i;
+            EXPECT_EQ(surface->pointAt(view.pointPosition(i) + QPointF(4, 30)), view.pointAt(view.pointPosition(i) + QPointF(4, 30)));
+        }
+        const QImage qt = onWhite(&view), own = onWhite(surface->widget());
+        saveSideBySide(qt, own, QStringLiteral("charts_trend_%1_qt_painted.png").arg(c.name));
+        // The line in its colour at every point, in both.
+        for (int i = 0; i < view.pointCount(); ++i) {
+            const QPoint at = view.pointPosition(i).toPoint();
+            bool inQt = false, inOwn = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    inQt |= nearColour(qt.pixelColor(at + QPoint(dx, dy)), spec.line, 60);
+                    inOwn |= nearColour(own.pixelColor(at + QPoint(dx, dy)), spec.line, 60);
+                }
+            EXPECT_EQ(inOwn, inQt) << i;
+            if (view.pointCount() > 1) { // a lone point draws no line on either
+                EXPECT_TRUE(inOwn) << i;
+            }
+        }
+        const PictureDifference d = differenceOf(qt, own);
+        EXPECT_LT(d.share, 0.004) << d.share;
+        EXPECT_LT(d.mean, 1.5) << d.mean;
+        // With a point marked: the same mark and tooltip.
+        view.showTouch(0);
+        surface->showMark(0, view.tooltip()->text());
+        EXPECT_EQ(surface->tooltip()->geometry(), view.tooltip()->geometry());
+    }
+}
+
+TEST(ChartsPlugins, PaintedRingDrawsWhatQtChartsDraws)
+{
+    ChartsApi *painted = paintedCharts();
+    ASSERT_NE(painted, nullptr);
+    const QStringList cases[] = {{"40%", "30%", "20%", "10%"},
+                                 {"32.5%", "21%", "15%", "11%", "8%", "5.5%", "4%", "2%", "0.6%", "0.4%"},
+                                 {"100%"}};
+    int n = 0;
+    for (const QStringList &shares : cases) {
+        SCOPED_TRACE(shares.join(' ').toStdString());
+        ChartView view(pieList(shares));
+        view.resize(400, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        testkit::spin(400); // past the 150 ms animation
+        auto *chart = view.findChild<QGraphicsView *>();
+        ASSERT_NE(chart, nullptr);
+
+        QWidget host;
+        PieChartSurface *surface = painted->createPie(&host, ChartView::kHoleRadius, {});
+        surface->widget()->setGeometry(chart->geometry());
+        host.resize(view.size());
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        surface->setSections(view.showingSections(), view.centreText());
+        testkit::spin(50);
+
+        EXPECT_NEAR(surface->centre().x(), view.centre().x(), 1.0);
+        EXPECT_NEAR(surface->centre().y(), view.centre().y(), 1.0);
+        EXPECT_EQ(surface->centreLabel()->geometry(), view.findChild<QLabel *>()->geometry());
+        const QImage qt = onWhite(chart), own = onWhite(surface->widget());
+        saveSideBySide(qt, own, QStringLiteral("charts_ring_%1_qt_painted.png").arg(++n));
+        // Each section in its colour and its own thickness (the touched one thicker), in both.
+        const QList<PieSection> sections = view.showingSections();
+        const QPointF ownCentre = surface->centre();
+        const QPointF qtCentre = QPointF(chart->mapFrom(&view, view.centre().toPoint())) + (view.centre() - view.centre().toPoint());
+        double start = 0, total = 0;
+        for (const PieSection &s : sections)
+            total += s.value;
+        for (int i = 0; i < sections.size(); ++i) {
+            const double middle = qDegreesToRadians(start + sections[i].value / total * 180);
+            start += sections[i].value / total * 360;
+            if (sections[i].value / total * 360 < 10)
+                continue; // too thin to sample at its middle without touching the gaps
+            const double outer = ChartView::kHoleRadius + sections[i].thickness;
+            for (const auto &[r, inside] : {std::pair{ChartView::kHoleRadius + 7, true}, std::pair{ChartView::kHoleRadius - 3, false},
+                                            std::pair{outer - 1.5, true}, std::pair{outer + 2, false}}) {
+                const QPointF along(std::cos(middle) * r, std::sin(middle) * r);
+                const bool inQt = nearColour(qt.pixelColor((qtCentre + along).toPoint()), sections[i].color, 24);
+                const bool inOwn = nearColour(own.pixelColor((ownCentre + along).toPoint()), sections[i].color, 24);
+                EXPECT_EQ(inOwn, inQt) << i << " " << r;
+                if (r < outer - 2 || r > outer) { // the ring's outer edge is antialiased on both
+                    EXPECT_EQ(inOwn, inside) << i << " " << r;
+                }
+            }
+        }
+        const PictureDifference d = differenceOf(qt, own);
+        EXPECT_LT(d.share, 0.004) << d.share;
+        EXPECT_LT(d.mean, 1.5) << d.mean;
+    }
 }
 
 } // namespace

@@ -164,6 +164,15 @@ void IScanCodeView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
+    if (!ScanCodeDecoder::available()) {
+        // A camera picture it cannot read would look like a scanner that never finds the code.
+        p.setPen(Qt::white);
+        QFont f = font();
+        f.setPixelSize(16);
+        p.setFont(f);
+        p.drawText(rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap, ScanCodeDecoder::unavailableText());
+        return;
+    }
     if (_preview.isNull())
         return;
     // The camera's picture turned three quarters clockwise, scaled to cover the area.

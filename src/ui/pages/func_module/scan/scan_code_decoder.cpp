@@ -31,6 +31,12 @@ ScanCodeFormat scanFormatOf(CodeReadFormat f)
 
 } // namespace
 
+bool ScanCodeDecoder::available()
+{
+    auto *codes = static_cast<CodesApi *>(DevicePlugin::open(QStringLiteral("codes"), kCodesEntryName, kCodesApiVersion));
+    return codes && codes->reads();
+}
+
 QList<ScanDetectedCode> ScanCodeDecoder::decode(const QImage &image)
 {
     QList<ScanDetectedCode> out;

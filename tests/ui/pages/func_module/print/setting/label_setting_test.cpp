@@ -1,4 +1,8 @@
 #include "../print_fixture.h"
+#ifndef ZX_USE_UTF8
+#define ZX_USE_UTF8
+#endif
+#include <ZXing/ReadBarcode.h>
 
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
@@ -442,4 +446,42 @@ TEST_F(LabelSettingTest, LabelPicture)
     card.resize(300, 250);
     settle();
     EXPECT_FALSE(QImage(savePicture(&card, QStringLiteral("label_card_60x40.png"))).isNull());
+}
+
+// The bars a label card draws are the code: a reader takes the card's picture back to the code
+// it was made of, on every paper, in both symbologies.
+TEST_F(LabelSettingTest, LabelPictureReadsBackAsItsCode)
+{
+    PrintStorage::savePrintSetting(PrintContentKey::labelCode, true);
+    const struct {
+        const char *code;
+        LabelPaperSize paper;
+        QSize card;
+        ZXing::BarcodeFormat format;
+    } rows[] = {
+        {"6901234567892", LabelPaperSize::size3020, {260, 190}, ZXing::BarcodeFormat::EAN13},
+        {"6901234567892", LabelPaperSize::size6040, {300, 250}, ZXing::BarcodeFormat::EAN13},
+        {"6952601815900", LabelPaperSize::size4030, {280, 220}, ZXing::BarcodeFormat::EAN13},
+        {"123456789", LabelPaperSize::size4030, {280, 220}, ZXing::BarcodeFormat::Code128},   // odd run of digits
+        {"SP-0007-A", LabelPaperSize::size5030, {280, 220}, ZXing::BarcodeFormat::Code128},    // letters, digits, signs
+        {"abc123xyz", LabelPaperSize::size6040, {300, 250}, ZXing::BarcodeFormat::Code128},    // lower case
+    };
+    for (const auto &r : rows) {
+        const QString code = QString::fromLatin1(r.code);
+        PrintStorage::saveLabelPaperSize(r.paper);
+        BarcodeInfoView card({code, QStringLiteral("农夫山泉"), QStringLiteral("2.00元/瓶"), QString(), r.paper, QString(), QString()},
+                             window.get());
+        card.resize(r.card);
+        card.show();
+        settle();
+        const QImage image = card.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(image.isNull()) << r.code;
+        ZXing::DecodeHints hints;
+        hints.setTryHarder(true);
+        const ZXing::Result read = ZXing::ReadBarcode(
+            ZXing::ImageView(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum, int(image.bytesPerLine())), hints);
+        ASSERT_TRUE(read.isValid()) << r.code;
+        EXPECT_EQ(QString::fromStdString(read.text()), code);
+        EXPECT_EQ(read.format(), r.format) << r.code;
+    }
 }

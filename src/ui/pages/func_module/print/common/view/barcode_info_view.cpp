@@ -10,6 +10,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 #include <QPainterPath>
 #include <algorithm>
 
@@ -130,14 +132,17 @@ QImage BarcodeInfoView::barcodeImage(const QString &code, LabelBarcodeKind kind,
     const QFont font = labelCardFont(11);
     const int textHeight = QFontMetrics(font).height();
     const int barsHeight = std::max(1, size.height() - textHeight);
-    const double module = double(size.width()) / bars.width;
+    // Whole pixels a module where they fit, centred: bars of uneven widths do not scan.
+    const double fitted = double(size.width()) / bars.width;
+    const double module = fitted >= 1 ? std::floor(fitted) : fitted;
+    const double left = fitted >= 1 ? std::floor((size.width() - module * bars.width) / 2) : 0;
     for (int x = 0; x < bars.width; ++x) {
         if (!bars.dark(x, 0))
             continue;
         int run = 1;
         while (x + run < bars.width && bars.dark(x + run, 0))
             ++run;
-        p.fillRect(QRectF(x * module, 0, run * module, barsHeight), Qt::black);
+        p.fillRect(QRectF(left + x * module, 0, run * module, barsHeight), Qt::black);
         x += run - 1;
     }
     p.setFont(font);
