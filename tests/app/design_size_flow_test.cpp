@@ -2,6 +2,7 @@
 // every desktop page and editor keeps its controls inside the window without a sideways scroll,
 // and the cashier's goods tiles read name, stock and price whole there and at 1920 x 1080.
 #include "frame_flow_fixture.h"
+#include "animations.h"
 
 #include "ui/pages/choose/product/common/choose_product_logic.h"
 #include "ui/pages/choose/product/hd/hd_choose_product_cell.h"
@@ -54,13 +55,15 @@ QStringList sidewaysFaults(QWidget *window)
 
 class DesignSizeFlow : public FrameFlowFixture {
 protected:
-    // Waits for the route's slide and the page's first answers.
+    // Waits for the route's slide and the page's first answers, and for what those set moving: a
+    // page measured mid-slide stands partly beyond the window.
     void settleRoute()
     {
-        testkit::spin(IBuildPage::kTransitionMs + 100);
+        settle();
+        EXPECT_TRUE(testkit::waitTransitionsDone());
         testkit::waitAnswered();
         settle();
-        testkit::spin(100);
+        EXPECT_TRUE(testkit::waitTransitionsDone());
     }
 };
 

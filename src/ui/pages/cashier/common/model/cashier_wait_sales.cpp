@@ -103,7 +103,10 @@ void CashierLogic::restoreLastSale(int index)
     if (index < 0 || index >= waitFinishSales().size())
         return;
     // The sale on the counter, if any, is replaced: the clerk chose to take this one back.
-    const Sale taken = Sale::fromJson(waitFinishSales().at(index).toJson());
+    Sale taken = Sale::fromJson(waitFinishSales().at(index).toJson());
+    // Its hold time served the held list only: back on the counter it is dated by the cloud when
+    // it is posted, as a fresh sale is (bill, receipt and shift count the time it was paid).
+    taken.base.create_at.clear();
     sale.set(taken);
     waitFinishSales.update([index](QList<Sale> &list) { list.removeAt(index); });
     _cacheWaitFinishSale();

@@ -4,6 +4,8 @@
 #include "storage/user_storage.h"
 #include "common/utils/checked_file.h"
 
+#include <atomic>
+
 using namespace cashiertest;
 
 namespace {
@@ -229,6 +231,33 @@ TEST_F(CashierFixture, TakingBackReloadsTheGoodsOrKeepsTheStoredSale)
         }
     }
     demo.install(cloud);
+}
+
+// A sale held at 10:30 and paid at 10:39 was made at 10:39: the bill the cloud keeps and the
+// receipt printed from it carry the time it was paid, never the time it was put aside.
+TEST_F(CashierFixture, ATakenBackSaleIsDatedWhenItIsPaid)
+{
+    // The demo shop's clock walks with the program's (the shop answers on a thread of its own).
+    static std::atomic<std::time_t> shopNow;
+    shopNow = now.toSecsSinceEpoch();
+    sandbox::DemoData::setClockForTest([] { return shopNow.load(); });
+    makeCashier();
+    putCart({cashierLine(3001, 2, 2)});
+    logic->addWaitFinishSale();
+    ASSERT_EQ(logic->waitFinishSales().size(), 1);
+    EXPECT_EQ(logic->waitFinishSales().first().base.create_at, QStringLiteral("2026-12-15 10:30:00"));
+
+    now = now.addSecs(9 * 60 + 12);
+    shopNow = now.toSecsSinceEpoch();
+    logic->hotkeyCallBack(Hotkey::f4);
+    ASSERT_TRUE(waitCount(kSkuByIds, 1));
+    ASSERT_TRUE(testkit::waitUntil([this] { // the goods reloaded from the cloud
+        return logic->sale().items.size() == 1 && logic->sale().items.first().product_name == u"矿泉水";
+    }));
+    logic->scanCodeCallBack(QStringLiteral("134567890123456789"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !printed.isEmpty(); }));
+    EXPECT_EQ(cloud.requestCount(kSaleCreate), 1u);
+    EXPECT_EQ(printed.first().base.create_at.toStdString(), "2026-12-15 10:39:12");
 }
 
 // The lines on the counter are dropped, not suspended, and nothing asks first.
