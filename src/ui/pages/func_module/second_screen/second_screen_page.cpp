@@ -104,7 +104,8 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
 {
     setObjectName(QStringLiteral("SecondScreenPage"));
     setWindowTitle(QStringLiteral("VelmoraAI零售"));
-    MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + jsonText(data));
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + jsonText(data));
     _data = data;
     _shownMap = data;
     _screenData = SecondScreenData::fromJson(_data);
@@ -121,7 +122,8 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
 
 void SecondScreenPage::receive(const Json &map)
 {
-    MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(map));
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(map));
     _data = map;
     QTimer::singleShot(readDelayMs, Qt::PreciseTimer, this, &SecondScreenPage::readLatest);
 }
