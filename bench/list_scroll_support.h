@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -30,10 +31,17 @@ inline void paintFrame(QWidget &window)
     window.repaint();
 }
 
-// The list holds every item as soon as it has its count; one turn lays them out.
-inline void untilWhole(const ICommonRefresher *)
+// The list holds every item as soon as it has its count; the event loop turns until its rows are
+// laid out to the last (rows of their own height are measured a batch a turn).
+inline void untilWhole(const ICommonRefresher *list)
 {
     QCoreApplication::processEvents();
+    QListView *view = list->listView();
+    if (!view)
+        return;
+    const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+    while (last.isValid() && !view->visualRect(last).isValid())
+        QCoreApplication::processEvents();
 }
 
 inline double percentile(std::vector<double> v, double q)

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "bench_goals.h"
 #include "bench_smoke.h"
 
 namespace {
@@ -162,6 +163,8 @@ void BM_SaleListLoad100000(benchmark::State &state)
             return list->listView() && list->model()->itemCount() == 100000 &&
                    list->listView()->verticalScrollBar()->maximum() > 99000 * 56;
         });
+    benchgoals::add("load_stall", state.counters["longest_stall_ms"]);
+    benchgoals::add("load_ms", state.counters["load_ms"]);
     w.frame();
 }
 BENCHMARK(BM_SaleListLoad100000)->Iterations(benchsmoke::pick(3, 2))->Unit(benchmark::kMillisecond);
@@ -177,5 +180,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The event loop answers while 100,000 sales are laid out: no turn longer than 100 ms.
+    if (benchgoals::has("load_stall")) {
+        benchgoals::header();
+        benchgoals::line("100,000 sales: longest event-loop stall", benchgoals::median("load_stall"), 100.0, "ms",
+                         "until laid out " + std::to_string(int(benchgoals::median("load_ms"))) + " ms");
+    }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include "bench_goals.h"
 #include "bench_smoke.h"
 #include <algorithm>
 #include <chrono>
@@ -96,6 +97,10 @@ void BM_CartChangeToRepaint(benchmark::State &state)
         // Change to paint; the page's report after the paint is not counted.
         state.SetIterationTime(double(paintedAt - changedAt) / 1e9);
         cpu.push_back(paintCpu);
+        if (state.range(1) == 0) {
+            benchgoals::add("ms_" + std::to_string(lines), double(paintedAt - changedAt) / 1e6);
+            benchgoals::add("cpu_" + std::to_string(lines), paintCpu);
+        }
     }
     // The second window's own UI-thread work for a change (reading it, changing and painting
     // the page), beside the time from the change to the paint.
@@ -132,5 +137,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // At 200 lines within one frame of wall time and 8 ms of the second window's CPU, and flat:
+    // 200 lines cost what 5 do.
+    if (benchgoals::has("ms_200")) {
+        benchgoals::header();
+        const double ms5 = benchgoals::median("ms_5"), cpu5 = benchgoals::median("cpu_5");
+        const double ms200 = benchgoals::median("ms_200"), cpu200 = benchgoals::median("cpu_200");
+        benchgoals::line("change to repaint, 200 lines", ms200, 1000.0 / 60, "ms", benchgoals::ratio(ms200, ms5, "5 lines"));
+        benchgoals::line("second window's frame CPU, 200 lines", cpu200, 8.0, "ms", benchgoals::ratio(cpu200, cpu5, "5 lines"));
+    }
     return 0;
 }

@@ -18,8 +18,10 @@
 #include <chrono>
 #include <benchmark/benchmark.h>
 
+#include "bench_goals.h"
 #include "bench_smoke.h"
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -57,6 +59,17 @@ struct StartCase {
     const char *expected; // what the first frame line names
     const char *argument = nullptr; // the bare window's: "text" shows a line of Chinese
 };
+
+// The name a start's figures are gathered under for the goals printed after the run.
+std::string startupFigure(const StartCase &c)
+{
+    switch (c.kind) {
+    case StartKind::firstRun: return "first_run_sign_in_page";
+    case StartKind::returningUser: return "returning_user_sign_in_page";
+    case StartKind::bareWindow: break;
+    }
+    return c.argument ? "bare_window_with_chinese_text" : "bare_qt_widgets_window";
+}
 
 // Sets up the client folder and a data folder as the kind asks; false when it could not.
 bool prepareStart(StartKind kind, const QString &client, const QString &data)
@@ -112,7 +125,9 @@ void BM_StartToFirstFrame(benchmark::State &state, StartCase c)
             return;
         }
         const long long paintedNs = m.captured(1).toLongLong();
-        state.SetIterationTime(double(paintedNs - started.time_since_epoch().count()) / 1e9);
+        const double seconds = double(paintedNs - started.time_since_epoch().count()) / 1e9;
+        state.SetIterationTime(seconds);
+        benchgoals::add(startupFigure(c), seconds * 1e3);
     }
 }
 
@@ -140,5 +155,16 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The sign-in page's first frame within twice a bare window that paints Chinese text.
+    const auto median = [](const char *name) {
+        return benchgoals::median(name);
+    };
+    const double bare = median("bare_window_with_chinese_text");
+    benchgoals::header();
+    for (const char *kind : {"first_run_sign_in_page", "returning_user_sign_in_page"}) {
+        const double ms = median(kind);
+        if (ms > 0)
+            benchgoals::line(kind, ms, 2 * bare, "ms", benchgoals::ratio(ms, bare, "the bare Chinese-text window"));
+    }
     return 0;
 }

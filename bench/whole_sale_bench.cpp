@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "bench_goals.h"
 #include "bench_smoke.h"
 #include <ctime>
 #include <vector>
@@ -206,6 +207,14 @@ void BM_WholeSale(benchmark::State &state)
     state.counters["cpu_ms_per_sale"] = median(cpu);
     state.counters["growth"] = window(wall, wall.size() - n, n) / window(wall, 0, n);
     state.counters["cpu_growth"] = window(cpu, cpu.size() - n, n) / window(cpu, 0, n);
+    // The last half of the sales against the first: what grows with the sales made shows here.
+    const size_t half = wall.size() / 2;
+    if (half > 0) {
+        benchgoals::add("ms_per_sale", median(wall));
+        benchgoals::add("cpu_ms_per_sale", median(cpu));
+        benchgoals::add("growth", window(wall, wall.size() - half, half) / window(wall, 0, half));
+        benchgoals::add("cpu_growth", window(cpu, cpu.size() - half, half) / window(cpu, 0, half));
+    }
 }
 BENCHMARK(BM_WholeSale)->Arg(benchsmoke::pick(200, 3))->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -219,5 +228,16 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (benchgoals::has("growth")) {
+        benchgoals::header();
+        // Work per sale is held to the same figure of an older build run beside this one.
+        std::printf("%-46s %9.2f ms %12s   %s\n", "ms_per_sale", benchgoals::median("ms_per_sale"), "",
+                    "goal: no more than a reference build's, run beside it");
+        std::printf("%-46s %9.2f ms\n", "cpu_ms_per_sale", benchgoals::median("cpu_ms_per_sale"));
+        benchgoals::line("growth (last half of the sales / first half)", benchgoals::median("growth"), 1.0, "x",
+                         "the first half of the same run");
+        benchgoals::line("cpu_growth (last half / first half)", benchgoals::median("cpu_growth"), 1.0, "x",
+                         "the first half of the same run");
+    }
     return 0;
 }

@@ -223,6 +223,40 @@ TEST_F(SecondScreenProcess, ClosedWindowOpensAgain)
     EXPECT_TRUE(helper.isShown);
 }
 
+// A cart's change reaches the window that shows the cart as the lines that changed; a window
+// opened again after a close is shown the whole cart by the next message.
+TEST_F(SecondScreenProcess, AWindowOpenedAgainIsShownTheWholeCart)
+{
+    SecondScreenHelper &helper = SecondScreenHelper::instance();
+    ASSERT_TRUE(open());
+    Sale sale;
+    for (int i = 0; i < 30; ++i) {
+        SaleItem item = processSale().items.first();
+        item.product_name = QStringLiteral("第%1行货").arg(i);
+        sale.items << item;
+    }
+    SendDataController::updateCashierHomeData(sale, {}, 0);
+    helper.sendDataToSecondScreen(SecondScreenType::cashier);
+    ASSERT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("第29行货")); }, 5000));
+    sale.items[12].product_name = QStringLiteral("有机菠菜");
+    sale.items.removeLast();
+    SendDataController::updateCashierHomeData(sale, {}, 0);
+    helper.sendDataToSecondScreen(SecondScreenType::cashier);
+    ASSERT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("有机菠菜")); }, 5000));
+    EXPECT_FALSE(stateShows(QStringLiteral("第29行货")));
+    EXPECT_TRUE(stateShows(QStringLiteral("第0行货")));
+    EXPECT_TRUE(stateShows(QStringLiteral("第28行货")));
+
+    helper.closeSecondScreen();
+    ASSERT_TRUE(testkit::waitUntil([&] { return helper.winSecondScreen().canCreateWindow; }, 5000));
+    QFile::remove(probe);
+    ASSERT_TRUE(open());
+    helper.sendDataToSecondScreen(SecondScreenType::cashier);
+    ASSERT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("有机菠菜")); }, 5000));
+    for (int i : {0, 11, 13, 28})
+        EXPECT_TRUE(stateShows(QStringLiteral("第%1行货").arg(i))) << i;
+}
+
 // A show while the window is still starting makes no second window: the first would be left
 // running with nothing to close it.
 TEST_F(SecondScreenProcess, AShowWhileStartingMakesNoSecondWindow)

@@ -298,9 +298,10 @@ QImage IImageView::imageFor(const ImageSource &src, const std::optional<QColor> 
         return QImage();
     const bool network = src.kind == ImageSource::Kind::network || src.kind == ImageSource::Kind::networkSvg;
     const bool svg = src.kind == ImageSource::Kind::svg || src.kind == ImageSource::Kind::networkSvg;
+    const QString file = network || svg ? src.path : rasterFileFor(src.path, px);
     // A file's rendering follows the file: written again, it is rendered again.
     const QString origin =
-        network ? QString::number(qHash(_networkBytes)) : (svg ? src.path : fileStamp(src.path));
+        network ? QString::number(qHash(_networkBytes)) : (svg ? src.path : fileStamp(file));
     const QString key = origin + QLatin1Char('|') +
                         QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height()) +
                         QLatin1Char('|') + (tint ? QString::number(tint->rgba(), 16) : QString());
@@ -321,15 +322,35 @@ QImage IImageView::imageFor(const ImageSource &src, const std::optional<QColor> 
         QPainter p(&img);
         r.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
     } else {
-        const QImage raw = network ? DecodedPictures::bytes(_networkBytes) : DecodedPictures::file(src.path);
+        const QImage raw = network ? DecodedPictures::bytes(_networkBytes) : DecodedPictures::file(file);
         if (raw.isNull())
             return QImage();
-        img = raw.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        // An opaque picture is scaled as it was decoded: the premultiplied copy of its every pixel
+        // changes none of them.
+        const bool opaque = !raw.hasAlphaChannel() && !tint && raw.depth() == 32;
+        img = (opaque ? raw : raw.convertToFormat(QImage::Format_ARGB32_Premultiplied))
                   .scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     img = tinted(img, tint);
     QPixmapCache::insert(key, QPixmap::fromImage(img));
     return img;
+}
+
+QString IImageView::rasterFileFor(const QString &path, const QSize &px)
+{
+    // A shipped picture may have a second file of twice its pixels beside it (name@2x.png): that
+    // one is decoded only where the picture is drawn larger than the first file.
+    static QHash<QString, QString> sharper;
+    auto it = sharper.constFind(path);
+    if (it == sharper.constEnd()) {
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        const QString twice = dot > 0 ? path.left(dot) + QStringLiteral("@2x") + path.mid(dot) : QString();
+        it = sharper.insert(path, !twice.isEmpty() && QFileInfo::exists(twice) ? twice : QString());
+    }
+    if (it->isEmpty())
+        return path;
+    const QSize own = DecodedPictures::fileSize(path);
+    return px.width() > own.width() || px.height() > own.height() ? *it : path;
 }
 
 void IImageView::paintEvent(QPaintEvent *)

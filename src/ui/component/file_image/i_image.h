@@ -59,6 +59,7 @@ protected:
 
 private:
     QImage imageFor(const ImageSource &src, const std::optional<QColor> &tint, const QSize &px) const;
+    static QString rasterFileFor(const QString &path, const QSize &px);
     QSizeF naturalSize(const ImageSource &src) const;
 
     ImageSource _source;

@@ -379,6 +379,9 @@ namespace {
 // The list: rows painted by the delegate, no selection, no item widgets.
 class RefresherListView : public QListView {
 public:
+    // A sale row is measured in tens of microseconds: a batch stays within a frame.
+    static constexpr int kLayoutBatchRows = 200;
+
     explicit RefresherListView(QWidget *parent = nullptr) : QListView(parent)
     {
         setFrameShape(QFrame::NoFrame);
@@ -389,6 +392,10 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setMouseTracking(false);
         setUniformItemSizes(false);
+        // Rows of their own height are measured a batch a turn of the event loop: a long list
+        // shows its first rows at once and the window keeps answering while the rest are laid out.
+        setLayoutMode(QListView::Batched);
+        setBatchSize(kLayoutBatchRows);
         setResizeMode(QListView::Adjust);
         verticalScrollBar()->setSingleStep(40);
         GuiThreadPaint::install(verticalScrollBar()); // repainted with every scroll step

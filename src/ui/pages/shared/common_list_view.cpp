@@ -395,14 +395,19 @@ void CommonListRows::placeCellWidgets()
         _watchedViewport = vp;
         vp->installEventFilter(this);
     }
-    // The rows on screen: from the one at the top edge to the one at the bottom edge.
+    // The rows on screen: from the one at the top edge down to the bottom edge. A row not laid out
+    // yet ends them (a long list is laid out a batch at a time): it gets its controls as it shows.
     const int rows = _refresher->model()->rowCount();
-    QModelIndex first = lv->indexAt(QPoint(1, 0));
-    int from = first.isValid() ? first.row() : 0;
-    const QModelIndex last = lv->indexAt(QPoint(1, vp->height() - 1));
-    const int to = last.isValid() ? last.row() : rows - 1;
-    if (!vp->isVisible() || vp->height() <= 0)
-        from = to + 1; // nothing shows
+    const QModelIndex first = lv->indexAt(QPoint(1, 0));
+    const int from = first.isValid() ? first.row() : 0;
+    int to = from - 1; // nothing shows
+    if (vp->isVisible() && vp->height() > 0)
+        for (int index = from; index < rows; ++index) {
+            const QRect r = lv->visualRect(_refresher->model()->index(index, 0));
+            if (!r.isValid() || r.top() >= vp->height())
+                break;
+            to = index;
+        }
     std::map<int, RowWidgets> kept;
     for (int index = from; index <= to && index < rows; ++index) {
         const HDCommonListCell row = _builder(index);

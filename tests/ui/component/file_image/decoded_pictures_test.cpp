@@ -85,3 +85,54 @@ TEST(DecodedPictures, AMissingFileIsAskedAgainOnceItIsWritten)
 }
 
 } // namespace
+
+namespace {
+
+// A shipped picture may have a file of twice its pixels beside it: that one is read only where
+// the picture is drawn larger than the first file, so a small window never decodes the large one.
+TEST(DecodedPictures, TheFileOfTwiceThePixelsIsReadOnlyWhereItIsDrawnLarger)
+{
+    QTemporaryDir dir;
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    // Two colours tell which file was drawn; shipped, both are the same picture.
+    writePicture(dir.filePath("intro.png"), Qt::red, QSize(40, 30), stamp);
+    writePicture(dir.filePath("intro@2x.png"), Qt::blue, QSize(80, 60), stamp);
+    const ImageSource source{ImageSource::Kind::raster, dir.filePath("intro.png")};
+    const struct {
+        QSizeF box;
+        QColor drawn;
+    } cases[] = {{QSizeF(20, 15), Qt::red}, {QSizeF(40, 30), Qt::red}, {QSizeF(41, 31), Qt::blue}, {QSizeF(120, 90), Qt::blue}};
+    for (const auto &c : cases) {
+        IImageView view(source, {.fit = BoxFit::cover, .isSetAlignment = false, .size = c.box}, std::nullopt);
+        EXPECT_EQ(view.sizeHint(), c.box.toSize());
+        EXPECT_EQ(centre(view), c.drawn) << c.box.width();
+    }
+    // Alone, a file is drawn at every size.
+    writePicture(dir.filePath("single.png"), Qt::green, QSize(40, 30), stamp);
+    IImageView large(ImageSource{ImageSource::Kind::raster, dir.filePath("single.png")},
+                     {.fit = BoxFit::cover, .isSetAlignment = false, .size = QSizeF(120, 90)}, std::nullopt);
+    EXPECT_EQ(centre(large), QColor(Qt::green));
+}
+
+// An opaque picture is drawn with the pixels a premultiplied copy of it gives.
+TEST(DecodedPictures, AnOpaquePictureIsDrawnAsItsPremultipliedCopy)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("opaque.png");
+    QImage img(97, 61, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixelColor(x, y, QColor((x * 7) % 256, (y * 11) % 256, (x * y) % 256));
+    ASSERT_TRUE(img.save(path, "PNG"));
+    for (const QSize box : {QSize(40, 25), QSize(97, 61), QSize(150, 94)}) {
+        IImageView view(ImageSource{ImageSource::Kind::raster, path}, {.fit = BoxFit::fill, .isSetAlignment = false, .size = QSizeF(box)}, std::nullopt);
+        const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = QImage(path)
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                    .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(drawn, expected) << box.width();
+    }
+}
+
+} // namespace

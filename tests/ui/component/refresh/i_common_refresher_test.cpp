@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QListView>
 #include <gtest/gtest.h>
 
@@ -420,6 +421,55 @@ TEST_F(RefresherTest, OnlyTheRowsOnScreenArePainted)
     // 600 high at 56 a row: at most 11 rows (plus a partial one).
     EXPECT_GT(painted, 0);
     EXPECT_LE(painted, 12);
+}
+
+// Rows of their own height in a long list: the first rows show and the event loop turns before the
+// last row is measured; in the end every row is laid out and the scroll range covers them all.
+TEST(RefresherStates, ALongListOfMeasuredRowsIsLaidOutWhileTheLoopTurns)
+{
+    Global::instance().connectivityResult = ConnectivityResult::wifi;
+    const int n = 20000;
+    const auto height = [](int i) { return i % 3 == 0 ? 80 : 56; };
+    std::vector<bool> measured(n, false);
+    const auto measuredCount = [&] { return int(std::count(measured.begin(), measured.end(), true)); };
+    QList<int> paintedItems;
+    ICommonRefresherArgs args;
+    args.itemBuilder = [&](QPainter &, const QRect &, int i, const QStyleOptionViewItem &) { paintedItems << i; };
+    args.itemExtentAt = [&](int i, int) {
+        measured[size_t(i)] = true;
+        return height(i);
+    };
+    ICommonRefresher w(std::make_shared<RefreshController>(), false, 0, std::move(args));
+    w.resize(400, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    w.setItemCount(n);
+    bool turned = false;
+    int measuredAtTurn = -1;
+    QTimer::singleShot(0, &w, [&] {
+        turned = true;
+        measuredAtTurn = measuredCount();
+        w.listView()->viewport()->repaint();
+    });
+    ASSERT_TRUE(testkit::waitUntil([&] { return turned; }));
+    EXPECT_LT(measuredAtTurn, n / 4) << "the whole list was measured before the loop could turn";
+    ASSERT_FALSE(paintedItems.isEmpty());
+    EXPECT_EQ(paintedItems.first(), 0);
+
+    QListView *list = w.listView();
+    const QModelIndex last = w.model()->index(n - 1, 0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return list->visualRect(last).isValid() && measuredCount() == n; }, 10000));
+    int total = 0;
+    for (int i = 0; i < n; ++i)
+        total += height(i);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), total - list->viewport()->height());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    paintedItems.clear();
+    list->viewport()->repaint();
+    ASSERT_FALSE(paintedItems.isEmpty());
+    EXPECT_EQ(paintedItems.last(), n - 1);
 }
 
 // Without a network: the wrapper alone, as pages without a list controller use it.

@@ -15,8 +15,11 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include "pictures.h"
 
@@ -389,6 +392,56 @@ TEST_F(CommonListViewTest, RowsArePaintedFromTheCurrentItems)
     logic.items.update([](QList<ClvRow> &l) { l[2].name = QStringLiteral("改名"); });
     EXPECT_EQ(view->rows()->row(2).items[0].text, QStringLiteral("改名"));
     EXPECT_EQ(view->refresher()->model()->itemCount(), 3);
+}
+
+// A long list of rows with a control in a cell: the rows on screen are built and get their
+// controls while the loop keeps turning; the rest are built as they are laid out or shown.
+TEST_F(CommonListViewTest, ALongListBuildsTheRowsOnScreenFirst)
+{
+    const int n = 20000;
+    std::vector<bool> built(n + 1, false);
+    const auto builtCount = [&] { return int(std::count(built.begin(), built.end(), true)); };
+    auto *view = CommonListView::forList(
+        &logic, clvColumns(),
+        [&](int i) {
+            built[size_t(std::clamp(i, 0, n))] = true;
+            HDCommonListCell row;
+            row.index = i;
+            row.items = clvColumns(logic.items().value(i));
+            row.items[2].cellWidget = [](QWidget *parent) { return new QLineEdit(parent); };
+            row.items[2].cellWidgetKey = QString::number(i);
+            return row;
+        },
+        {}, window.get());
+    view->setGeometry(0, 0, 900, 600);
+    window->resize(900, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    logic.items = clvRows(n);
+    logic.refreshController->refreshCompleted();
+    int builtAtTurn = -1;
+    bool turned = false;
+    // Two turns: the list takes its rows at the first, the controls are placed at the next.
+    QTimer::singleShot(0, view, [&] {
+        QTimer::singleShot(0, view, [&] {
+            builtAtTurn = builtCount();
+            turned = true;
+        });
+    });
+    ASSERT_TRUE(testkit::waitUntil([&] { return turned; }));
+    EXPECT_LT(builtAtTurn, n / 4) << "every row was built before the loop could turn";
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->rows()->cellWidget(0, 2) != nullptr; }));
+    EXPECT_TRUE(view->rows()->cellWidget(0, 2)->isVisible());
+    EXPECT_EQ(view->rows()->cellWidget(n - 1, 2), nullptr);
+
+    QListView *lv = view->refresher()->listView();
+    const QModelIndex last = view->refresher()->model()->index(n - 1, 0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return lv->visualRect(last).isValid(); }, 10000));
+    lv->verticalScrollBar()->setValue(lv->verticalScrollBar()->maximum());
+    ASSERT_TRUE(testkit::waitUntil([&] { return view->rows()->cellWidget(n - 1, 2) != nullptr; }));
+    EXPECT_TRUE(view->rows()->cellWidget(n - 1, 2)->isVisible());
+    EXPECT_EQ(view->rows()->cellWidget(0, 2), nullptr) << "the controls of rows that left the screen stay";
 }
 
 TEST_F(CommonListViewTest, UnchangedRowsAreNotShapedAgainWhenPaintedAgain)

@@ -46,6 +46,7 @@ void WinSecondScreen::createWindow(std::function<void(bool)> done)
         }
         SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
         self->_window = id;
+        self->_sentTo = 0; // a new window has had no message yet
         self->canCreateWindow = false;
         if (self->_closeAfterCreate) {
             // Closed while it was starting: it goes the ordinary way, unseen.
@@ -68,12 +69,92 @@ int WinSecondScreen::getWindowId() const
     return ids.isEmpty() ? 0 : ids.first();
 }
 
+namespace {
+
+constexpr const char *kWholeMessage = "broadcast";
+constexpr const char *kChangedLines = "broadcastChanges";
+
+const Json *secondScreenLines(const Json &message)
+{
+    if (!message.is_object())
+        return nullptr;
+    const auto sale = message.find("sale");
+    if (sale == message.end() || !sale->is_object())
+        return nullptr;
+    const auto items = sale->find("items");
+    return items != sale->end() && items->is_array() ? &*items : nullptr;
+}
+
+} // namespace
+
+std::optional<Json> SecondScreenMessage::changes(const Json &before, const Json &now)
+{
+    const Json *lines = secondScreenLines(now);
+    const Json *was = secondScreenLines(before);
+    if (!lines || !was)
+        return now;
+    Json out = Json::object();
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (it.key() != "sale") {
+            out[it.key()] = it.value();
+            continue;
+        }
+        Json sale = Json::object();
+        for (auto f = it->begin(); f != it->end(); ++f) {
+            if (f.key() != "items") {
+                sale[f.key()] = f.value();
+                continue;
+            }
+            Json items = Json::array();
+            items.get_ref<Json::array_t &>().reserve(lines->size());
+            for (size_t i = 0; i < lines->size(); ++i) {
+                const Json &line = (*lines)[i];
+                if (line.is_null())
+                    return std::nullopt;
+                items.push_back(i < was->size() && line == (*was)[i] ? Json() : line);
+            }
+            sale["items"] = std::move(items);
+        }
+        out["sale"] = std::move(sale);
+    }
+    return out;
+}
+
+bool SecondScreenMessage::apply(Json &base, const Json &changes)
+{
+    Json next = Check::checkMapValue(changes);
+    const Json *lines = secondScreenLines(next);
+    if (!lines) {
+        base = std::move(next);
+        return true;
+    }
+    Json *was = const_cast<Json *>(secondScreenLines(base));
+    Json &items = next["sale"]["items"];
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].is_null() && (!was || i >= was->size()))
+            return false;
+    // The lines that stand are moved over, not copied: the base is replaced next.
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].is_null())
+            items[i] = std::move((*was)[i]);
+    base = std::move(next);
+    return true;
+}
+
 void WinSecondScreen::sendData(const Json &map)
 {
     const int id = getWindowId();
     MineLogUtil::log(QStringLiteral("windowId: %1").arg(id));
-    if (id != 0)
-        SecondWindowLauncher::instance().invokeMethod(id, QStringLiteral("broadcast"), map);
+    if (id == 0)
+        return;
+    SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
+    const std::optional<Json> changed = _sentTo == id ? SecondScreenMessage::changes(_sent, map) : std::nullopt;
+    const bool sent = changed ? launcher.invokeMethod(id, QString::fromLatin1(kChangedLines), *changed)
+                              : launcher.invokeMethod(id, QString::fromLatin1(kWholeMessage), map);
+    // A message that did not go leaves no base for the next one's changes.
+    _sentTo = sent ? id : 0;
+    if (sent)
+        _sent = map;
 }
 
 void WinSecondScreen::closeWindow()
@@ -154,7 +235,9 @@ void SecondScreenHelper::sendDataToSecondScreen(SecondScreenType type)
     if (!isShown)
         return;
     const Json map = SendDataController::installSendData(type);
-    MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + jsonText(map) + QStringLiteral("  "));
+    // The whole cart as text costs more than sending it: written only where a log prints it.
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + jsonText(map) + QStringLiteral("  "));
     _win->sendData(map);
 }
 
@@ -168,7 +251,17 @@ void SecondScreenHelper::resetForTest()
 
 void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &map)> callback)
 {
-    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &, const Json &arguments, int) {
-        callback(Check::checkMapValue(arguments));
+    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &method, const Json &arguments, int) {
+        // The whole message last received: the changes of the next one are read against it.
+        static Json received = Json::object();
+        if (method == QLatin1String(kChangedLines)) {
+            if (!SecondScreenMessage::apply(received, arguments)) {
+                MineLogUtil::log(QStringLiteral("副屏数据缺少上一条消息，已忽略"));
+                return;
+            }
+        } else {
+            received = Check::checkMapValue(arguments);
+        }
+        callback(received);
     });
 }

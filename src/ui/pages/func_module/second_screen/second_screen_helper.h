@@ -12,6 +12,20 @@
 class QTimer;
 class QWidget;
 
+// The main window sends the second window its whole message once, then for each next message
+// the same message with every cart line that stands as in the last one sent left as null: a cart
+// of many lines is written, sent and read again at every change of one. A window started again
+// is a new window and gets the whole message first.
+class SecondScreenMessage {
+public:
+    // now with its lines that equal before's line at the same place as null; nullopt when now
+    // cannot be told that way (a line that is null itself) and goes whole.
+    static std::optional<Json> changes(const Json &before, const Json &now);
+    // The whole message from the one before it and changes; false (base kept) when a null line
+    // has no line before it.
+    static bool apply(Json &base, const Json &changes);
+};
+
 class WinSecondScreen : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +56,9 @@ private:
     bool _creating = false;
     bool _closeAfterCreate = false;
     QTimer *_closeTimer = nullptr;
+    // The last message the window _sentTo has been sent whole or as its changes.
+    Json _sent;
+    int _sentTo = 0;
 };
 
 class SecondScreenHelper : public QObject {

@@ -104,7 +104,8 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
 {
     setObjectName(QStringLiteral("SecondScreenPage"));
     setWindowTitle(QStringLiteral("VelmoraAI零售"));
-    MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + jsonText(data));
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + jsonText(data));
     _data = data;
     _shownMap = data;
     _screenData = SecondScreenData::fromJson(_data);
@@ -121,16 +122,22 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
 
 void SecondScreenPage::receive(const Json &map)
 {
-    MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(map));
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(map));
     _data = map;
+    _dataShown = false;
     QTimer::singleShot(readDelayMs, Qt::PreciseTimer, this, &SecondScreenPage::readLatest);
 }
 
 void SecondScreenPage::readLatest()
 {
     // Lines that stand as in the message shown are not read again.
-    SecondScreenData next = SecondScreenData::fromJson(_data, _shownMap, _screenData);
-    _shownMap = _data;
+    SecondScreenData next = SecondScreenData::fromJson(data(), _shownMap, _screenData);
+    if (!_dataShown) {
+        _shownMap = std::move(_data);
+        _data = Json();
+        _dataShown = true;
+    }
     // The same cart beside the same pictures: the cart view shows the change in place.
     const bool inPlace = _info && showsCart() && next.secondScreenType == _screenData.secondScreenType
                          && next.imageSet.customize == _imageSet.customize && next.imageSet.duration == _imageSet.duration;

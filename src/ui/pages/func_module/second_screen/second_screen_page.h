@@ -55,7 +55,7 @@ public:
     // The message shown, built again (the window's text scale changed).
     void relayout();
 
-    const Json &data() const { return _data; }
+    const Json &data() const { return _dataShown ? _shownMap : _data; }
     const SecondScreenData &screenData() const { return _screenData; }
     const ViceImageSet &imageSet() const { return _imageSet; }
     bool showsCart() const { return _screenData.secondScreenType == QLatin1String("cashier"); }
@@ -78,8 +78,10 @@ private:
     void build();
     void probe(long long paintedAt, double cpuMs);
 
-    Json _data;  // the last message received
+    Json _data;  // the last message received, until it is read
     Json _shownMap; // the message the shown record was read from
+    // The last message received is the one shown: read, it moved to _shownMap instead of being copied.
+    bool _dataShown = false;
     SecondScreenData _screenData;
     ViceImageSet _imageSet;
     QWidget *_content = nullptr;

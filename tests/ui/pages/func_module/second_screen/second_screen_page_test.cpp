@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <optional>
 #include "pictures.h"
 
 namespace {
@@ -531,4 +532,71 @@ TEST_F(SecondScreenPageTest, TheSentSaleIsTheWholeRecord)
     SendDataController::reset();
     Storage::resetForTest();
     Storage::setFolderForTest(QString());
+}
+
+// After its first message the window is sent each next one with the lines that stand as in the
+// last one left out; put together with the message before, it is the whole next message again.
+TEST(SecondScreenMessageTest, ChangesPutTogetherWithTheMessageBeforeAreTheWholeMessage)
+{
+    const auto message = [](int lines, const std::function<void(SecondScreenData &)> &edit) {
+        SecondScreenData d;
+        d.secondScreenType = QStringLiteral("cashier");
+        d.sale = screenSale(lines);
+        d.activityTip = {QStringLiteral("再加5元，可享/满50减5")};
+        edit(d);
+        return d.toJson();
+    };
+    const auto same = [](SecondScreenData &) {};
+    const Json before = message(40, same);
+    const struct {
+        const char *name;
+        Json before;
+        Json now;
+        size_t linesSent;
+    } cases[] = {
+        {"nothing changed", before, before, 0},
+        {"one line counted up", before, message(40, [](SecondScreenData &d) { d.sale.items[17].qty = 3; }), 1},
+        {"a line added", before, message(41, same), 1},
+        {"the last line taken off", before, message(39, same), 0},
+        {"the first line taken off", before, message(40, [](SecondScreenData &d) { d.sale.items.removeFirst(); }), 39},
+        {"only the amounts", before, message(40, [](SecondScreenData &d) { d.diffAmt = 2.5; d.sale.base.total_amt = 8; }), 0},
+        {"the cart emptied", before, message(0, same), 0},
+        {"the welcome after the cart", before, SecondScreenData::fromJson(Json::object()).toJson(), 0},
+        {"a cart after an empty message", Json::object(), before, 40},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Json> changes = SecondScreenMessage::changes(c.before, c.now);
+        ASSERT_TRUE(changes.has_value());
+        size_t sent = 0;
+        if (changes->contains("sale") && (*changes)["sale"].contains("items"))
+            for (const Json &line : (*changes)["sale"]["items"])
+                sent += line.is_null() ? 0 : 1;
+        EXPECT_EQ(sent, c.linesSent);
+        Json base = c.before;
+        ASSERT_TRUE(SecondScreenMessage::apply(base, *changes));
+        EXPECT_EQ(base, c.now);
+    }
+}
+
+// Changes that name a line the window never had leave what it holds as it was.
+TEST(SecondScreenMessageTest, ChangesWithoutTheirLinesBeforeAreRefused)
+{
+    SecondScreenData d;
+    d.secondScreenType = QStringLiteral("cashier");
+    d.sale = screenSale(3);
+    const Json whole = d.toJson();
+    Json changes = whole;
+    changes["sale"]["items"][2] = nullptr;
+    d.sale = screenSale(2);
+    const Json shorter = d.toJson();
+    for (const Json &held : {Json::object(), shorter, Json{{"secondScreenType", "welcome"}}}) {
+        Json base = held;
+        EXPECT_FALSE(SecondScreenMessage::apply(base, changes));
+        EXPECT_EQ(base, held);
+    }
+    // A line that is null itself cannot be told from one that stands: that message goes whole.
+    Json odd = whole;
+    odd["sale"]["items"][1] = nullptr;
+    EXPECT_FALSE(SecondScreenMessage::changes(whole, odd).has_value());
 }

@@ -48,13 +48,67 @@ QString cashierF(double x) { return INumber::formatDoubleInvalidDigits(2, x); }
 
 Sale cashierCopy(const Sale &s) { return Sale::fromJson(s.toJson()); }
 
-// A line as the cashier's cart holds it: a copy through its record form, from the shop's one
-// warehouse.
-SaleItem cashierLine(const SaleItem &l)
+// The cart holds each line as its record form reads back. Reading repairs only these fields, so a
+// line is repaired in place instead of going through the record form at every cart change (the
+// cashier's cart tests hold both ways to the same result).
+bool unitReadsBack(const Unit &u) { return !u.ratio_direction.isEmpty() && !INumber::isLessThanOrEqualZero(u.ratio_forward); }
+bool prcReadsBack(const PrcItem &p) { return p.pur_prc && p.custom_prc2; }
+
+bool lineReadsBack(const SaleItem &l)
 {
-    SaleItem c = SaleItem::fromJson(l.toJson());
-    c.house_id = 1;
-    return c;
+    if (l.product_type == 0 || l.is_modify_weight || l.tax_rate != 0.0)
+        return false;
+    if (l.qty < -1e-7 ? l.flag != u"f" : l.flag.isEmpty())
+        return false;
+    if (l.activity_detail && (!l.activity_detail->activity_disc || !l.activity_detail->activity_full_disc_rules))
+        return false;
+    if (l.activity && l.activity->activity_info && !l.activity->activity_info->activity_base.disc)
+        return false;
+    return std::all_of(l.units.cbegin(), l.units.cend(), unitReadsBack)
+           && std::all_of(l.prcs.cbegin(), l.prcs.cend(), prcReadsBack);
+}
+
+void readBack(SaleItem &l)
+{
+    if (l.product_type == 0)
+        l.product_type = 1;
+    if (l.qty < -1e-7)
+        l.flag = QStringLiteral("f");
+    else if (l.flag.isEmpty())
+        l.flag = QStringLiteral("z");
+    l.is_modify_weight = false;
+    l.tax_rate = 0.0; // never written
+    if (l.activity_detail) {
+        // A read detail always holds a discount and a rule list.
+        if (!l.activity_detail->activity_disc)
+            l.activity_detail->activity_disc = 0.0;
+        if (!l.activity_detail->activity_full_disc_rules)
+            l.activity_detail->activity_full_disc_rules = QList<ActivityFullDiscRules>{};
+    }
+    if (l.activity && l.activity->activity_info && !l.activity->activity_info->activity_base.disc)
+        l.activity->activity_info->activity_base.disc = 0.0;
+    for (qsizetype i = 0; i < l.units.size(); ++i)
+        if (!unitReadsBack(std::as_const(l.units).at(i))) {
+            Unit &u = l.units[i];
+            if (u.ratio_direction.isEmpty())
+                u.ratio_direction = QStringLiteral("FORWARD");
+            if (INumber::isLessThanOrEqualZero(u.ratio_forward))
+                u.ratio_forward = 1.0;
+        }
+    for (qsizetype i = 0; i < l.prcs.size(); ++i)
+        if (!prcReadsBack(std::as_const(l.prcs).at(i))) {
+            PrcItem &p = l.prcs[i];
+            p.pur_prc = p.pur_prc.value_or(0.0);
+            p.custom_prc2 = p.custom_prc2.value_or(0.0);
+        }
+}
+
+// A line as the cashier's cart holds it: read back, from the shop's one warehouse.
+SaleItem cashierLine(SaleItem l)
+{
+    readBack(l);
+    l.house_id = 1;
+    return l;
 }
 
 // The same amount to the bit, so a figure that stands is not written again.
@@ -166,12 +220,15 @@ void CashierLogic::_alert(const QString &title, const QString &message, std::fun
 
 void CashierLogic::onCartChanged(const QList<SaleItem> &cart, const SaleItem &touched)
 {
-    QList<SaleItem> lines;
-    lines.reserve(cart.size());
+    // The lines the chooser left as they were stay shared with its cart; only a line that needs
+    // repair is copied.
+    QList<SaleItem> lines = cart;
     double qty = 0.0;
-    for (const SaleItem &l : cart) {
-        lines.append(cashierLine(l));
-        qty += lines.constLast().qty;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const SaleItem &l = std::as_const(lines).at(i);
+        if (l.house_id != 1 || !lineReadsBack(l))
+            lines[i] = cashierLine(std::move(lines[i]));
+        qty += std::as_const(lines).at(i).qty;
     }
     sale.update([&](Sale &s) {
         s.sum_qty = qty;
@@ -188,12 +245,18 @@ void CashierLogic::onCartChanged(const QList<SaleItem> &cart, const SaleItem &to
         }
     currentIndex = index;
     _refresh();
-    const int count = int(now.size());
-    // The list scrolls once it has drawn the new lines.
-    FirstFrame::afterNextFrame(this, [this, index, count] {
-        ListViewHelper::jumpTo(index, &scrollController, count);
+    _scrollTo = {index, int(now.size())};
+    // The list scrolls once it has drawn the new lines, to the line of the last change before
+    // that frame: one watch at a time, however many scans come before a paint.
+    if (_scrollAsked)
+        return;
+    _scrollAsked = true;
+    FirstFrame::afterNextFrame(this, [this] {
+        _scrollAsked = false;
+        const auto [at, count] = _scrollTo;
+        ListViewHelper::jumpTo(at, &scrollController, count);
         if (_ports.scrollCartTo)
-            _ports.scrollCartTo(index, count);
+            _ports.scrollCartTo(at, count);
     });
 }
 
@@ -201,8 +264,8 @@ void CashierLogic::_modifyChooseItems()
 {
     recomputeAmounts();
     _resetChooseProducts();
-    // A copy of its own, so every observer reads a new value.
-    sale.update([](Sale &s) { s = cashierCopy(s); });
+    // Observers read the sale again; the value is already a copy of its own.
+    sale.refresh();
     retryLoadCompanyAndAccts();
 }
 

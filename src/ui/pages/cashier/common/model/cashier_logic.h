@@ -178,4 +178,7 @@ private:
     // The sale was collected and the next one has not started yet: nothing collects it again.
     bool _saleDone = false;
     bool _toldMaybeSaved = false;
+    // The cart line the list scrolls to after the next frame, and whether that frame is awaited.
+    std::pair<int, int> _scrollTo{-1, 0};
+    bool _scrollAsked = false;
 };

@@ -1,6 +1,7 @@
 // The cart the chooser hands over, as the cashier holds it: each line as its record form reads
-// back, from the shop's one warehouse.
+// back, from the shop's one warehouse, and a change of one line that writes no line of the sale out.
 #include "cashier_fixture.h"
+#include "common/utils/mine_log_util.h"
 
 #include <functional>
 
@@ -13,6 +14,28 @@ struct CartLineCase {
     std::function<void(SaleItem &)> shape;
 };
 void PrintTo(const CartLineCase &c, std::ostream *os) { *os << c.name; }
+
+// Every line record written out or read in, as the console shows it while it is on.
+class LineJsonCounter {
+public:
+    LineJsonCounter() : _wasOn(MineLogUtil::consoleEnabled())
+    {
+        MineLogUtil::setConsoleSink([this](const QString &line) {
+            if (line.contains(QLatin1String("json json json json: ")) || line.contains(QLatin1String("----------- qty: ")))
+                ++count;
+        });
+        MineLogUtil::setConsoleEnabled(true);
+    }
+    ~LineJsonCounter()
+    {
+        MineLogUtil::setConsoleEnabled(_wasOn);
+        MineLogUtil::setConsoleSink({});
+    }
+    int count = 0;
+
+private:
+    bool _wasOn;
+};
 
 } // namespace
 
@@ -103,3 +126,31 @@ INSTANTIATE_TEST_SUITE_P(
                          l.prc_detail = PrcDetail{};
                      }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A scan counts up one line of a long cart: no line of the sale goes through its record form
+// again (each did, at every scan, so a sale's scans cost more the longer its cart).
+TEST_F(CashierFixture, ChangingOneLineOfALongCartWritesNoLineOut)
+{
+    makeCashier();
+    QList<SaleItem> cart;
+    for (int i = 0; i < 200; ++i)
+        cart.append(cashierLine(4000 + i, 1 + i % 3, 2.5 + i % 7));
+    putCart(cart);
+    ASSERT_EQ(logic->sale().items.size(), 200);
+    const double before = base().total_amt;
+    {
+        LineJsonCounter counter;
+        // The counter sees a line's round trip through its record form.
+        SaleItem::fromJson(cart.first().toJson());
+        EXPECT_EQ(counter.count, 2);
+        counter.count = 0;
+        QList<SaleItem> next = logic->saleChooser()->selectedProducts();
+        next[100].qty += 1;
+        next[100].amt = next[100].qty * next[100].prc;
+        logic->saleChooser()->selectedProducts.set(next);
+        ChooseProductHelper::sendNormalProductsCallback(BillType::sale, next[100], next);
+        EXPECT_EQ(counter.count, 0);
+    }
+    EXPECT_DOUBLE_EQ(base().total_amt, INumber::toDoubleFromDoubleNumber(2, before + cart[100].prc));
+    EXPECT_EQ(logic->currentIndex(), 100);
+}

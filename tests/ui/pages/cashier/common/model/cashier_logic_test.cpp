@@ -422,3 +422,34 @@ TEST_F(CashierFixture, TheGuideComesAFifthOfASecondAfterTheFirstFrame)
     testkit::spin(300);
     EXPECT_EQ(steps.size(), 1) << "later frames bring no second one";
 }
+
+// Scans that come faster than frames (or with nothing on screen at all, as on a busy till) leave
+// one wait for the next frame, not one each that every later event of the program walks; that
+// frame scrolls the list once, to the line of the last change.
+TEST_F(CashierFixture, CartChangesBeforeAFrameScrollOnceToTheLastTouchedLine)
+{
+    QList<std::pair<int, int>> scrolls;
+    ports.scrollCartTo = [&](int index, int count) { scrolls.append({index, count}); };
+    makeCashier();
+    testkit::spin(50);
+    const qsizetype childrenBefore = logic->children().size();
+    QList<SaleItem> cart;
+    for (int i = 0; i < 40; ++i) {
+        cart.append(cashierLine(5001 + i, 1, 2));
+        putCart(cart);
+    }
+    // The first line touched again: the cart keeps its order, the list goes back to the top.
+    cart[0].qty = 2;
+    ChooseProductHelper::findChooseProductLogic(BillType::sale)->selectedProducts.set(cart);
+    ChooseProductHelper::sendNormalProductsCallback(BillType::sale, cart.first(), cart);
+    EXPECT_LE(logic->children().size(), childrenBefore + 1) << "a wait left behind for each change";
+    EXPECT_TRUE(scrolls.isEmpty()) << "scrolled before the frame that draws the lines";
+
+    QWidget window;
+    window.resize(320, 200);
+    window.show();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !scrolls.isEmpty(); }));
+    testkit::spin(100);
+    EXPECT_EQ(scrolls, (QList<std::pair<int, int>>{{0, 40}}));
+    EXPECT_LE(logic->children().size(), childrenBefore);
+}
