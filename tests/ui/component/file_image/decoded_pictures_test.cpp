@@ -93,7 +93,7 @@ namespace {
 TEST(DecodedPictures, TheFileOfTwiceThePixelsIsReadOnlyWhereItIsDrawnLarger)
 {
     QTemporaryDir dir;
-    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    const QDateTime stamp(QDate(2026, 3, 2), QTime(9, 0)); // a file's version, never compared with today
     // Two colours tell which file was drawn; shipped, both are the same picture.
     writePicture(dir.filePath("intro.png"), Qt::red, QSize(40, 30), stamp);
     writePicture(dir.filePath("intro@2x.png"), Qt::blue, QSize(80, 60), stamp);
