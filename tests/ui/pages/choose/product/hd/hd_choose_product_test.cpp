@@ -2,6 +2,7 @@
 // type and screen, tile taps into the cart and the chosen list, categories, search as you type,
 // the tile's faces, the empty view, the marketing page; and pictures at 1366 x 768 under
 // <build>/pictures/.
+#include "common/utils/mono_clock.h"
 #include "../../chooser_fixture.h"
 
 #include "api_center/model/bill/sale_item.h"
@@ -186,6 +187,7 @@ TEST_F(HDChooseProduct, TileTapsFillTheCartAndTheChosenList)
 
 TEST_F(HDChooseProduct, CategoryColumnSwitchesTheGoods)
 {
+    MonoClock::holdForTest(); // the taps are as far apart as advance() says, whatever the load
     openPage(false);
     HDChooseCategoryColumn *column = page->panel()->categoryColumn();
     ASSERT_TRUE(testkit::waitUntil([&] { return column->rows().size() == 7; }));
