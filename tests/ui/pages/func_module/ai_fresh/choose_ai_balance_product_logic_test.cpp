@@ -9,8 +9,13 @@
 #include "ui/pages/choose/product/hd/hd_ai_balance_product_view.h"
 #include "common/utils/i_debounce.h"
 #include "ui/component/bar/i_search_bar_view.h"
+#include "ui/component/file_image/i_image.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -306,6 +311,67 @@ TEST_F(ChooseAiBalanceTest, ATapOnThePanelsTileAddsTheGoodsOnce)
     ASSERT_EQ(chooser->selectedProducts().size(), 1);
     EXPECT_DOUBLE_EQ(chooser->selectedProducts().first().qty, 3.0); // the scale's 1.5 kg in 斤, once
     EXPECT_EQ(weighs, 0) << "the tile's tap reaches the chooser once: no weighing pop-up after the scale's weight";
+}
+
+// A tile painted before its web picture has loaded is painted again, with the picture, once it
+// lands: nothing else repaints the grid once the panel has settled.
+TEST_F(ChooseAiBalanceTest, ThePanelsTileShowsItsWebPictureOnceLoaded)
+{
+    ChooseProductHelper::putChooseProductLogic(BillType::sale);
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    cloud.setFile("/pictures/cabbage.png", png.toStdString());
+    ProductTransItem row = aiGoods(3001, "白菜", "0001");
+    row.picture1 = QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/pictures/cabbage.png");
+    QWidget host;
+    host.resize(int(1366 * 0.618), 700);
+    auto *view = new HDAiBalanceProductView(BillType::sale);
+    view->setParent(&host);
+    view->setGeometry(0, 0, host.width(), host.height());
+    host.show();
+    // The panel's first listing (empty) is answered and laid out before the goods arrive.
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount(kAiGoodsList) >= 1u; }));
+    ASSERT_TRUE(testkit::waitAnswered(5000, kAiGoodsList));
+    testkit::spin(ICommonRefresher::kFirstRefreshRebuildMs + 100);
+
+    // Counts the grid's paints that find the picture's bytes already in.
+    struct PaintsWithPicture : QObject {
+        HDAiBalanceProductView *view = nullptr;
+        QString url;
+        int count = 0;
+        bool eventFilter(QObject *watched, QEvent *e) override
+        {
+            const QListView *list = view->grid()->listView();
+            if (e->type() == QEvent::Paint && list && watched == list->viewport() &&
+                !IImage::networkImage(url, nullptr).isNull())
+                ++count;
+            return false;
+        }
+    } watch;
+    watch.view = view;
+    watch.url = row.picture1;
+    qApp->installEventFilter(&watch);
+    struct Uninstall {
+        QObject *filter;
+        ~Uninstall() { qApp->removeEventFilter(filter); }
+    } uninstall{&watch};
+    ai->products.set({row});
+    ASSERT_TRUE(testkit::waitUntil([&] { return cloud.requestCount("/pictures/cabbage.png") == 1u; }));
+    EXPECT_TRUE(testkit::waitUntil([&] { return watch.count > 0; })) << "the grid is not repainted when the picture lands";
+    ASSERT_NE(view->grid()->listView(), nullptr);
+    QWidget *viewport = view->grid()->listView()->viewport();
+    // The tile shows it: a red square of about the tile's height at its left.
+    const QImage shown = viewport->grab().toImage();
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            redPixels += shown.pixelColor(x, y) == QColor(Qt::red);
+    const double side = view->gridDelegate().mainAxisExtent * shown.devicePixelRatio();
+    EXPECT_GT(redPixels, int(side * side * 0.8));
 }
 
 // The panel works on the controller of its chooser: typing searches 300 ms after the last key;

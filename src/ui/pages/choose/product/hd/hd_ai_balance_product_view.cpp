@@ -144,13 +144,13 @@ HDAiBalanceProductView::HDAiBalanceProductView(BillType billType, QWidget *paren
     };
     const double tileHeight = _gridDelegate.mainAxisExtent;
     const BillType type = billType;
-    ga.itemBuilder = [lp, tileHeight, type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &) {
+    ga.itemBuilder = [lp, tileHeight, type](QPainter &p, const QRect &r, int i, const QStyleOptionViewItem &o) {
         if (!lp || i < 0 || i >= lp->products().size())
             return;
         const ProductTransItem &item = lp->products().at(i);
         ChooseProductLogic *chooser = ChooseProductHelper::findChooseProductLogic(type);
         const bool chosen = type == BillType::marketing && chooser && chooser->isExistProduct(item);
-        HDChooseProductCell(tileHeight, type, chosen, true, item).paint(p, r);
+        HDChooseProductCell(tileHeight, type, chosen, true, item).paint(p, r, paintTargetOf(o));
     };
     ga.onItemTap = [this](int i) { tapTile(i); };
     ga.emptyWidget = [this] { return emptyView(); };

@@ -85,12 +85,11 @@ QList<QList<MarkedRun>> markedTextRuns(const QString &text, const QString &mark,
         layout.endLayout();
     }
     // The matches are found in the whole text, so one broken over two lines is marked on both.
+    // Exact matches of mark as typed: letter case and spaces count.
     QList<std::pair<int, int>> hits; // [from, to)
-    const QString needle = mark.trimmed();
-    if (!needle.isEmpty())
-        for (int at = int(text.indexOf(needle, 0, Qt::CaseInsensitive)); at >= 0;
-             at = int(text.indexOf(needle, at + needle.size(), Qt::CaseInsensitive)))
-            hits.push_back({at, at + int(needle.size())});
+    if (!mark.isEmpty())
+        for (int at = int(text.indexOf(mark)); at >= 0; at = int(text.indexOf(mark, at + mark.size())))
+            hits.push_back({at, at + int(mark.size())});
 
     QList<QList<MarkedRun>> out;
     for (const Line &line : lines) {

@@ -71,11 +71,12 @@ struct MarkedRun {
     bool marked = false;
 };
 // The lines of text at that width, at most maxLines, the last one cut with an ellipsis, each as
-// runs: the shown parts of the matches of mark (case-insensitive) marked, the ellipsis never.
+// runs: the shown parts of the exact matches of mark (letter case and spaces count) marked, the
+// ellipsis never.
 QList<QList<MarkedRun>> markedTextRuns(const QString &text, const QString &mark, const QFont &font, double width,
                                        int maxLines);
 // Paints text in at most maxLines lines of rect, the last one cut with an ellipsis, with every
-// shown match of mark (case-insensitive) in markColor.
+// shown exact match of mark in markColor.
 void paintMarkedText(QPainter &p, const QRectF &rect, const QString &text, const QString &mark, const QFont &font,
                      const QColor &color, const QColor &markColor, int maxLines);
 // The lines paintMarkedText lays text out in at that width, at least 1 and at most maxLines: a

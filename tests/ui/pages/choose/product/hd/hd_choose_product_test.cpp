@@ -322,6 +322,7 @@ TEST(HDChooseProductTile, NameMarksTheMatchesItShowsAndNeverTheEllipsis)
         double width;
         int lines;
         const char *shown;
+        const char *name = nullptr; // else the noodles
     } cases[] = {
         {"红烧", all, 1, "方便面[红烧]牛肉面"},
         {"面", all, 1, "方便[面]红烧牛肉[面]"},
@@ -329,10 +330,18 @@ TEST(HDChooseProductTile, NameMarksTheMatchesItShowsAndNeverTheEllipsis)
         {"牛肉", cut, 1, "方便面红烧…"},    // past the cut: nothing marked
         {"烧牛", cut, 1, "方便面红[烧]…"},  // over the cut: its shown part
         {"红烧", broken, 2, "方便面[红]|[烧]牛肉面"}, // broken over two lines: marked on both
+        // Exact matches of the text as typed: letter case and spaces count.
+        {"abc", 1000, 1, "ABC [abc]", "ABC abc"},
+        {"ABC", 1000, 1, "[ABC] abc", "ABC abc"},
+        {"Abc", 1000, 1, "ABC abc", "ABC abc"},
+        {" 红烧", all, 1, "方便面红烧牛肉面"},
+        {"红烧 ", 1000, 1, "[红烧 ]牛肉面", "红烧 牛肉面"},
+        {" ", 1000, 1, "红烧[ ]牛肉面", "红烧 牛肉面"},
     };
     for (const auto &k : cases) {
-        SCOPED_TRACE(std::string(k.mark) + " in " + std::to_string(k.width));
-        EXPECT_EQ(runsText(markedTextRuns(name, QString::fromUtf8(k.mark), font, k.width, k.lines)), k.shown);
+        const QString in = k.name ? QString::fromUtf8(k.name) : name;
+        SCOPED_TRACE("'" + std::string(k.mark) + "' in " + in.toStdString() + " at " + std::to_string(k.width));
+        EXPECT_EQ(runsText(markedTextRuns(in, QString::fromUtf8(k.mark), font, k.width, k.lines)), k.shown);
     }
 }
 
