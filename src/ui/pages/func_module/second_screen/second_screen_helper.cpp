@@ -120,8 +120,10 @@ std::optional<Json> SecondScreenMessage::changes(const Json &before, const Json 
     return out;
 }
 
-bool SecondScreenMessage::apply(Json &base, const Json &changes)
+bool SecondScreenMessage::apply(Json &base, const Json &changes, QList<int> *sent)
 {
+    if (sent)
+        sent->clear();
     Json next = Check::checkMapValue(changes);
     const Json *lines = secondScreenLines(next);
     if (!lines) {
@@ -134,9 +136,12 @@ bool SecondScreenMessage::apply(Json &base, const Json &changes)
         if (items[i].is_null() && (!was || i >= was->size()))
             return false;
     // The lines that stand are moved over, not copied: the base is replaced next.
-    for (size_t i = 0; i < items.size(); ++i)
+    for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].is_null())
             items[i] = std::move((*was)[i]);
+        else if (sent)
+            sent->append(int(i));
+    }
     base = std::move(next);
     return true;
 }
@@ -249,19 +254,9 @@ void SecondScreenHelper::resetForTest()
     isShown = false;
 }
 
-void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &map)> callback)
+void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &arguments, bool changesOnly)> callback)
 {
     SubWindowChannel::instance().setMethodCallHandler([callback](const QString &method, const Json &arguments, int) {
-        // The whole message last received: the changes of the next one are read against it.
-        static Json received = Json::object();
-        if (method == QLatin1String(kChangedLines)) {
-            if (!SecondScreenMessage::apply(received, arguments)) {
-                MineLogUtil::log(QStringLiteral("副屏数据缺少上一条消息，已忽略"));
-                return;
-            }
-        } else {
-            received = Check::checkMapValue(arguments);
-        }
-        callback(received);
+        callback(arguments, method == QLatin1String(kChangedLines));
     });
 }

@@ -22,8 +22,8 @@ public:
     // cannot be told that way (a line that is null itself) and goes whole.
     static std::optional<Json> changes(const Json &before, const Json &now);
     // The whole message from the one before it and changes; false (base kept) when a null line
-    // has no line before it.
-    static bool apply(Json &base, const Json &changes);
+    // has no line before it. `sent`, when given, gets the places of the lines sent (ascending).
+    static bool apply(Json &base, const Json &changes, QList<int> *sent = nullptr);
 };
 
 class WinSecondScreen : public QObject {
@@ -74,8 +74,9 @@ public:
     void showSecondScreen(std::function<void(bool)> done = {});
     void closeSecondScreen();
     void sendDataToSecondScreen(SecondScreenType type);
-    // In the second window: the arguments of every call of the main window as a map, whatever its method.
-    static void readDataFromMainScreen(std::function<void(const Json &map)> callback);
+    // In the second window: the arguments of every call of the main window, and whether they are
+    // the changes of the message before (SecondScreenMessage) rather than a whole message.
+    static void readDataFromMainScreen(std::function<void(const Json &arguments, bool changesOnly)> callback);
 
     // Tests: a fresh state (no window, nothing closing).
     void resetForTest();
