@@ -146,7 +146,7 @@ bool SecondScreenMessage::apply(Json &base, const Json &changes, QList<int> *sen
     return true;
 }
 
-void WinSecondScreen::sendData(const Json &map)
+void WinSecondScreen::sendData(Json map)
 {
     const int id = getWindowId();
     MineLogUtil::log(QStringLiteral("windowId: %1").arg(id));
@@ -159,7 +159,7 @@ void WinSecondScreen::sendData(const Json &map)
     // A message that did not go leaves no base for the next one's changes.
     _sentTo = sent ? id : 0;
     if (sent)
-        _sent = map;
+        _sent = std::move(map); // kept, not copied: a cart of many lines is large
 }
 
 void WinSecondScreen::closeWindow()
@@ -239,11 +239,11 @@ void SecondScreenHelper::sendDataToSecondScreen(SecondScreenType type)
 {
     if (!isShown)
         return;
-    const Json map = SendDataController::installSendData(type);
+    Json map = SendDataController::installSendData(type);
     // The whole cart as text costs more than sending it: written only where a log prints it.
     if (MineLogUtil::consoleEnabled())
         MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + jsonText(map) + QStringLiteral("  "));
-    _win->sendData(map);
+    _win->sendData(std::move(map));
 }
 
 void SecondScreenHelper::resetForTest()

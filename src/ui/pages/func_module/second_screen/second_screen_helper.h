@@ -40,7 +40,7 @@ public:
     void createWindow(std::function<void(bool)> done);
     // The first live sub-window's id, 0 when there is none.
     int getWindowId() const;
-    void sendData(const Json &map);
+    void sendData(Json map);
     // Hides the window at once and closes it 3 seconds later.
     void closeWindow();
     // The entry of the second window's instance: the screen-size adapter (design size
