@@ -5,7 +5,9 @@
 #include "common/utils/mine_log_util.h"
 #include "storage/setting_storage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -29,44 +31,87 @@ double secondScreenFinite(const Json &value)
 namespace {
 
 // The sale of a message; its lines that stand as in `before` are taken from `shown`.
+// The sale without its lines (a few keys), read as a sale reads it.
+Sale secondScreenHead(const Json &sale)
+{
+    Json head = Json::object();
+    for (auto it = sale.begin(); it != sale.end(); ++it)
+        if (it.key() != "items")
+            head[it.key()] = it.value();
+    head["items"] = Json::array();
+    return Sale::fromJson(head);
+}
+
+SaleItem secondScreenLine(const Json &line)
+{
+    if (!line.is_object())
+        record_detail::typeError("items", "list element is not a JSON object");
+    return SaleItem::fromJson(line);
+}
+
+// The sale of a message whose lines differ from `shown`'s only at `changed`; nullopt when the
+// message's lines cannot be told that way (then it is read whole).
+std::optional<Sale> secondScreenChangedSale(const Json &sale, const QList<int> &changed, Sale &shown)
+{
+    const Json &items = secondScreenField(sale, "items");
+    if (!items.is_array())
+        return std::nullopt;
+    const qsizetype n = qsizetype(items.size());
+    const qsizetype had = shown.items.size();
+    // Every line past the shown ones must be among the changed.
+    const auto firstNew = std::lower_bound(changed.cbegin(), changed.cend(), int(had));
+    if (n > had && changed.cend() - firstNew < n - had)
+        return std::nullopt;
+    Sale out = secondScreenHead(sale);
+    out.items = std::move(shown.items);
+    out.items.resize(n);
+    for (int i : changed)
+        if (i >= 0 && i < n)
+            out.items[i] = secondScreenLine(items[size_t(i)]);
+    return out;
+}
+
 Sale secondScreenSale(const Json &sale, const Json *before, const Sale *shown)
 {
     const Json &items = secondScreenField(sale, "items");
     const Json *was = before && before->is_object() ? &secondScreenField(*before, "items") : nullptr;
     if (!was || !shown || !items.is_array() || !was->is_array() || was->size() != size_t(shown->items.size()))
         return Sale::fromJson(sale);
-    // The sale without its lines (a few keys), then the lines one by one as a sale reads them.
-    Json head = Json::object();
-    for (auto it = sale.begin(); it != sale.end(); ++it)
-        if (it.key() != "items")
-            head[it.key()] = it.value();
-    head["items"] = Json::array();
-    Sale out = Sale::fromJson(head);
+    // The sale without its lines, then the lines one by one as a sale reads them.
+    Sale out = secondScreenHead(sale);
     out.items.reserve(qsizetype(items.size()));
     for (size_t i = 0; i < items.size(); ++i) {
         if (i < was->size() && items[i] == (*was)[i]) {
             out.items.append(shown->items.at(qsizetype(i)));
             continue;
         }
-        if (!items[i].is_object())
-            record_detail::typeError("items", "list element is not a JSON object");
-        out.items.append(SaleItem::fromJson(items[i]));
+        out.items.append(secondScreenLine(items[i]));
     }
     return out;
 }
 
-SecondScreenData secondScreenRead(const Json &map, const Json *before, const SecondScreenData *shown)
+// `changed` with `moved`: only those lines are read, the others moved from `moved`.
+SecondScreenData secondScreenRead(const Json &map, const Json *before, const SecondScreenData *shown,
+                                  const QList<int> *changed = nullptr, SecondScreenData *moved = nullptr,
+                                  bool *linesRead = nullptr)
 {
+    if (linesRead)
+        *linesRead = true;
     const Json &m = Check::checkMapValue(map);
     SecondScreenData d;
     d.secondScreenType = Check::checkStringValue(secondScreenField(m, "secondScreenType"));
     try {
         const Json &sale = Check::checkMapValue(secondScreenField(m, "sale"));
         const Json *saleBefore = before && before->is_object() ? &secondScreenField(*before, "sale") : nullptr;
-        d.sale = secondScreenSale(sale, saleBefore, shown ? &shown->sale : nullptr);
+        std::optional<Sale> changedSale;
+        if (changed && moved)
+            changedSale = secondScreenChangedSale(sale, *changed, moved->sale);
+        d.sale = changedSale ? std::move(*changedSale) : secondScreenSale(sale, saleBefore, shown ? &shown->sale : nullptr);
     } catch (const std::exception &e) {
         MineLogUtil::log(QStringLiteral("副屏数据 sale 解析失败: ") + QString::fromUtf8(e.what()));
         d.sale = Sale();
+        if (linesRead)
+            *linesRead = false;
     }
     d.payAmt = secondScreenFinite(secondScreenField(m, "payAmt"));
     d.diffAmt = secondScreenFinite(secondScreenField(m, "diffAmt"));
@@ -84,6 +129,12 @@ SecondScreenData SecondScreenData::fromJson(const Json &map) { return secondScre
 SecondScreenData SecondScreenData::fromJson(const Json &map, const Json &before, const SecondScreenData &shown)
 {
     return secondScreenRead(map, &before, &shown);
+}
+
+SecondScreenData SecondScreenData::fromJson(const Json &map, const QList<int> &changedLines, SecondScreenData &&shown,
+                                            bool *linesRead)
+{
+    return secondScreenRead(map, nullptr, nullptr, &changedLines, &shown, linesRead);
 }
 
 Json SecondScreenData::toJson() const

@@ -26,6 +26,11 @@ struct SecondScreenData {
     // The same, taking each line whose record stands as in the message `before` from `shown` (that
     // message as read) instead of reading it again: a change of one line reads one line.
     static SecondScreenData fromJson(const Json &map, const Json &before, const SecondScreenData &shown);
+    // The same, where only the lines at `changedLines` (ascending) differ from those `shown` was
+    // read from: the others are moved over from `shown`, and no other line is looked at. Sets
+    // `linesRead` false when the sale could not be read (the sale is then empty).
+    static SecondScreenData fromJson(const Json &map, const QList<int> &changedLines, SecondScreenData &&shown,
+                                     bool *linesRead = nullptr);
     // Exactly the seven keys.
     Json toJson() const;
 };

@@ -120,8 +120,10 @@ std::optional<Json> SecondScreenMessage::changes(const Json &before, const Json 
     return out;
 }
 
-bool SecondScreenMessage::apply(Json &base, const Json &changes)
+bool SecondScreenMessage::apply(Json &base, const Json &changes, QList<int> *sent)
 {
+    if (sent)
+        sent->clear();
     Json next = Check::checkMapValue(changes);
     const Json *lines = secondScreenLines(next);
     if (!lines) {
@@ -134,14 +136,17 @@ bool SecondScreenMessage::apply(Json &base, const Json &changes)
         if (items[i].is_null() && (!was || i >= was->size()))
             return false;
     // The lines that stand are moved over, not copied: the base is replaced next.
-    for (size_t i = 0; i < items.size(); ++i)
+    for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].is_null())
             items[i] = std::move((*was)[i]);
+        else if (sent)
+            sent->append(int(i));
+    }
     base = std::move(next);
     return true;
 }
 
-void WinSecondScreen::sendData(const Json &map)
+void WinSecondScreen::sendData(Json map)
 {
     const int id = getWindowId();
     MineLogUtil::log(QStringLiteral("windowId: %1").arg(id));
@@ -154,7 +159,7 @@ void WinSecondScreen::sendData(const Json &map)
     // A message that did not go leaves no base for the next one's changes.
     _sentTo = sent ? id : 0;
     if (sent)
-        _sent = map;
+        _sent = std::move(map); // kept, not copied: a cart of many lines is large
 }
 
 void WinSecondScreen::closeWindow()
@@ -234,11 +239,11 @@ void SecondScreenHelper::sendDataToSecondScreen(SecondScreenType type)
 {
     if (!isShown)
         return;
-    const Json map = SendDataController::installSendData(type);
+    Json map = SendDataController::installSendData(type);
     // The whole cart as text costs more than sending it: written only where a log prints it.
     if (MineLogUtil::consoleEnabled())
         MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + jsonText(map) + QStringLiteral("  "));
-    _win->sendData(map);
+    _win->sendData(std::move(map));
 }
 
 void SecondScreenHelper::resetForTest()
@@ -249,19 +254,9 @@ void SecondScreenHelper::resetForTest()
     isShown = false;
 }
 
-void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &map)> callback)
+void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &arguments, bool changesOnly)> callback)
 {
     SubWindowChannel::instance().setMethodCallHandler([callback](const QString &method, const Json &arguments, int) {
-        // The whole message last received: the changes of the next one are read against it.
-        static Json received = Json::object();
-        if (method == QLatin1String(kChangedLines)) {
-            if (!SecondScreenMessage::apply(received, arguments)) {
-                MineLogUtil::log(QStringLiteral("副屏数据缺少上一条消息，已忽略"));
-                return;
-            }
-        } else {
-            received = Check::checkMapValue(arguments);
-        }
-        callback(received);
+        callback(arguments, method == QLatin1String(kChangedLines));
     });
 }

@@ -22,8 +22,8 @@ public:
     // cannot be told that way (a line that is null itself) and goes whole.
     static std::optional<Json> changes(const Json &before, const Json &now);
     // The whole message from the one before it and changes; false (base kept) when a null line
-    // has no line before it.
-    static bool apply(Json &base, const Json &changes);
+    // has no line before it. `sent`, when given, gets the places of the lines sent (ascending).
+    static bool apply(Json &base, const Json &changes, QList<int> *sent = nullptr);
 };
 
 class WinSecondScreen : public QObject {
@@ -40,7 +40,7 @@ public:
     void createWindow(std::function<void(bool)> done);
     // The first live sub-window's id, 0 when there is none.
     int getWindowId() const;
-    void sendData(const Json &map);
+    void sendData(Json map);
     // Hides the window at once and closes it 3 seconds later.
     void closeWindow();
     // The entry of the second window's instance: the screen-size adapter (design size
@@ -74,8 +74,9 @@ public:
     void showSecondScreen(std::function<void(bool)> done = {});
     void closeSecondScreen();
     void sendDataToSecondScreen(SecondScreenType type);
-    // In the second window: the arguments of every call of the main window as a map, whatever its method.
-    static void readDataFromMainScreen(std::function<void(const Json &map)> callback);
+    // In the second window: the arguments of every call of the main window, and whether they are
+    // the changes of the message before (SecondScreenMessage) rather than a whole message.
+    static void readDataFromMainScreen(std::function<void(const Json &arguments, bool changesOnly)> callback);
 
     // Tests: a fresh state (no window, nothing closing).
     void resetForTest();

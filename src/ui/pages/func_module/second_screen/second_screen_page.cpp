@@ -12,6 +12,8 @@
 #include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -107,15 +109,18 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
     if (MineLogUtil::consoleEnabled())
         MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + jsonText(data));
     _data = data;
-    _shownMap = data;
     _screenData = SecondScreenData::fromJson(_data);
     _imageSet = ViceImageSet();
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     QPointer<SecondScreenPage> self(this);
-    SecondScreenHelper::readDataFromMainScreen([self](const Json &map) {
-        if (self)
-            self->receive(map);
+    SecondScreenHelper::readDataFromMainScreen([self](const Json &arguments, bool changesOnly) {
+        if (!self)
+            return;
+        if (changesOnly)
+            self->receiveChanges(arguments);
+        else
+            self->receive(Check::checkMapValue(arguments));
     });
     build();
 }
@@ -125,19 +130,38 @@ void SecondScreenPage::receive(const Json &map)
     if (MineLogUtil::consoleEnabled())
         MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(map));
     _data = map;
-    _dataShown = false;
+    _changedLines.reset();
+    QTimer::singleShot(readDelayMs, Qt::PreciseTimer, this, &SecondScreenPage::readLatest);
+}
+
+void SecondScreenPage::receiveChanges(const Json &changes)
+{
+    QList<int> sent;
+    if (!SecondScreenMessage::apply(_data, changes, &sent)) {
+        MineLogUtil::log(QStringLiteral("副屏数据缺少上一条消息，已忽略"));
+        return;
+    }
+    if (MineLogUtil::consoleEnabled())
+        MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(_data));
+    // Changes read later together: the lines of each since the record shown.
+    if (_changedLines) {
+        QList<int> both;
+        both.reserve(_changedLines->size() + sent.size());
+        std::set_union(_changedLines->cbegin(), _changedLines->cend(), sent.cbegin(), sent.cend(), std::back_inserter(both));
+        *_changedLines = std::move(both);
+    }
     QTimer::singleShot(readDelayMs, Qt::PreciseTimer, this, &SecondScreenPage::readLatest);
 }
 
 void SecondScreenPage::readLatest()
 {
-    // Lines that stand as in the message shown are not read again.
-    SecondScreenData next = SecondScreenData::fromJson(data(), _shownMap, _screenData);
-    if (!_dataShown) {
-        _shownMap = std::move(_data);
-        _data = Json();
-        _dataShown = true;
-    }
+    // A change names its lines: only those are read, the others stay as shown.
+    std::optional<QList<int>> changed = std::move(_changedLines);
+    bool linesRead = true;
+    SecondScreenData next = changed ? SecondScreenData::fromJson(_data, *changed, std::move(_screenData), &linesRead)
+                                    : SecondScreenData::fromJson(_data);
+    // A sale that did not read is read whole next time.
+    _changedLines = linesRead ? std::optional<QList<int>>(QList<int>()) : std::nullopt;
     // The same cart beside the same pictures: the cart view shows the change in place.
     const bool inPlace = _info && showsCart() && next.secondScreenType == _screenData.secondScreenType
                          && next.imageSet.customize == _imageSet.customize && next.imageSet.duration == _imageSet.duration;
@@ -148,7 +172,7 @@ void SecondScreenPage::readLatest()
         return;
     }
     ++_shown;
-    _info->showData(_screenData);
+    _info->showData(_screenData, changed ? &*changed : nullptr);
     update();
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QStackedWidget;
 class QTimer;
@@ -55,7 +56,8 @@ public:
     // The message shown, built again (the window's text scale changed).
     void relayout();
 
-    const Json &data() const { return _dataShown ? _shownMap : _data; }
+    // The last message received, whole.
+    const Json &data() const { return _data; }
     const SecondScreenData &screenData() const { return _screenData; }
     const ViceImageSet &imageSet() const { return _imageSet; }
     bool showsCart() const { return _screenData.secondScreenType == QLatin1String("cashier"); }
@@ -65,8 +67,10 @@ public:
     // built anew.
     int shownCount() const { return _shown; }
     int buildCount() const { return _builds; }
-    // One message of the main window, as the channel hands it over.
+    // One message of the main window, as the channel hands it over: a whole one, or the changes
+    // of the one before it (SecondScreenMessage).
     void receive(const Json &map);
+    void receiveChanges(const Json &changes);
     // Every text the page draws, in order (checks and the test probe).
     QStringList shownTexts() const;
 
@@ -78,10 +82,10 @@ private:
     void build();
     void probe(long long paintedAt, double cpuMs);
 
-    Json _data;  // the last message received, until it is read
-    Json _shownMap; // the message the shown record was read from
-    // The last message received is the one shown: read, it moved to _shownMap instead of being copied.
-    bool _dataShown = false;
+    Json _data; // the last message received, whole
+    // The places of the lines that changed since the record shown was read; none when the next
+    // read is of the whole message.
+    std::optional<QList<int>> _changedLines;
     SecondScreenData _screenData;
     ViceImageSet _imageSet;
     QWidget *_content = nullptr;

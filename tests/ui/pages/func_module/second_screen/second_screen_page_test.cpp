@@ -81,6 +81,18 @@ protected:
         testkit::spin(1);
     }
 
+    // Delivers the changes from `before` to `now`, as the window is sent them, and waits for the
+    // page to read them.
+    void deliverChanges(SecondScreenPage &page, const Json &before, const Json &now)
+    {
+        const int shown = page.shownCount();
+        const std::optional<Json> changes = SecondScreenMessage::changes(before, now);
+        ASSERT_TRUE(changes.has_value());
+        page.receiveChanges(*changes);
+        ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() > shown; }, 2000));
+        testkit::spin(1);
+    }
+
     // One picture at each window size: name.png at 1366 x 768, name_1920.png at 1920 x 1080.
     static void savePicture(SecondScreenPage &page, const QString &name)
     {
@@ -318,47 +330,98 @@ TEST_F(SecondScreenPageTest, CartChangesTouchOnlyTheLinesThatChanged)
         d.activityTip = {QStringLiteral("已享/满100减10")};
         return d.toJson();
     };
-    Sale sale = screenSale(40);
-    SecondScreenPage page(Json::object());
-    deliver(page, cart(sale));
-    ASSERT_NE(page.infoView(), nullptr);
-    const int builds = page.buildCount();
-    const CashierInfoView *view = page.infoView();
+    // Each change as a whole message, then as the window is sent it: its changed lines only.
+    for (const bool asChanges : {false, true}) {
+        SCOPED_TRACE(asChanges ? "sent as its changed lines" : "sent whole");
+        Sale sale = screenSale(40);
+        SecondScreenPage page(Json::object());
+        Json last = cart(sale);
+        deliver(page, last);
+        ASSERT_NE(page.infoView(), nullptr);
+        const int builds = page.buildCount();
+        const CashierInfoView *view = page.infoView();
 
-    struct Step {
-        const char *what;
-        std::function<void(Sale &)> change;
-        int cellsMade;
-    };
-    const Step steps[] = {
-        {"one more of the last line", [](Sale &s) { s.items.last().qty += 1; s.items.last().amt += 5; }, 1},
-        {"a new line", [](Sale &s) { SaleItem i = s.items.first(); i.product_name = QStringLiteral("新到香蕉"); s.items << i; }, 1},
-        {"the first line's spec", [](Sale &s) { s.items.first().spec_detail_names = QStringLiteral("小果"); }, 1},
-        {"two lines removed", [](Sale &s) { s.items.removeLast(); s.items.removeAt(3); }, 36},
-        {"only the totals", [](Sale &s) { s.base.total_amt = 99.5; s.base.express_amt = 2; }, 0},
-        {"the price digits of every line", [](Sale &s) { s.base.price_float_num = 3; }, 39},
-        {"an empty cart", [](Sale &s) { s.items.clear(); }, 0},
-        {"lines again", [](Sale &s) { s = screenSale(3); }, 3},
-    };
-    double diff = 0;
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.what);
-        step.change(sale);
-        diff += 0.5;
-        const int made = view->cellsMade();
-        deliver(page, cart(sale, diff));
-        ASSERT_EQ(page.infoView(), view) << "the same cart view shows the change";
-        EXPECT_EQ(page.buildCount(), builds);
-        EXPECT_EQ(view->cellsMade() - made, step.cellsMade);
-        SecondScreenPage fresh(Json::object());
-        deliver(fresh, cart(sale, diff));
-        EXPECT_EQ(page.shownTexts(), fresh.shownTexts());
+        struct Step {
+            const char *what;
+            std::function<void(Sale &)> change;
+            int cellsMade;
+        };
+        const Step steps[] = {
+            {"one more of the last line", [](Sale &s) { s.items.last().qty += 1; s.items.last().amt += 5; }, 1},
+            {"a new line", [](Sale &s) { SaleItem i = s.items.first(); i.product_name = QStringLiteral("新到香蕉"); s.items << i; }, 1},
+            {"the first line's spec", [](Sale &s) { s.items.first().spec_detail_names = QStringLiteral("小果"); }, 1},
+            {"two lines removed", [](Sale &s) { s.items.removeLast(); s.items.removeAt(3); }, 36},
+            {"only the totals", [](Sale &s) { s.base.total_amt = 99.5; s.base.express_amt = 2; }, 0},
+            {"the price digits of every line", [](Sale &s) { s.base.price_float_num = 3; }, 39},
+            {"an empty cart", [](Sale &s) { s.items.clear(); }, 0},
+            {"lines again", [](Sale &s) { s = screenSale(3); }, 3},
+        };
+        double diff = 0;
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change(sale);
+            diff += 0.5;
+            const int made = view->cellsMade();
+            const Json next = cart(sale, diff);
+            if (asChanges)
+                deliverChanges(page, last, next);
+            else
+                deliver(page, next);
+            last = next;
+            ASSERT_EQ(page.infoView(), view) << "the same cart view shows the change";
+            EXPECT_EQ(page.buildCount(), builds);
+            EXPECT_EQ(view->cellsMade() - made, step.cellsMade);
+            SecondScreenPage fresh(Json::object());
+            deliver(fresh, cart(sale, diff));
+            EXPECT_EQ(page.shownTexts(), fresh.shownTexts());
+        }
+        if (!asChanges)
+            savePicture(page, QStringLiteral("second_screen_cart_changed.png"));
+
+        deliver(page, screenMessage(QStringLiteral("cashier"), 0, {}, QStringLiteral("img_vice_def")));
+        EXPECT_EQ(page.buildCount(), builds + 1) << "pictures beside the cart change the layout";
+        EXPECT_FALSE(page.infoView()->showsPayPanel());
     }
-    savePicture(page, QStringLiteral("second_screen_cart_changed.png"));
+}
 
-    deliver(page, screenMessage(QStringLiteral("cashier"), 0, {}, QStringLiteral("img_vice_def")));
-    EXPECT_EQ(page.buildCount(), builds + 1) << "pictures beside the cart change the layout";
-    EXPECT_FALSE(page.infoView()->showsPayPanel());
+// Changes that arrive before the page reads are read together: every line any of them changed
+// is shown, and the lines none changed keep their rows.
+TEST_F(SecondScreenPageTest, ChangesReadTogetherShowEveryLineTheyChanged)
+{
+    SecondScreenPage::readDelayMs = 50;
+    const auto cart = [](const Sale &sale) {
+        SecondScreenData d;
+        d.secondScreenType = QStringLiteral("cashier");
+        d.sale = sale;
+        return d.toJson();
+    };
+    Sale sale = screenSale(30);
+    SecondScreenPage page(Json::object());
+    Json last = cart(sale);
+    deliver(page, last);
+    ASSERT_NE(page.infoView(), nullptr);
+    const int made = page.infoView()->cellsMade();
+    const int shown = page.shownCount();
+    const auto send = [&] {
+        const Json next = cart(sale);
+        page.receiveChanges(*SecondScreenMessage::changes(last, next));
+        last = next;
+    };
+    sale.items[4].qty = 9;
+    send();
+    sale.items[20].product_name = QStringLiteral("新到香蕉");
+    send();
+    sale.items << sale.items[0]; // a new line, then back to the last line changed before it
+    send();
+    sale.items[20].qty = 3;
+    send();
+    ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() >= shown + 4; }, 2000));
+    testkit::spin(80);
+    EXPECT_EQ(page.infoView()->cellsMade() - made, 3);
+    SecondScreenPage fresh(Json::object());
+    deliver(fresh, last);
+    EXPECT_EQ(page.shownTexts(), fresh.shownTexts());
+    EXPECT_EQ(page.data(), last);
 }
 
 // The lines are painted rows: after a change in place the window must show, pixel for pixel, what

@@ -83,9 +83,9 @@ CashierInfoView::CashierInfoView(const SecondScreenData &data, bool showPayPanel
     ListViewHelper::jumpToLast(&_scroll);
 }
 
-void CashierInfoView::showData(const SecondScreenData &data)
+void CashierInfoView::showData(const SecondScreenData &data, const QList<int> *changedLines)
 {
-    showLines(data);
+    showLines(data, changedLines);
     QWidget *card = _summary->parentWidget();
     QWidget *summary = summaryOf(data, card);
     replaceIn(_saleColumn, _summary, summary);
@@ -98,9 +98,10 @@ void CashierInfoView::showData(const SecondScreenData &data)
     ListViewHelper::jumpToLast(&_scroll);
 }
 
-void CashierInfoView::showLines(const SecondScreenData &data)
+void CashierInfoView::showLines(const SecondScreenData &data, const QList<int> *changedLines)
 {
-    _cellsMade += _list->showLines(data.sale.items, int(data.sale.base.price_float_num), int(data.sale.base.qty_float_num));
+    _cellsMade += _list->showLines(data.sale.items, int(data.sale.base.price_float_num), int(data.sale.base.qty_float_num),
+                                   changedLines);
 }
 
 QWidget *CashierInfoView::salePanel(const SecondScreenData &data)

@@ -23,8 +23,9 @@ public:
     ScrollController *scrollController() { return &_scroll; }
     // Shows the next message of the same cart in place: a line that looks as before keeps its
     // row, only changed, added or removed lines are laid out and painted; the totals under the
-    // lines and the pay panel (a few texts whatever the cart holds) are made anew.
-    void showData(const SecondScreenData &data);
+    // lines and the pay panel (a few texts whatever the cart holds) are made anew. `changedLines`,
+    // when given, are the only lines that may differ from those shown (ascending).
+    void showData(const SecondScreenData &data, const QList<int> *changedLines = nullptr);
     // Line rows made since this view was built (tests: a change of one line makes one).
     int cellsMade() const { return _cellsMade; }
 
@@ -38,7 +39,7 @@ private:
     QWidget *salePanel(const SecondScreenData &data);
     QWidget *summaryOf(const SecondScreenData &data, QWidget *parent);
     QWidget *payPanel(const SecondScreenData &data);
-    void showLines(const SecondScreenData &data);
+    void showLines(const SecondScreenData &data, const QList<int> *changedLines = nullptr);
 
     bool _showPayPanel;
     ScrollController _scroll; // the product list's, declared before the list that binds it

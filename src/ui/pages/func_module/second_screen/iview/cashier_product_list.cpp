@@ -29,12 +29,30 @@ CashierProductList::CashierProductList(QWidget *parent) : QAbstractScrollArea(pa
 
 CashierProductList::~CashierProductList() = default;
 
-int CashierProductList::showLines(const QList<SaleItem> &items, int priceDigits, int qtyDigits)
+int CashierProductList::showLines(const QList<SaleItem> &items, int priceDigits, int qtyDigits, const QList<int> *changed)
 {
+    // Other decimals change every row.
+    if (priceDigits != _priceDigits || qtyDigits != _qtyDigits)
+        changed = nullptr;
+    _priceDigits = priceDigits;
+    _qtyDigits = qtyDigits;
     int made = 0;
-    bool moved = int(_rows.size()) != items.size();
-    QList<int> changed;
-    for (int i = 0; i < items.size(); ++i) {
+    const int had = int(_rows.size());
+    bool moved = had != items.size();
+    // The lines to look at: the changed ones, then every one past the rows shown.
+    QList<int> looked;
+    if (changed) {
+        for (int i : *changed)
+            if (i >= 0 && i < std::min(had, int(items.size())))
+                looked << i;
+        for (int i = had; i < items.size(); ++i)
+            looked << i;
+    } else {
+        for (int i = 0; i < items.size(); ++i)
+            looked << i;
+    }
+    QList<int> redrawn;
+    for (int i : looked) {
         const size_t at = size_t(i);
         if (at < _rows.size() && _rows[at]->drawn() == CashierProductCell::drawnOf(items[i], priceDigits, qtyDigits))
             continue;
@@ -45,18 +63,18 @@ int CashierProductList::showLines(const QList<SaleItem> &items, int priceDigits,
             if (_rowWidth > 0 && row->heightForWidth(_rowWidth) != _tops[i + 1] - _tops[i])
                 moved = true;
             _rows[at] = std::move(row);
-            changed << i;
+            redrawn << i;
         } else {
             _rows.push_back(std::move(row));
         }
     }
     _rows.resize(size_t(items.size()));
-    syncPhotos();
+    syncPhotos(changed ? &looked : nullptr);
     if (moved || _rowWidth <= 0) {
         layoutRows();
         return made;
     }
-    for (int i : changed)
+    for (int i : redrawn)
         viewport()->update(rowRect(i));
     return made;
 }
@@ -119,12 +137,19 @@ void CashierProductList::layoutRows()
     viewport()->update();
 }
 
-void CashierProductList::syncPhotos()
+void CashierProductList::syncPhotos(const QList<int> *rows)
 {
     for (size_t i = _rows.size(); i < _photos.size(); ++i)
         delete _photos[i];
     _photos.resize(_rows.size(), nullptr);
-    for (size_t i = 0; i < _rows.size(); ++i) {
+    QList<int> all;
+    if (!rows) {
+        for (int i = 0; i < int(_rows.size()); ++i)
+            all << i;
+        rows = &all;
+    }
+    for (int r : *rows) {
+        const size_t i = size_t(r);
         const QStringList paths{_rows[i]->picture()};
         if (_photos[i] && _photos[i]->paths() == paths)
             continue;
@@ -134,13 +159,22 @@ void CashierProductList::syncPhotos()
         cell->setAttribute(Qt::WA_TransparentForMouseEvents); // the customer's screen takes no taps
         _photos[i] = cell;
     }
-    placePhotos();
+    placePhotos(rows);
 }
 
-void CashierProductList::placePhotos()
+void CashierProductList::placePhotos(const QList<int> *rows)
 {
     const QRect shown = viewport()->rect();
-    for (size_t i = 0; i < _photos.size(); ++i) {
+    QList<int> all;
+    if (!rows) {
+        for (int i = 0; i < int(_photos.size()); ++i)
+            all << i;
+        rows = &all;
+    }
+    for (int row : *rows) {
+        const size_t i = size_t(row);
+        if (i >= _photos.size())
+            continue;
         const QRect r = rowRect(int(i));
         if (r.isNull()) {
             _photos[i]->hide();

@@ -20,8 +20,9 @@ public:
     ~CashierProductList() override;
 
     // The lines of the next message: a line that looks as before keeps its row. Gives the rows
-    // made.
-    int showLines(const QList<SaleItem> &items, int priceDigits, int qtyDigits);
+    // made. `changed`, when given, are the only lines that may differ from those shown
+    // (ascending): no other shown line is looked at.
+    int showLines(const QList<SaleItem> &items, int priceDigits, int qtyDigits, const QList<int> *changed = nullptr);
     int count() const { return int(_rows.size()); }
     const CashierProductCell &row(int i) const { return *_rows[size_t(i)]; }
     // Where row i is drawn in the viewport now (above or below it when scrolled out of sight).
@@ -46,13 +47,15 @@ public:
 private:
     void layoutRows();
     int heightAt(int width) const;
-    void syncPhotos();
-    void placePhotos();
+    // The photo cells of the rows given (every row by default) made to match them, and placed.
+    void syncPhotos(const QList<int> *rows = nullptr);
+    void placePhotos(const QList<int> *rows = nullptr);
 
     std::vector<std::unique_ptr<CashierProductCell>> _rows;
     QList<int> _tops; // each row's top in the content, then the content's height
     int _rowWidth = 0;
     QSize _laidFor; // the viewport's largest size the rows were laid out for
+    int _priceDigits = -1, _qtyDigits = -1; // of the rows shown
     QWidget *_chip = nullptr; // hidden: draws the variant tags in their own style
     std::vector<IBrowserPhotosCell *> _photos; // one per row, over its painted place
 };
