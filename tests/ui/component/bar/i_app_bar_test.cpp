@@ -204,6 +204,7 @@ TEST_F(AppBarFixture, OutlineRoundsTheTopCornersBackgroundAllFour)
 
 TEST_F(AppBarFixture, TailTapsAreDebouncedPerTag)
 {
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     auto b = bar({.tailCallback = [this](const QString &t) { tails << t; },
                   .tails = {NavBarItem{"save", QString("保存")}, NavBarItem{"print", QString("打印")}}});
     QWidget *save = b->findChild<QWidget *>("navTail_save");
@@ -393,6 +394,7 @@ TEST_F(AppBarFixture, PageBasesBuildThisBarOnceInstalled)
     EXPECT_EQ(tailTaps, 1);
     EXPECT_EQ(tailTags, QStringList{"save"}); // the tail's object name is its tag
 
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     // A stateful page's tails are debounced even when its caller asks otherwise.
     IAppBar::installPageBarBuilder();
     auto *again = new QLabel("打印");

@@ -221,6 +221,7 @@ TEST_F(AddSubTest, PlusOnAFieldJustEmptiedOnlyEndsTheEditing)
 
 TEST_F(AddSubTest, SingleButtonBadgeAndDebounce)
 {
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     make(AddSubState::chooseSpec, "0");
     ASSERT_NE(field->onlyOneButton(), nullptr);
     EXPECT_FALSE(field->isBadgeVisible());

@@ -296,6 +296,7 @@ TEST_F(CommonListViewTest, DebouncedRowDropsADoubleTapButNotAnotherRow)
         QList<int> clicks;
         QList<std::pair<int, int>> expected;
     };
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     const QList<Case> cases = {
         {true, {0, 0}, {{1, 0}}},
         {true, {0, 1}, {{1, 0}, {2, 1}}},

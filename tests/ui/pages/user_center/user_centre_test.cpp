@@ -209,6 +209,7 @@ TEST_F(UserCentre, ChangedPasswordAsksToSignInAgain)
     type(view->oldField(), kDemoPassword);
     type(view->newField(), QStringLiteral("Better-4567"));
     type(view->sureField(), QStringLiteral("Better-4567 "));
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     // Enter in a field is no confirmation; a second tap within the second is the button's debounce's.
     QTest::keyClick(view->sureField()->edit(), Qt::Key_Return);
     settle();
@@ -300,6 +301,7 @@ TEST_F(UserCentre, WeChatBindingCompletedByTheTestAndUnbound)
     passCodeRequest(logic);
     EXPECT_EQ(lastSmsType(), 3); // the phone change's way, which nothing set back
     type(first->codeField(), QString::fromStdString(demo.sentSmsCode(kDemoPhone.toStdString())));
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     tap(first->nextButton());
     QTest::mouseClick(first->nextButton(), Qt::LeftButton); // within the second: the button's debounce holds it
     auto *host = dialog<HDBindWxView>();
@@ -538,6 +540,7 @@ TEST_F(UserCentre, PhoneLayoutConfirmationsHoldASecondTap)
         ASSERT_NE(page, nullptr);
         QWidget *confirm = c.fill(page);
         ASSERT_NE(confirm, nullptr);
+        MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
         tap(confirm);
         QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
         ASSERT_TRUE(waitToast(QString::fromUtf8(c.toast)));
@@ -584,6 +587,7 @@ TEST_F(UserCentre, OnlyTheButtonsDebounceHoldsASecondKeyOrPhoneChangeBack)
     type(view->phoneField(), kNewPhone);
     type(view->codeField(), QStringLiteral("000000"));
     advance(5);
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     QTest::mouseClick(button(view, "sure"), Qt::LeftButton);
     QTest::mouseClick(button(view, "sure"), Qt::LeftButton);
     ASSERT_TRUE(testkit::waitRequests(cloud, "/v1/user/account/phone/change", 3, 5000, 0));
@@ -795,6 +799,7 @@ TEST_F(UserCentre, PhoneLayoutHandsTheBindingKeyToWeChatOnlyWhenItIsThere)
     EXPECT_TRUE(bridge->opened.isEmpty());
 
     bridge->installed = true;
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     tap(bind->bindButton());
     QTest::mouseClick(bind->bindButton(), Qt::LeftButton); // within the second: one key, one hand-off
     ASSERT_TRUE(waitRoute(QStringLiteral("/mobile_user_info")));

@@ -475,6 +475,7 @@ TEST_F(AiV1List, EveryTapOnReplaceIsLoggedAndOnlyTheFirstWithinASecondActs)
     QStringList logs;
     MineLogUtil::setConsoleEnabled(true);
     MineLogUtil::setConsoleSink([&logs](const QString &line) { logs << line; });
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     v1List->replace(0);
     v1List->replace(0); // the same second: held back, but logged
     MineLogUtil::setConsoleSink({});

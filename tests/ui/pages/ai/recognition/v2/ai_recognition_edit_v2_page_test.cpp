@@ -140,6 +140,7 @@ TEST_F(AiEditV2Page, TextIsRecognisedMatchedPolledAndOpensTheGoodsList)
     // Blanks alone enable the button and go out as typed; the cloud finds no goods in them.
     editPageType(page, QStringLiteral("  "));
     ASSERT_TRUE(page->recognizeButton()->isEnable());
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     cloud.setDelay(kAiText, 150);
     v2Tap(page->recognizeButton());
     ASSERT_TRUE(testkit::waitUntil([] { return LoadingManager::currentBox().has_value(); }));

@@ -346,6 +346,7 @@ TEST_F(HDSaleTabTest, RowTapsAreDebouncedPerRow)
     TabSalePage *tab = openTab();
     ASSERT_GE(logic->items().size(), 2);
     ICommonRefresher *full = tab->listPage()->table()->fullList();
+    MonoClock::holdForTest(); // the taps are as far apart as the case says, whatever the load
     const size_t before = count("/v1/bill/sale/query/detail");
     clickRow(full, 0, QPoint(40, 20));
     clickRow(full, 0, QPoint(40, 20)); // the second tap within a second is dropped
