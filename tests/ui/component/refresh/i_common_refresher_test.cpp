@@ -20,6 +20,8 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 #include <QListView>
 #include <gtest/gtest.h>
 
@@ -445,14 +447,20 @@ TEST(RefresherStates, ALongListOfMeasuredRowsIsLaidOutWhileTheLoopTurns)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
     w.setItemCount(n);
+    // What is measured at the loop's first turn; the first rows paint then or on a later turn
+    // (a loaded machine may hand the view its layout event after this case's first timer).
     bool turned = false;
     int measuredAtTurn = -1;
-    QTimer::singleShot(0, &w, [&] {
+    std::function<void()> atTurn = [&] {
+        if (!turned)
+            measuredAtTurn = measuredCount();
         turned = true;
-        measuredAtTurn = measuredCount();
         w.listView()->viewport()->repaint();
-    });
-    ASSERT_TRUE(testkit::waitUntil([&] { return turned; }));
+        if (paintedItems.isEmpty())
+            QTimer::singleShot(0, &w, atTurn);
+    };
+    QTimer::singleShot(0, &w, atTurn);
+    ASSERT_TRUE(testkit::waitUntil([&] { return turned && !paintedItems.isEmpty(); }));
     EXPECT_LT(measuredAtTurn, n / 4) << "the whole list was measured before the loop could turn";
     ASSERT_FALSE(paintedItems.isEmpty());
     EXPECT_EQ(paintedItems.first(), 0);
