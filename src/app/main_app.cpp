@@ -6,6 +6,7 @@
 #include "app/stale_controllers.h"
 #include "app/startup_ports.h"
 
+#include "api_center/net/http.h"
 #include "api_center/net/http_context.h"
 #include "common/config_center/i_environment.h"
 #include "common/helper_center/global.h"
@@ -615,6 +616,12 @@ int orvaneMain(int argc, char **argv)
     GuardedApplication app(argc, argv);
     IdleMemoryTrim idleTrim;
     nameApplication();
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const bool secondScreen = SecondScreenHelper::isSecondScreen(args);
+    // The main window's first page asks the cloud as it appears: what that first request loads
+    // (the TLS library above all) loads beside the fonts instead of before the first frame.
+    if (!secondScreen)
+        Http::prepareInBackground();
     QtOwnTexts::install(); // before the first box: the already-running one speaks Chinese too
     // The desktop entry `cmake --install` writes, and its icon on the windows and the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane_retail"));
@@ -628,9 +635,8 @@ int orvaneMain(int argc, char **argv)
     // stand-in answers as a desktop.
     Deskbridge::loadPlugin();
 
-    const QStringList args = QCoreApplication::arguments().mid(1);
     Global::instance().isTouchScreen = true;
-    Global::instance().isSecondScreen = SecondScreenHelper::isSecondScreen(args);
+    Global::instance().isSecondScreen = secondScreen;
 
     std::unique_ptr<QWidget> window;
     if (Global::instance().isSecondScreen) {

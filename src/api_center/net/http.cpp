@@ -4,6 +4,7 @@
 #include "api_center/net/curl_download.h"
 #include "api_center/net/tls_refusal.h"
 #include "common/helper_center/process_state.h"
+#include "common/helper_center/system_network_state.h"
 #include "common/utils/check.h"
 #include "common/utils/checked_file.h"
 #include "common/utils/json_reader.h"
@@ -28,6 +29,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QSslConfiguration>
+#include <QThreadPool>
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -1113,6 +1116,16 @@ HttpCallOptions Http::_checkOptions(const std::optional<HttpCallOptions> &)
 HttpConfigure &Http::httpConfigure() { return _core.configure; }
 HttpClientOptions &Http::baseOptions() { return _core.options; }
 QNetworkAccessManager *Http::manager() { return _core.nam; }
+
+void Http::prepareInBackground()
+{
+    QThreadPool::globalInstance()->start([] {
+        // The same calls the first https request and the first network probe make, for their
+        // side effect: Qt keeps what they load for the whole process.
+        QSslConfiguration::defaultConfiguration();
+        SystemNetworkState::loadBackends();
+    });
+}
 
 std::optional<QNetworkProxy> Http::_proxyFor(const HttpProxySetting &s)
 {

@@ -22,6 +22,8 @@ QNetworkInformation::TransportMedium SystemNetworkState::transportMedium()
 
 int SystemNetworkState::reads() { return g_reads; }
 
+void SystemNetworkState::loadBackends() { QNetworkInformation::availableBackends(); }
+
 void SystemNetworkState::follow()
 {
     _followed = true;

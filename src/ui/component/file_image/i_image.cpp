@@ -20,10 +20,15 @@
 #include <QPixmapCache>
 #include <QSet>
 #include <QStandardPaths>
+#include <QtConcurrent>
 #include "ui/view/base/svg_picture.h"
 #include <cmath>
 
 namespace {
+// From this many pixels on, a shipped picture is decoded ahead, on a worker (the sign-in picture's
+// 550 × 810 is 0.45 M; icons stay far below).
+constexpr qint64 kDecodedAheadPixels = 256 * 256;
+
 // Loads web pictures once per address; every control waiting for an address gets the bytes.
 class NetworkImages : public QObject {
 public:
@@ -193,6 +198,9 @@ struct PictureStore {
     }
     QCache<QString, QImage> images{48 * 1024}; // in KiB
     QHash<QString, QSize> sizes;
+    // Files being decoded on a worker, by the same key; taken by the first paint that needs one,
+    // else kept when the worker is done.
+    QHash<QString, QFuture<QImage>> decoding;
     int decodes = 0;
 
     QImage keep(const QString &key, QImage img)
@@ -238,6 +246,17 @@ IImageView::IImageView(ImageSource source, const IImageArgs &args, std::optional
         setFixedSize(hint);
     if (_source.kind == ImageSource::Kind::network || _source.kind == ImageSource::Kind::networkSvg)
         NetworkImages::instance().request(_source.path, this);
+    // A large picture is decoded on a worker from the moment its control is made, while the rest
+    // of its page is made: the file its own size needs on this screen, which is the one drawn
+    // unless its box makes it larger.
+    if (_source.kind == ImageSource::Kind::raster) {
+        const QSize own = DecodedPictures::fileSize(_source.path);
+        if (qint64(own.width()) * own.height() >= kDecodedAheadPixels) {
+            const qreal dpr = devicePixelRatioF();
+            DecodedPictures::decodeAhead(
+                rasterFileFor(_source.path, QSize(int(std::ceil(own.width() * dpr)), int(std::ceil(own.height() * dpr)))));
+        }
+    }
 }
 
 bool IImageView::isShowingPlaceholder() const
@@ -389,10 +408,38 @@ QImage DecodedPictures::file(const QString &path)
     if (const QImage *img = store.images.object(key))
         return *img;
     QImage img;
-    img.load(path);
+    if (const auto ahead = store.decoding.constFind(key); ahead != store.decoding.constEnd()) {
+        img = ahead->result(); // a decode not yet begun runs here instead
+        store.decoding.erase(ahead);
+    } else {
+        img.load(path);
+    }
     if (!img.isNull())
         store.sizes.insert(key, img.size());
     return store.keep(key, img);
+}
+
+void DecodedPictures::decodeAhead(const QString &path)
+{
+    PictureStore &store = PictureStore::instance();
+    const QString key = fileStamp(path);
+    if (store.images.contains(key) || store.decoding.contains(key))
+        return;
+    QFuture<QImage> decoded = QtConcurrent::run([path] {
+        QImage img;
+        img.load(path);
+        return img;
+    });
+    store.decoding.insert(key, decoded);
+    // Not painted yet when it is done (a page made and closed at once): kept as a paint keeps it.
+    decoded.then(QCoreApplication::instance(), [key](const QImage &img) {
+        PictureStore &store = PictureStore::instance();
+        if (!store.decoding.remove(key) || store.images.contains(key))
+            return;
+        if (!img.isNull())
+            store.sizes.insert(key, img.size());
+        store.keep(key, img);
+    });
 }
 
 QImage DecodedPictures::bytes(const QByteArray &body)

@@ -79,6 +79,9 @@ private:
 class DecodedPictures {
 public:
     static QImage file(const QString &path);
+    // Starts decoding the file on a worker, unless it is decoded or being decoded; file() then
+    // takes the worker's pixels (waiting for them if need be).
+    static void decodeAhead(const QString &path);
     static QImage bytes(const QByteArray &body);
     // The file's size in pixels, read from its header when it has one (no decode).
     static QSize fileSize(const QString &path);

@@ -3,9 +3,11 @@
 
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +135,42 @@ TEST(DecodedPictures, AnOpaquePictureIsDrawnAsItsPremultipliedCopy)
                                     .convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(drawn, expected) << box.width();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A large picture is decoded on a worker from the moment its control is made: painted, it shows
+// the file's pixels, decoded once, and a control closed before its first paint loses nothing.
+TEST(DecodedPictures, ALargePictureDecodedAheadIsTheFilesPixelsDecodedOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.png");
+    QImage img(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixelColor(x, y, QColor((x * 3) % 256, (y * 5) % 256, (x + y) % 256));
+    ASSERT_TRUE(img.save(path, "PNG"));
+    const ImageSource source{ImageSource::Kind::raster, path};
+
+    const int before = DecodedPictures::decodes();
+    {
+        IImageView view(source, {.fit = BoxFit::fill, .isSetAlignment = false, .size = QSizeF(400, 300)}, std::nullopt);
+        EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), QImage(path).convertToFormat(QImage::Format_RGB32));
+    }
+    // The worker's end reaches the UI thread after the paint took its pixels: it keeps nothing twice.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DecodedPictures::decodes(), before + 1);
+
+    // Closed before any paint: the pixels are kept once the worker is done, and not read again.
+    const QString other = dir.filePath("closed.png");
+    ASSERT_TRUE(img.mirrored().save(other, "PNG"));
+    delete new IImageView(ImageSource{ImageSource::Kind::raster, other}, {.fit = BoxFit::fill}, std::nullopt);
+    ASSERT_TRUE(testkit::waitUntil([&] { return DecodedPictures::decodes() == before + 2; }));
+    EXPECT_EQ(DecodedPictures::file(other), QImage(other));
+    EXPECT_EQ(DecodedPictures::decodes(), before + 2);
 }
 
 } // namespace
