@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include "ui/view/base/svg_picture.h"
 #include <cmath>
+#include <limits>
 
 namespace {
 // Loads web pictures once per address; every control waiting for an address gets the bytes.
@@ -204,6 +205,27 @@ struct PictureStore {
     }
 };
 
+// A picture decoded only to be drawn scaled is not kept past this many bytes: what is kept of it is
+// its drawing at the size drawn (QPixmapCache), not every pixel of the file besides.
+constexpr qsizetype kKeptToDrawBytes = 1024 * 1024;
+
+// The file's pixels, kept for the next call unless they take more than keptBytes.
+QImage decodedFile(const QString &path, qsizetype keptBytes)
+{
+    PictureStore &store = PictureStore::instance();
+    const QString key = fileStamp(path);
+    if (const QImage *img = store.images.object(key))
+        return *img;
+    QImage img;
+    img.load(path);
+    if (!img.isNull())
+        store.sizes.insert(key, img.size());
+    if (img.sizeInBytes() <= keptBytes)
+        return store.keep(key, img);
+    ++store.decodes;
+    return img;
+}
+
 QStringList hostFragments(const char *key, const QStringList &fallback)
 {
     const Json v = AppSettings::value(key);
@@ -322,7 +344,7 @@ QImage IImageView::imageFor(const ImageSource &src, const std::optional<QColor> 
         QPainter p(&img);
         r.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
     } else {
-        const QImage raw = network ? DecodedPictures::bytes(_networkBytes) : DecodedPictures::file(file);
+        const QImage raw = network ? DecodedPictures::bytes(_networkBytes) : decodedFile(file, kKeptToDrawBytes);
         if (raw.isNull())
             return QImage();
         // An opaque picture is scaled as it was decoded: the premultiplied copy of its every pixel
@@ -382,18 +404,7 @@ void IImageView::paintEvent(QPaintEvent *)
     p.drawImage(at, img);
 }
 
-QImage DecodedPictures::file(const QString &path)
-{
-    PictureStore &store = PictureStore::instance();
-    const QString key = fileStamp(path);
-    if (const QImage *img = store.images.object(key))
-        return *img;
-    QImage img;
-    img.load(path);
-    if (!img.isNull())
-        store.sizes.insert(key, img.size());
-    return store.keep(key, img);
-}
+QImage DecodedPictures::file(const QString &path) { return decodedFile(path, std::numeric_limits<qsizetype>::max()); }
 
 QImage DecodedPictures::bytes(const QByteArray &body)
 {

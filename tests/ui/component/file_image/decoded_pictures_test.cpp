@@ -135,4 +135,37 @@ TEST(DecodedPictures, AnOpaquePictureIsDrawnAsItsPremultipliedCopy)
     }
 }
 
+// A large picture drawn smaller keeps only its drawing at the size drawn: painted again it reads
+// nothing, but its megabytes of decoded pixels are not kept besides (the sign-in picture would
+// stay in memory for the whole day after the sign-in).
+TEST(DecodedPictures, ALargePictureDrawnSmallerKeepsOnlyItsDrawing)
+{
+    QTemporaryDir dir;
+    const QDateTime stamp(QDate(2026, 3, 2), QTime(9, 0)); // a file's version, never compared with today
+    const QString path = dir.filePath("intro_large.png");
+    writePicture(path, Qt::red, QSize(700, 500), stamp); // 1.3 MiB of pixels
+    const ImageSource source{ImageSource::Kind::raster, path};
+    const int before = DecodedPictures::decodes();
+    {
+        IImageView view(source, {.fit = BoxFit::cover, .isSetAlignment = false, .size = QSizeF(350, 250)}, std::nullopt);
+        for (int paint = 0; paint < 2; ++paint)
+            EXPECT_EQ(centre(view), QColor(Qt::red));
+        EXPECT_EQ(DecodedPictures::decodes(), before + 1) << "painted again from its drawing";
+        IImageView again(source, {.fit = BoxFit::cover, .isSetAlignment = false, .size = QSizeF(350, 250)}, std::nullopt);
+        EXPECT_EQ(centre(again), QColor(Qt::red));
+        EXPECT_EQ(DecodedPictures::decodes(), before + 1) << "another control at the same size shares the drawing";
+    }
+    // The pixels were not kept: whoever wants them reads the file again.
+    EXPECT_EQ(DecodedPictures::file(path).size(), QSize(700, 500));
+    EXPECT_EQ(DecodedPictures::decodes(), before + 2);
+    // A small picture's pixels stay, for every size it is drawn at.
+    const QString small = dir.filePath("icon.png");
+    writePicture(small, Qt::blue, QSize(64, 64), stamp);
+    IImageView icon(ImageSource{ImageSource::Kind::raster, small},
+                    {.fit = BoxFit::cover, .isSetAlignment = false, .size = QSizeF(32, 32)}, std::nullopt);
+    EXPECT_EQ(centre(icon), QColor(Qt::blue));
+    EXPECT_EQ(DecodedPictures::file(small).size(), QSize(64, 64));
+    EXPECT_EQ(DecodedPictures::decodes(), before + 3);
+}
+
 } // namespace
