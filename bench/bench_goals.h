@@ -41,6 +41,12 @@ inline void line(const char *what, double figure, double goal, const char *unit,
                 figure > goal ? "  << over the goal" : "");
 }
 
+// A figure without a goal of its own, beside what it is compared with.
+inline void figure(const char *what, double value, const char *unit, const std::string &against = {})
+{
+    std::printf("%-46s %9.2f %-2s %9s %-2s   %s\n", what, value, unit, "", "", against.c_str());
+}
+
 inline std::string ratio(double figure, double reference, const char *name)
 {
     char text[160];

@@ -1,7 +1,8 @@
 // The floor of the start-up figures: a bare Qt Widgets window of the client's size that prints
 // its first painted frame and ends, as the client does with ORVANE_EXIT_AFTER_FIRST_FRAME.
 // With the argument "text" it also shows one line of Chinese text: the floor of any window that
-// paints Chinese (the font configuration read, a CJK face loaded and shaped).
+// paints Chinese (the font configuration read, a CJK face loaded and shaped). With
+// ORVANE_BARE_WINDOW_STAYS set it stays open after that frame, for its memory to be read.
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -22,7 +23,8 @@ protected:
             std::printf("first frame BareWindow at %lld ns\n",
                         static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            if (!qEnvironmentVariableIsSet("ORVANE_BARE_WINDOW_STAYS"))
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
         return handled;
     }

@@ -2,6 +2,7 @@
 // client): the same sales trend and category ring as charts_plugin.cpp, laid out as Qt Charts
 // lays them (the plot inside the room the program reserves, the axes' titles, grid and edges as
 // hairlines), behind the same interface (src/ui/component/trend/charts_api.h). Links Qt only.
+#include "chart_shapes.h"
 #include "ui/component/trend/charts_api.h"
 
 #include <QEasingCurve>
@@ -17,11 +18,8 @@
 
 namespace {
 
-constexpr double kLeftGap = 3;   // between a left title's tick and the axis
-constexpr double kTickWidth = 3;
-constexpr double kTickHeight = 0.2;
-constexpr double kBottomGap = 2; // between the axis and the bottom titles
-constexpr int kMoveMs = 150;     // a data change moves the line this long
+using namespace chartshapes;
+
 // The room above and right of the plot: the Qt Charts plug-in's margins (8) and the chart's own
 // layout padding around its plot (10 above, 9 right).
 constexpr double kTopMargin = 18;
@@ -31,20 +29,6 @@ const QColor kGrid(0, 0, 0, 26);
 const QColor kLabelColor(0, 0, 0, 102);
 const QColor kMarkLine(0x21, 0x96, 0xF3);
 
-// The height of a polyline (sorted by x) at x, held flat beyond its ends.
-double heightAt(const QList<QPointF> &line, double x)
-{
-    if (line.isEmpty())
-        return 0;
-    if (x <= line.first().x())
-        return line.first().y();
-    for (int i = 1; i < line.size(); ++i) {
-        const QPointF a = line[i - 1], b = line[i];
-        if (x <= b.x())
-            return b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : b.y();
-    }
-    return line.last().y();
-}
 
 class TrendChart final : public QWidget, public TrendChartSurface {
 public:
@@ -373,8 +357,7 @@ protected:
                 p.fillPath(ring, s.color);
             const double middle = qDegreesToRadians(angle + span / 2);
             angle += span;
-            const double r = _holeRadius + 2 * s.thickness;
-            const QPointF at = c + QPointF(std::sin(middle) * r, -std::cos(middle) * r);
+            const QPointF at = sectionTitleCentre(c, _holeRadius, s, middle);
             QFont f = font();
             f.setPixelSize(int(s.titleSize));
             f.setBold(s.selected);
@@ -390,7 +373,7 @@ private:
     void placeCentre()
     {
         const QPointF c = centre();
-        _centre->setGeometry(int(c.x() - _holeRadius), int(c.y() - 10), int(2 * _holeRadius), 20);
+        _centre->setGeometry(centreTextBox(c, _holeRadius));
     }
 
     double _holeRadius;

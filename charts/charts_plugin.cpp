@@ -1,5 +1,6 @@
 // The charts plug-in: the sales trend and the category ring drawn on Qt Charts, loaded when a
 // report first shows one (src/ui/component/trend/charts_api.h). Links Qt only.
+#include "chart_shapes.h"
 #include "ui/component/trend/charts_api.h"
 
 #include <QEasingCurve>
@@ -22,6 +23,8 @@
 
 namespace {
 
+using namespace chartshapes;
+
 // The view made a chart of its own; setChart hands it back instead of deleting it.
 void replaceChart(QChartView *view, QChart *chart)
 {
@@ -33,26 +36,7 @@ void replaceChart(QChartView *view, QChart *chart)
 // The trend's own titles: the value each stands at, and which it is (left title, its tick, bottom title).
 constexpr int kTitleValue = 0;
 constexpr int kTitleRole = 1;
-constexpr double kLeftGap = 3;   // between a left title's tick and the axis
-constexpr double kTickWidth = 3;
-constexpr double kTickHeight = 0.2;
-constexpr double kBottomGap = 2; // between the axis and the bottom titles
-constexpr int kMoveMs = 150;     // a data change moves the line this long
 
-// The height of a polyline (sorted by x) at x, held flat beyond its ends.
-double heightAt(const QList<QPointF> &line, double x)
-{
-    if (line.isEmpty())
-        return 0;
-    if (x <= line.first().x())
-        return line.first().y();
-    for (int i = 1; i < line.size(); ++i) {
-        const QPointF a = line[i - 1], b = line[i];
-        if (x <= b.x())
-            return b.x() > a.x() ? a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()) : b.y();
-    }
-    return line.last().y();
-}
 
 class TrendChart final : public QChartView, public TrendChartSurface {
 public:
@@ -562,16 +546,13 @@ private:
             const double middle = qDegreesToRadians(angle + span / 2);
             angle += span;
             if (i < _titles.size()) {
-                // The title's centre on the section's middle line, the hole's radius plus twice
-                // the thickness from the centre.
-                const double r = _holeRadius + 2 * s.thickness;
-                const QPointF at = sceneCentre + QPointF(std::sin(middle) * r, -std::cos(middle) * r);
+                const QPointF at = sectionTitleCentre(sceneCentre, _holeRadius, s, middle);
                 const QRectF box = _titles[i]->boundingRect();
                 _titles[i]->setPos(at - box.center());
             }
         }
         const QPointF c = centre();
-        _centre->setGeometry(int(c.x() - _holeRadius), int(c.y() - 10), int(2 * _holeRadius), 20);
+        _centre->setGeometry(centreTextBox(c, _holeRadius));
     }
 
     double _holeRadius;

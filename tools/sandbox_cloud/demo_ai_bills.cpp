@@ -2,6 +2,7 @@
 // order text is split into lines, and matching runs as a task that answers "running" once and
 // then "done" with the lines matched against the demo goods by name.
 #include "demo_data.h"
+#include "json_read.h"
 
 #include <cmath>
 #include <sstream>
@@ -9,15 +10,6 @@
 namespace sandbox {
 
 namespace {
-
-const Json &aiBillAt(const Json &obj, const char *key)
-{
-    static const Json n;
-    if (!obj.is_object())
-        return n;
-    auto it = obj.find(key);
-    return it == obj.end() ? n : *it;
-}
 
 std::string aiBillText(const Json &v)
 {
@@ -72,7 +64,7 @@ Json aiBillParseLine(const std::string &line)
 Json aiBillTextRows(const Json &body)
 {
     Json rows = Json::array();
-    std::stringstream ss(aiBillText(aiBillAt(body, "text")));
+    std::stringstream ss(aiBillText(jsonField(body, "text")));
     std::string line;
     while (std::getline(ss, line)) {
         size_t start = 0;
@@ -110,8 +102,8 @@ Json DemoData::aiRecognizeTextMatched(const Json &body)
 {
     Json lines = Json::array();
     for (const Json &r : aiBillTextRows(body))
-        lines.push_back(aiMatchedLine(aiBillText(aiBillAt(r, "product_name")), "", aiBillText(aiBillAt(r, "qty")),
-                                      aiBillText(aiBillAt(r, "unit_name")), 0.0, 0.0));
+        lines.push_back(aiMatchedLine(aiBillText(jsonField(r, "product_name")), "", aiBillText(jsonField(r, "qty")),
+                                      aiBillText(jsonField(r, "unit_name")), 0.0, 0.0));
     return SandboxCloud::ok(Json{{"product_detail_list", lines}});
 }
 
@@ -205,8 +197,8 @@ Json DemoData::aiMatchProducts(const Json &body)
 {
     // The lines come from the table when it has one, else from the detail list.
     Json lines = Json::array();
-    const Json &head = aiBillAt(body, "head");
-    const Json &rows = aiBillAt(body, "body");
+    const Json &head = jsonField(body, "head");
+    const Json &rows = jsonField(body, "body");
     if (rows.is_array() && !rows.empty() && head.is_array()) {
         auto column = [&head](std::initializer_list<const char *> names) -> int {
             int found = -1;
@@ -224,11 +216,11 @@ Json DemoData::aiMatchProducts(const Json &body)
         for (const Json &row : rows)
             lines.push_back(aiMatchedLine(cell(row, name), cell(row, spec), cell(row, qty), cell(row, unit),
                                           aiBillNum(cell(row, price)), aiBillNum(cell(row, amount))));
-    } else if (aiBillAt(body, "product_detail_list").is_array()) {
-        for (const Json &r : aiBillAt(body, "product_detail_list"))
-            lines.push_back(aiMatchedLine(aiBillText(aiBillAt(r, "product_name")), "", aiBillText(aiBillAt(r, "qty")),
-                                          aiBillText(aiBillAt(r, "unit_name")), aiBillNum(aiBillText(aiBillAt(r, "price"))),
-                                          aiBillNum(aiBillText(aiBillAt(r, "amount")))));
+    } else if (jsonField(body, "product_detail_list").is_array()) {
+        for (const Json &r : jsonField(body, "product_detail_list"))
+            lines.push_back(aiMatchedLine(aiBillText(jsonField(r, "product_name")), "", aiBillText(jsonField(r, "qty")),
+                                          aiBillText(jsonField(r, "unit_name")), aiBillNum(aiBillText(jsonField(r, "price"))),
+                                          aiBillNum(aiBillText(jsonField(r, "amount")))));
     }
     const int64_t id = _nextAiTaskId++;
     _aiTasks[id] = AiTask{lines, 0};
@@ -238,7 +230,7 @@ Json DemoData::aiMatchProducts(const Json &body)
 // A task answers "running" at 40 % on its first query and "done" from then on.
 Json DemoData::aiTaskStatus(const Json &body)
 {
-    auto it = _aiTasks.find(int64_t(std::llround(aiBillNum(aiBillText(aiBillAt(body, "task_id"))))));
+    auto it = _aiTasks.find(int64_t(std::llround(aiBillNum(aiBillText(jsonField(body, "task_id"))))));
     if (it == _aiTasks.end())
         return SandboxCloud::ok(Json{{"status", "3"}, {"progress", 0}, {"product_detail_list", Json::array()}, {"msg", "识别任务不存在"}});
     AiTask &task = it->second;
@@ -250,12 +242,12 @@ Json DemoData::aiTaskStatus(const Json &body)
 Json DemoData::aiText2Product(const Json &body)
 {
     Json lines = Json::array();
-    if (aiBillAt(body, "ptext").is_array())
-        for (const Json &r : aiBillAt(body, "ptext")) {
-            const Json &q = aiBillAt(r, "qty");
+    if (jsonField(body, "ptext").is_array())
+        for (const Json &r : jsonField(body, "ptext")) {
+            const Json &q = jsonField(r, "qty");
             std::string qty = q.is_number() ? q.dump() : aiBillText(q);
-            lines.push_back(aiMatchedLine(aiBillText(aiBillAt(r, "product_name")), aiBillText(aiBillAt(r, "spec_name")), qty,
-                                          aiBillText(aiBillAt(r, "unit_name")), 0.0, 0.0));
+            lines.push_back(aiMatchedLine(aiBillText(jsonField(r, "product_name")), aiBillText(jsonField(r, "spec_name")), qty,
+                                          aiBillText(jsonField(r, "unit_name")), 0.0, 0.0));
         }
     return SandboxCloud::ok(Json{{"product_detail_list", lines}});
 }

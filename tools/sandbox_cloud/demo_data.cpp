@@ -1,4 +1,5 @@
 #include "demo_data.h"
+#include "json_read.h"
 #include "sandbox_paths.h"
 
 #include <algorithm>
@@ -15,50 +16,9 @@ namespace sandbox {
 
 namespace {
 
-const Json &nullJson()
-{
-    static const Json n;
-    return n;
-}
-
-const Json &at(const Json &obj, const char *key)
-{
-    if (!obj.is_object())
-        return nullJson();
-    auto it = obj.find(key);
-    return it == obj.end() ? nullJson() : *it;
-}
-
-// The client sends some numbers as texts ("2.000000"), so every number is read loosely.
-double num(const Json &v)
-{
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_boolean())
-        return v.get<bool>() ? 1 : 0;
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        char *end = nullptr;
-        const double d = std::strtod(s.c_str(), &end);
-        return end != s.c_str() ? d : 0.0;
-    }
-    return 0.0;
-}
-
-// Ids run past 2^53: an integer text is read as an integer, never through a double.
-int64_t inum(const Json &v)
-{
-    if (v.is_number_integer())
-        return v.get<int64_t>();
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        int64_t whole = 0;
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), whole);
-        if (ec == std::errc() && (end == s.data() + s.size() || *end == '.'))
-            return whole;
-    }
-    return static_cast<int64_t>(num(v));
-}
+const Json &at(const Json &obj, const char *key) { return jsonField(obj, key); }
+double num(const Json &v) { return jsonNumber(v); }
+int64_t inum(const Json &v) { return jsonInteger(v); }
 
 std::string text(const Json &v)
 {

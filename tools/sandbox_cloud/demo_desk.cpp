@@ -3,6 +3,7 @@
 // the demo never sends the clerk to an address that does not exist. Every export the clerk starts
 // becomes a task of the file centre with a file this sandbox serves.
 #include "demo_data.h"
+#include "json_read.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,15 +12,6 @@
 namespace sandbox {
 
 namespace {
-
-const Json &deskAt(const Json &obj, const char *key)
-{
-    static const Json none;
-    if (!obj.is_object())
-        return none;
-    auto it = obj.find(key);
-    return it == obj.end() ? none : *it;
-}
 
 std::string deskText(const Json &v) { return v.is_string() ? v.get<std::string>() : std::string(); }
 
@@ -108,7 +100,7 @@ std::string DemoData::selfUrl() const { return _cloud ? _cloud->baseUrl() : std:
 
 Json DemoData::helpConfig(const Json &body)
 {
-    if (deskText(deskAt(body, "config_key")) != "retail_salesperson_contact")
+    if (deskText(jsonField(body, "config_key")) != "retail_salesperson_contact")
         return nullptr; // other keys answer from their samples
     const std::string base = selfUrl();
     const Json items = Json::array({
@@ -159,18 +151,18 @@ Json DemoData::startExport(int64_t modelType, int64_t contentType, const std::st
 
 Json DemoData::exportSaleList(const Json &body)
 {
-    const std::string start = deskText(deskAt(body, "start_date")).substr(0, 10);
-    const std::string end = deskText(deskAt(body, "end_date")).substr(0, 10);
+    const std::string start = deskText(jsonField(body, "start_date")).substr(0, 10);
+    const std::string end = deskText(jsonField(body, "end_date")).substr(0, 10);
     std::string csv = "单据编号,单据日期,类型,客户,金额,状态\n";
     for (const Json &bill : _bills) {
         const Json &b = bill["base"];
-        const std::string date = deskText(deskAt(b, "bill_date")).substr(0, 10);
+        const std::string date = deskText(jsonField(b, "bill_date")).substr(0, 10);
         if ((!start.empty() && date < start) || (!end.empty() && date > end))
             continue;
-        csv += csvField(deskText(deskAt(b, "code"))) + "," + csvField(deskText(deskAt(b, "create_at"))) + "," +
-               (deskText(deskAt(b, "type")) == "RETURN" ? "退货" : "销售") + "," +
-               csvField(deskText(deskAt(b, "company_name"))) + "," + deskMoney(deskNum(deskAt(b, "total_amt"))) + "," +
-               (deskText(deskAt(b, "status")) == "INVALID" ? "已作废" : "正常") + "\n";
+        csv += csvField(deskText(jsonField(b, "code"))) + "," + csvField(deskText(jsonField(b, "create_at"))) + "," +
+               (deskText(jsonField(b, "type")) == "RETURN" ? "退货" : "销售") + "," +
+               csvField(deskText(jsonField(b, "company_name"))) + "," + deskMoney(deskNum(jsonField(b, "total_amt"))) + "," +
+               (deskText(jsonField(b, "status")) == "INVALID" ? "已作废" : "正常") + "\n";
     }
     return startExport(35, 1, "销售单据", std::move(csv));
 }
@@ -198,10 +190,10 @@ Json DemoData::exportProductTemplate(const Json &)
 
 Json DemoData::fileCenterList(const Json &body)
 {
-    const int64_t model = deskInt(deskAt(body, "model_type"));
-    const int64_t content = deskInt(deskAt(body, "content_type"));
-    const int64_t pageNum = std::max<int64_t>(1, deskInt(deskAt(body, "page_num")));
-    const int64_t pageSize = std::max<int64_t>(1, deskInt(deskAt(body, "page_size")));
+    const int64_t model = deskInt(jsonField(body, "model_type"));
+    const int64_t content = deskInt(jsonField(body, "content_type"));
+    const int64_t pageNum = std::max<int64_t>(1, deskInt(jsonField(body, "page_num")));
+    const int64_t pageSize = std::max<int64_t>(1, deskInt(jsonField(body, "page_size")));
     std::vector<const Json *> hits;
     for (auto it = _fileTasks.rbegin(); it != _fileTasks.rend(); ++it) // newest first
         if ((model == 0 || deskInt((*it)["model_type"]) == model) &&
@@ -216,7 +208,7 @@ Json DemoData::fileCenterList(const Json &body)
 Json DemoData::fileCenterByIds(const Json &body)
 {
     Json list = Json::array();
-    const Json &ids = deskAt(body, "ids");
+    const Json &ids = jsonField(body, "ids");
     if (ids.is_array())
         for (const Json &id : ids)
             for (const Json &task : _fileTasks)
@@ -231,8 +223,8 @@ double DemoData::returnedCostOn(int64_t saleId) const
     double sum = 0;
     for (const Json &bill : _bills) {
         const Json &b = bill["base"];
-        if (deskText(deskAt(b, "type")) != "RETURN" || deskText(deskAt(b, "status")) == "INVALID" ||
-            deskInt(deskAt(b, "bind_sale_id")) != saleId)
+        if (deskText(jsonField(b, "type")) != "RETURN" || deskText(jsonField(b, "status")) == "INVALID" ||
+            deskInt(jsonField(b, "bind_sale_id")) != saleId)
             continue;
         for (const auto &l : bill["items"])
             sum += lineCost(l);

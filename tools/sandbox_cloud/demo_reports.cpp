@@ -1,6 +1,7 @@
 // The demo shop's reports: sales, goods, stock and fund figures computed from its live bills, its
 // goods and its stored-value records, so a sale made through the sandbox shows up in every report.
 #include "demo_data.h"
+#include "json_read.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,6 @@
 namespace sandbox {
 
 namespace {
-
-const Json &rptAt(const Json &obj, const char *key)
-{
-    static const Json none;
-    if (!obj.is_object())
-        return none;
-    auto it = obj.find(key);
-    return it == obj.end() ? none : *it;
-}
 
 double rptNum(const Json &v)
 {
@@ -63,11 +55,11 @@ Json rptFail(const std::string &msg)
 Json rptPage(const Json &rows, const Json &body)
 {
     const int64_t total = int64_t(rows.size());
-    int64_t size = rptInt(rptAt(body, "page_size"));
+    int64_t size = rptInt(jsonField(body, "page_size"));
     if (size <= 0)
         size = 10;
     size = std::min<int64_t>(size, 1000);
-    const int64_t pageNum = std::max<int64_t>(1, rptInt(rptAt(body, "page_num")));
+    const int64_t pageNum = std::max<int64_t>(1, rptInt(jsonField(body, "page_num")));
     Json list = Json::array();
     for (int64_t i = (pageNum - 1) * size; i < total && i < pageNum * size; ++i)
         list.push_back(rows[size_t(i)]);
@@ -125,7 +117,7 @@ std::string rptPercent(double share)
     return buf;
 }
 
-bool rptIsReturn(const Json &bill) { return rptText(rptAt(bill["base"], "type")) == "RETURN"; }
+bool rptIsReturn(const Json &bill) { return rptText(jsonField(bill["base"], "type")) == "RETURN"; }
 
 } // namespace
 
@@ -154,9 +146,9 @@ std::vector<const Json *> DemoData::liveIn(const std::vector<Json> &bills, const
     std::vector<const Json *> out;
     for (const Json &bill : bills) {
         const Json &b = bill["base"];
-        if (rptText(rptAt(b, "status")) == "INVALID")
+        if (rptText(jsonField(b, "status")) == "INVALID")
             continue;
-        const std::string date = rptText(rptAt(b, "bill_date")).substr(0, 10);
+        const std::string date = rptText(jsonField(b, "bill_date")).substr(0, 10);
         if ((!start.empty() && date < start) || (!end.empty() && date > end))
             continue;
         out.push_back(&bill);
@@ -167,10 +159,10 @@ std::vector<const Json *> DemoData::liveIn(const std::vector<Json> &bills, const
 // The line's quantity in the goods' base unit, always positive.
 double DemoData::lineBaseQty(const Json &line) const
 {
-    const Goods *g = goodsById(rptInt(rptAt(line, "product_id")));
-    const size_t ui = size_t(std::max<int64_t>(0, rptInt(rptAt(line, "unit_index"))));
+    const Goods *g = goodsById(rptInt(jsonField(line, "product_id")));
+    const size_t ui = size_t(std::max<int64_t>(0, rptInt(jsonField(line, "unit_index"))));
     const double ratio = g && ui < g->units.size() ? g->units[ui].ratio : 1.0;
-    return std::abs(rptNum(rptAt(line, "qty"))) * ratio;
+    return std::abs(rptNum(jsonField(line, "qty"))) * ratio;
 }
 
 double DemoData::costPriceOf(const Goods &g) const
@@ -184,10 +176,10 @@ double DemoData::costPriceOf(const Goods &g) const
 // The goods cost of a line, always positive: the stored purchase price or the goods' cost price.
 double DemoData::lineCost(const Json &line) const
 {
-    const Goods *g = goodsById(rptInt(rptAt(line, "product_id")));
-    const double stored = rptNum(rptAt(line, "pur_prc"));
+    const Goods *g = goodsById(rptInt(jsonField(line, "product_id")));
+    const double stored = rptNum(jsonField(line, "pur_prc"));
     if (stored > 0)
-        return std::abs(rptNum(rptAt(line, "qty"))) * stored;
+        return std::abs(rptNum(jsonField(line, "qty"))) * stored;
     return g ? lineBaseQty(line) * costPriceOf(*g) : 0.0;
 }
 
@@ -196,8 +188,8 @@ double DemoData::refundedOn(int64_t saleId) const
     double sum = 0;
     for (const Json &bill : _bills) {
         const Json &b = bill["base"];
-        if (rptIsReturn(bill) && rptText(rptAt(b, "status")) != "INVALID" && rptInt(rptAt(b, "bind_sale_id")) == saleId)
-            sum += std::abs(rptNum(rptAt(b, "total_amt")));
+        if (rptIsReturn(bill) && rptText(jsonField(b, "status")) != "INVALID" && rptInt(jsonField(b, "bind_sale_id")) == saleId)
+            sum += std::abs(rptNum(jsonField(b, "total_amt")));
     }
     return rptRound(sum);
 }
@@ -206,24 +198,24 @@ double DemoData::refundedOn(int64_t saleId) const
 
 Json DemoData::reportSaleStatistics(const Json &body)
 {
-    const std::string start = rptText(rptAt(body, "start_date"));
-    const std::string end = rptText(rptAt(body, "end_date"));
-    const bool byMonth = rptInt(rptAt(body, "group_type")) == 2;
+    const std::string start = rptText(jsonField(body, "start_date"));
+    const std::string end = rptText(jsonField(body, "end_date"));
+    const bool byMonth = rptInt(jsonField(body, "group_type")) == 2;
     double amt = 0, cost = 0;
     int64_t count = 0;
     std::map<std::string, double> byKey;
     for (const Json *bill : liveBillsIn(start, end)) {
         const Json &b = (*bill)["base"];
         const bool ret = rptIsReturn(*bill);
-        const double total = std::abs(rptNum(rptAt(b, "total_amt")));
+        const double total = std::abs(rptNum(jsonField(b, "total_amt")));
         double lineCosts = 0;
         for (const auto &l : (*bill)["items"])
             lineCosts += lineCost(l);
         amt += ret ? -total : total;
         cost += ret ? -lineCosts : lineCosts;
-        if (!ret && rptInt(rptAt(b, "refund_status")) != 3)
+        if (!ret && rptInt(jsonField(b, "refund_status")) != 3)
             ++count;
-        const std::string date = rptText(rptAt(b, "bill_date")).substr(0, 10);
+        const std::string date = rptText(jsonField(b, "bill_date")).substr(0, 10);
         byKey[byMonth ? date.substr(0, 7) : date] += ret ? -total : total;
     }
     Json items = Json::array();
@@ -247,7 +239,7 @@ Json DemoData::reportSaleStatistics(const Json &body)
     out["sales_num"] = count;
     out["profit"] = profit;
     out["profit_rate"] = std::abs(amt) > 1e-9 ? rptRound(profit / amt, 10000.0) : 0.0;
-    if (rptAt(body, "need_item").is_boolean() && body["need_item"].get<bool>()) {
+    if (jsonField(body, "need_item").is_boolean() && body["need_item"].get<bool>()) {
         out["items"] = items;
         out["item_max_sales_amt"] = most;
         out["item_min_sales_amt"] = least;
@@ -258,35 +250,35 @@ Json DemoData::reportSaleStatistics(const Json &body)
 Json DemoData::reportSaleOrders(const Json &body)
 {
     Json rows = Json::array();
-    for (const Json *bill : liveBillsIn(rptText(rptAt(body, "start_date")), rptText(rptAt(body, "end_date")))) {
+    for (const Json *bill : liveBillsIn(rptText(jsonField(body, "start_date")), rptText(jsonField(body, "end_date")))) {
         if (rptIsReturn(*bill))
             continue;
         const Json &b = (*bill)["base"];
         double cost = 0, qty = 0;
         for (const auto &l : (*bill)["items"]) {
             cost += lineCost(l);
-            qty += std::abs(rptNum(rptAt(l, "qty")));
+            qty += std::abs(rptNum(jsonField(l, "qty")));
         }
-        const double total = rptNum(rptAt(b, "total_amt"));
+        const double total = rptNum(jsonField(b, "total_amt"));
         // A returned part takes its takings and its goods cost out of the row, as the overview does.
-        const double refund = refundedOn(rptInt(rptAt(b, "id")));
-        cost -= returnedCostOn(rptInt(rptAt(b, "id")));
+        const double refund = refundedOn(rptInt(jsonField(b, "id")));
+        cost -= returnedCostOn(rptInt(jsonField(b, "id")));
         const double kept = total - refund;
         const double profit = rptRound(kept - cost);
         const double rate = std::abs(kept) > 1e-9 ? rptRound(profit / kept, 10000.0) : 0.0;
         Json r;
-        r["bill_date"] = rptText(rptAt(b, "create_at"));
-        r["code"] = rptAt(b, "code");
-        r["company_id"] = rptInt(rptAt(b, "company_id"));
-        r["company_name"] = rptText(rptAt(b, "company_name"));
+        r["bill_date"] = rptText(jsonField(b, "create_at"));
+        r["code"] = jsonField(b, "code");
+        r["company_id"] = rptInt(jsonField(b, "company_id"));
+        r["company_name"] = rptText(jsonField(b, "company_name"));
         r["cost_amt"] = rptRound(cost);
         r["product_count"] = qty;
-        r["id"] = rptInt(rptAt(b, "id"));
+        r["id"] = rptInt(jsonField(b, "id"));
         r["profit_amt"] = profit;
         r["profit_rate"] = rate;
         r["profit_rate_percent"] = rptPercent(rate);
-        r["shop_id"] = rptInt(rptAt(b, "shop_id"));
-        r["shop_name"] = rptText(rptAt(b, "shop_name"));
+        r["shop_id"] = rptInt(jsonField(b, "shop_id"));
+        r["shop_name"] = rptText(jsonField(b, "shop_name"));
         r["total_amt"] = total;
         r["refund_amt"] = refund;
         r["type"] = "SALE";
@@ -295,8 +287,8 @@ Json DemoData::reportSaleOrders(const Json &body)
         r["tax_amt"] = 0.0;
         rows.push_back(r);
     }
-    const bool byAmount = rptInt(rptAt(body, "order_by")) == 2;
-    const bool desc = !rptAt(body, "desc").is_boolean() || body["desc"].get<bool>();
+    const bool byAmount = rptInt(jsonField(body, "order_by")) == 2;
+    const bool desc = !jsonField(body, "desc").is_boolean() || body["desc"].get<bool>();
     std::stable_sort(rows.begin(), rows.end(), [&](const Json &a, const Json &b) {
         const bool less = byAmount ? rptNum(a["total_amt"]) < rptNum(b["total_amt"])
                                    : rptText(a["bill_date"]) < rptText(b["bill_date"]);
@@ -322,10 +314,10 @@ struct RptGoodsSum {
 Json DemoData::reportHotSale(const Json &body)
 {
     std::map<int64_t, RptGoodsSum> sums;
-    for (const Json *bill : liveBillsIn(rptText(rptAt(body, "start_date")), rptText(rptAt(body, "end_date")))) {
+    for (const Json *bill : liveBillsIn(rptText(jsonField(body, "start_date")), rptText(jsonField(body, "end_date")))) {
         const double sign = rptIsReturn(*bill) ? -1.0 : 1.0;
         for (const auto &l : (*bill)["items"])
-            sums[rptInt(rptAt(l, "product_id"))].qty += sign * lineBaseQty(l);
+            sums[rptInt(jsonField(l, "product_id"))].qty += sign * lineBaseQty(l);
     }
     std::vector<std::pair<int64_t, double>> order;
     for (const auto &[id, s] : sums)
@@ -353,16 +345,16 @@ Json DemoData::reportTypeChart(const Json &body)
     // By first-level category: a sub-category counts for its parent.
     std::map<int64_t, double> byType;
     double all = 0;
-    for (const Json *bill : liveBillsIn(rptText(rptAt(body, "start_date")), rptText(rptAt(body, "end_date")))) {
+    for (const Json *bill : liveBillsIn(rptText(jsonField(body, "start_date")), rptText(jsonField(body, "end_date")))) {
         const double sign = rptIsReturn(*bill) ? -1.0 : 1.0;
         for (const auto &l : (*bill)["items"]) {
-            const Goods *g = goodsById(rptInt(rptAt(l, "product_id")));
+            const Goods *g = goodsById(rptInt(jsonField(l, "product_id")));
             if (!g)
                 continue;
             int64_t top = g->typeId;
             for (const auto &c : _categories)
-                if (rptInt(rptAt(c, "id")) == g->typeId && rptInt(rptAt(c, "parent_id")) > 0)
-                    top = rptInt(rptAt(c, "parent_id"));
+                if (rptInt(jsonField(c, "id")) == g->typeId && rptInt(jsonField(c, "parent_id")) > 0)
+                    top = rptInt(jsonField(c, "parent_id"));
             byType[top] += sign * lineBaseQty(l);
             all += sign * lineBaseQty(l);
         }
@@ -373,8 +365,8 @@ Json DemoData::reportTypeChart(const Json &body)
             continue;
         std::string name;
         for (const auto &c : _categories)
-            if (rptInt(rptAt(c, "id")) == id)
-                name = rptText(rptAt(c, "name"));
+            if (rptInt(jsonField(c, "id")) == id)
+                name = rptText(jsonField(c, "name"));
         list.push_back({{"sale_num", rptRound(qty, 1e6)},
                         {"product_type_name", name},
                         {"percentage", rptPercent(all > 1e-9 ? qty / all : 0.0)},
@@ -386,15 +378,15 @@ Json DemoData::reportTypeChart(const Json &body)
 
 Json DemoData::reportProductStatistics(const Json &body)
 {
-    const std::string needle = rptLower(rptText(rptAt(body, "strcmp")));
-    const int64_t typeId = rptInt(rptAt(body, "product_type_id"));
+    const std::string needle = rptLower(rptText(jsonField(body, "strcmp")));
+    const int64_t typeId = rptInt(jsonField(body, "product_type_id"));
     std::map<int64_t, RptGoodsSum> sums;
-    for (const Json *bill : liveBillsIn(rptText(rptAt(body, "start_date")), rptText(rptAt(body, "end_date")))) {
+    for (const Json *bill : liveBillsIn(rptText(jsonField(body, "start_date")), rptText(jsonField(body, "end_date")))) {
         const double sign = rptIsReturn(*bill) ? -1.0 : 1.0;
         for (const auto &l : (*bill)["items"]) {
-            RptGoodsSum &s = sums[rptInt(rptAt(l, "product_id"))];
+            RptGoodsSum &s = sums[rptInt(jsonField(l, "product_id"))];
             s.qty += sign * lineBaseQty(l);
-            s.amt += sign * std::abs(rptNum(rptAt(l, "amt")));
+            s.amt += sign * std::abs(rptNum(jsonField(l, "amt")));
             s.cost += sign * lineCost(l);
         }
     }
@@ -434,9 +426,9 @@ Json DemoData::reportProductStatistics(const Json &body)
         sumAmt += amt;
         sumProfit += profit;
     }
-    const std::string orderBy = rptText(rptAt(body, "order_by"));
+    const std::string orderBy = rptText(jsonField(body, "order_by"));
     const char *key = orderBy == "TOTAL_AMT" ? "total_amt" : orderBy == "PROFIT_AMT" ? "profit_amt" : "product_count";
-    const bool desc = !rptAt(body, "desc").is_boolean() || body["desc"].get<bool>();
+    const bool desc = !jsonField(body, "desc").is_boolean() || body["desc"].get<bool>();
     std::stable_sort(rows.begin(), rows.end(), [&](const Json &a, const Json &b) {
         return desc ? rptNum(a[key]) > rptNum(b[key]) : rptNum(a[key]) < rptNum(b[key]);
     });
@@ -452,10 +444,10 @@ Json DemoData::reportProductStatistics(const Json &body)
 
 Json DemoData::reportStockList(const Json &body)
 {
-    const std::string needle = rptLower(rptText(rptAt(body, "strcmp")));
-    const int64_t typeId = rptInt(rptAt(body, "product_type_id"));
-    const bool hideNoStock = rptAt(body, "hide_no_stock").is_boolean() && body["hide_no_stock"].get<bool>();
-    const bool hideStop = rptAt(body, "hide_stop").is_boolean() && body["hide_stop"].get<bool>();
+    const std::string needle = rptLower(rptText(jsonField(body, "strcmp")));
+    const int64_t typeId = rptInt(jsonField(body, "product_type_id"));
+    const bool hideNoStock = jsonField(body, "hide_no_stock").is_boolean() && body["hide_no_stock"].get<bool>();
+    const bool hideStop = jsonField(body, "hide_stop").is_boolean() && body["hide_stop"].get<bool>();
     Json rows = Json::array();
     double sumQty = 0, sumAmt = 0;
     for (const Goods &g : _goods) {
@@ -489,8 +481,8 @@ Json DemoData::reportStockList(const Json &body)
         sumQty += g.stock;
         sumAmt += rptRound(cost * g.stock);
     }
-    const char *key = rptText(rptAt(body, "order_by")) == "CUR_AMT" ? "cost_amt" : "cur_stock";
-    const bool desc = !rptAt(body, "desc").is_boolean() || body["desc"].get<bool>();
+    const char *key = rptText(jsonField(body, "order_by")) == "CUR_AMT" ? "cost_amt" : "cur_stock";
+    const bool desc = !jsonField(body, "desc").is_boolean() || body["desc"].get<bool>();
     std::stable_sort(rows.begin(), rows.end(), [&](const Json &a, const Json &b) {
         return desc ? rptNum(a[key]) > rptNum(b[key]) : rptNum(a[key]) < rptNum(b[key]);
     });
@@ -501,7 +493,7 @@ Json DemoData::reportStockList(const Json &body)
 
 Json DemoData::reportStockFlow(const Json &body)
 {
-    const Goods *g = goodsById(rptInt(rptAt(body, "product_id")));
+    const Goods *g = goodsById(rptInt(jsonField(body, "product_id")));
     if (!g)
         return rptOk(Json{{"total", 0}, {"list", Json::array()}, {"extra", {{"last_qty", 0.0}}}});
     // Oldest first to run the balance back from today's stock, then newest first as asked.
@@ -513,13 +505,13 @@ Json DemoData::reportStockFlow(const Json &body)
     for (const Json *bill : liveBillsIn(std::string(), std::string())) {
         Move m{bill};
         for (const auto &l : (*bill)["items"])
-            if (rptInt(rptAt(l, "product_id")) == g->id)
+            if (rptInt(jsonField(l, "product_id")) == g->id)
                 (rptIsReturn(*bill) ? m.in : m.out) += lineBaseQty(l);
         if (m.in > 0 || m.out > 0)
             moves.push_back(m);
     }
     std::stable_sort(moves.begin(), moves.end(), [](const Move &a, const Move &b) {
-        return rptText(rptAt((*a.bill)["base"], "create_at")) < rptText(rptAt((*b.bill)["base"], "create_at"));
+        return rptText(jsonField((*a.bill)["base"], "create_at")) < rptText(jsonField((*b.bill)["base"], "create_at"));
     });
     double opening = g->stock;
     for (const Move &m : moves)
@@ -530,18 +522,18 @@ Json DemoData::reportStockFlow(const Json &body)
         const Json &b = (*m.bill)["base"];
         balance += m.in - m.out;
         const bool ret = rptIsReturn(*m.bill);
-        rows.push_back({{"bill_date", rptText(rptAt(b, "bill_date"))},
-                        {"code", rptAt(b, "code")},
-                        {"company_name", rptText(rptAt(b, "company_name"))},
+        rows.push_back({{"bill_date", rptText(jsonField(b, "bill_date"))},
+                        {"code", jsonField(b, "code")},
+                        {"company_name", rptText(jsonField(b, "company_name"))},
                         {"bill_type_name", ret ? "销售退货单" : "销售单"},
                         {"in_qty", rptRound(m.in, 1e6)},
                         {"out_qty", rptRound(m.out, 1e6)},
                         {"last_qty", rptRound(balance, 1e6)},
-                        {"bill_id", rptInt(rptAt(b, "id"))},
+                        {"bill_id", rptInt(jsonField(b, "id"))},
                         {"bill_type", ret ? 40 : 60},
                         {"has_shop_and_house_auth", true}});
     }
-    if (rptInt(rptAt(body, "sort_type")) == 1)
+    if (rptInt(jsonField(body, "sort_type")) == 1)
         std::reverse(rows.begin(), rows.end());
     Json out = rptPage(rows, body);
     out["extra"] = {{"last_qty", rptRound(opening, 1e6)}};
@@ -550,13 +542,13 @@ Json DemoData::reportStockFlow(const Json &body)
 
 Json DemoData::reportCostAdjust(const Json &body)
 {
-    const Json &items = rptAt(body, "items");
+    const Json &items = jsonField(body, "items");
     if (!items.is_array() || items.empty())
         return rptFail("调整商品不能为空");
     for (const auto &it : items) {
-        if (!goodsById(rptInt(rptAt(it, "product_id"))))
+        if (!goodsById(rptInt(jsonField(it, "product_id"))))
             return rptFail("商品不存在");
-        if (!rptAt(it, "cost_prc").is_number() || rptNum(it["cost_prc"]) < 0)
+        if (!jsonField(it, "cost_prc").is_number() || rptNum(it["cost_prc"]) < 0)
             return rptFail("成本单价不正确");
     }
     for (const auto &it : items)
@@ -569,11 +561,11 @@ Json DemoData::reportCostAdjust(const Json &body)
 // trade type ids of the fund flow: 1 sale, 2 sale refund, 3 recharge, 4 recharge refund, 5 purchase.
 std::vector<DemoData::FundRow> DemoData::fundRows(const Json &body) const
 {
-    const std::string start = rptText(rptAt(body, "start_date"));
-    const std::string end = rptText(rptAt(body, "end_date"));
+    const std::string start = rptText(jsonField(body, "start_date"));
+    const std::string end = rptText(jsonField(body, "end_date"));
     std::vector<FundRow> rows;
     int64_t seq = 0;
-    const std::string shopName = rptText(rptAt(_merchant["shops"][0], "name"));
+    const std::string shopName = rptText(jsonField(_merchant["shops"][0], "name"));
     auto base = [&](const std::string &code, const std::string &at, const std::string &company, int64_t acctId) {
         Json r;
         r["id"] = ++seq;
@@ -589,8 +581,8 @@ std::vector<DemoData::FundRow> DemoData::fundRows(const Json &body) const
         r["adjust_amt"] = 0.0;
         r["project_name"] = "";
         r["project_detail_name"] = "";
-        r["operator_id"] = rptInt(rptAt(_merchant["user"], "uid"));
-        r["operator_name"] = rptText(rptAt(_merchant["corporation_login"], "operator_name"));
+        r["operator_id"] = rptInt(jsonField(_merchant["user"], "uid"));
+        r["operator_name"] = rptText(jsonField(_merchant["corporation_login"], "operator_name"));
         r["company_id"] = 0;
         r["company_name"] = company;
         r["shop_id"] = 1;
@@ -607,20 +599,20 @@ std::vector<DemoData::FundRow> DemoData::fundRows(const Json &body) const
     for (const Json *bill : liveBillsIn(start, end)) {
         const Json &b = (*bill)["base"];
         const bool ret = rptIsReturn(*bill);
-        const double total = std::abs(rptNum(rptAt(b, "total_amt")));
+        const double total = std::abs(rptNum(jsonField(b, "total_amt")));
         // What reached an account: the bill less its debt and its stored-value part.
-        const double paid = rptRound(std::max(0.0, total - std::abs(rptNum(rptAt(b, "owe_amt"))) - std::abs(rptNum(rptAt(b, "prepaid_amt")))));
-        Json r = base(rptText(rptAt(b, "code")), rptText(rptAt(b, "create_at")), rptText(rptAt(b, "company_name")),
-                      rptInt(rptAt(b, "acct_id")));
+        const double paid = rptRound(std::max(0.0, total - std::abs(rptNum(jsonField(b, "owe_amt"))) - std::abs(rptNum(jsonField(b, "prepaid_amt")))));
+        Json r = base(rptText(jsonField(b, "code")), rptText(jsonField(b, "create_at")), rptText(jsonField(b, "company_name")),
+                      rptInt(jsonField(b, "acct_id")));
         const Json &pays = (*bill)["pay_records"];
         const double sign = ret ? -1.0 : 1.0;
         std::vector<std::pair<int64_t, double>> accounts;
         if (pays.is_array() && !pays.empty()) {
             for (const auto &p : pays)
-                if (rptInt(rptAt(p, "acct_id")) != 0) // the member's stored value moves no account
-                    accounts.emplace_back(rptInt(p["acct_id"]), sign * std::abs(rptNum(rptAt(p, "amt"))));
+                if (rptInt(jsonField(p, "acct_id")) != 0) // the member's stored value moves no account
+                    accounts.emplace_back(rptInt(p["acct_id"]), sign * std::abs(rptNum(jsonField(p, "amt"))));
         } else if (paid > 0) {
-            accounts.emplace_back(rptInt(rptAt(b, "acct_id")), sign * paid);
+            accounts.emplace_back(rptInt(jsonField(b, "acct_id")), sign * paid);
         }
         if (pays.is_array() && pays.size() > 1)
             r["multi_acct"] = true;
@@ -630,46 +622,46 @@ std::vector<DemoData::FundRow> DemoData::fundRows(const Json &body) const
         r["total_amt"] = total;
         r["project_name"] = ret ? "销售退款" : "销售";
         r["project_detail_name"] = ret ? "销售退款" : "销售";
-        r["sale_refund_amt"] = ret ? 0.0 : refundedOn(rptInt(rptAt(b, "id")));
-        r["bill_bases"] = Json::array({{{"bill_type", ret ? "SALE_RETURN" : "SALE"}, {"bill_id", rptInt(rptAt(b, "id"))}}});
+        r["sale_refund_amt"] = ret ? 0.0 : refundedOn(rptInt(jsonField(b, "id")));
+        r["bill_bases"] = Json::array({{{"bill_type", ret ? "SALE_RETURN" : "SALE"}, {"bill_id", rptInt(jsonField(b, "id"))}}});
         rows.push_back({r, ret ? 2 : 1, accounts});
     }
     // Purchases pay the supplier out of an account; a purchase return brings the money back.
     for (const Json *bill : liveIn(_purBills, start, end)) {
         const Json &b = (*bill)["base"];
-        const bool ret = rptText(rptAt(b, "type")) == "RETURN";
-        const double paid = rptRound(std::abs(rptNum(rptAt(b, "pay_amt"))));
-        const int64_t acct = rptInt(rptAt(b, "acct_id"));
-        Json r = base(rptText(rptAt(b, "code")), rptText(rptAt(b, "create_at")), rptText(rptAt(b, "company_name")), acct);
+        const bool ret = rptText(jsonField(b, "type")) == "RETURN";
+        const double paid = rptRound(std::abs(rptNum(jsonField(b, "pay_amt"))));
+        const int64_t acct = rptInt(jsonField(b, "acct_id"));
+        Json r = base(rptText(jsonField(b, "code")), rptText(jsonField(b, "create_at")), rptText(jsonField(b, "company_name")), acct);
         r["in_amt"] = ret ? paid : 0.0;
         r["out_amt"] = ret ? 0.0 : paid;
         r["net_amt"] = ret ? paid : -paid;
-        r["total_amt"] = std::abs(rptNum(rptAt(b, "total_amt")));
+        r["total_amt"] = std::abs(rptNum(jsonField(b, "total_amt")));
         r["project_name"] = ret ? "进货退货" : "进货";
         r["project_detail_name"] = r["project_name"];
-        r["bill_bases"] = Json::array({{{"bill_type", "PUR"}, {"bill_id", rptInt(rptAt(b, "id"))}}});
+        r["bill_bases"] = Json::array({{{"bill_type", "PUR"}, {"bill_id", rptInt(jsonField(b, "id"))}}});
         std::vector<std::pair<int64_t, double>> accounts;
         if (acct != 0 && paid > 0)
             accounts.emplace_back(acct, ret ? paid : -paid);
         rows.push_back({r, 5, accounts});
     }
     for (const auto &p : _prepaidRecords) {
-        const int64_t type = rptInt(rptAt(p, "type"));
+        const int64_t type = rptInt(jsonField(p, "type"));
         if (type != 1 && type != 7)
             continue; // stored value spent or given back on a bill moves no account
-        const std::string at = rptText(rptAt(p, "create_at"));
+        const std::string at = rptText(jsonField(p, "create_at"));
         const std::string date = at.substr(0, 10);
         if ((!start.empty() && date < start) || (!end.empty() && date > end))
             continue;
-        const double amt = std::abs(rptNum(rptAt(p, "recharge_amt")));
-        Json r = base(rptText(rptAt(p, "bill_code")), at, rptText(rptAt(p, "company_name")), rptInt(rptAt(p, "acct_id")));
+        const double amt = std::abs(rptNum(jsonField(p, "recharge_amt")));
+        Json r = base(rptText(jsonField(p, "bill_code")), at, rptText(jsonField(p, "company_name")), rptInt(jsonField(p, "acct_id")));
         r["in_amt"] = type == 1 ? amt : 0.0;
         r["out_amt"] = type == 7 ? amt : 0.0;
         r["net_amt"] = type == 1 ? amt : -amt;
         r["total_amt"] = amt;
         r["project_name"] = type == 1 ? "充值" : "充值退款";
         r["project_detail_name"] = r["project_name"];
-        rows.push_back({r, type == 1 ? 3 : 4, {{rptInt(rptAt(p, "acct_id")), type == 1 ? amt : -amt}}});
+        rows.push_back({r, type == 1 ? 3 : 4, {{rptInt(jsonField(p, "acct_id")), type == 1 ? amt : -amt}}});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const FundRow &a, const FundRow &b) {
         return rptText(a.row["create_at"]) > rptText(b.row["create_at"]);
@@ -679,9 +671,9 @@ std::vector<DemoData::FundRow> DemoData::fundRows(const Json &body) const
 
 Json DemoData::fundFlowRows(const Json &body) const
 {
-    const Json &types = rptAt(body, "trade_types");
+    const Json &types = jsonField(body, "trade_types");
     const int64_t tradeType = types.is_array() && !types.empty() ? rptInt(types[0]) : 0;
-    const Json &accts = rptAt(body, "acct_ids");
+    const Json &accts = jsonField(body, "acct_ids");
     Json out = Json::array();
     for (const FundRow &r : fundRows(body)) {
         if (tradeType != 0 && r.tradeType != tradeType)
@@ -712,7 +704,7 @@ Json DemoData::reportFundOverview(const Json &body)
 {
     seedStockBills();
     double sale = 0, recharge = 0, refund = 0, pur = 0, purReturn = 0;
-    for (const auto &r : fundFlowRows(Json{{"start_date", rptAt(body, "start_date")}, {"end_date", rptAt(body, "end_date")}})) {
+    for (const auto &r : fundFlowRows(Json{{"start_date", jsonField(body, "start_date")}, {"end_date", jsonField(body, "end_date")}})) {
         const std::string kind = rptText(r["project_name"]);
         if (kind == "销售")
             sale += rptNum(r["in_amt"]);
@@ -741,7 +733,7 @@ Json DemoData::reportFundAccounts(const Json &body)
     seedStockBills();
     std::map<int64_t, std::pair<double, double>> byAcct;
     std::vector<int64_t> order;
-    for (const FundRow &r : fundRows(Json{{"start_date", rptAt(body, "start_date")}, {"end_date", rptAt(body, "end_date")}}))
+    for (const FundRow &r : fundRows(Json{{"start_date", jsonField(body, "start_date")}, {"end_date", jsonField(body, "end_date")}}))
         for (const auto &[id, amt] : r.accounts) {
             if (!byAcct.count(id))
                 order.push_back(id);

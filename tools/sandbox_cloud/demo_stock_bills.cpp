@@ -2,6 +2,7 @@
 // demo shop: kept in memory like the sales, with paging, search, sums, modification and voiding,
 // and moving the goods' stock as the cloud does.
 #include "demo_data.h"
+#include "json_read.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,50 +13,6 @@
 namespace sandbox {
 
 namespace {
-
-const Json &stockBillNull()
-{
-    static const Json n;
-    return n;
-}
-
-const Json &stockBillAt(const Json &obj, const char *key)
-{
-    if (!obj.is_object())
-        return stockBillNull();
-    auto it = obj.find(key);
-    return it == obj.end() ? stockBillNull() : *it;
-}
-
-double stockBillNum(const Json &v)
-{
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_boolean())
-        return v.get<bool>() ? 1 : 0;
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        char *end = nullptr;
-        const double d = std::strtod(s.c_str(), &end);
-        return end != s.c_str() ? d : 0.0;
-    }
-    return 0.0;
-}
-
-// An integer text is read as an integer, never through a double: ids run past 2^53.
-int64_t stockBillInt(const Json &v)
-{
-    if (v.is_number_integer())
-        return v.get<int64_t>();
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        int64_t whole = 0;
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), whole);
-        if (ec == std::errc() && (end == s.data() + s.size() || *end == '.'))
-            return whole;
-    }
-    return int64_t(stockBillNum(v));
-}
 
 std::string stockBillText(const Json &v)
 {
@@ -107,11 +64,11 @@ Json stockBillFail(const std::string &code, const std::string &msg)
 Json stockBillPage(const std::vector<Json> &rows, const Json &body)
 {
     const int64_t total = int64_t(rows.size());
-    int64_t size = stockBillInt(stockBillAt(body, "page_size"));
+    int64_t size = jsonInteger(jsonField(body, "page_size"));
     if (size <= 0)
         size = total;
     size = std::min<int64_t>(size, 1000);
-    const int64_t pageNum = std::max<int64_t>(1, stockBillInt(stockBillAt(body, "page_num")));
+    const int64_t pageNum = std::max<int64_t>(1, jsonInteger(jsonField(body, "page_num")));
     Json list = Json::array();
     for (int64_t i = (pageNum - 1) * size; i < total && i < pageNum * size; ++i)
         list.push_back(rows[size_t(i)]);
@@ -131,7 +88,7 @@ std::string stockBillCode(const char *prefix, const std::string &date, int64_t i
 
 std::string stockBillDate(const Json &base)
 {
-    std::string date = stockBillText(stockBillAt(base, "bill_date")).substr(0, 10);
+    std::string date = stockBillText(jsonField(base, "bill_date")).substr(0, 10);
     if (date.size() != 10 || date[4] != '-' || date[7] != '-')
         date = stockBillNow().substr(0, 10);
     return date;
@@ -145,17 +102,17 @@ void DemoData::moveStockOf(const Json &items, double sign)
 {
     for (const auto &it : items)
         for (auto &g : _goods)
-            if (g.id == stockBillInt(stockBillAt(it, "product_id"))) {
-                const size_t ui = size_t(std::max<int64_t>(0, stockBillInt(stockBillAt(it, "unit_index"))));
+            if (g.id == jsonInteger(jsonField(it, "product_id"))) {
+                const size_t ui = size_t(std::max<int64_t>(0, jsonInteger(jsonField(it, "unit_index"))));
                 const double factor = ui < g.units.size() ? g.units[ui].ratio : 1.0;
-                g.stock = stockBillRound(g.stock + sign * stockBillNum(stockBillAt(it, "qty")) * factor, 6);
+                g.stock = stockBillRound(g.stock + sign * jsonNumber(jsonField(it, "qty")) * factor, 6);
             }
 }
 
 Json *DemoData::purById(int64_t id)
 {
     for (auto &b : _purBills)
-        if (stockBillInt(stockBillAt(b["base"], "id")) == id)
+        if (jsonInteger(jsonField(b["base"], "id")) == id)
             return &b;
     return nullptr;
 }
@@ -169,30 +126,30 @@ Json DemoData::normalisePur(Json bill, int64_t id, const std::string &code, cons
     const std::string date = stockBillDate(base);
     base["id"] = id;
     base["code"] = code;
-    if (stockBillText(stockBillAt(base, "type")).empty())
+    if (stockBillText(jsonField(base, "type")).empty())
         base["type"] = "PUR";
     base["status"] = "NORMAL";
     base["bill_date"] = date;
     base["create_at"] = createAt;
     base["invalid_at"] = "";
-    base["shop_name"] = stockBillText(stockBillAt(_merchant["shops"][0], "name"));
-    if (stockBillInt(stockBillAt(base, "house_id")) <= 0)
+    base["shop_name"] = stockBillText(jsonField(_merchant["shops"][0], "name"));
+    if (jsonInteger(jsonField(base, "house_id")) <= 0)
         base["house_id"] = 1;
-    base["house_name"] = stockBillText(stockBillAt(_merchant["houses"][0], "name"));
-    const std::string operatorName = stockBillText(stockBillAt(_merchant["corporation_login"], "operator_name"));
-    if (stockBillText(stockBillAt(base, "operator_name")).empty())
+    base["house_name"] = stockBillText(jsonField(_merchant["houses"][0], "name"));
+    const std::string operatorName = stockBillText(jsonField(_merchant["corporation_login"], "operator_name"));
+    if (stockBillText(jsonField(base, "operator_name")).empty())
         base["operator_name"] = operatorName;
-    base["maker_id"] = stockBillInt(stockBillAt(_merchant["user"], "uid"));
+    base["maker_id"] = jsonInteger(jsonField(_merchant["user"], "uid"));
     base["maker_name"] = operatorName;
-    const int64_t supplierId = stockBillInt(stockBillAt(base, "company_id"));
-    if (stockBillText(stockBillAt(base, "company_name")).empty())
+    const int64_t supplierId = jsonInteger(jsonField(base, "company_id"));
+    if (stockBillText(jsonField(base, "company_name")).empty())
         for (const auto &s : _suppliers)
-            if (stockBillInt(stockBillAt(s, "id")) == supplierId)
-                base["company_name"] = stockBillText(stockBillAt(s, "name"));
-    base["acct_name"] = stockBillInt(stockBillAt(base, "acct_id")) == 0 ? std::string() : accountName(stockBillInt(stockBillAt(base, "acct_id")));
+            if (jsonInteger(jsonField(s, "id")) == supplierId)
+                base["company_name"] = stockBillText(jsonField(s, "name"));
+    base["acct_name"] = jsonInteger(jsonField(base, "acct_id")) == 0 ? std::string() : accountName(jsonInteger(jsonField(base, "acct_id")));
     for (const char *k : {"bill_amt", "disc", "disc_amt", "express_amt", "total_amt", "small_change_amt", "bill_pay_amt",
                           "deduction_amt", "preferential_amt", "deposit_amt", "surplus_deposit_amt"})
-        base[k] = stockBillNum(stockBillAt(base, k));
+        base[k] = jsonNumber(jsonField(base, k));
     if (base["disc"].get<double>() <= 0)
         base["disc"] = 100.0;
     base["fund_pay_amt"] = 0.0;
@@ -200,7 +157,7 @@ Json DemoData::normalisePur(Json bill, int64_t id, const std::string &code, cons
     base["owe_amt"] = stockBillRound(base["total_amt"].get<double>() - base["pay_amt"].get<double>(), 2);
     base["link_fund"] = false;
     for (const char *k : {"price_float_num", "qty_float_num"})
-        if (stockBillInt(stockBillAt(base, k)) <= 0)
+        if (jsonInteger(jsonField(base, k)) <= 0)
             base[k] = 2;
     if (!bill["items"].is_array())
         bill["items"] = Json::array();
@@ -209,16 +166,16 @@ Json DemoData::normalisePur(Json bill, int64_t id, const std::string &code, cons
         it["id"] = ++lineId;
         it["sale_id"] = id;
         for (const char *k : {"qty", "amt", "prc", "oprc", "pur_prc"})
-            it[k] = stockBillNum(stockBillAt(it, k));
-        if (stockBillNum(stockBillAt(it, "disc")) == 0)
+            it[k] = jsonNumber(jsonField(it, k));
+        if (jsonNumber(jsonField(it, "disc")) == 0)
             it["disc"] = 100.0;
-        if (const Goods *g = goodsById(stockBillInt(stockBillAt(it, "product_id")))) {
-            if (stockBillText(stockBillAt(it, "product_name")).empty())
+        if (const Goods *g = goodsById(jsonInteger(jsonField(it, "product_id")))) {
+            if (stockBillText(jsonField(it, "product_name")).empty())
                 it["product_name"] = g->name;
-            const size_t ui = size_t(std::max<int64_t>(0, stockBillInt(stockBillAt(it, "unit_index"))));
-            if (stockBillText(stockBillAt(it, "unit_name")).empty() && ui < g->units.size())
+            const size_t ui = size_t(std::max<int64_t>(0, jsonInteger(jsonField(it, "unit_index"))));
+            if (stockBillText(jsonField(it, "unit_name")).empty() && ui < g->units.size())
                 it["unit_name"] = g->units[ui].name;
-            if (stockBillText(stockBillAt(it, "bar_code")).empty() && ui < g->units.size())
+            if (stockBillText(jsonField(it, "bar_code")).empty() && ui < g->units.size())
                 it["bar_code"] = g->units[ui].barCode;
         }
     }
@@ -270,7 +227,7 @@ void DemoData::seedStockBills()
                              {"amt", amt}, {"house_id", 1}, {"disc", 100.0}});
         }
         bill = stockBillRound(bill, 2);
-        Json base{{"type", "PUR"}, {"shop_id", 1}, {"house_id", 1}, {"company_id", stockBillInt(stockBillAt(_suppliers[s.supplier], "id"))},
+        Json base{{"type", "PUR"}, {"shop_id", 1}, {"house_id", 1}, {"company_id", jsonInteger(jsonField(_suppliers[s.supplier], "id"))},
                   {"acct_id", 501}, {"operator_id", 10001}, {"bill_date", date}, {"remark", s.remark}, {"bill_amt", bill},
                   {"disc", 100.0}, {"disc_amt", bill}, {"total_amt", bill}, {"bill_pay_amt", bill}, {"preferential_amt", 0.0}};
         _purBills.push_back(normalisePur(Json{{"base", base}, {"items", items}}, id, stockBillCode("JH", date, id), date + " 09:30:00"));
@@ -289,14 +246,14 @@ void DemoData::seedStockBills()
 Json DemoData::purSave(const Json &body, const std::string &type)
 {
     seedStockBills();
-    if (!stockBillAt(body, "items").is_array() || body["items"].empty())
+    if (!jsonField(body, "items").is_array() || body["items"].empty())
         return stockBillFail("A0400", "单据商品不能为空");
-    if (stockBillInt(stockBillAt(stockBillAt(body, "base"), "company_id")) <= 0)
+    if (jsonInteger(jsonField(jsonField(body, "base"), "company_id")) <= 0)
         return stockBillFail("A0400", "请选择供应商");
     Json in = body;
     in["base"]["type"] = type;
     const int64_t id = _nextPurId++;
-    const std::string date = stockBillDate(stockBillAt(body, "base"));
+    const std::string date = stockBillDate(jsonField(body, "base"));
     Json bill = normalisePur(std::move(in), id, stockBillCode(type == "RETURN" ? "JT" : "JH", date, id), stockBillNow());
     moveStockOf(bill["items"], 1.0);
     _purBills.push_back(bill);
@@ -309,13 +266,13 @@ Json DemoData::purReturn(const Json &body) { return purSave(body, "RETURN"); }
 Json DemoData::purUpdate(const Json &body)
 {
     seedStockBills();
-    const int64_t id = stockBillInt(stockBillAt(stockBillAt(body, "base"), "id"));
+    const int64_t id = jsonInteger(jsonField(jsonField(body, "base"), "id"));
     Json *old = purById(id);
     if (!old)
         return stockBillFail("A0404", "单据不存在");
-    if (stockBillText(stockBillAt((*old)["base"], "status")) == "INVALID")
+    if (stockBillText(jsonField((*old)["base"], "status")) == "INVALID")
         return stockBillFail("A0400", "单据已作废");
-    if (!stockBillAt(body, "items").is_array() || body["items"].empty())
+    if (!jsonField(body, "items").is_array() || body["items"].empty())
         return stockBillFail("A0400", "单据商品不能为空");
     const std::string code = stockBillText((*old)["base"]["code"]);
     const std::string createAt = stockBillText((*old)["base"]["create_at"]);
@@ -332,7 +289,7 @@ Json DemoData::purRow(const Json &bill) const
     for (const char *k : {"id", "shop_id", "shop_name", "status", "type", "bill_date", "code", "company_id", "company_name", "disc",
                           "total_amt", "pay_amt", "owe_amt", "acct_name", "remark", "operator_name", "print_times",
                           "deduction_amt", "operator_id", "currency_symbol"})
-        r[k] = stockBillAt(b, k).is_null() ? Json("") : b[k];
+        r[k] = jsonField(b, k).is_null() ? Json("") : b[k];
     r["sorder_code"] = "";
     r["sorder_id"] = 0;
     return r;
@@ -341,44 +298,44 @@ Json DemoData::purRow(const Json &bill) const
 Json DemoData::purList(const Json &body)
 {
     seedStockBills();
-    const std::string needle = stockBillLower(stockBillText(stockBillAt(body, "strcmp")));
-    const std::string start = stockBillText(stockBillAt(body, "start_date")).substr(0, 10);
-    const std::string end = stockBillText(stockBillAt(body, "end_date")).substr(0, 10);
-    const std::string status = stockBillText(stockBillAt(body, "status"));
-    const std::string itemType = stockBillText(stockBillAt(body, "item_type"));
-    const std::string productCode = stockBillText(stockBillAt(body, "product_code"));
-    const int64_t companyId = stockBillInt(stockBillAt(body, "company_id"));
-    const bool ascending = stockBillAt(body, "desc").is_boolean() && !body["desc"].get<bool>();
+    const std::string needle = stockBillLower(stockBillText(jsonField(body, "strcmp")));
+    const std::string start = stockBillText(jsonField(body, "start_date")).substr(0, 10);
+    const std::string end = stockBillText(jsonField(body, "end_date")).substr(0, 10);
+    const std::string status = stockBillText(jsonField(body, "status"));
+    const std::string itemType = stockBillText(jsonField(body, "item_type"));
+    const std::string productCode = stockBillText(jsonField(body, "product_code"));
+    const int64_t companyId = jsonInteger(jsonField(body, "company_id"));
+    const bool ascending = jsonField(body, "desc").is_boolean() && !body["desc"].get<bool>();
     std::vector<const Json *> hits;
     for (const auto &bill : _purBills) {
         const Json &b = bill["base"];
-        const std::string date = stockBillText(stockBillAt(b, "bill_date")).substr(0, 10);
+        const std::string date = stockBillText(jsonField(b, "bill_date")).substr(0, 10);
         if ((!start.empty() && date < start) || (!end.empty() && date > end))
             continue;
-        if (status != "ALL" && stockBillText(stockBillAt(b, "status")) == "INVALID")
+        if (status != "ALL" && stockBillText(jsonField(b, "status")) == "INVALID")
             continue;
-        if (companyId > 0 && stockBillInt(stockBillAt(b, "company_id")) != companyId)
+        if (companyId > 0 && jsonInteger(jsonField(b, "company_id")) != companyId)
             continue;
         bool hasPur = false, hasReturn = false, codeHit = productCode.empty(), textHit = false;
         for (const auto &it : bill["items"]) {
-            (stockBillNum(stockBillAt(it, "qty")) < 0 ? hasReturn : hasPur) = true;
-            codeHit = codeHit || stockBillText(stockBillAt(it, "bar_code")) == productCode ||
-                      stockBillText(stockBillAt(it, "spec_code")) == productCode;
-            textHit = textHit || stockBillMatches(stockBillText(stockBillAt(it, "product_name")), needle);
+            (jsonNumber(jsonField(it, "qty")) < 0 ? hasReturn : hasPur) = true;
+            codeHit = codeHit || stockBillText(jsonField(it, "bar_code")) == productCode ||
+                      stockBillText(jsonField(it, "spec_code")) == productCode;
+            textHit = textHit || stockBillMatches(stockBillText(jsonField(it, "product_name")), needle);
         }
         if ((itemType == "PUR" && !hasPur) || (itemType == "RETURN" && !hasReturn) || !codeHit)
             continue;
-        textHit = textHit || stockBillMatches(stockBillText(stockBillAt(b, "code")), needle) ||
-                  stockBillMatches(stockBillText(stockBillAt(b, "company_name")), needle) ||
-                  stockBillMatches(stockBillText(stockBillAt(b, "remark")), needle);
+        textHit = textHit || stockBillMatches(stockBillText(jsonField(b, "code")), needle) ||
+                  stockBillMatches(stockBillText(jsonField(b, "company_name")), needle) ||
+                  stockBillMatches(stockBillText(jsonField(b, "remark")), needle);
         if (textHit)
             hits.push_back(&bill);
     }
-    const bool byAmount = stockBillText(stockBillAt(body, "order_by")) == "PAY_AMT";
+    const bool byAmount = stockBillText(jsonField(body, "order_by")) == "PAY_AMT";
     std::stable_sort(hits.begin(), hits.end(), [&](const Json *a, const Json *b) {
         const Json &x = (*a)["base"], &y = (*b)["base"];
         if (byAmount)
-            return ascending ? stockBillNum(x["pay_amt"]) < stockBillNum(y["pay_amt"]) : stockBillNum(x["pay_amt"]) > stockBillNum(y["pay_amt"]);
+            return ascending ? jsonNumber(x["pay_amt"]) < jsonNumber(y["pay_amt"]) : jsonNumber(x["pay_amt"]) > jsonNumber(y["pay_amt"]);
         const std::string kx = stockBillText(x["bill_date"]) + stockBillText(x["create_at"]);
         const std::string ky = stockBillText(y["bill_date"]) + stockBillText(y["create_at"]);
         return ascending ? kx < ky : kx > ky;
@@ -388,9 +345,9 @@ Json DemoData::purList(const Json &body)
     for (const Json *bill : hits) {
         const Json &b = (*bill)["base"];
         rows.push_back(purRow(*bill));
-        total += stockBillNum(b["total_amt"]);
-        pay += stockBillNum(b["pay_amt"]);
-        owe += stockBillNum(b["owe_amt"]);
+        total += jsonNumber(b["total_amt"]);
+        pay += jsonNumber(b["pay_amt"]);
+        owe += jsonNumber(b["owe_amt"]);
     }
     Json out = stockBillPage(rows, body);
     out["sum_total_amt"] = stockBillRound(total, 2);
@@ -402,20 +359,20 @@ Json DemoData::purList(const Json &body)
 Json DemoData::purDetail(const Json &body)
 {
     seedStockBills();
-    const Json *bill = purById(stockBillInt(stockBillAt(body, "id")));
+    const Json *bill = purById(jsonInteger(jsonField(body, "id")));
     return bill ? SandboxCloud::ok(*bill) : stockBillFail("A0404", "单据不存在");
 }
 
 Json DemoData::purInvalid(const Json &body)
 {
     seedStockBills();
-    Json *bill = purById(stockBillInt(stockBillAt(body, "id")));
+    Json *bill = purById(jsonInteger(jsonField(body, "id")));
     if (!bill)
         return stockBillFail("A0404", "单据不存在");
     Json &b = (*bill)["base"];
-    if (stockBillText(stockBillAt(b, "status")) == "INVALID")
+    if (stockBillText(jsonField(b, "status")) == "INVALID")
         return stockBillFail("A0400", "单据已作废");
-    if (stockBillAt(b, "link_fund").is_boolean() && b["link_fund"].get<bool>())
+    if (jsonField(b, "link_fund").is_boolean() && b["link_fund"].get<bool>())
         return stockBillFail("A0400", "该单据已关联收款单暂不支持作废");
     b["status"] = "INVALID";
     b["invalid_at"] = stockBillNow();
@@ -458,7 +415,7 @@ double DemoData::goodsStock(int64_t goodsId)
 Json *DemoData::pddById(int64_t id)
 {
     for (auto &b : _pddBills)
-        if (stockBillInt(stockBillAt(b["base"], "id")) == id)
+        if (jsonInteger(jsonField(b["base"], "id")) == id)
             return &b;
     return nullptr;
 }
@@ -476,13 +433,13 @@ Json DemoData::normalisePdd(Json bill, int64_t id, const std::string &createAt)
     base["invalid_at"] = "";
     base["status"] = "NORMAL";
     base["house_id"] = 1;
-    base["house_name"] = stockBillText(stockBillAt(_merchant["houses"][0], "name"));
-    const std::string operatorName = stockBillText(stockBillAt(_merchant["corporation_login"], "operator_name"));
-    if (stockBillText(stockBillAt(base, "operator_name")).empty())
+    base["house_name"] = stockBillText(jsonField(_merchant["houses"][0], "name"));
+    const std::string operatorName = stockBillText(jsonField(_merchant["corporation_login"], "operator_name"));
+    if (stockBillText(jsonField(base, "operator_name")).empty())
         base["operator_name"] = operatorName;
-    base["maker_id"] = stockBillInt(stockBillAt(_merchant["user"], "uid"));
+    base["maker_id"] = jsonInteger(jsonField(_merchant["user"], "uid"));
     base["maker_name"] = operatorName;
-    if (stockBillInt(stockBillAt(base, "qty_float_num")) <= 0)
+    if (jsonInteger(jsonField(base, "qty_float_num")) <= 0)
         base["qty_float_num"] = 2;
     double actual = 0, current = 0, diff = 0;
     if (!bill["items"].is_array())
@@ -490,7 +447,7 @@ Json DemoData::normalisePdd(Json bill, int64_t id, const std::string &createAt)
     int64_t lineId = id * 100;
     for (auto &it : bill["items"]) {
         for (const char *k : {"actual_qty", "current_qty", "diff_qty"})
-            it[k] = stockBillNum(stockBillAt(it, k));
+            it[k] = jsonNumber(jsonField(it, k));
         it["line_id"] = ++lineId;
         actual += it["actual_qty"].get<double>();
         current += it["current_qty"].get<double>();
@@ -506,17 +463,17 @@ void DemoData::moveStockByDiff(const Json &items, double sign)
 {
     for (const auto &it : items)
         for (auto &g : _goods)
-            if (g.id == stockBillInt(stockBillAt(it, "product_id"))) {
-                const size_t ui = size_t(std::max<int64_t>(0, stockBillInt(stockBillAt(it, "unit_index"))));
+            if (g.id == jsonInteger(jsonField(it, "product_id"))) {
+                const size_t ui = size_t(std::max<int64_t>(0, jsonInteger(jsonField(it, "unit_index"))));
                 const double factor = ui < g.units.size() ? g.units[ui].ratio : 1.0;
-                g.stock = stockBillRound(g.stock + sign * stockBillNum(stockBillAt(it, "diff_qty")) * factor, 6);
+                g.stock = stockBillRound(g.stock + sign * jsonNumber(jsonField(it, "diff_qty")) * factor, 6);
             }
 }
 
 Json DemoData::pddCreate(const Json &body)
 {
     seedStockBills();
-    if (!stockBillAt(body, "items").is_array() || body["items"].empty())
+    if (!jsonField(body, "items").is_array() || body["items"].empty())
         return stockBillFail("A0400", "请选择商品");
     const int64_t id = _nextPddId++;
     Json bill = normalisePdd(body, id, stockBillNow());
@@ -528,28 +485,28 @@ Json DemoData::pddCreate(const Json &body)
 Json DemoData::pddList(const Json &body)
 {
     seedStockBills();
-    const std::string needle = stockBillLower(stockBillText(stockBillAt(body, "strcmp")));
-    const std::string start = stockBillText(stockBillAt(body, "start_date")).substr(0, 10);
-    const std::string end = stockBillText(stockBillAt(body, "end_date")).substr(0, 10);
-    const std::string status = stockBillText(stockBillAt(body, "status"));
-    const std::string productCode = stockBillText(stockBillAt(body, "product_code"));
+    const std::string needle = stockBillLower(stockBillText(jsonField(body, "strcmp")));
+    const std::string start = stockBillText(jsonField(body, "start_date")).substr(0, 10);
+    const std::string end = stockBillText(jsonField(body, "end_date")).substr(0, 10);
+    const std::string status = stockBillText(jsonField(body, "status"));
+    const std::string productCode = stockBillText(jsonField(body, "product_code"));
     std::vector<Json> rows;
     double diff = 0;
     for (auto it = _pddBills.rbegin(); it != _pddBills.rend(); ++it) {
         const Json &bill = *it;
         const Json &b = bill["base"];
-        const std::string date = stockBillText(stockBillAt(b, "bill_date")).substr(0, 10);
+        const std::string date = stockBillText(jsonField(b, "bill_date")).substr(0, 10);
         if ((!start.empty() && date < start) || (!end.empty() && date > end))
             continue;
-        if (status != "ALL" && stockBillText(stockBillAt(b, "status")) == "INVALID")
+        if (status != "ALL" && stockBillText(jsonField(b, "status")) == "INVALID")
             continue;
         bool codeHit = productCode.empty(), textHit = false;
         for (const auto &line : bill["items"]) {
-            codeHit = codeHit || stockBillText(stockBillAt(line, "bar_code")) == productCode;
-            textHit = textHit || stockBillMatches(stockBillText(stockBillAt(line, "product_name")), needle);
+            codeHit = codeHit || stockBillText(jsonField(line, "bar_code")) == productCode;
+            textHit = textHit || stockBillMatches(stockBillText(jsonField(line, "product_name")), needle);
         }
-        textHit = textHit || stockBillMatches(stockBillText(stockBillAt(b, "code")), needle) ||
-                  stockBillMatches(stockBillText(stockBillAt(b, "remark")), needle);
+        textHit = textHit || stockBillMatches(stockBillText(jsonField(b, "code")), needle) ||
+                  stockBillMatches(stockBillText(jsonField(b, "remark")), needle);
         if (!codeHit || !textHit)
             continue;
         Json r;
@@ -557,7 +514,7 @@ Json DemoData::pddList(const Json &body)
                               "qty_float_num"})
             r[k] = b[k];
         rows.push_back(r);
-        diff += stockBillNum(b["diff_qty"]);
+        diff += jsonNumber(b["diff_qty"]);
     }
     Json out = stockBillPage(rows, body);
     out["sum_diff_qty"] = stockBillRound(diff, 6);
@@ -567,18 +524,18 @@ Json DemoData::pddList(const Json &body)
 Json DemoData::pddDetail(const Json &body)
 {
     seedStockBills();
-    const Json *bill = pddById(stockBillInt(stockBillAt(body, "id")));
+    const Json *bill = pddById(jsonInteger(jsonField(body, "id")));
     return bill ? SandboxCloud::ok(*bill) : stockBillFail("A0404", "单据不存在");
 }
 
 Json DemoData::pddInvalid(const Json &body)
 {
     seedStockBills();
-    Json *bill = pddById(stockBillInt(stockBillAt(body, "id")));
+    Json *bill = pddById(jsonInteger(jsonField(body, "id")));
     if (!bill)
         return stockBillFail("A0404", "单据不存在");
     Json &b = (*bill)["base"];
-    if (stockBillText(stockBillAt(b, "status")) == "INVALID")
+    if (stockBillText(jsonField(b, "status")) == "INVALID")
         return stockBillFail("A0400", "单据已作废");
     b["status"] = "INVALID";
     b["invalid_at"] = stockBillNow();

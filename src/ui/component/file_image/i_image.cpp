@@ -23,6 +23,7 @@
 #include <QtConcurrent>
 #include "ui/view/base/svg_picture.h"
 #include <cmath>
+#include <limits>
 
 namespace {
 // From this many pixels on, a shipped picture is decoded ahead, on a worker (the sign-in picture's
@@ -198,9 +199,9 @@ struct PictureStore {
     }
     QCache<QString, QImage> images{48 * 1024}; // in KiB
     QHash<QString, QSize> sizes;
-    // Files being decoded on a worker, by the same key; taken by the first paint that needs one,
-    // else kept when the worker is done.
+    // Files decoded on a worker, by the same key, until the first read of the file takes them.
     QHash<QString, QFuture<QImage>> decoding;
+    QSet<QString> decodedAhead;
     int decodes = 0;
 
     QImage keep(const QString &key, QImage img)
@@ -211,6 +212,32 @@ struct PictureStore {
         return img;
     }
 };
+
+// A picture decoded only to be drawn scaled is not kept past this many bytes: what is kept of it is
+// its drawing at the size drawn (QPixmapCache), not every pixel of the file besides.
+constexpr qsizetype kKeptToDrawBytes = 1024 * 1024;
+
+// The file's pixels, kept for the next call unless they take more than keptBytes.
+QImage decodedFile(const QString &path, qsizetype keptBytes)
+{
+    PictureStore &store = PictureStore::instance();
+    const QString key = fileStamp(path);
+    if (const QImage *img = store.images.object(key))
+        return *img;
+    QImage img;
+    if (const auto ahead = store.decoding.constFind(key); ahead != store.decoding.constEnd()) {
+        img = ahead->result(); // a decode not yet begun runs here instead
+        store.decoding.erase(ahead);
+    } else {
+        img.load(path);
+    }
+    if (!img.isNull())
+        store.sizes.insert(key, img.size());
+    if (img.sizeInBytes() <= keptBytes)
+        return store.keep(key, img);
+    ++store.decodes;
+    return img;
+}
 
 QStringList hostFragments(const char *key, const QStringList &fallback)
 {
@@ -341,7 +368,7 @@ QImage IImageView::imageFor(const ImageSource &src, const std::optional<QColor> 
         QPainter p(&img);
         r.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
     } else {
-        const QImage raw = network ? DecodedPictures::bytes(_networkBytes) : DecodedPictures::file(file);
+        const QImage raw = network ? DecodedPictures::bytes(_networkBytes) : decodedFile(file, kKeptToDrawBytes);
         if (raw.isNull())
             return QImage();
         // An opaque picture is scaled as it was decoded: the premultiplied copy of its every pixel
@@ -401,45 +428,21 @@ void IImageView::paintEvent(QPaintEvent *)
     p.drawImage(at, img);
 }
 
-QImage DecodedPictures::file(const QString &path)
-{
-    PictureStore &store = PictureStore::instance();
-    const QString key = fileStamp(path);
-    if (const QImage *img = store.images.object(key))
-        return *img;
-    QImage img;
-    if (const auto ahead = store.decoding.constFind(key); ahead != store.decoding.constEnd()) {
-        img = ahead->result(); // a decode not yet begun runs here instead
-        store.decoding.erase(ahead);
-    } else {
-        img.load(path);
-    }
-    if (!img.isNull())
-        store.sizes.insert(key, img.size());
-    return store.keep(key, img);
-}
+QImage DecodedPictures::file(const QString &path) { return decodedFile(path, std::numeric_limits<qsizetype>::max()); }
 
 void DecodedPictures::decodeAhead(const QString &path)
 {
     PictureStore &store = PictureStore::instance();
     const QString key = fileStamp(path);
-    if (store.images.contains(key) || store.decoding.contains(key))
+    // Once a process: later controls paint from the drawing at their size, or read the file then.
+    if (store.images.contains(key) || store.decoding.contains(key) || store.decodedAhead.contains(key))
         return;
-    QFuture<QImage> decoded = QtConcurrent::run([path] {
+    store.decodedAhead.insert(key);
+    store.decoding.insert(key, QtConcurrent::run([path] {
         QImage img;
         img.load(path);
         return img;
-    });
-    store.decoding.insert(key, decoded);
-    // Not painted yet when it is done (a page made and closed at once): kept as a paint keeps it.
-    decoded.then(QCoreApplication::instance(), [key](const QImage &img) {
-        PictureStore &store = PictureStore::instance();
-        if (!store.decoding.remove(key) || store.images.contains(key))
-            return;
-        if (!img.isNull())
-            store.sizes.insert(key, img.size());
-        store.keep(key, img);
-    });
+    }));
 }
 
 QImage DecodedPictures::bytes(const QByteArray &body)

@@ -137,6 +137,39 @@ TEST(DecodedPictures, AnOpaquePictureIsDrawnAsItsPremultipliedCopy)
     }
 }
 
+// A large picture drawn smaller keeps only its drawing at the size drawn: painted again it reads
+// nothing, but its megabytes of decoded pixels are not kept besides (the sign-in picture would
+// stay in memory for the whole day after the sign-in).
+TEST(DecodedPictures, ALargePictureDrawnSmallerKeepsOnlyItsDrawing)
+{
+    QTemporaryDir dir;
+    const QDateTime stamp(QDate(2026, 3, 2), QTime(9, 0)); // a file's version, never compared with today
+    const QString path = dir.filePath("intro_large.png");
+    writePicture(path, Qt::red, QSize(700, 500), stamp); // 1.3 MiB of pixels
+    const ImageSource source{ImageSource::Kind::raster, path};
+    const int before = DecodedPictures::decodes();
+    {
+        IImageView view(source, {.fit = BoxFit::cover, .isSetAlignment = false, .size = QSizeF(350, 250)}, std::nullopt);
+        for (int paint = 0; paint < 2; ++paint)
+            EXPECT_EQ(centre(view), QColor(Qt::red));
+        EXPECT_EQ(DecodedPictures::decodes(), before + 1) << "painted again from its drawing";
+        IImageView again(source, {.fit = BoxFit::cover, .isSetAlignment = false, .size = QSizeF(350, 250)}, std::nullopt);
+        EXPECT_EQ(centre(again), QColor(Qt::red));
+        EXPECT_EQ(DecodedPictures::decodes(), before + 1) << "another control at the same size shares the drawing";
+    }
+    // The pixels were not kept: whoever wants them reads the file again.
+    EXPECT_EQ(DecodedPictures::file(path).size(), QSize(700, 500));
+    EXPECT_EQ(DecodedPictures::decodes(), before + 2);
+    // A small picture's pixels stay, for every size it is drawn at.
+    const QString small = dir.filePath("icon.png");
+    writePicture(small, Qt::blue, QSize(64, 64), stamp);
+    IImageView icon(ImageSource{ImageSource::Kind::raster, small},
+                    {.fit = BoxFit::cover, .isSetAlignment = false, .size = QSizeF(32, 32)}, std::nullopt);
+    EXPECT_EQ(centre(icon), QColor(Qt::blue));
+    EXPECT_EQ(DecodedPictures::file(small).size(), QSize(64, 64));
+    EXPECT_EQ(DecodedPictures::decodes(), before + 3);
+}
+
 } // namespace
 
 namespace {
@@ -159,16 +192,16 @@ TEST(DecodedPictures, ALargePictureDecodedAheadIsTheFilesPixelsDecodedOnce)
         IImageView view(source, {.fit = BoxFit::fill, .isSetAlignment = false, .size = QSizeF(400, 300)}, std::nullopt);
         EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), QImage(path).convertToFormat(QImage::Format_RGB32));
     }
-    // The worker's end reaches the UI thread after the paint took its pixels: it keeps nothing twice.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(DecodedPictures::decodes(), before + 1);
 
-    // Closed before any paint: the pixels are kept once the worker is done, and not read again.
+    // Closed before any paint: the worker's pixels wait for the next read of the file, which does
+    // not read it again.
     const QString other = dir.filePath("closed.png");
     ASSERT_TRUE(img.mirrored().save(other, "PNG"));
     delete new IImageView(ImageSource{ImageSource::Kind::raster, other}, {.fit = BoxFit::fill}, std::nullopt);
-    ASSERT_TRUE(testkit::waitUntil([&] { return DecodedPictures::decodes() == before + 2; }));
+    QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(DecodedPictures::file(other), QImage(other));
     EXPECT_EQ(DecodedPictures::decodes(), before + 2);
 }

@@ -53,8 +53,7 @@ ICheckCell *HDCashierSettingView::ruleRow(const QString &title, bool checked, bo
 HDCashierSettingView::HDCashierSettingView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDCashierSettingView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDCashierSettingView { background: white; border-radius: 6px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 6);
     _logic = DI::put<CashierSettingLogic>();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "ui/component/cell/i_check_cell.h"
 #include "ui/component/cell/i_selective_cell.h"
 #include "ui/component/dialog/i_common_alert_view.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/i_common_text_view.h"
 #include "ui/pages/setting/func_setting/general_setting_logic.h"
 #include "ui/pages/shared/auth_checks.h"
@@ -16,8 +17,7 @@
 HDGeneralSettingView::HDGeneralSettingView(QWidget *parent) : BaseStateless<GeneralSettingLogic>(QString(), parent)
 {
     setObjectName(QStringLiteral("HDGeneralSettingView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDGeneralSettingView { background: white; border-radius: 6px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 6);
     _logic = DI::put<GeneralSettingLogic>();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

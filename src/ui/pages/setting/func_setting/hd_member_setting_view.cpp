@@ -56,8 +56,7 @@ INumberTextField *memberField(const QString &text, bool amount, bool warn, bool 
 HDMemberSettingView::HDMemberSettingView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HDMemberSettingView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#HDMemberSettingView { background: white; border-radius: 6px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 6);
     _logic = DI::put<MemberSettingLogic>();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

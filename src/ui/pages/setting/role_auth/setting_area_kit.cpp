@@ -3,6 +3,7 @@
 #include "common/style/i_colors.h"
 #include "ui/component/button/i_custom_button.h"
 #include "ui/component/file_image/i_image.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -17,8 +18,8 @@ QWidget *panel(const QString &objectName, QWidget *parent)
 {
     auto *w = new QWidget(parent);
     w->setObjectName(objectName);
-    w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(objectName));
+    // Painted, not a sheet: a sheet puts the whole area under the style-sheet style.
+    IWidgetUtil::fillBackground(w, Qt::white, 8);
     return w;
 }
 

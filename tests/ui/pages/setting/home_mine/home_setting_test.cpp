@@ -32,6 +32,7 @@
 #include <memory>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -223,6 +224,38 @@ TEST_F(HomeSetting, HubPageShowsEveryPaneAndSwitches)
     EXPECT_EQ(page->tabBar()->titles(), (QStringList{"通用设置", "关于", "屏幕数据"}));
     EXPECT_EQ(page->pane(MenuMark::setCashier), nullptr);
     EXPECT_NE(page->pane(MenuMark::setGeneral), nullptr);
+}
+
+// The areas' white and grey panels are painted, not style sheets: a sheet on a panel puts it and
+// every control inside it under the style-sheet style, which keeps rules and caches for each of
+// them (about 7 KiB a control, hundreds of controls in the hub, all made when it opens).
+TEST_F(HomeSetting, TheAreasPanelsKeepTheirControlsOutOfTheStyleSheetStyle)
+{
+    auto *page = new HDHomeSettingPage({staffScreenPorts(), onlineAcctScreenPorts(), {}}, window.get());
+    page->setGeometry(0, 0, kWindow.width(), kWindow.height());
+    page->show();
+    settle(100);
+    for (int i = 0; i < page->tabBar()->titles().size(); ++i) {
+        click(page->tabBar()->tabColumn(), page->tabBar()->tabRect(i).center().toPoint());
+        settle(60);
+    }
+    const auto bySheet = [](const QWidget *w) { return w->style()->inherits("QStyleSheetStyle"); };
+    for (const MenuMark mark : {MenuMark::setPrint, MenuMark::setCashier, MenuMark::setMember, MenuMark::setGeneral}) {
+        QWidget *view = page->pane(mark);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(bySheet(view)) << view->objectName().toStdString();
+        EXPECT_TRUE(IWidgetUtil::hasBackgroundFill(view)) << view->objectName().toStdString();
+    }
+    for (const char *name : {"corpInfoPanel", "staffPanel", "roleAuthPanel", "ticketPreviewPanel", "ticketPaper"}) {
+        auto *panel = page->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_FALSE(bySheet(panel)) << name;
+        EXPECT_TRUE(IWidgetUtil::hasBackgroundFill(panel)) << name;
+    }
+    // What is left under it: the few controls that take a sheet of their own.
+    const QList<QWidget *> all = page->findChildren<QWidget *>();
+    const auto styled = std::count_if(all.begin(), all.end(), bySheet);
+    EXPECT_LT(styled * 4, all.size()) << styled << " of " << all.size() << " controls under the style-sheet style";
 }
 
 // The controller makes one view per entry in menu order; the page logs each build and takes new

@@ -2,6 +2,7 @@
 
 #include "common/style/i_colors.h"
 #include "ui/component/cell/i_check_cell.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/component/text/i_common_text_view.h"
 
 #include <QGridLayout>
@@ -20,8 +21,7 @@ QWidget *hdPrintPreviewPanel(QWidget *page, const QString &name)
 {
     auto *panel = new QWidget(page);
     panel->setObjectName(name);
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 8px; }").arg(name, IColors::c_background().name()));
+    IWidgetUtil::fillBackground(panel, IColors::c_background(), 8);
     return panel;
 }
 

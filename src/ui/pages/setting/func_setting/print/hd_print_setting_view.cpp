@@ -6,6 +6,7 @@
 #include "ui/base/di.h"
 #include "ui/component/bar/i_tab_bar_view.h"
 #include "ui/component/cell/i_arrow_choose_cell.h"
+#include "ui/component/i_widgets/i_widget_util.h"
 #include "ui/pages/func_module/print/bind/hd_printer_bind_view.h"
 #include "ui/pages/func_module/print/preview/print_pre_view_view.h"
 #include "ui/pages/func_module/print/setting/label_setting_logic.h"
@@ -21,8 +22,7 @@ HDPrintSettingView::HDPrintSettingView(PrintType type, QWidget *parent)
     : QWidget(parent), _titles(tabTitles(type)), _tabs(new ITabController(int(_titles.size()), 0, this))
 {
     setObjectName(QStringLiteral("HDPrintSettingView"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("HDPrintSettingView { background: white; border-radius: 8px; }"));
+    IWidgetUtil::fillBackground(this, Qt::white, 8);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

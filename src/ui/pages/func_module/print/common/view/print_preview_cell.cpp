@@ -158,10 +158,11 @@ SmallTicketPreviewView::SmallTicketPreviewView(std::optional<int> paperWidth, QW
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidgetResizable(true);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The panel behind shows round the paper: neither the viewport nor the holder fills. No sheet
+    // for it: one puts the whole preview under the style-sheet style.
+    _scroll->viewport()->setAutoFillBackground(false);
     auto *holder = new QWidget;
     holder->setObjectName(QStringLiteral("ticketPreviewHolder"));
-    holder->setStyleSheet(QStringLiteral("#ticketPreviewHolder { background: transparent; }"));
     auto *holderLay = new QHBoxLayout(holder);
     holderLay->setContentsMargins(0, 0, 0, 0);
     _paper = new QWidget(holder);
@@ -172,6 +173,7 @@ SmallTicketPreviewView::SmallTicketPreviewView(std::optional<int> paperWidth, QW
     _rows->setSpacing(0);
     holderLay->addWidget(_paper, 0, Qt::AlignTop | Qt::AlignHCenter);
     _scroll->setWidget(holder);
+    holder->setAutoFillBackground(false); // set by setWidget
     outer->addWidget(_scroll);
     setPaperWidth(_width);
 
