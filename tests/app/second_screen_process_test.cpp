@@ -291,10 +291,23 @@ TEST_F(SecondScreenProcess, EveryShownFieldChangeReachesTheWindow)
     };
     const Step steps[] = {
         {"the whole cart", [] {}},
-        {"a line's price", [&] { sale.items[4].prc = 8.8; sale.items[4].amt = 17.6; }},
-        {"a line's quantity", [&] { sale.items[29].qty = 3; sale.items[29].amt = 29.7; }},
+        {"a line's price",
+         [&] {
+             sale.items[4].prc = 8.8;
+             sale.items[4].amt = 17.6;
+         }},
+        {"a line's quantity",
+         [&] {
+             sale.items[29].qty = 3;
+             sale.items[29].amt = 29.7;
+         }},
         {"a line's name", [&] { sale.items[12].product_name = QStringLiteral("有机菠菜"); }},
-        {"a line's discount", [&] { sale.items[0].disc = 0.5; sale.items[0].prc = 4.95; sale.items[0].amt = 9.9; }},
+        {"a line's discount",
+         [&] {
+             sale.items[0].disc = 0.5;
+             sale.items[0].prc = 4.95;
+             sale.items[0].amt = 9.9;
+         }},
         {"the member, with member prices on every line",
          [&] {
              sale.base.company_id = 88;
@@ -304,10 +317,22 @@ TEST_F(SecondScreenProcess, EveryShownFieldChangeReachesTheWindow)
                  line.amt = 18;
              }
          }},
-        {"the totals", [&] { sale.base.total_amt = 540; sale.base.express_amt = 5; }},
-        {"the discount and the hints", [&] { freeAmt = 4; tips = {QStringLiteral("已享/满100减10")}; }},
+        {"the totals",
+         [&] {
+             sale.base.total_amt = 540;
+             sale.base.express_amt = 5;
+         }},
+        {"the discount and the hints",
+         [&] {
+             freeAmt = 4;
+             tips = {QStringLiteral("已享/满100减10")};
+         }},
         {"the pay state", [&] { SendDataController::updateCashierCollectViewData(600, 60); }},
-        {"lines taken off", [&] { sale.items.removeAt(3); sale.items.removeLast(); }},
+        {"lines taken off",
+         [&] {
+             sale.items.removeAt(3);
+             sale.items.removeLast();
+         }},
         {"a line added", [&] { sale.items << processSale().items.first(); }},
     };
     for (const Step &step : steps) {
@@ -317,7 +342,8 @@ TEST_F(SecondScreenProcess, EveryShownFieldChangeReachesTheWindow)
         helper.sendDataToSecondScreen(SecondScreenType::cashier);
         const QStringList expected = builtFromTheRecord();
         EXPECT_TRUE(testkit::waitUntil([&] { return shownTexts() == expected; }, 5000))
-            << shownTexts().join(" | ").toStdString() << "\n" << expected.join(" | ").toStdString();
+            << shownTexts().join(" | ").toStdString() << "\n"
+            << expected.join(" | ").toStdString();
     }
 }
 

@@ -19,8 +19,8 @@
 //     Json Shop::toJson(WhatJson what) const { return shopFields().write(*this, what); }
 //
 // Reading never applies the constructor defaults to a row: every row is read from its key,
-// and a missing key is read as null, so it gives 0, 0.0, "" or false exactly as `Check` does. A record that needs a default after reading (a product
-// type of 0 becoming 1, say) fixes that in its own fromJson after `read`.
+// and a missing key is read as null, so it gives 0, 0.0, "" or false exactly as `Check` does. A record that needs a default after
+// reading (a product type of 0 becoming 1, say) fixes that in its own fromJson after `read`.
 //
 // The member's C++ type picks the coercion (see FieldCodec below):
 //   QString          Check::checkStringValue          written as a text
@@ -223,8 +223,8 @@ inline bool sameJson(const Json &a, const Json &b)
         return false;
     switch (a.type()) {
     case Json::value_t::number_float:
-        return std::bit_cast<uint64_t>(*a.get_ptr<const Json::number_float_t *>())
-               == std::bit_cast<uint64_t>(*b.get_ptr<const Json::number_float_t *>());
+        return std::bit_cast<uint64_t>(*a.get_ptr<const Json::number_float_t *>()) ==
+            std::bit_cast<uint64_t>(*b.get_ptr<const Json::number_float_t *>());
     case Json::value_t::array: {
         const auto &x = a.get_ref<const Json::array_t &>();
         const auto &y = b.get_ref<const Json::array_t &>();
@@ -245,7 +245,8 @@ inline bool sameJson(const Json &a, const Json &b)
                 return false;
         return true;
     }
-    default: return a == b;
+    default:
+        return a == b;
     }
 }
 
@@ -253,7 +254,11 @@ inline bool sameJson(const Json &a, const Json &b)
 template <typename T>
 bool sameRecord(const T &a, const T &b)
 {
-    if constexpr (requires { { T::same(a, b) } -> std::convertible_to<bool>; })
+    if constexpr (requires {
+                      {
+                          T::same(a, b)
+                          } -> std::convertible_to<bool>;
+                  })
         return T::same(a, b);
     else
         return sameJson(writeRecord(a, WhatJson::none), writeRecord(b, WhatJson::none));
@@ -332,7 +337,10 @@ struct FieldCodec<QList<Json>> {
             out.push_back(e);
         return out;
     }
-    static bool same(const QList<Json> &a, const QList<Json> &b) { return record_detail::sameList(a, b, record_detail::sameJson); }
+    static bool same(const QList<Json> &a, const QList<Json> &b)
+    {
+        return record_detail::sameList(a, b, record_detail::sameJson);
+    }
 };
 template <>
 struct FieldCodec<QList<int64_t>> {
@@ -446,13 +454,13 @@ struct Field {
     Field(const char *k, T C::*member, Read mode) : Field(k, member, Written::always, mode)
     {
     }
-    Field(const char *k, Reader reader, Writer writer, Written w = Written::always, Same sameRow = {})
-        : key(k), read(std::move(reader)), write(std::move(writer)), same(std::move(sameRow)), written(w)
-    {
-        if (!same)
-            same = [w = write](const R &a, const R &b) {
-                return record_detail::sameJson(w(a, WhatJson::none), w(b, WhatJson::none));
-            };
+        Field(const char *k, Reader reader, Writer writer, Written w = Written::always, Same sameRow = {})
+            : key(k), read(std::move(reader)), write(std::move(writer)), same(std::move(sameRow)), written(w)
+        {
+            if (!same)
+                same = [w = write](const R &a, const R &b) {
+                    return record_detail::sameJson(w(a, WhatJson::none), w(b, WhatJson::none));
+                };
     }
 };
 
@@ -467,7 +475,7 @@ Field<R> custom(const char *key, typename Field<R>::Reader reader, typename Fiel
 
 // The comparison of a custom row that writes one member: that member's, without writing it.
 template <typename R, typename T, typename C>
-    requires std::derived_from<R, C>
+requires std::derived_from<R, C>
 typename Field<R>::Same sameMember(T C::*member)
 {
     return [member](const R &a, const R &b) { return FieldCodec<T>::same(a.*member, b.*member); };

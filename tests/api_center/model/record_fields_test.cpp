@@ -253,7 +253,8 @@ SaleItem fullSaleLine()
 
 // Every leaf of a written value, each changed on its own (a number by one, a text and a flag to
 // another), with where it is.
-void eachLeafChanged(const Json &value, const std::string &at, const std::function<void(const std::string &, const Json &)> &visit,
+void eachLeafChanged(const Json &value, const std::string &at,
+                     const std::function<void(const std::string &, const Json &)> &visit,
                      const std::function<Json(const Json &)> &rebuild)
 {
     if (value.is_object()) {
@@ -300,13 +301,16 @@ TEST(RecordFields, SameRecordsAreThoseThatWriteAlike)
     EXPECT_TRUE(SaleItem::same(line, SaleItem(line))) << "a copy";
     EXPECT_TRUE(SaleItem::same(line, SaleItem::fromJson(written))) << "read again from what it wrote";
     int told = 0;
-    eachLeafChanged(written, "", [&](const std::string &at, const Json &changedJson) {
-        const SaleItem changed = SaleItem::fromJson(changedJson);
-        if (record_detail::sameJson(changed.toJson(), written))
-            return; // a value the line does not read back (written only)
-        ++told;
-        EXPECT_FALSE(SaleItem::same(line, changed)) << at;
-    }, [](const Json &whole) { return whole; });
+    eachLeafChanged(
+        written, "",
+        [&](const std::string &at, const Json &changedJson) {
+            const SaleItem changed = SaleItem::fromJson(changedJson);
+            if (record_detail::sameJson(changed.toJson(), written))
+                return; // a value the line does not read back (written only)
+            ++told;
+            EXPECT_FALSE(SaleItem::same(line, changed)) << at;
+        },
+        [](const Json &whole) { return whole; });
     EXPECT_GT(told, 120) << "every kind of value was changed somewhere";
 
     SaleItem minusZero = line;

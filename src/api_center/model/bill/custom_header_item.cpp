@@ -9,8 +9,7 @@ const RecordFields<CustomHeaderItem> &fields()
         {"custom_form_header_id", &CustomHeaderItem::custom_form_header_id},
         {"custom_form_header_name", &CustomHeaderItem::custom_form_header_name},
         custom<CustomHeaderItem>(
-            "is_show",
-            [](CustomHeaderItem &c, const Json &v) { c.is_show = v.is_null() ? true : Check::checkBoolValue(v); },
+            "is_show", [](CustomHeaderItem &c, const Json &v) { c.is_show = v.is_null() ? true : Check::checkBoolValue(v); },
             [](const CustomHeaderItem &c, WhatJson) { return Json(c.is_show); }, Written::always,
             sameMember<CustomHeaderItem>(&CustomHeaderItem::is_show)),
     };

@@ -76,8 +76,7 @@ const RecordFields<SaleItem> &saleItemFields()
         {"is_new", &S::is_new},
         custom<S>(
             "is_modify_weight", [](S &s, const Json &) { s.is_modify_weight = false; },
-            [](const S &s, WhatJson) { return Json(s.is_modify_weight); }, Written::always,
-            sameMember<S>(&S::is_modify_weight)),
+            [](const S &s, WhatJson) { return Json(s.is_modify_weight); }, Written::always, sameMember<S>(&S::is_modify_weight)),
         {"is_use_member_prc", &S::is_use_member_prc},
         {"origin_qty", &S::origin_qty},
         {"custom_prc2", &S::custom_prc2},

@@ -11,8 +11,8 @@ const RecordFields<ActivityBase> &activityBaseFields()
         {"end_time", &ActivityBase::end_time},
         custom<ActivityBase>(
             "id", [](ActivityBase &b, const Json &v) { b.id = Check::checkIntValue(v); },
-            [](const ActivityBase &b, WhatJson what) { return what == WhatJson::request ? Json() : Json(b.id); },
-            Written::always, sameMember<ActivityBase>(&ActivityBase::id)),
+            [](const ActivityBase &b, WhatJson what) { return what == WhatJson::request ? Json() : Json(b.id); }, Written::always,
+            sameMember<ActivityBase>(&ActivityBase::id)),
         {"name", &ActivityBase::name},
         {"product_scope_type", &ActivityBase::product_scope_type},
         {"repeat_type", &ActivityBase::repeat_type},
@@ -59,8 +59,8 @@ Field<Marketing> strictList(const char *key, QList<T> Marketing::*member)
                 throw RecordReadError(std::string("type error at \"") + key + "\": not a list");
             m.*member = FieldCodec<QList<T>>::read(v, Read::loose, key);
         },
-        [member](const Marketing &m, WhatJson what) { return FieldCodec<QList<T>>::write(m.*member, what); },
-        Written::always, sameMember<Marketing>(member));
+        [member](const Marketing &m, WhatJson what) { return FieldCodec<QList<T>>::write(m.*member, what); }, Written::always,
+        sameMember<Marketing>(member));
 }
 
 const RecordFields<Marketing> &marketingFields()
@@ -149,7 +149,10 @@ bool MarketingProductDetail::same(const MarketingProductDetail &a, const Marketi
     return productDetailFields().same(a, b);
 }
 bool ActivityBase::same(const ActivityBase &a, const ActivityBase &b) { return activityBaseFields().same(a, b); }
-bool ActivityFullDiscRules::same(const ActivityFullDiscRules &a, const ActivityFullDiscRules &b) { return ruleFields().same(a, b); }
+bool ActivityFullDiscRules::same(const ActivityFullDiscRules &a, const ActivityFullDiscRules &b)
+{
+    return ruleFields().same(a, b);
+}
 bool ActivityProducts::same(const ActivityProducts &a, const ActivityProducts &b) { return productFields().same(a, b); }
 bool Marketing::same(const Marketing &a, const Marketing &b) { return marketingFields().same(a, b); }
 bool ActivityDetail::same(const ActivityDetail &a, const ActivityDetail &b) { return activityDetailFields().same(a, b); }

@@ -169,8 +169,8 @@ void WinSecondScreen::sendData(const SecondScreenData &data)
         return;
     SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
     const bool sent = _sentTo == id
-                          ? launcher.invokeMethod(id, QString::fromLatin1(kChangedLines), SecondScreenMessage::changes(_sentLines, data))
-                          : launcher.invokeMethod(id, QString::fromLatin1(kWholeMessage), data.toJson());
+        ? launcher.invokeMethod(id, QString::fromLatin1(kChangedLines), SecondScreenMessage::changes(_sentLines, data))
+        : launcher.invokeMethod(id, QString::fromLatin1(kWholeMessage), data.toJson());
     // A message that did not go leaves no base for the next one's changes.
     _sentTo = sent ? id : 0;
     _sentLines = sent ? data.sale.items : QList<SaleItem>();

@@ -253,8 +253,8 @@ void SecondScreenPage::paintEvent(QPaintEvent *)
 
 bool SecondScreenPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && _probed != _shown && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == window()) {
+    if (event->type() == QEvent::Paint && _probed != _shown && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == window()) {
         _probed = _shown;
         // After the window's whole repaint, so the report follows the pixels; it names that
         // time on the steady clock, since gathering the report takes time itself.

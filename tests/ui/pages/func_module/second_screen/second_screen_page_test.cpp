@@ -417,16 +417,29 @@ TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
         const char *shows = nullptr; // a text the window shows after it
     };
     const Step steps[] = {
-        {"a line's price", [](SecondScreenData &x) { x.sale.items[3].prc = 6.5; x.sale.items[3].amt = 9.75; }, 1, "￥6.50 x 1.5 kg"},
+        {"a line's price",
+         [](SecondScreenData &x) {
+             x.sale.items[3].prc = 6.5;
+             x.sale.items[3].amt = 9.75;
+         },
+         1, "￥6.50 x 1.5 kg"},
         {"a line's quantity", [](SecondScreenData &x) { x.sale.items[11].qty = 2.25; }, 1, "￥5.00 x 2.25 kg"},
         {"a line's amount", [](SecondScreenData &x) { x.sale.items[0].amt = 8.1; }, 1, "￥8.10"},
         {"a line's name", [](SecondScreenData &x) { x.sale.items[5].product_name = QStringLiteral("有机菠菜"); }, 1, "有机菠菜"},
-        {"a line's discount", [](SecondScreenData &x) { x.sale.items[6].disc = 0.8; x.sale.items[6].prc = 4; x.sale.items[6].amt = 6; }, 1, "￥4.00 x 1.5 kg"},
+        {"a line's discount",
+         [](SecondScreenData &x) {
+             x.sale.items[6].disc = 0.8;
+             x.sale.items[6].prc = 4;
+             x.sale.items[6].amt = 6;
+         },
+         1, "￥4.00 x 1.5 kg"},
         {"a line's spec", [](SecondScreenData &x) { x.sale.items[7].spec_detail_names = QStringLiteral("小果"); }, 1, "小果"},
         {"a line's unit", [](SecondScreenData &x) { x.sale.items[8].unit_name = QStringLiteral("箱"); }, 1, "￥5.00 x 1.5 箱"},
-        {"a line's picture", [](SecondScreenData &x) { x.sale.items[9].picture1 = QStringLiteral("https://img.example/a.png"); }, 1},
+        {"a line's picture", [](SecondScreenData &x) { x.sale.items[9].picture1 = QStringLiteral("https://img.example/a.png"); },
+         1},
         {"a field not shown", [](SecondScreenData &x) { x.sale.items[1].remark = QStringLiteral("不显示的备注"); }, 1},
-        {"a line's promotion, deep inside", [](SecondScreenData &x) { x.sale.items[2].activity->activity_info->activity_products[1].prc = 2; }, 1},
+        {"a line's promotion, deep inside",
+         [](SecondScreenData &x) { x.sale.items[2].activity->activity_info->activity_products[1].prc = 2; }, 1},
         {"a line's unit rate", [](SecondScreenData &x) { x.sale.items[4].units[1].ratio_forward = 12; }, 1},
         {"an amount from 0 to -0", [](SecondScreenData &x) { x.sale.items[10].amt = 0; }, 1},
         {"", [](SecondScreenData &x) { x.sale.items[10].amt = -0.0; }, 1},
@@ -441,10 +454,20 @@ TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
              }
          },
          12, "￥6.75"},
-        {"the totals", [](SecondScreenData &x) { x.sale.base.total_amt = 88.8; x.sale.base.express_amt = 2; }, 0, "其他费用：￥  2.00"},
+        {"the totals",
+         [](SecondScreenData &x) {
+             x.sale.base.total_amt = 88.8;
+             x.sale.base.express_amt = 2;
+         },
+         0, "其他费用：￥  2.00"},
         {"the discount of the sale", [](SecondScreenData &x) { x.freeAmt = 7.5; }, 0},
         {"the activity hints", [](SecondScreenData &x) { x.activityTip = {QStringLiteral("已享/满100减10")}; }, 0, "满100减10"},
-        {"the pay state", [](SecondScreenData &x) { x.payAmt = 100; x.diffAmt = 11.2; }, 0, "找零：￥ 11.20"},
+        {"the pay state",
+         [](SecondScreenData &x) {
+             x.payAmt = 100;
+             x.diffAmt = 11.2;
+         },
+         0, "找零：￥ 11.20"},
         {"the price digits", [](SecondScreenData &x) { x.sale.base.price_float_num = 3; }, 0, "￥4.500 x 1.5 kg"},
         {"a line added", [](SecondScreenData &x) { x.sale.items << x.sale.items.first(); }, 1},
         {"the last line taken off", [](SecondScreenData &x) { x.sale.items.removeLast(); }, 0},
@@ -464,7 +487,8 @@ TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
         page.receiveChanges(changes);
         ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() > shown; }, 2000));
         sent = d.sale.items;
-        EXPECT_EQ(jsonText(page.data()).toStdString(), jsonText(d.toJson()).toStdString()) << "the window holds the whole next message";
+        EXPECT_EQ(jsonText(page.data()).toStdString(), jsonText(d.toJson()).toStdString())
+            << "the window holds the whole next message";
         SecondScreenPage fresh(Json::object());
         fresh.resize(page.size());
         deliver(fresh, d.toJson());

@@ -161,7 +161,8 @@ ICommonText *CashierInfoView::summaryText(int part, const QString &text, QWidget
 {
     switch (part) {
     case 0:
-    case 1: return new ICommonText(TextSet::normal(text, {.fontSize = IFontSize::s16}), {}, parent);
+    case 1:
+        return new ICommonText(TextSet::normal(text, {.fontSize = IFontSize::s16}), {}, parent);
     case 2: {
         // Each label and its amount are one text, two line breaks apart.
         auto *free = new ICommonText({TextSet::normal(QStringLiteral("优惠：\n\n"), {.fontSize = IFontSize::s16}),
@@ -183,9 +184,12 @@ ICommonText *CashierInfoView::summaryText(int part, const QString &text, QWidget
 ICommonText *CashierInfoView::payText(int part, const QString &text, QWidget *parent)
 {
     switch (part) {
-    case 0: return new ICommonText(TextSet::medium(text, {.color = kInfoOrange, .fontSize = IFontSize::s40}), {}, parent);
-    case 1: return new ICommonText(TextSet::normal(text, {.fontSize = IFontSize::s16}), {}, parent);
-    default: return new ICommonText(TextSet::normal(text, {.fontSize = IFontSize::s16}), {.textAlign = Qt::AlignRight}, parent);
+    case 0:
+        return new ICommonText(TextSet::medium(text, {.color = kInfoOrange, .fontSize = IFontSize::s40}), {}, parent);
+    case 1:
+        return new ICommonText(TextSet::normal(text, {.fontSize = IFontSize::s16}), {}, parent);
+    default:
+        return new ICommonText(TextSet::normal(text, {.fontSize = IFontSize::s16}), {.textAlign = Qt::AlignRight}, parent);
     }
 }
 
