@@ -3,7 +3,8 @@
 // (offscreen). The second process reports each finished paint on its standard output.
 // BM_CartChangeToRepaint/<lines>/<read delay ms>: delay 0 is the path itself; 100 adds the
 // page's deliberate 0.1 s read delay of a message. Beside the time, the second window's UI-thread
-// CPU time per change (median and worst), as it reports it.
+// CPU time per change (median and worst), as it reports it, and the main window's own CPU time for
+// the change (the record filled, the message made and handed to the channel).
 #include "common/helper_center/win_screen_helper.h"
 #include "platform/second_window/second_window_launcher.h"
 #include "storage/storage.h"
@@ -20,9 +21,18 @@
 #include "bench_smoke.h"
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
+
+// This thread's CPU time in ms.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 Sale benchSale(int lines)
 {
@@ -78,16 +88,20 @@ void BM_CartChangeToRepaint(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
     Sale sale = benchSale(lines);
-    std::vector<double> cpu;
+    std::vector<double> cpu, mainCpu;
     for (auto _ : state) {
         const int before = painted;
+        // One more of the last line, as a scan makes it: its quantity and amount, and the total.
         sale.items.last().qty += 1;
         sale.items.last().amt = sale.items.last().qty * sale.items.last().prc;
+        sale.base.total_amt += sale.items.last().prc;
         QElapsedTimer t;
         t.start();
         const long long changedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        const double mainFrom = threadCpuMs();
         SendDataController::updateCashierHomeData(sale, {QStringLiteral("再加5元，可享/满50减5")}, 0);
         helper.sendDataToSecondScreen(SecondScreenType::cashier);
+        const double mainMs = threadCpuMs() - mainFrom;
         while (painted == before && t.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         if (painted == before) {
@@ -97,9 +111,11 @@ void BM_CartChangeToRepaint(benchmark::State &state)
         // Change to paint; the page's report after the paint is not counted.
         state.SetIterationTime(double(paintedAt - changedAt) / 1e9);
         cpu.push_back(paintCpu);
+        mainCpu.push_back(mainMs);
         if (state.range(1) == 0) {
             benchgoals::add("ms_" + std::to_string(lines), double(paintedAt - changedAt) / 1e6);
             benchgoals::add("cpu_" + std::to_string(lines), paintCpu);
+            benchgoals::add("main_" + std::to_string(lines), mainMs);
         }
     }
     // The second window's own UI-thread work for a change (reading it, changing and painting
@@ -108,6 +124,8 @@ void BM_CartChangeToRepaint(benchmark::State &state)
         std::sort(cpu.begin(), cpu.end());
         state.counters["median_frame_cpu_ms"] = cpu[cpu.size() / 2];
         state.counters["worst_frame_cpu_ms"] = cpu.back();
+        std::sort(mainCpu.begin(), mainCpu.end());
+        state.counters["median_main_cpu_ms"] = mainCpu[mainCpu.size() / 2];
     }
     launcher.closeAllNow();
     helper.resetForTest();
@@ -138,13 +156,16 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // At 200 lines within one frame of wall time and 8 ms of the second window's CPU, and flat:
-    // 200 lines cost what 5 do.
+    // 200 lines cost what 5 do. The main window's part of a change is held to a tenth of a frame.
     if (benchgoals::has("ms_200")) {
         benchgoals::header();
         const double ms5 = benchgoals::median("ms_5"), cpu5 = benchgoals::median("cpu_5");
         const double ms200 = benchgoals::median("ms_200"), cpu200 = benchgoals::median("cpu_200");
         benchgoals::line("change to repaint, 200 lines", ms200, 1000.0 / 60, "ms", benchgoals::ratio(ms200, ms5, "5 lines"));
         benchgoals::line("second window's frame CPU, 200 lines", cpu200, 8.0, "ms", benchgoals::ratio(cpu200, cpu5, "5 lines"));
+        const double main5 = benchgoals::median("main_5"), main200 = benchgoals::median("main_200");
+        benchgoals::line("main window's CPU per change, 200 lines", main200, 1000.0 / 600, "ms",
+                         benchgoals::ratio(main200, main5, "5 lines"));
     }
     return 0;
 }

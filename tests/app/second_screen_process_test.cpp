@@ -7,6 +7,7 @@
 #include "test_support.h"
 #include "ui/component/toast/loading/loading_manager.h"
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
+#include "ui/pages/func_module/second_screen/second_screen_page.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,6 +256,95 @@ TEST_F(SecondScreenProcess, AWindowOpenedAgainIsShownTheWholeCart)
     ASSERT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("有机菠菜")); }, 5000));
     for (int i : {0, 11, 13, 28})
         EXPECT_TRUE(stateShows(QStringLiteral("第%1行货").arg(i))) << i;
+}
+
+// Whatever shown field the cashier changes reaches the window through the main window's
+// messages (most of them only the lines that changed): after each change the window shows what a
+// window built from the whole record shows.
+TEST_F(SecondScreenProcess, EveryShownFieldChangeReachesTheWindow)
+{
+    SecondScreenHelper &helper = SecondScreenHelper::instance();
+    ASSERT_TRUE(open());
+    const auto shownTexts = [&] {
+        QStringList out;
+        for (const Json &t : state().value("texts", Json::array()))
+            out << toQString(t.get<std::string>());
+        return out;
+    };
+    // The texts of a window built in this process from the record as it is now, whole.
+    const auto builtFromTheRecord = [] {
+        SecondScreenPage page(SendDataController::installSendData(SecondScreenType::cashier).toJson());
+        return page.shownTexts();
+    };
+    Sale sale;
+    sale.base.total_amt = 594;
+    for (int i = 0; i < 30; ++i) {
+        SaleItem item = processSale().items.first();
+        item.product_name = QStringLiteral("第%1行货").arg(i);
+        sale.items << item;
+    }
+    QStringList tips{QStringLiteral("再加5元，可享/满50减5")};
+    double freeAmt = 0;
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the whole cart", [] {}},
+        {"a line's price",
+         [&] {
+             sale.items[4].prc = 8.8;
+             sale.items[4].amt = 17.6;
+         }},
+        {"a line's quantity",
+         [&] {
+             sale.items[29].qty = 3;
+             sale.items[29].amt = 29.7;
+         }},
+        {"a line's name", [&] { sale.items[12].product_name = QStringLiteral("有机菠菜"); }},
+        {"a line's discount",
+         [&] {
+             sale.items[0].disc = 0.5;
+             sale.items[0].prc = 4.95;
+             sale.items[0].amt = 9.9;
+         }},
+        {"the member, with member prices on every line",
+         [&] {
+             sale.base.company_id = 88;
+             for (SaleItem &line : sale.items) {
+                 line.is_use_member_prc = true;
+                 line.prc = 9;
+                 line.amt = 18;
+             }
+         }},
+        {"the totals",
+         [&] {
+             sale.base.total_amt = 540;
+             sale.base.express_amt = 5;
+         }},
+        {"the discount and the hints",
+         [&] {
+             freeAmt = 4;
+             tips = {QStringLiteral("已享/满100减10")};
+         }},
+        {"the pay state", [&] { SendDataController::updateCashierCollectViewData(600, 60); }},
+        {"lines taken off",
+         [&] {
+             sale.items.removeAt(3);
+             sale.items.removeLast();
+         }},
+        {"a line added", [&] { sale.items << processSale().items.first(); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        SendDataController::updateCashierHomeData(sale, tips, freeAmt);
+        helper.sendDataToSecondScreen(SecondScreenType::cashier);
+        const QStringList expected = builtFromTheRecord();
+        EXPECT_TRUE(testkit::waitUntil([&] { return shownTexts() == expected; }, 5000))
+            << shownTexts().join(" | ").toStdString() << "\n"
+            << expected.join(" | ").toStdString();
+    }
 }
 
 // A show while the window is still starting makes no second window: the first would be left

@@ -19,8 +19,8 @@
 //     Json Shop::toJson(WhatJson what) const { return shopFields().write(*this, what); }
 //
 // Reading never applies the constructor defaults to a row: every row is read from its key,
-// and a missing key is read as null, so it gives 0, 0.0, "" or false exactly as `Check` does. A record that needs a default after reading (a product
-// type of 0 becoming 1, say) fixes that in its own fromJson after `read`.
+// and a missing key is read as null, so it gives 0, 0.0, "" or false exactly as `Check` does. A record that needs a default after
+// reading (a product type of 0 becoming 1, say) fixes that in its own fromJson after `read`.
 //
 // The member's C++ type picks the coercion (see FieldCodec below):
 //   QString          Check::checkStringValue          written as a text
@@ -45,6 +45,10 @@
 //   {"key", &R::m, Read::nullable}   optional<T>: null/missing stays none, else read as T
 //   custom<R>("key", reader, writer) any other rule, written inline in the table
 //
+// same(a, b) tells, field by field and without writing either, whether two records write the
+// same local shape (FieldCodec::same: a real by its bits, a list that shares its elements with the
+// other at once); a custom row compares what it writes unless it is given its own comparison.
+//
 // Keys not in the table are ignored. Write order is table order, so the table IS the key order
 // of toJson; a record whose shapes differ in order writes its extra keys by hand after write().
 // Rows are appended without a key search (tables never repeat a key), which keeps writing a
@@ -57,6 +61,7 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -211,6 +216,68 @@ Json writeRecord(const T &r, WhatJson what)
         return r.toJson();
 }
 
+// Whether two values are written as the same text: json's == takes 1 for 1.0 and -0.0 for 0.0.
+inline bool sameJson(const Json &a, const Json &b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Json::value_t::number_float:
+        return std::bit_cast<uint64_t>(*a.get_ptr<const Json::number_float_t *>()) ==
+            std::bit_cast<uint64_t>(*b.get_ptr<const Json::number_float_t *>());
+    case Json::value_t::array: {
+        const auto &x = a.get_ref<const Json::array_t &>();
+        const auto &y = b.get_ref<const Json::array_t &>();
+        if (x.size() != y.size())
+            return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (!sameJson(x[i], y[i]))
+                return false;
+        return true;
+    }
+    case Json::value_t::object: {
+        const auto &x = a.get_ref<const Json::object_t &>();
+        const auto &y = b.get_ref<const Json::object_t &>();
+        if (x.size() != y.size())
+            return false;
+        for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
+            if (i->first != j->first || !sameJson(i->second, j->second))
+                return false;
+        return true;
+    }
+    default:
+        return a == b;
+    }
+}
+
+// A record's own comparison (static bool same(const T &, const T &)), else what it writes.
+template <typename T>
+bool sameRecord(const T &a, const T &b)
+{
+    if constexpr (requires {
+                      {
+                          T::same(a, b)
+                          } -> std::convertible_to<bool>;
+                  })
+        return T::same(a, b);
+    else
+        return sameJson(writeRecord(a, WhatJson::none), writeRecord(b, WhatJson::none));
+}
+
+// Two lists of one element type: the same shared elements at once, else element by element.
+template <typename T, typename Same>
+bool sameList(const QList<T> &a, const QList<T> &b, Same same)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!same(a.at(i), b.at(i)))
+            return false;
+    return true;
+}
+
 } // namespace record_detail
 
 // How one C++ type is read (from a value that may be null) and written.
@@ -221,6 +288,7 @@ template <>
 struct FieldCodec<QString> {
     static QString read(const Json &v, Read, const std::string &) { return Check::checkStringValue(v); }
     static Json write(const QString &s, WhatJson) { return s.toStdString(); }
+    static bool same(const QString &a, const QString &b) { return a == b; }
 };
 template <>
 struct FieldCodec<int64_t> {
@@ -231,11 +299,14 @@ struct FieldCodec<int64_t> {
         return Check::checkIntValue(v);
     }
     static Json write(int64_t n, WhatJson) { return n; }
+    static bool same(int64_t a, int64_t b) { return a == b; }
 };
 template <>
 struct FieldCodec<double> {
     static double read(const Json &v, Read, const std::string &key) { return record_detail::recordNumber(v, key); }
     static Json write(double d, WhatJson) { return d; }
+    // By the bits: -0.0 is written apart from 0.0.
+    static bool same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 };
 template <>
 struct FieldCodec<bool> {
@@ -249,6 +320,7 @@ struct FieldCodec<bool> {
         return *b;
     }
     static Json write(bool b, WhatJson) { return b; }
+    static bool same(bool a, bool b) { return a == b; }
 };
 template <>
 struct FieldCodec<QList<Json>> {
@@ -264,6 +336,10 @@ struct FieldCodec<QList<Json>> {
         for (const Json &e : l)
             out.push_back(e);
         return out;
+    }
+    static bool same(const QList<Json> &a, const QList<Json> &b)
+    {
+        return record_detail::sameList(a, b, record_detail::sameJson);
     }
 };
 template <>
@@ -284,11 +360,13 @@ struct FieldCodec<QList<int64_t>> {
             out.push_back(n);
         return out;
     }
+    static bool same(const QList<int64_t> &a, const QList<int64_t> &b) { return a == b; }
 };
 template <JsonRecord T>
 struct FieldCodec<T> {
     static T read(const Json &v, Read, const std::string &) { return T::fromJson(Check::checkMapValue(v)); }
     static Json write(const T &r, WhatJson what) { return record_detail::writeRecord(r, what); }
+    static bool same(const T &a, const T &b) { return record_detail::sameRecord(a, b); }
 };
 template <JsonRecord T>
 struct FieldCodec<QList<T>> {
@@ -309,6 +387,10 @@ struct FieldCodec<QList<T>> {
         for (const T &r : l)
             out.push_back(record_detail::writeRecord(r, what));
         return out;
+    }
+    static bool same(const QList<T> &a, const QList<T> &b)
+    {
+        return record_detail::sameList(a, b, [](const T &x, const T &y) { return record_detail::sameRecord(x, y); });
     }
 };
 template <typename T>
@@ -339,6 +421,10 @@ struct FieldCodec<std::optional<T>> {
     {
         return o ? FieldCodec<T>::write(*o, what) : Json();
     }
+    static bool same(const std::optional<T> &a, const std::optional<T> &b)
+    {
+        return a.has_value() == b.has_value() && (!a || FieldCodec<T>::same(*a, *b));
+    }
 };
 
 // One row of a record's table: a key and how to read and write it.
@@ -346,10 +432,12 @@ template <typename R>
 struct Field {
     using Reader = std::function<void(R &, const Json &)>;
     using Writer = std::function<Json(const R &, WhatJson)>;
+    using Same = std::function<bool(const R &, const R &)>;
 
     std::string key;
     Reader read;
     Writer write;
+    Same same; // whether two records write this row alike
     Written written = Written::always;
 
     template <typename T, typename C>
@@ -359,24 +447,38 @@ struct Field {
     {
         read = [member, mode, k = key](R &r, const Json &v) { r.*member = FieldCodec<T>::read(v, mode, k); };
         write = [member](const R &r, WhatJson what) { return FieldCodec<T>::write(r.*member, what); };
+        same = [member](const R &a, const R &b) { return FieldCodec<T>::same(a.*member, b.*member); };
     }
     template <typename T, typename C>
         requires std::derived_from<R, C>
     Field(const char *k, T C::*member, Read mode) : Field(k, member, Written::always, mode)
     {
     }
-    Field(const char *k, Reader reader, Writer writer, Written w = Written::always)
-        : key(k), read(std::move(reader)), write(std::move(writer)), written(w)
-    {
+        Field(const char *k, Reader reader, Writer writer, Written w = Written::always, Same sameRow = {})
+            : key(k), read(std::move(reader)), write(std::move(writer)), same(std::move(sameRow)), written(w)
+        {
+            if (!same)
+                same = [w = write](const R &a, const R &b) {
+                    return record_detail::sameJson(w(a, WhatJson::none), w(b, WhatJson::none));
+                };
     }
 };
 
-// A row with its own reading and writing rule (kept beside the others, in key order).
+// A row with its own reading and writing rule (kept beside the others, in key order). Two
+// records are compared by what the row writes, unless `same` compares them.
 template <typename R>
 Field<R> custom(const char *key, typename Field<R>::Reader reader, typename Field<R>::Writer writer,
-                Written written = Written::always)
+                Written written = Written::always, typename Field<R>::Same same = {})
 {
-    return Field<R>(key, std::move(reader), std::move(writer), written);
+    return Field<R>(key, std::move(reader), std::move(writer), written, std::move(same));
+}
+
+// The comparison of a custom row that writes one member: that member's, without writing it.
+template <typename R, typename T, typename C>
+requires std::derived_from<R, C>
+typename Field<R>::Same sameMember(T C::*member)
+{
+    return [member](const R &a, const R &b) { return FieldCodec<T>::same(a.*member, b.*member); };
 }
 
 template <typename R>
@@ -473,6 +575,16 @@ public:
             record_detail::appendKey(into, row.key, row.write(r, what));
         }
         return into;
+    }
+
+    // Whether the two write the same local shape, compared row by row (a row never written is not
+    // looked at); stops at the first row that differs.
+    bool same(const R &a, const R &b) const
+    {
+        for (const Field<R> &row : _rows)
+            if (row.written != Written::never && !row.same(a, b))
+                return false;
+        return true;
     }
 
 private:

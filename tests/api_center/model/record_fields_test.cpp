@@ -214,3 +214,111 @@ TEST(RecordFields, RealKeysThatAreNoSoundNumberStopTheRead)
     EXPECT_THROW(SaleItem::fromJson(Json{{"product_sku_id", inf}}), RecordReadError); // no count to clamp
     EXPECT_EQ(SaleItem::fromJson(Json{{"product_sku_id", "NaN"}}).product_sku_id, 0);
 }
+
+namespace {
+
+// A sale line with one of everything it can hold, so that every key is written.
+SaleItem fullSaleLine()
+{
+    SaleItem s;
+    s.product_name = QStringLiteral("红富士苹果");
+    s.prc = 5;
+    s.qty = 1.5;
+    s.amt = 7.5;
+    SpecItem spec;
+    spec.spec_details = {SpecDetail()};
+    s.spec_list = {spec};
+    s.units = {Unit(), Unit()};
+    s.prcs = {PrcItem()};
+    s.prcs[0].pur_prc = 1;
+    s.prcs[0].custom_prc2 = 2;
+    s.batches_items = {BatchItem()};
+    s.custom_header_data_list = {CustomHeaderItem()};
+    s.custom_header_data_list[0].custom_data = QStringLiteral("x");
+    s.bundle_detail = {Json{{"sku", 1}, {"qty", 2.5}}};
+    ActivityDetail detail;
+    detail.activity_disc = 90;
+    detail.activity_full_disc_rules = QList<ActivityFullDiscRules>{ActivityFullDiscRules()};
+    s.activity_detail = detail;
+    s.prc_detail = PrcDetail();
+    MarketingProductDetail activity;
+    activity.activity_id = 3;
+    activity.activity_info = Marketing();
+    activity.activity_info->activity_base.disc = 80;
+    activity.activity_info->activity_full_disc_rules = {ActivityFullDiscRules()};
+    activity.activity_info->activity_products = {ActivityProducts(), ActivityProducts()};
+    s.activity = activity;
+    return s;
+}
+
+// Every leaf of a written value, each changed on its own (a number by one, a text and a flag to
+// another), with where it is.
+void eachLeafChanged(const Json &value, const std::string &at,
+                     const std::function<void(const std::string &, const Json &)> &visit,
+                     const std::function<Json(const Json &)> &rebuild)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            eachLeafChanged(*it, at + "/" + it.key(), visit, [&, key = it.key()](const Json &leaf) {
+                Json copy = value;
+                copy[key] = leaf;
+                return rebuild(copy);
+            });
+        return;
+    }
+    if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i)
+            eachLeafChanged(value[i], at + "/" + std::to_string(i), visit, [&, i](const Json &leaf) {
+                Json copy = value;
+                copy[i] = leaf;
+                return rebuild(copy);
+            });
+        return;
+    }
+    Json changed;
+    if (value.is_boolean())
+        changed = !value.get<bool>();
+    else if (value.is_number_integer())
+        changed = value.get<int64_t>() + 1;
+    else if (value.is_number_float())
+        changed = value.get<double>() + 0.5;
+    else if (value.is_string())
+        changed = value.get<std::string>() + "x";
+    else
+        changed = 1.0; // an unset value set
+    visit(at, rebuild(changed));
+}
+
+} // namespace
+
+// Two lines are the same exactly when they write alike: a change of any value a line writes, at
+// any depth, makes it another line, and so does a real that only its sign tells apart.
+TEST(RecordFields, SameRecordsAreThoseThatWriteAlike)
+{
+    const SaleItem line = fullSaleLine();
+    const Json written = line.toJson();
+    EXPECT_TRUE(SaleItem::same(line, line));
+    EXPECT_TRUE(SaleItem::same(line, SaleItem(line))) << "a copy";
+    EXPECT_TRUE(SaleItem::same(line, SaleItem::fromJson(written))) << "read again from what it wrote";
+    int told = 0;
+    eachLeafChanged(
+        written, "",
+        [&](const std::string &at, const Json &changedJson) {
+            const SaleItem changed = SaleItem::fromJson(changedJson);
+            if (record_detail::sameJson(changed.toJson(), written))
+                return; // a value the line does not read back (written only)
+            ++told;
+            EXPECT_FALSE(SaleItem::same(line, changed)) << at;
+        },
+        [](const Json &whole) { return whole; });
+    EXPECT_GT(told, 120) << "every kind of value was changed somewhere";
+
+    SaleItem minusZero = line;
+    minusZero.amt = 0;
+    SaleItem zero = minusZero;
+    minusZero.amt = -0.0;
+    EXPECT_FALSE(SaleItem::same(zero, minusZero)) << "-0.0 is written apart from 0.0";
+    SaleItem shared = line;
+    shared.units[1].ratio_forward = 12; // its list no longer shared with the line's
+    EXPECT_FALSE(SaleItem::same(line, shared));
+}

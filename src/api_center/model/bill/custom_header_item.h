@@ -9,5 +9,6 @@ struct CustomHeaderItem {
     bool is_show = true; // missing or null reads as shown
 
     static CustomHeaderItem fromJson(const Json &map);
+    static bool same(const CustomHeaderItem &a, const CustomHeaderItem &b);
     Json toJson(WhatJson what = WhatJson::none) const;
 };

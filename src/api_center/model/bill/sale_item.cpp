@@ -69,14 +69,14 @@ const RecordFields<SaleItem> &saleItemFields()
             [](S &s, const Json &v) {
                 s.custom_header_data_list = FieldCodec<QList<CustomHeaderItem>>::read(v, Read::loose, "custom_header_data_list");
             },
-            customHeaders),
+            customHeaders, Written::always, sameMember<S>(&S::custom_header_data_list)),
         {"production_date", &S::production_date},
         {"batch_name", &S::batch_name},
         {"activity_detail", &S::activity_detail},
         {"is_new", &S::is_new},
         custom<S>(
             "is_modify_weight", [](S &s, const Json &) { s.is_modify_weight = false; },
-            [](const S &s, WhatJson) { return Json(s.is_modify_weight); }),
+            [](const S &s, WhatJson) { return Json(s.is_modify_weight); }, Written::always, sameMember<S>(&S::is_modify_weight)),
         {"is_use_member_prc", &S::is_use_member_prc},
         {"origin_qty", &S::origin_qty},
         {"custom_prc2", &S::custom_prc2},
@@ -117,6 +117,9 @@ const RecordFields<SaleItem> &saleItemFields()
 
 PrcDetail PrcDetail::fromJson(const Json &map) { return prcDetailFields().read(map); }
 Json PrcDetail::toJson(WhatJson what) const { return prcDetailFields().write(*this, what); }
+bool PrcDetail::same(const PrcDetail &a, const PrcDetail &b) { return prcDetailFields().same(a, b); }
+
+bool SaleItem::same(const SaleItem &a, const SaleItem &b) { return saleItemFields().same(a, b); }
 
 SaleItem SaleItem::fromJson(const Json &map)
 {

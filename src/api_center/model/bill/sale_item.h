@@ -20,6 +20,7 @@ struct PrcDetail {
     double custom_prc10 = 0.0;
 
     static PrcDetail fromJson(const Json &map);
+    static bool same(const PrcDetail &a, const PrcDetail &b);
     Json toJson(WhatJson what = WhatJson::none) const;
 };
 
@@ -94,6 +95,9 @@ struct SaleItem {
     // A list element of batches, custom columns, units, prices or attributes that is not
     // an object stops the read (RecordReadError).
     static SaleItem fromJson(const Json &map);
+    // Whether the two lines write alike in every shape, compared field by field without writing
+    // either (a line that stands as it was is not written again for the second window).
+    static bool same(const SaleItem &a, const SaleItem &b);
     // Local shape: every field as held. Request shape: without the local-only fields, with
     // qty and amt as texts and disc computed from the prices.
     Json toJson(WhatJson what = WhatJson::none) const;

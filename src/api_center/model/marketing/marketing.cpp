@@ -11,7 +11,8 @@ const RecordFields<ActivityBase> &activityBaseFields()
         {"end_time", &ActivityBase::end_time},
         custom<ActivityBase>(
             "id", [](ActivityBase &b, const Json &v) { b.id = Check::checkIntValue(v); },
-            [](const ActivityBase &b, WhatJson what) { return what == WhatJson::request ? Json() : Json(b.id); }),
+            [](const ActivityBase &b, WhatJson what) { return what == WhatJson::request ? Json() : Json(b.id); }, Written::always,
+            sameMember<ActivityBase>(&ActivityBase::id)),
         {"name", &ActivityBase::name},
         {"product_scope_type", &ActivityBase::product_scope_type},
         {"repeat_type", &ActivityBase::repeat_type},
@@ -58,7 +59,8 @@ Field<Marketing> strictList(const char *key, QList<T> Marketing::*member)
                 throw RecordReadError(std::string("type error at \"") + key + "\": not a list");
             m.*member = FieldCodec<QList<T>>::read(v, Read::loose, key);
         },
-        [member](const Marketing &m, WhatJson what) { return FieldCodec<QList<T>>::write(m.*member, what); });
+        [member](const Marketing &m, WhatJson what) { return FieldCodec<QList<T>>::write(m.*member, what); }, Written::always,
+        sameMember<Marketing>(member));
 }
 
 const RecordFields<Marketing> &marketingFields()
@@ -71,7 +73,8 @@ const RecordFields<Marketing> &marketingFields()
                     throw RecordReadError("type error at \"activity_base\": not an object");
                 m.activity_base = ActivityBase::fromJson(Check::checkMapValue(v));
             },
-            [](const Marketing &m, WhatJson what) { return m.activity_base.toJson(what); }),
+            [](const Marketing &m, WhatJson what) { return m.activity_base.toJson(what); }, Written::always,
+            sameMember<Marketing>(&Marketing::activity_base)),
         strictList("activity_full_disc_rules", &Marketing::activity_full_disc_rules),
         strictList("activity_products", &Marketing::activity_products),
     };
@@ -93,7 +96,8 @@ const RecordFields<MarketingProductDetail> &productDetailFields()
             },
             [](const MarketingProductDetail &d, WhatJson) {
                 return d.activity_info ? d.activity_info->toJson(WhatJson::none) : Json();
-            }),
+            },
+            Written::always, sameMember<MarketingProductDetail>(&MarketingProductDetail::activity_info)),
     };
     return f;
 }
@@ -119,7 +123,8 @@ const RecordFields<ActivityDetail> &activityDetailFields()
             },
             [](const ActivityDetail &d, WhatJson what) {
                 return FieldCodec<std::optional<QList<ActivityFullDiscRules>>>::write(d.activity_full_disc_rules, what);
-            }),
+            },
+            Written::always, sameMember<ActivityDetail>(&ActivityDetail::activity_full_disc_rules)),
     };
     return f;
 }
@@ -139,6 +144,18 @@ Marketing Marketing::fromJson(const Json &map) { return marketingFields().read(m
 Json Marketing::toJson(WhatJson what) const { return marketingFields().write(*this, what); }
 
 MarketingProductDetail MarketingProductDetail::fromJson(const Json &map) { return productDetailFields().read(map); }
+bool MarketingProductDetail::same(const MarketingProductDetail &a, const MarketingProductDetail &b)
+{
+    return productDetailFields().same(a, b);
+}
+bool ActivityBase::same(const ActivityBase &a, const ActivityBase &b) { return activityBaseFields().same(a, b); }
+bool ActivityFullDiscRules::same(const ActivityFullDiscRules &a, const ActivityFullDiscRules &b)
+{
+    return ruleFields().same(a, b);
+}
+bool ActivityProducts::same(const ActivityProducts &a, const ActivityProducts &b) { return productFields().same(a, b); }
+bool Marketing::same(const Marketing &a, const Marketing &b) { return marketingFields().same(a, b); }
+bool ActivityDetail::same(const ActivityDetail &a, const ActivityDetail &b) { return activityDetailFields().same(a, b); }
 Json MarketingProductDetail::toJson(WhatJson what) const { return productDetailFields().write(*this, what); }
 
 ActivityDetail ActivityDetail::fromJson(const Json &map) { return activityDetailFields().read(map); }

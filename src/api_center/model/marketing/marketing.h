@@ -20,6 +20,7 @@ struct ActivityBase {
     int64_t type = 0;   // 1 time-limited discount, 2 full reduction
 
     static ActivityBase fromJson(const Json &map);
+    static bool same(const ActivityBase &a, const ActivityBase &b);
     // The request shape writes "id" as null (the cloud gives the id); disc is null when unset.
     Json toJson(WhatJson what = WhatJson::none) const;
 };
@@ -35,6 +36,7 @@ struct ActivityFullDiscRules {
     bool reduce_over_full_warn = false;
 
     static ActivityFullDiscRules fromJson(const Json &map);
+    static bool same(const ActivityFullDiscRules &a, const ActivityFullDiscRules &b);
     Json toJson(WhatJson what = WhatJson::none) const;
 };
 
@@ -48,6 +50,7 @@ struct ActivityProducts {
     double prc = 0.0;
 
     static ActivityProducts fromJson(const Json &map);
+    static bool same(const ActivityProducts &a, const ActivityProducts &b);
     Json toJson(WhatJson what = WhatJson::none) const;
 };
 
@@ -59,6 +62,7 @@ struct Marketing {
     // Missing or null parts read as empty; a header that is not an object, a part that is not a
     // list or a list element that is not an object stops the read (RecordReadError).
     static Marketing fromJson(const Json &map);
+    static bool same(const Marketing &a, const Marketing &b);
     Json toJson(WhatJson what = WhatJson::none) const; // passes `what` to the header
 };
 
@@ -71,6 +75,7 @@ struct MarketingProductDetail {
     std::optional<Marketing> activity_info{};
 
     static MarketingProductDetail fromJson(const Json &map);
+    static bool same(const MarketingProductDetail &a, const MarketingProductDetail &b);
     Json toJson(WhatJson what = WhatJson::none) const; // the activity always in the local shape
 };
 
@@ -86,6 +91,7 @@ struct ActivityDetail {
     // A read detail always holds a discount and a rule list; a rule that is not an object reads
     // as an empty rule, a rule list that is not a list stops the read.
     static ActivityDetail fromJson(const Json &map);
+    static bool same(const ActivityDetail &a, const ActivityDetail &b);
     // The discount and the rules are written only when set.
     Json toJson(WhatJson what = WhatJson::none) const;
 };

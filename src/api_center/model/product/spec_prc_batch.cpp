@@ -146,9 +146,11 @@ const RecordFields<BatchItem> &batchFields()
 } // namespace
 
 SpecDetail SpecDetail::fromJson(const Json &map) { return specDetailFields().read(map); }
+bool SpecDetail::same(const SpecDetail &a, const SpecDetail &b) { return specDetailFields().same(a, b); }
 Json SpecDetail::toJson(WhatJson what) const { return specDetailFields().write(*this, what); }
 
 SpecItem SpecItem::fromJson(const Json &map) { return specItemFields().read(map); }
+bool SpecItem::same(const SpecItem &a, const SpecItem &b) { return specItemFields().same(a, b); }
 Json SpecItem::toJson(WhatJson what) const { return specItemFields().write(*this, what); }
 
 SpecListItem SpecListItem::fromJson(const Json &map) { return specListItemFields().read(map); }
@@ -164,6 +166,7 @@ Json SpecRequest::toJson(WhatJson) const
 }
 
 PrcItem PrcItem::fromJson(const Json &map) { return prcItemFields().read(map); }
+bool PrcItem::same(const PrcItem &a, const PrcItem &b) { return prcItemFields().same(a, b); }
 Json PrcItem::toJson(WhatJson what) const { return prcItemFields().write(*this, what); }
 
 Prc Prc::fromJson(const Json &map) { return prcFields().read(map); }
@@ -173,4 +176,5 @@ PriceLevel PriceLevel::fromJson(const Json &map) { return priceLevelFields().rea
 Json PriceLevel::toJson(WhatJson what) const { return priceLevelFields().write(*this, what); }
 
 BatchItem BatchItem::fromJson(const Json &map) { return batchFields().read(map); }
+bool BatchItem::same(const BatchItem &a, const BatchItem &b) { return batchFields().same(a, b); }
 Json BatchItem::toJson(WhatJson what) const { return batchFields().write(*this, what); }

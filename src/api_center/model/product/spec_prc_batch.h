@@ -12,6 +12,7 @@ struct SpecDetail {
     QString picture{};
 
     static SpecDetail fromJson(const Json &map);
+    static bool same(const SpecDetail &a, const SpecDetail &b);
     Json toJson(WhatJson what = WhatJson::none) const; // every shape alike
 };
 
@@ -25,6 +26,7 @@ struct SpecItem {
     QList<SpecDetail> spec_details{}; // each element must be an object
 
     static SpecItem fromJson(const Json &map);
+    static bool same(const SpecItem &a, const SpecItem &b);
     Json toJson(WhatJson what = WhatJson::none) const;
 };
 
@@ -75,6 +77,7 @@ struct PrcItem {
     double last_prc = 0.0;
 
     static PrcItem fromJson(const Json &map);
+    static bool same(const PrcItem &a, const PrcItem &b);
     Json toJson(WhatJson what = WhatJson::none) const;
 };
 
@@ -134,5 +137,6 @@ struct BatchItem {
     bool isCreate = false;
 
     static BatchItem fromJson(const Json &map);
+    static bool same(const BatchItem &a, const BatchItem &b);
     Json toJson(WhatJson what = WhatJson::none) const;
 };

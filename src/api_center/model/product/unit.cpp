@@ -48,6 +48,7 @@ const RecordFields<UnitList> &unitListFields()
 } // namespace
 
 Unit Unit::fromJson(const Json &map) { return unitFields().read(map); }
+bool Unit::same(const Unit &a, const Unit &b) { return unitFields().same(a, b); }
 
 Json Unit::toJson(WhatJson what) const
 {

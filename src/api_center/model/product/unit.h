@@ -18,6 +18,7 @@ struct Unit {
     int64_t is_weighing = 0;
 
     static Unit fromJson(const Json &map);
+    static bool same(const Unit &a, const Unit &b);
     Json toJson(WhatJson what = WhatJson::none) const;
 
     // How many base units one of unit `unitIndex` holds, following the chain up from the base.

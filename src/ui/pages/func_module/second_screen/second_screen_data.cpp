@@ -137,18 +137,34 @@ SecondScreenData SecondScreenData::fromJson(const Json &map, const QList<int> &c
     return secondScreenRead(map, nullptr, nullptr, &changedLines, &shown, linesRead);
 }
 
-Json SecondScreenData::toJson() const
+namespace {
+
+Json secondScreenMessage(const SecondScreenData &d, Json sale)
 {
     Json tips = Json::array();
-    for (const QString &t : activityTip)
+    for (const QString &t : d.activityTip)
         tips.push_back(toStd(t));
-    return Json{{"secondScreenType", toStd(secondScreenType)},
-                {"sale", sale.toJson()},
-                {"payAmt", payAmt},
-                {"diffAmt", diffAmt},
-                {"freeAmt", freeAmt},
+    return Json{{"secondScreenType", toStd(d.secondScreenType)},
+                {"sale", std::move(sale)},
+                {"payAmt", d.payAmt},
+                {"diffAmt", d.diffAmt},
+                {"freeAmt", d.freeAmt},
                 {"activityTip", std::move(tips)},
-                {"imageSet", imageSet.toJson()}};
+                {"imageSet", d.imageSet.toJson()}};
+}
+
+} // namespace
+
+Json SecondScreenData::toJson() const { return secondScreenMessage(*this, sale.toJson()); }
+
+Json SecondScreenData::toJson(Json lines) const
+{
+    // The sale written without its lines (they are shared, not copied), the lines put in their place.
+    Sale head = sale;
+    head.items.clear();
+    Json written = head.toJson();
+    written["items"] = std::move(lines);
+    return secondScreenMessage(*this, std::move(written));
 }
 
 SecondScreenData &SendDataController::sendData()
@@ -174,14 +190,14 @@ void SendDataController::updateCashierCollectViewData(double payAmt, double diff
     d.diffAmt = diffAmt;
 }
 
-Json SendDataController::installSendData(SecondScreenType type)
+const SecondScreenData &SendDataController::installSendData(SecondScreenType type)
 {
     if (type == SecondScreenType::welcome)
         sendData() = SecondScreenData::fromJson(Json::object());
     SecondScreenData &d = sendData();
     d.imageSet = SettingStorage::getViceImageSet<ViceImageSet>();
     d.secondScreenType = enumName(type);
-    return d.toJson();
+    return d;
 }
 
 void SendDataController::reset() { sendData() = SecondScreenData::fromJson(Json::object()); }

@@ -33,6 +33,8 @@ struct SecondScreenData {
                                      bool *linesRead = nullptr);
     // Exactly the seven keys.
     Json toJson() const;
+    // The same with `lines` in place of the written lines of the sale (the changes of a message).
+    Json toJson(Json lines) const;
 };
 
 // The main window's one second-screen record.
@@ -44,8 +46,9 @@ public:
     static void updateCashierHomeData(const Sale &sale, const QStringList &activityTip, double freeAmt);
     // The collect view's paid amount and its difference (paid minus due).
     static void updateCashierCollectViewData(double payAmt, double diffAmt);
-    // welcome starts from an empty record; every type takes the stored picture setting.
-    static Json installSendData(SecondScreenType type);
+    // The record to send: welcome starts from an empty one; every type takes the stored picture
+    // setting.
+    static const SecondScreenData &installSendData(SecondScreenType type);
     // Tests: back to the record of an empty map.
     static void reset();
 };

@@ -120,6 +120,21 @@ std::optional<Json> SecondScreenMessage::changes(const Json &before, const Json 
     return out;
 }
 
+Json SecondScreenMessage::changes(const QList<SaleItem> &sent, const SecondScreenData &now)
+{
+    const QList<SaleItem> &lines = now.sale.items;
+    Json items = Json::array();
+    auto &out = items.get_ref<Json::array_t &>();
+    out.reserve(size_t(lines.size()));
+    // The same list (nothing of the cart changed since) stands whole.
+    const bool shared = lines.constData() == sent.constData();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool stands = i < sent.size() && (shared || SaleItem::same(lines.at(i), sent.at(i)));
+        out.push_back(stands ? Json() : lines.at(i).toJson());
+    }
+    return now.toJson(std::move(items));
+}
+
 bool SecondScreenMessage::apply(Json &base, const Json &changes, QList<int> *sent)
 {
     if (sent)
@@ -146,20 +161,19 @@ bool SecondScreenMessage::apply(Json &base, const Json &changes, QList<int> *sen
     return true;
 }
 
-void WinSecondScreen::sendData(Json map)
+void WinSecondScreen::sendData(const SecondScreenData &data)
 {
     const int id = getWindowId();
     MineLogUtil::log(QStringLiteral("windowId: %1").arg(id));
     if (id == 0)
         return;
     SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
-    const std::optional<Json> changed = _sentTo == id ? SecondScreenMessage::changes(_sent, map) : std::nullopt;
-    const bool sent = changed ? launcher.invokeMethod(id, QString::fromLatin1(kChangedLines), *changed)
-                              : launcher.invokeMethod(id, QString::fromLatin1(kWholeMessage), map);
+    const bool sent = _sentTo == id
+        ? launcher.invokeMethod(id, QString::fromLatin1(kChangedLines), SecondScreenMessage::changes(_sentLines, data))
+        : launcher.invokeMethod(id, QString::fromLatin1(kWholeMessage), data.toJson());
     // A message that did not go leaves no base for the next one's changes.
     _sentTo = sent ? id : 0;
-    if (sent)
-        _sent = std::move(map); // kept, not copied: a cart of many lines is large
+    _sentLines = sent ? data.sale.items : QList<SaleItem>();
 }
 
 void WinSecondScreen::closeWindow()
@@ -239,11 +253,11 @@ void SecondScreenHelper::sendDataToSecondScreen(SecondScreenType type)
 {
     if (!isShown)
         return;
-    Json map = SendDataController::installSendData(type);
+    const SecondScreenData &data = SendDataController::installSendData(type);
     // The whole cart as text costs more than sending it: written only where a log prints it.
     if (MineLogUtil::consoleEnabled())
-        MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + jsonText(map) + QStringLiteral("  "));
-    _win->sendData(std::move(map));
+        MineLogUtil::log(QStringLiteral("发送数据到副屏,  ") + jsonText(data.toJson()) + QStringLiteral("  "));
+    _win->sendData(data);
 }
 
 void SecondScreenHelper::resetForTest()

@@ -14,13 +14,17 @@ class QWidget;
 
 // The main window sends the second window its whole message once, then for each next message
 // the same message with every cart line that stands as in the last one sent left as null: a cart
-// of many lines is written, sent and read again at every change of one. A window started again
-// is a new window and gets the whole message first.
+// of many lines is not written, sent and read again at every change of one. A window started
+// again is a new window and gets the whole message first.
 class SecondScreenMessage {
 public:
     // now with its lines that equal before's line at the same place as null; nullopt when now
     // cannot be told that way (a line that is null itself) and goes whole.
     static std::optional<Json> changes(const Json &before, const Json &now);
+    // The same from the records: `now` for a window last sent the lines `sent`, each line that
+    // stands exactly as sent at its place (SaleItem::same) null. Only the other lines are
+    // written; none is written to be compared.
+    static Json changes(const QList<SaleItem> &sent, const SecondScreenData &now);
     // The whole message from the one before it and changes; false (base kept) when a null line
     // has no line before it. `sent`, when given, gets the places of the lines sent (ascending).
     static bool apply(Json &base, const Json &changes, QList<int> *sent = nullptr);
@@ -40,7 +44,8 @@ public:
     void createWindow(std::function<void(bool)> done);
     // The first live sub-window's id, 0 when there is none.
     int getWindowId() const;
-    void sendData(Json map);
+    // The whole record to a window that has had no message yet, else its changes.
+    void sendData(const SecondScreenData &data);
     // Hides the window at once and closes it 3 seconds later.
     void closeWindow();
     // The entry of the second window's instance: the screen-size adapter (design size
@@ -56,8 +61,9 @@ private:
     bool _creating = false;
     bool _closeAfterCreate = false;
     QTimer *_closeTimer = nullptr;
-    // The last message the window _sentTo has been sent whole or as its changes.
-    Json _sent;
+    // The lines of the last message the window _sentTo has been sent, whole or as its changes
+    // (shared with the record sent, not copied).
+    QList<SaleItem> _sentLines;
     int _sentTo = 0;
 };
 

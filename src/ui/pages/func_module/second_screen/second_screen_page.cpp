@@ -11,6 +11,7 @@
 #include "ui/pages/func_module/second_screen/second_screen_helper.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -113,6 +114,10 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
     _imageSet = ViceImageSet();
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
+    // A change in place repaints only what changed, not this page: the probe hears every paint.
+    _probing = qEnvironmentVariableIsSet("ORVANE_SECOND_SCREEN_PROBE");
+    if (_probing)
+        qApp->installEventFilter(this);
     QPointer<SecondScreenPage> self(this);
     SecondScreenHelper::readDataFromMainScreen([self](const Json &arguments, bool changesOnly) {
         if (!self)
@@ -172,8 +177,11 @@ void SecondScreenPage::readLatest()
         return;
     }
     ++_shown;
+    // The cart view repaints the rows and the texts it changed, nothing else.
     _info->showData(_screenData, changed ? &*changed : nullptr);
-    update();
+    // The probe reports after a paint; a change out of sight paints nothing of its own.
+    if (_probing)
+        update(QRect(0, 0, 1, 1));
 }
 
 void SecondScreenPage::build()
@@ -241,14 +249,21 @@ void SecondScreenPage::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), IColors::c_main_default(Opa::p20));
-    if (_probed != _shown && qEnvironmentVariableIsSet("ORVANE_SECOND_SCREEN_PROBE")) {
+}
+
+bool SecondScreenPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && _probed != _shown && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == window()) {
         _probed = _shown;
-        // After this paint has reached the window, so the report follows the pixels; it names
-        // the paint's time on the steady clock, since gathering the report takes time itself.
-        const long long paintedAt = std::chrono::steady_clock::now().time_since_epoch().count();
-        const double cpu = probeCpuMs() - _probeCpu;
-        QTimer::singleShot(0, this, [this, paintedAt, cpu] { probe(paintedAt, cpu); });
+        // After the window's whole repaint, so the report follows the pixels; it names that
+        // time on the steady clock, since gathering the report takes time itself.
+        QTimer::singleShot(0, this, [this] {
+            const long long paintedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+            probe(paintedAt, probeCpuMs() - _probeCpu);
+        });
     }
+    return false;
 }
 
 void SecondScreenPage::probe(long long paintedAt, double cpuMs)

@@ -76,6 +76,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    // The measurement probe: the first paint in this window after a message was shown.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void readLatest();
@@ -93,6 +95,7 @@ private:
     QPointer<CashierInfoView> _info;
     int _shown = 0;
     int _builds = 0;
+    bool _probing = false; // the measurement probe reports each message shown
     int _probed = 0;
     double _probeCpu = 0; // the thread's CPU time at the last probe report
 };

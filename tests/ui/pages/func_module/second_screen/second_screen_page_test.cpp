@@ -384,6 +384,121 @@ TEST_F(SecondScreenPageTest, CartChangesTouchOnlyTheLinesThatChanged)
     }
 }
 
+// Every field the window shows, changed on the main window's record, reaches the window as the
+// lines it changed: the window then holds the whole next message and shows what a window built
+// from it alone shows. A field not shown still sends its line: the window holds the record whole.
+TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
+{
+    SecondScreenData d;
+    d.secondScreenType = QStringLiteral("cashier");
+    d.sale = screenSale(12);
+    d.payAmt = 100;
+    d.activityTip = {QStringLiteral("再加5元，可享/满50减5")};
+    for (SaleItem &line : d.sale.items) {
+        Unit unit;
+        unit.name = QStringLiteral("kg");
+        line.units = {unit, unit};
+        MarketingProductDetail activity;
+        activity.in_activity = true;
+        activity.activity_info = Marketing();
+        activity.activity_info->activity_products = {ActivityProducts(), ActivityProducts()};
+        line.activity = activity;
+    }
+    SecondScreenPage page(Json::object());
+    page.resize(1024, 720);
+    page.show();
+    deliver(page, d.toJson());
+    QList<SaleItem> sent = d.sale.items;
+
+    struct Step {
+        const char *what;
+        std::function<void(SecondScreenData &)> change;
+        int linesSent;
+        const char *shows = nullptr; // a text the window shows after it
+    };
+    const Step steps[] = {
+        {"a line's price",
+         [](SecondScreenData &x) {
+             x.sale.items[3].prc = 6.5;
+             x.sale.items[3].amt = 9.75;
+         },
+         1, "￥6.50 x 1.5 kg"},
+        {"a line's quantity", [](SecondScreenData &x) { x.sale.items[11].qty = 2.25; }, 1, "￥5.00 x 2.25 kg"},
+        {"a line's amount", [](SecondScreenData &x) { x.sale.items[0].amt = 8.1; }, 1, "￥8.10"},
+        {"a line's name", [](SecondScreenData &x) { x.sale.items[5].product_name = QStringLiteral("有机菠菜"); }, 1, "有机菠菜"},
+        {"a line's discount",
+         [](SecondScreenData &x) {
+             x.sale.items[6].disc = 0.8;
+             x.sale.items[6].prc = 4;
+             x.sale.items[6].amt = 6;
+         },
+         1, "￥4.00 x 1.5 kg"},
+        {"a line's spec", [](SecondScreenData &x) { x.sale.items[7].spec_detail_names = QStringLiteral("小果"); }, 1, "小果"},
+        {"a line's unit", [](SecondScreenData &x) { x.sale.items[8].unit_name = QStringLiteral("箱"); }, 1, "￥5.00 x 1.5 箱"},
+        {"a line's picture", [](SecondScreenData &x) { x.sale.items[9].picture1 = QStringLiteral("https://img.example/a.png"); },
+         1},
+        {"a field not shown", [](SecondScreenData &x) { x.sale.items[1].remark = QStringLiteral("不显示的备注"); }, 1},
+        {"a line's promotion, deep inside",
+         [](SecondScreenData &x) { x.sale.items[2].activity->activity_info->activity_products[1].prc = 2; }, 1},
+        {"a line's unit rate", [](SecondScreenData &x) { x.sale.items[4].units[1].ratio_forward = 12; }, 1},
+        {"an amount from 0 to -0", [](SecondScreenData &x) { x.sale.items[10].amt = 0; }, 1},
+        {"", [](SecondScreenData &x) { x.sale.items[10].amt = -0.0; }, 1},
+        {"the member, with member prices on every line",
+         [](SecondScreenData &x) {
+             x.sale.base.company_id = 88;
+             x.sale.base.company_name = QStringLiteral("王女士");
+             for (SaleItem &line : x.sale.items) {
+                 line.is_use_member_prc = true;
+                 line.prc = 4.5;
+                 line.amt = 6.75;
+             }
+         },
+         12, "￥6.75"},
+        {"the totals",
+         [](SecondScreenData &x) {
+             x.sale.base.total_amt = 88.8;
+             x.sale.base.express_amt = 2;
+         },
+         0, "其他费用：￥  2.00"},
+        {"the discount of the sale", [](SecondScreenData &x) { x.freeAmt = 7.5; }, 0},
+        {"the activity hints", [](SecondScreenData &x) { x.activityTip = {QStringLiteral("已享/满100减10")}; }, 0, "满100减10"},
+        {"the pay state",
+         [](SecondScreenData &x) {
+             x.payAmt = 100;
+             x.diffAmt = 11.2;
+         },
+         0, "找零：￥ 11.20"},
+        {"the price digits", [](SecondScreenData &x) { x.sale.base.price_float_num = 3; }, 0, "￥4.500 x 1.5 kg"},
+        {"a line added", [](SecondScreenData &x) { x.sale.items << x.sale.items.first(); }, 1},
+        {"the last line taken off", [](SecondScreenData &x) { x.sale.items.removeLast(); }, 0},
+        {"the first line taken off", [](SecondScreenData &x) { x.sale.items.removeFirst(); }, 11},
+        {"nothing", [](SecondScreenData &) {}, 0},
+        {"the cart emptied", [](SecondScreenData &x) { x.sale.items.clear(); }, 0, "共0种商品"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(d);
+        const Json changes = SecondScreenMessage::changes(sent, d);
+        int linesSent = 0;
+        for (const Json &line : changes["sale"]["items"])
+            linesSent += line.is_null() ? 0 : 1;
+        EXPECT_EQ(linesSent, step.linesSent);
+        const int shown = page.shownCount();
+        page.receiveChanges(changes);
+        ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() > shown; }, 2000));
+        sent = d.sale.items;
+        EXPECT_EQ(jsonText(page.data()).toStdString(), jsonText(d.toJson()).toStdString())
+            << "the window holds the whole next message";
+        SecondScreenPage fresh(Json::object());
+        fresh.resize(page.size());
+        deliver(fresh, d.toJson());
+        EXPECT_EQ(page.shownTexts(), fresh.shownTexts());
+        if (step.shows) {
+            EXPECT_TRUE(page.shownTexts().contains(QString::fromUtf8(step.shows))) << page.shownTexts().join(" | ").toStdString();
+        }
+    }
+}
+
 // Changes that arrive before the page reads are read together: every line any of them changed
 // is shown, and the lines none changed keep their rows.
 TEST_F(SecondScreenPageTest, ChangesReadTogetherShowEveryLineTheyChanged)
@@ -523,18 +638,18 @@ TEST(SecondScreenDataTest, WelcomeDropsTheCartUntilTheCashierFillsItAgain)
 
     SendDataController::updateCashierHomeData(screenSale(3), {QStringLiteral("已享/满100减10")}, 4);
     SendDataController::updateCashierCollectViewData(50, -2);
-    SecondScreenData sent = SecondScreenData::fromJson(SendDataController::installSendData(SecondScreenType::cashier));
+    SecondScreenData sent = SecondScreenData::fromJson(SendDataController::installSendData(SecondScreenType::cashier).toJson());
     EXPECT_EQ(sent.secondScreenType, QStringLiteral("cashier"));
     EXPECT_EQ(sent.sale.items.size(), 3);
     EXPECT_DOUBLE_EQ(sent.freeAmt, 4);
     EXPECT_DOUBLE_EQ(sent.diffAmt, -2);
     EXPECT_EQ(sent.imageSet, stored);
 
-    sent = SecondScreenData::fromJson(SendDataController::installSendData(SecondScreenType::welcome));
+    sent = SecondScreenData::fromJson(SendDataController::installSendData(SecondScreenType::welcome).toJson());
     EXPECT_EQ(sent.secondScreenType, QStringLiteral("welcome"));
     EXPECT_TRUE(sent.sale.items.isEmpty());
     EXPECT_EQ(sent.imageSet, stored);
-    sent = SecondScreenData::fromJson(SendDataController::installSendData(SecondScreenType::cashier));
+    sent = SecondScreenData::fromJson(SendDataController::installSendData(SecondScreenType::cashier).toJson());
     EXPECT_TRUE(sent.sale.items.isEmpty());
     EXPECT_TRUE(sent.activityTip.isEmpty());
     EXPECT_DOUBLE_EQ(sent.payAmt, 0);
@@ -581,8 +696,9 @@ TEST_F(SecondScreenPageTest, TheSentSaleIsTheWholeRecord)
     sale.items[1].remark = QStringLiteral("不显示的备注");
     SendDataController::updateCashierHomeData(sale, {QStringLiteral("再加5元，可享/满50减5")}, 2);
     SendDataController::updateCashierCollectViewData(80, 3);
-    const Json sent = SendDataController::installSendData(SecondScreenType::cashier);
-    EXPECT_EQ(sent, SendDataController::sendData().toJson());
+    const SecondScreenData &record = SendDataController::installSendData(SecondScreenType::cashier);
+    EXPECT_EQ(&record, &SendDataController::sendData());
+    const Json sent = record.toJson();
     EXPECT_EQ(sent["sale"], sale.toJson());
     EXPECT_EQ(sent["sale"]["items"][1]["remark"], "不显示的备注");
     EXPECT_EQ(sent["sale"]["items"][2]["flag"], "f");

@@ -76,7 +76,8 @@ CashierInfoView::CashierInfoView(const SecondScreenData &data, bool showPayPanel
     row->setSpacing(16);
     row->addWidget(salePanel(data), showPayPanel ? 618 : 1);
     if (showPayPanel) {
-        _pay = payPanel(data);
+        _payShown = payTexts(data);
+        _pay = payPanel(_payShown);
         row->addWidget(_pay, 382);
     }
     // Each build shows the end of the list after the frame, so the newest line stays in view.
@@ -86,14 +87,33 @@ CashierInfoView::CashierInfoView(const SecondScreenData &data, bool showPayPanel
 void CashierInfoView::showData(const SecondScreenData &data, const QList<int> *changedLines)
 {
     showLines(data, changedLines);
-    QWidget *card = _summary->parentWidget();
-    QWidget *summary = summaryOf(data, card);
-    replaceIn(_saleColumn, _summary, summary);
-    _summary = summary;
+    // A text made, styled and laid out costs more than a changed line: only those that changed.
+    SummaryTexts summaryNow = summaryTexts(data);
+    if (summaryNow.tips != _summaryShown.tips) {
+        _summaryShown = std::move(summaryNow);
+        QWidget *summary = summaryOf(_summaryShown, _summary->parentWidget());
+        replaceIn(_saleColumn, _summary, summary);
+        _summary = summary;
+    } else {
+        for (int i = 0; i < summaryParts; ++i) {
+            if (summaryNow.parts[i] == _summaryShown.parts[i])
+                continue;
+            _summaryShown.parts[i] = summaryNow.parts[i];
+            ICommonText *text = summaryText(i, summaryNow.parts[i], _summary);
+            replaceIn(_summary->layout(), _summaryText[i], text);
+            _summaryText[i] = text;
+        }
+    }
     if (_pay) {
-        QWidget *pay = payPanel(data);
-        replaceIn(_row, _pay, pay);
-        _pay = pay;
+        const PayTexts payNow = payTexts(data);
+        for (int i = 0; i < payParts; ++i) {
+            if (payNow.parts[i] == _payShown.parts[i])
+                continue;
+            _payShown.parts[i] = payNow.parts[i];
+            ICommonText *text = payText(i, payNow.parts[i], _pay);
+            replaceIn(_pay->layout(), _payText[i], text);
+            _payText[i] = text;
+        }
     }
     ListViewHelper::jumpToLast(&_scroll);
 }
@@ -117,22 +137,73 @@ QWidget *CashierInfoView::salePanel(const SecondScreenData &data)
     showLines(data);
     col->addWidget(_list, 1);
     _saleColumn = col;
-    _summary = summaryOf(data, card);
+    _summaryShown = summaryTexts(data);
+    _summary = summaryOf(_summaryShown, card);
     col->addWidget(_summary);
     return card;
 }
 
-QWidget *CashierInfoView::summaryOf(const SecondScreenData &data, QWidget *parent)
+CashierInfoView::SummaryTexts CashierInfoView::summaryTexts(const SecondScreenData &data)
+{
+    return {{QStringLiteral("共%1种商品").arg(data.sale.items.size()),
+             QStringLiteral("其他费用：￥  ") + infoCurrency(data.sale.base.express_amt),
+             QStringLiteral("￥ ") + infoCurrency(data.freeAmt), infoCurrency(data.sale.base.total_amt)},
+            data.activityTip};
+}
+
+CashierInfoView::PayTexts CashierInfoView::payTexts(const SecondScreenData &data)
+{
+    return {{infoCurrency(data.sale.base.total_amt), QStringLiteral("实收：￥ ") + infoCurrency(data.payAmt),
+             changeLabel(data.diffAmt) + QStringLiteral("：￥ ") + changeAmount(data.diffAmt)}};
+}
+
+ICommonText *CashierInfoView::summaryText(int part, const QString &text, QWidget *parent)
+{
+    switch (part) {
+    case 0:
+    case 1:
+        return new ICommonText(TextSet::normal(text, {.fontSize = IFontSize::s16}), {}, parent);
+    case 2: {
+        // Each label and its amount are one text, two line breaks apart.
+        auto *free = new ICommonText({TextSet::normal(QStringLiteral("优惠：\n\n"), {.fontSize = IFontSize::s16}),
+                                      TextSet::normal(text, {.color = kInfoOrange, .fontSize = IFontSize::s16})},
+                                     {.whatText = WhatText::rich}, parent);
+        free->setObjectName(QStringLiteral("SecondScreenFreeAmt"));
+        return free;
+    }
+    default: {
+        auto *due = new ICommonText({TextSet::normal(QStringLiteral("待付金额：\n\n￥  "), {.fontSize = IFontSize::s16}),
+                                     TextSet::medium(text, {.color = kInfoOrange, .fontSize = IFontSize::s24})},
+                                    {.whatText = WhatText::rich, .textAlign = Qt::AlignRight}, parent);
+        due->setObjectName(QStringLiteral("SecondScreenDueAmt"));
+        return due;
+    }
+    }
+}
+
+ICommonText *CashierInfoView::payText(int part, const QString &text, QWidget *parent)
+{
+    switch (part) {
+    case 0:
+        return new ICommonText(TextSet::medium(text, {.color = kInfoOrange, .fontSize = IFontSize::s40}), {}, parent);
+    case 1:
+        return new ICommonText(TextSet::normal(text, {.fontSize = IFontSize::s16}), {}, parent);
+    default:
+        return new ICommonText(TextSet::normal(text, {.fontSize = IFontSize::s16}), {.textAlign = Qt::AlignRight}, parent);
+    }
+}
+
+QWidget *CashierInfoView::summaryOf(const SummaryTexts &texts, QWidget *parent)
 {
     auto *card = new QWidget(parent);
     auto *summary = new QVBoxLayout(card);
     summary->setContentsMargins(16, 0, 16, 0);
     summary->setSpacing(10);
-    summary->addWidget(new ICommonText(
-        TextSet::normal(QStringLiteral("共%1种商品").arg(data.sale.items.size()), {.fontSize = IFontSize::s16}), {}, card));
+    _summaryText[0] = summaryText(0, texts.parts[0], card);
+    summary->addWidget(_summaryText[0]);
 
     bool anyTip = false;
-    for (const QString &t : data.activityTip)
+    for (const QString &t : texts.tips)
         anyTip = anyTip || !t.isEmpty();
     if (anyTip) {
         auto *block = new QFrame(card);
@@ -141,7 +212,7 @@ QWidget *CashierInfoView::summaryOf(const SecondScreenData &data, QWidget *paren
         auto *bl = new QVBoxLayout(block);
         bl->setContentsMargins(10, 6, 10, 6);
         bl->setSpacing(4);
-        for (const QString &t : data.activityTip) {
+        for (const QString &t : texts.tips) {
             const auto parts = splitTip(t);
             if (!parts)
                 continue;
@@ -163,28 +234,17 @@ QWidget *CashierInfoView::summaryOf(const SecondScreenData &data, QWidget *paren
         summary->addWidget(block);
     }
     summary->addWidget(infoRule(card));
-    summary->addWidget(new ICommonText(
-        TextSet::normal(QStringLiteral("其他费用：￥  ") + infoCurrency(data.sale.base.express_amt), {.fontSize = IFontSize::s16}),
-        {}, card));
-    // Each label and its amount are one text, two line breaks apart.
+    for (int i = 1; i < summaryParts; ++i)
+        _summaryText[i] = summaryText(i, texts.parts[i], card);
+    summary->addWidget(_summaryText[1]);
     auto *amounts = new QHBoxLayout;
-    auto *free = new ICommonText({TextSet::normal(QStringLiteral("优惠：\n\n"), {.fontSize = IFontSize::s16}),
-                                  TextSet::normal(QStringLiteral("￥ ") + infoCurrency(data.freeAmt),
-                                                  {.color = kInfoOrange, .fontSize = IFontSize::s16})},
-                                 {.whatText = WhatText::rich}, card);
-    free->setObjectName(QStringLiteral("SecondScreenFreeAmt"));
-    amounts->addWidget(free, 1, Qt::AlignBottom);
-    auto *due = new ICommonText({TextSet::normal(QStringLiteral("待付金额：\n\n￥  "), {.fontSize = IFontSize::s16}),
-                                 TextSet::medium(infoCurrency(data.sale.base.total_amt),
-                                                 {.color = kInfoOrange, .fontSize = IFontSize::s24})},
-                                {.whatText = WhatText::rich, .textAlign = Qt::AlignRight}, card);
-    due->setObjectName(QStringLiteral("SecondScreenDueAmt"));
-    amounts->addWidget(due, 0, Qt::AlignBottom);
+    amounts->addWidget(_summaryText[2], 1, Qt::AlignBottom);
+    amounts->addWidget(_summaryText[3], 0, Qt::AlignBottom);
     summary->addLayout(amounts);
     return card;
 }
 
-QWidget *CashierInfoView::payPanel(const SecondScreenData &data)
+QWidget *CashierInfoView::payPanel(const PayTexts &texts)
 {
     QFrame *card = infoCard(this);
     auto *col = new QVBoxLayout(card);
@@ -197,22 +257,17 @@ QWidget *CashierInfoView::payPanel(const SecondScreenData &data)
     due->addWidget(new ICommonText(TextSet::normal(QStringLiteral("￥"), {.color = kInfoOrange, .fontSize = IFontSize::s16}),
                                    {}, card),
                    0, Qt::AlignBottom);
-    due->addWidget(new ICommonText(TextSet::medium(infoCurrency(data.sale.base.total_amt),
-                                                   {.color = kInfoOrange, .fontSize = IFontSize::s40}),
-                                   {}, card),
-                   0, Qt::AlignBottom);
+    for (int i = 0; i < payParts; ++i)
+        _payText[i] = payText(i, texts.parts[i], card);
+    due->addWidget(_payText[0], 0, Qt::AlignBottom);
     due->addStretch(1);
     col->addLayout(due);
     col->addStretch(1);
     col->addWidget(infoRule(card));
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new ICommonText(
-        TextSet::normal(QStringLiteral("实收：￥ ") + infoCurrency(data.payAmt), {.fontSize = IFontSize::s16}), {}, card));
+    bottom->addWidget(_payText[1]);
     bottom->addStretch(1);
-    bottom->addWidget(new ICommonText(TextSet::normal(changeLabel(data.diffAmt) + QStringLiteral("：￥ ")
-                                                          + changeAmount(data.diffAmt),
-                                                      {.fontSize = IFontSize::s16}),
-                                      {.textAlign = Qt::AlignRight}, card));
+    bottom->addWidget(_payText[2]);
     col->addLayout(bottom);
     return card;
 }

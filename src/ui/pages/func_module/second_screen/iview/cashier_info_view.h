@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QWidget>
 
+class ICommonText;
 class QBoxLayout;
 
 namespace second_screen {
@@ -22,9 +23,10 @@ public:
     second_screen::CashierProductList *productList() const { return _list; }
     ScrollController *scrollController() { return &_scroll; }
     // Shows the next message of the same cart in place: a line that looks as before keeps its
-    // row, only changed, added or removed lines are laid out and painted; the totals under the
-    // lines and the pay panel (a few texts whatever the cart holds) are made anew. `changedLines`,
-    // when given, are the only lines that may differ from those shown (ascending).
+    // row, only changed, added or removed lines are laid out and painted; of the totals under the
+    // lines and the pay panel only the texts that changed are made anew (the totals whole when
+    // the activity hints changed). `changedLines`, when given, are the only lines that may differ
+    // from those shown (ascending).
     void showData(const SecondScreenData &data, const QList<int> *changedLines = nullptr);
     // Line rows made since this view was built (tests: a change of one line makes one).
     int cellsMade() const { return _cellsMade; }
@@ -36,9 +38,25 @@ public:
     static QString changeAmount(double diffAmt);
 
 private:
+    // The texts of the totals under the lines and of the pay panel, as drawn.
+    // The totals: the count, the other fees, the discount, the amount due; the pay panel: the
+    // amount due, the paid amount, the change.
+    static constexpr int summaryParts = 4, payParts = 3;
+    struct SummaryTexts {
+        QString parts[summaryParts];
+        QStringList tips;
+    };
+    struct PayTexts {
+        QString parts[payParts];
+    };
+    static SummaryTexts summaryTexts(const SecondScreenData &data);
+    static PayTexts payTexts(const SecondScreenData &data);
+    static ICommonText *summaryText(int part, const QString &text, QWidget *parent);
+    static ICommonText *payText(int part, const QString &text, QWidget *parent);
+
     QWidget *salePanel(const SecondScreenData &data);
-    QWidget *summaryOf(const SecondScreenData &data, QWidget *parent);
-    QWidget *payPanel(const SecondScreenData &data);
+    QWidget *summaryOf(const SummaryTexts &texts, QWidget *parent);
+    QWidget *payPanel(const PayTexts &texts);
     void showLines(const SecondScreenData &data, const QList<int> *changedLines = nullptr);
 
     bool _showPayPanel;
@@ -48,5 +66,9 @@ private:
     QBoxLayout *_saleColumn = nullptr;
     QWidget *_summary = nullptr;
     QWidget *_pay = nullptr;
+    SummaryTexts _summaryShown;
+    PayTexts _payShown;
+    ICommonText *_summaryText[summaryParts] = {};
+    ICommonText *_payText[payParts] = {};
     int _cellsMade = 0;
 };
