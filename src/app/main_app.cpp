@@ -619,9 +619,12 @@ int orvaneMain(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     const bool secondScreen = SecondScreenHelper::isSecondScreen(args);
     // The main window's first page asks the cloud as it appears: what that first request loads
-    // (the TLS library above all) loads beside the fonts instead of before the first frame.
+    // (the TLS library above all) loads beside the fonts instead of before the first frame. Not on
+    // Windows: its TLS back-end made on a pool thread left the process hanging at its end.
+#ifndef Q_OS_WIN
     if (!secondScreen)
         Http::prepareInBackground();
+#endif
     QtOwnTexts::install(); // before the first box: the already-running one speaks Chinese too
     // The desktop entry `cmake --install` writes, and its icon on the windows and the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane_retail"));

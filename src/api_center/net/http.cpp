@@ -4,7 +4,6 @@
 #include "api_center/net/curl_download.h"
 #include "api_center/net/tls_refusal.h"
 #include "common/helper_center/process_state.h"
-#include "common/helper_center/system_network_state.h"
 #include "common/utils/check.h"
 #include "common/utils/checked_file.h"
 #include "common/utils/json_reader.h"
@@ -1120,10 +1119,10 @@ QNetworkAccessManager *Http::manager() { return _core.nam; }
 void Http::prepareInBackground()
 {
     QThreadPool::globalInstance()->start([] {
-        // The same calls the first https request and the first network probe make, for their
-        // side effect: Qt keeps what they load for the whole process.
+        // The call the first https request makes, for its side effect: Qt keeps what it loads
+        // for the whole process. Not the network state's plug-ins: their objects belong to the
+        // thread that makes them, and made on a pool thread the Windows client hung at its end.
         QSslConfiguration::defaultConfiguration();
-        SystemNetworkState::loadBackends();
     });
 }
 

@@ -107,9 +107,8 @@ public:
     QNetworkAccessManager *manager();
 
     // Loads on a worker of the global pool what the first request would otherwise load on the
-    // UI thread: the TLS back-end (its plug-in, the TLS library, its ciphers) and the plug-ins of
-    // the system's network state. A request made meanwhile waits on Qt's own locks for the part
-    // it needs. Called once by the start-up; the application waits for the pool at its end.
+    // UI thread: the TLS back-end (its plug-in, the TLS library, its ciphers). A request made
+    // meanwhile waits on Qt's own locks for the part it needs. Called once by the start-up; the application waits for the pool at its end.
     static void prepareInBackground();
 
     static bool isComplianceError(BackCode code);

@@ -22,8 +22,6 @@ QNetworkInformation::TransportMedium SystemNetworkState::transportMedium()
 
 int SystemNetworkState::reads() { return g_reads; }
 
-void SystemNetworkState::loadBackends() { QNetworkInformation::availableBackends(); }
-
 void SystemNetworkState::follow()
 {
     _followed = true;

@@ -13,9 +13,6 @@ public:
     // How many times a state read the system's: once when it starts following it, and again at
     // each change the system tells, however many ask in between.
     static int reads();
-    // Loads the back-ends' plug-ins (any thread), so that the first state to follow the system
-    // only makes its back-end.
-    static void loadBackends();
 
 private:
     void follow();
