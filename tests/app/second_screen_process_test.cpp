@@ -224,8 +224,8 @@ TEST_F(SecondScreenProcess, ClosedWindowOpensAgain)
     EXPECT_TRUE(helper.isShown);
 }
 
-// A cart's change reaches the window that shows the cart as the lines that changed; a window
-// opened again after a close is shown the whole cart by the next message.
+// A cart's change reaches the window that shows the cart; a window opened again after a close is
+// shown the whole cart by the next message.
 TEST_F(SecondScreenProcess, AWindowOpenedAgainIsShownTheWholeCart)
 {
     SecondScreenHelper &helper = SecondScreenHelper::instance();
@@ -259,8 +259,7 @@ TEST_F(SecondScreenProcess, AWindowOpenedAgainIsShownTheWholeCart)
 }
 
 // Whatever shown field the cashier changes reaches the window through the main window's
-// messages (most of them only the lines that changed): after each change the window shows what a
-// window built from the whole record shows.
+// messages: after each change the window shows what a window built from the whole record shows.
 TEST_F(SecondScreenProcess, EveryShownFieldChangeReachesTheWindow)
 {
     SecondScreenHelper &helper = SecondScreenHelper::instance();
@@ -345,6 +344,64 @@ TEST_F(SecondScreenProcess, EveryShownFieldChangeReachesTheWindow)
             << shownTexts().join(" | ").toStdString() << "\n"
             << expected.join(" | ").toStdString();
     }
+}
+
+// Every call of the main window, whatever its method is named, is a whole message that replaces
+// the one the window holds: the lines it leaves out are gone.
+TEST_F(SecondScreenProcess, EveryCallIsAWholeMessageThatReplacesTheOneHeld)
+{
+    SecondScreenHelper &helper = SecondScreenHelper::instance();
+    ASSERT_TRUE(open());
+    const auto shownTexts = [&] {
+        QStringList out;
+        for (const Json &t : state().value("texts", Json::array()))
+            out << toQString(t.get<std::string>());
+        return out;
+    };
+    Sale sale;
+    for (int i = 0; i < 30; ++i) {
+        SaleItem item = processSale().items.first();
+        item.product_name = QStringLiteral("第%1行货").arg(i);
+        sale.items << item;
+    }
+    SendDataController::updateCashierHomeData(sale, {}, 0);
+    helper.sendDataToSecondScreen(SecondScreenType::cashier);
+    ASSERT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("第29行货")); }, 5000));
+    const int window = helper.winSecondScreen().getWindowId();
+    const struct {
+        const char *method;
+        std::function<void(Sale &)> change;
+        bool nullLine = false;
+    } calls[] = {
+        {"broadcastChanges",
+         [](Sale &s) {
+             s.items.removeAt(3);
+             s.items.removeLast();
+         }},
+        {"broadcast", [](Sale &s) { s.items[0].product_name = QStringLiteral("有机菠菜"); }},
+        {"anotherName", [](Sale &s) { s.items = s.items.mid(10, 2); }},
+        // A line that is not a line spoils the sale of this message alone; nothing is taken from
+        // the one before.
+        {"broadcastChanges", [](Sale &) {}, true},
+        {"broadcast", [](Sale &) {}},
+    };
+    for (const auto &call : calls) {
+        SCOPED_TRACE(call.method);
+        call.change(sale);
+        SecondScreenData d;
+        d.secondScreenType = QStringLiteral("cashier");
+        d.sale = sale;
+        Json message = d.toJson();
+        if (call.nullLine)
+            message["sale"]["items"][0] = nullptr;
+        ASSERT_TRUE(SecondWindowLauncher::instance().invokeMethod(window, QString::fromLatin1(call.method), message));
+        const QStringList expected = SecondScreenPage(message).shownTexts();
+        EXPECT_TRUE(testkit::waitUntil([&] { return shownTexts() == expected; }, 5000))
+            << shownTexts().join(" | ").toStdString() << "\n"
+            << expected.join(" | ").toStdString();
+    }
+    EXPECT_FALSE(stateShows(QStringLiteral("第3行货")));
+    EXPECT_TRUE(stateShows(QStringLiteral("第11行货")));
 }
 
 // A show while the window is still starting makes no second window: the first would be left

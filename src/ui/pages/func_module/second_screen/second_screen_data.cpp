@@ -1,5 +1,6 @@
 #include "ui/pages/func_module/second_screen/second_screen_data.h"
 
+#include "api_center/model/record_fields.h"
 #include "common/helper_center/process_state.h"
 #include "common/utils/check.h"
 #include "common/utils/mine_log_util.h"
@@ -30,7 +31,6 @@ double secondScreenFinite(const Json &value)
 
 namespace {
 
-// The sale of a message; its lines that stand as in `before` are taken from `shown`.
 // The sale without its lines (a few keys), read as a sale reads it.
 Sale secondScreenHead(const Json &sale)
 {
@@ -71,29 +71,8 @@ std::optional<Sale> secondScreenChangedSale(const Json &sale, const QList<int> &
     return out;
 }
 
-Sale secondScreenSale(const Json &sale, const Json *before, const Sale *shown)
-{
-    const Json &items = secondScreenField(sale, "items");
-    const Json *was = before && before->is_object() ? &secondScreenField(*before, "items") : nullptr;
-    if (!was || !shown || !items.is_array() || !was->is_array() || was->size() != size_t(shown->items.size()))
-        return Sale::fromJson(sale);
-    // The sale without its lines, then the lines one by one as a sale reads them.
-    Sale out = secondScreenHead(sale);
-    out.items.reserve(qsizetype(items.size()));
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i < was->size() && items[i] == (*was)[i]) {
-            out.items.append(shown->items.at(qsizetype(i)));
-            continue;
-        }
-        out.items.append(secondScreenLine(items[i]));
-    }
-    return out;
-}
-
 // `changed` with `moved`: only those lines are read, the others moved from `moved`.
-SecondScreenData secondScreenRead(const Json &map, const Json *before, const SecondScreenData *shown,
-                                  const QList<int> *changed = nullptr, SecondScreenData *moved = nullptr,
-                                  bool *linesRead = nullptr)
+SecondScreenData secondScreenRead(const Json &map, const QList<int> *changed, SecondScreenData *moved, bool *linesRead)
 {
     if (linesRead)
         *linesRead = true;
@@ -102,11 +81,10 @@ SecondScreenData secondScreenRead(const Json &map, const Json *before, const Sec
     d.secondScreenType = Check::checkStringValue(secondScreenField(m, "secondScreenType"));
     try {
         const Json &sale = Check::checkMapValue(secondScreenField(m, "sale"));
-        const Json *saleBefore = before && before->is_object() ? &secondScreenField(*before, "sale") : nullptr;
         std::optional<Sale> changedSale;
         if (changed && moved)
             changedSale = secondScreenChangedSale(sale, *changed, moved->sale);
-        d.sale = changedSale ? std::move(*changedSale) : secondScreenSale(sale, saleBefore, shown ? &shown->sale : nullptr);
+        d.sale = changedSale ? std::move(*changedSale) : Sale::fromJson(sale);
     } catch (const std::exception &e) {
         MineLogUtil::log(QStringLiteral("副屏数据 sale 解析失败: ") + QString::fromUtf8(e.what()));
         d.sale = Sale();
@@ -124,17 +102,38 @@ SecondScreenData secondScreenRead(const Json &map, const Json *before, const Sec
 
 } // namespace
 
-SecondScreenData SecondScreenData::fromJson(const Json &map) { return secondScreenRead(map, nullptr, nullptr); }
-
-SecondScreenData SecondScreenData::fromJson(const Json &map, const Json &before, const SecondScreenData &shown)
+SecondScreenData SecondScreenData::fromJson(const Json &map, bool *linesRead)
 {
-    return secondScreenRead(map, &before, &shown);
+    return secondScreenRead(map, nullptr, nullptr, linesRead);
 }
 
 SecondScreenData SecondScreenData::fromJson(const Json &map, const QList<int> &changedLines, SecondScreenData &&shown,
                                             bool *linesRead)
 {
-    return secondScreenRead(map, nullptr, nullptr, &changedLines, &shown, linesRead);
+    return secondScreenRead(map, &changedLines, &shown, linesRead);
+}
+
+std::optional<QList<int>> SecondScreenData::changedLines(const Json &before, const Json &now)
+{
+    const auto linesOf = [](const Json &message) -> const Json * {
+        if (!message.is_object())
+            return nullptr;
+        const Json &sale = secondScreenField(message, "sale");
+        if (!sale.is_object())
+            return nullptr;
+        const Json &items = secondScreenField(sale, "items");
+        return items.is_array() ? &items : nullptr;
+    };
+    const Json *was = linesOf(before);
+    const Json *lines = linesOf(now);
+    if (!was || !lines)
+        return std::nullopt;
+    QList<int> out;
+    for (size_t i = 0; i < lines->size(); ++i)
+        // Compared as written: json's own == takes -0.0 for 0.0, which the page shows apart.
+        if (i >= was->size() || !record_detail::sameJson((*lines)[i], (*was)[i]))
+            out << int(i);
+    return out;
 }
 
 namespace {

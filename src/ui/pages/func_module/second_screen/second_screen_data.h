@@ -7,6 +7,7 @@
 #include "common/utils/json_types.h"
 
 #include <QStringList>
+#include <optional>
 
 enum class SecondScreenType { welcome, cashier, none };
 ORVANE_ENUM_NAMES(SecondScreenType, "welcome", "cashier", "none");
@@ -21,19 +22,19 @@ struct SecondScreenData {
     ViceImageSet imageSet{};
 
     // Every value through Check; a sale that does not read as a sale gives an empty one, so a
-    // damaged message still shows something.
-    static SecondScreenData fromJson(const Json &map);
-    // The same, taking each line whose record stands as in the message `before` from `shown` (that
-    // message as read) instead of reading it again: a change of one line reads one line.
-    static SecondScreenData fromJson(const Json &map, const Json &before, const SecondScreenData &shown);
+    // damaged message still shows something (`linesRead` false then).
+    static SecondScreenData fromJson(const Json &map, bool *linesRead = nullptr);
     // The same, where only the lines at `changedLines` (ascending) differ from those `shown` was
-    // read from: the others are moved over from `shown`, and no other line is looked at. Sets
-    // `linesRead` false when the sale could not be read (the sale is then empty).
+    // read from: the others are moved over from `shown`, and no other line is looked at.
     static SecondScreenData fromJson(const Json &map, const QList<int> &changedLines, SecondScreenData &&shown,
                                      bool *linesRead = nullptr);
+    // The places of the cart lines of message `now` that are not written exactly as the line at
+    // the same place of message `before` (every line past before's among them); nullopt when
+    // either message has no list of lines.
+    static std::optional<QList<int>> changedLines(const Json &before, const Json &now);
     // Exactly the seven keys.
     Json toJson() const;
-    // The same with `lines` in place of the written lines of the sale (the changes of a message).
+    // The same with `lines` as the sale's lines, each already written by SaleItem::toJson.
     Json toJson(Json lines) const;
 };
 

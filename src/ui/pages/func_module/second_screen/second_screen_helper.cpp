@@ -46,7 +46,6 @@ void WinSecondScreen::createWindow(std::function<void(bool)> done)
         }
         SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
         self->_window = id;
-        self->_sentTo = 0; // a new window has had no message yet
         self->canCreateWindow = false;
         if (self->_closeAfterCreate) {
             // Closed while it was starting: it goes the ordinary way, unseen.
@@ -69,96 +68,34 @@ int WinSecondScreen::getWindowId() const
     return ids.isEmpty() ? 0 : ids.first();
 }
 
-namespace {
-
-constexpr const char *kWholeMessage = "broadcast";
-constexpr const char *kChangedLines = "broadcastChanges";
-
-const Json *secondScreenLines(const Json &message)
+const Json &SecondScreenMessageWriter::write(const SecondScreenData &data, int *linesWritten)
 {
-    if (!message.is_object())
-        return nullptr;
-    const auto sale = message.find("sale");
-    if (sale == message.end() || !sale->is_object())
-        return nullptr;
-    const auto items = sale->find("items");
-    return items != sale->end() && items->is_array() ? &*items : nullptr;
-}
-
-} // namespace
-
-std::optional<Json> SecondScreenMessage::changes(const Json &before, const Json &now)
-{
-    const Json *lines = secondScreenLines(now);
-    const Json *was = secondScreenLines(before);
-    if (!lines || !was)
-        return now;
-    Json out = Json::object();
-    for (auto it = now.begin(); it != now.end(); ++it) {
-        if (it.key() != "sale") {
-            out[it.key()] = it.value();
+    // The lines of the last message, taken out of it: it is replaced now.
+    std::vector<Json> was;
+    if (_message.is_object())
+        was = std::move(_message["sale"]["items"].get_ref<Json::array_t &>());
+    const QList<SaleItem> &lines = data.sale.items;
+    // The same list (nothing of the cart changed since) stands whole.
+    const bool shared = lines.constData() == _lines.constData() && lines.size() == _lines.size();
+    std::vector<Json> written;
+    written.reserve(size_t(lines.size()));
+    int fresh = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const size_t at = size_t(i);
+        if (at < was.size() && i < _lines.size() && (shared || SaleItem::same(lines.at(i), _lines.at(i)))) {
+            written.push_back(std::move(was[at]));
             continue;
         }
-        Json sale = Json::object();
-        for (auto f = it->begin(); f != it->end(); ++f) {
-            if (f.key() != "items") {
-                sale[f.key()] = f.value();
-                continue;
-            }
-            Json items = Json::array();
-            items.get_ref<Json::array_t &>().reserve(lines->size());
-            for (size_t i = 0; i < lines->size(); ++i) {
-                const Json &line = (*lines)[i];
-                if (line.is_null())
-                    return std::nullopt;
-                items.push_back(i < was->size() && line == (*was)[i] ? Json() : line);
-            }
-            sale["items"] = std::move(items);
-        }
-        out["sale"] = std::move(sale);
+        written.push_back(lines.at(i).toJson());
+        ++fresh;
     }
-    return out;
-}
-
-Json SecondScreenMessage::changes(const QList<SaleItem> &sent, const SecondScreenData &now)
-{
-    const QList<SaleItem> &lines = now.sale.items;
     Json items = Json::array();
-    auto &out = items.get_ref<Json::array_t &>();
-    out.reserve(size_t(lines.size()));
-    // The same list (nothing of the cart changed since) stands whole.
-    const bool shared = lines.constData() == sent.constData();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const bool stands = i < sent.size() && (shared || SaleItem::same(lines.at(i), sent.at(i)));
-        out.push_back(stands ? Json() : lines.at(i).toJson());
-    }
-    return now.toJson(std::move(items));
-}
-
-bool SecondScreenMessage::apply(Json &base, const Json &changes, QList<int> *sent)
-{
-    if (sent)
-        sent->clear();
-    Json next = Check::checkMapValue(changes);
-    const Json *lines = secondScreenLines(next);
-    if (!lines) {
-        base = std::move(next);
-        return true;
-    }
-    Json *was = const_cast<Json *>(secondScreenLines(base));
-    Json &items = next["sale"]["items"];
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].is_null() && (!was || i >= was->size()))
-            return false;
-    // The lines that stand are moved over, not copied: the base is replaced next.
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].is_null())
-            items[i] = std::move((*was)[i]);
-        else if (sent)
-            sent->append(int(i));
-    }
-    base = std::move(next);
-    return true;
+    items.get_ref<Json::array_t &>() = std::move(written);
+    _message = data.toJson(std::move(items));
+    _lines = lines;
+    if (linesWritten)
+        *linesWritten = fresh;
+    return _message;
 }
 
 void WinSecondScreen::sendData(const SecondScreenData &data)
@@ -167,13 +104,7 @@ void WinSecondScreen::sendData(const SecondScreenData &data)
     MineLogUtil::log(QStringLiteral("windowId: %1").arg(id));
     if (id == 0)
         return;
-    SecondWindowLauncher &launcher = SecondWindowLauncher::instance();
-    const bool sent = _sentTo == id
-        ? launcher.invokeMethod(id, QString::fromLatin1(kChangedLines), SecondScreenMessage::changes(_sentLines, data))
-        : launcher.invokeMethod(id, QString::fromLatin1(kWholeMessage), data.toJson());
-    // A message that did not go leaves no base for the next one's changes.
-    _sentTo = sent ? id : 0;
-    _sentLines = sent ? data.sale.items : QList<SaleItem>();
+    SecondWindowLauncher::instance().invokeMethod(id, QStringLiteral("broadcast"), _message.write(data));
 }
 
 void WinSecondScreen::closeWindow()
@@ -268,9 +199,8 @@ void SecondScreenHelper::resetForTest()
     isShown = false;
 }
 
-void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &arguments, bool changesOnly)> callback)
+void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &message)> callback)
 {
-    SubWindowChannel::instance().setMethodCallHandler([callback](const QString &method, const Json &arguments, int) {
-        callback(arguments, method == QLatin1String(kChangedLines));
-    });
+    SubWindowChannel::instance().setMethodCallHandler(
+        [callback](const QString &, const Json &arguments, int) { callback(Check::checkMapValue(arguments)); });
 }

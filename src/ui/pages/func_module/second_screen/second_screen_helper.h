@@ -12,22 +12,17 @@
 class QTimer;
 class QWidget;
 
-// The main window sends the second window its whole message once, then for each next message
-// the same message with every cart line that stands as in the last one sent left as null: a cart
-// of many lines is not written, sent and read again at every change of one. A window started
-// again is a new window and gets the whole message first.
-class SecondScreenMessage {
+// The main window's messages: each one the whole record as SecondScreenData::toJson writes it,
+// but a cart line that stands as in the message before takes its written record again, so a
+// change of one line of a long cart writes one line.
+class SecondScreenMessageWriter {
 public:
-    // now with its lines that equal before's line at the same place as null; nullopt when now
-    // cannot be told that way (a line that is null itself) and goes whole.
-    static std::optional<Json> changes(const Json &before, const Json &now);
-    // The same from the records: `now` for a window last sent the lines `sent`, each line that
-    // stands exactly as sent at its place (SaleItem::same) null. Only the other lines are
-    // written; none is written to be compared.
-    static Json changes(const QList<SaleItem> &sent, const SecondScreenData &now);
-    // The whole message from the one before it and changes; false (base kept) when a null line
-    // has no line before it. `sent`, when given, gets the places of the lines sent (ascending).
-    static bool apply(Json &base, const Json &changes, QList<int> *sent = nullptr);
+    // The whole message of `data`; `linesWritten` gets the number of lines written anew.
+    const Json &write(const SecondScreenData &data, int *linesWritten = nullptr);
+
+private:
+    QList<SaleItem> _lines; // of the last message (shared with the record, not copied)
+    Json _message; // the last message
 };
 
 class WinSecondScreen : public QObject {
@@ -44,7 +39,7 @@ public:
     void createWindow(std::function<void(bool)> done);
     // The first live sub-window's id, 0 when there is none.
     int getWindowId() const;
-    // The whole record to a window that has had no message yet, else its changes.
+    // The whole message, as the method "broadcast" of the first live sub-window.
     void sendData(const SecondScreenData &data);
     // Hides the window at once and closes it 3 seconds later.
     void closeWindow();
@@ -61,10 +56,7 @@ private:
     bool _creating = false;
     bool _closeAfterCreate = false;
     QTimer *_closeTimer = nullptr;
-    // The lines of the last message the window _sentTo has been sent, whole or as its changes
-    // (shared with the record sent, not copied).
-    QList<SaleItem> _sentLines;
-    int _sentTo = 0;
+    SecondScreenMessageWriter _message;
 };
 
 class SecondScreenHelper : public QObject {
@@ -80,9 +72,9 @@ public:
     void showSecondScreen(std::function<void(bool)> done = {});
     void closeSecondScreen();
     void sendDataToSecondScreen(SecondScreenType type);
-    // In the second window: the arguments of every call of the main window, and whether they are
-    // the changes of the message before (SecondScreenMessage) rather than a whole message.
-    static void readDataFromMainScreen(std::function<void(const Json &arguments, bool changesOnly)> callback);
+    // In the second window: the arguments of every call of the main window, whatever its method,
+    // as a map (anything else as an empty one).
+    static void readDataFromMainScreen(std::function<void(const Json &message)> callback);
 
     // Tests: a fresh state (no window, nothing closing).
     void resetForTest();

@@ -13,8 +13,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <algorithm>
-#include <iterator>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -110,7 +108,7 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
     if (MineLogUtil::consoleEnabled())
         MineLogUtil::log(QStringLiteral("SecondScreenPage   ---") + jsonText(data));
     _data = data;
-    _screenData = SecondScreenData::fromJson(_data);
+    _screenData = SecondScreenData::fromJson(_data, &_shownWhole);
     _imageSet = ViceImageSet();
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -119,13 +117,9 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
     if (_probing)
         qApp->installEventFilter(this);
     QPointer<SecondScreenPage> self(this);
-    SecondScreenHelper::readDataFromMainScreen([self](const Json &arguments, bool changesOnly) {
-        if (!self)
-            return;
-        if (changesOnly)
-            self->receiveChanges(arguments);
-        else
-            self->receive(Check::checkMapValue(arguments));
+    SecondScreenHelper::readDataFromMainScreen([self](const Json &message) {
+        if (self)
+            self->receive(message);
     });
     build();
 }
@@ -134,39 +128,29 @@ void SecondScreenPage::receive(const Json &map)
 {
     if (MineLogUtil::consoleEnabled())
         MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(map));
+    // The message the record shown was read from is kept until the newest one is read, which
+    // compares its lines with it.
+    if (!_unread)
+        _shownMap = std::move(_data);
     _data = map;
-    _changedLines.reset();
-    QTimer::singleShot(readDelayMs, Qt::PreciseTimer, this, &SecondScreenPage::readLatest);
-}
-
-void SecondScreenPage::receiveChanges(const Json &changes)
-{
-    QList<int> sent;
-    if (!SecondScreenMessage::apply(_data, changes, &sent)) {
-        MineLogUtil::log(QStringLiteral("副屏数据缺少上一条消息，已忽略"));
-        return;
-    }
-    if (MineLogUtil::consoleEnabled())
-        MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(_data));
-    // Changes read later together: the lines of each since the record shown.
-    if (_changedLines) {
-        QList<int> both;
-        both.reserve(_changedLines->size() + sent.size());
-        std::set_union(_changedLines->cbegin(), _changedLines->cend(), sent.cbegin(), sent.cend(), std::back_inserter(both));
-        *_changedLines = std::move(both);
-    }
+    _unread = true;
     QTimer::singleShot(readDelayMs, Qt::PreciseTimer, this, &SecondScreenPage::readLatest);
 }
 
 void SecondScreenPage::readLatest()
 {
-    // A change names its lines: only those are read, the others stay as shown.
-    std::optional<QList<int>> changed = std::move(_changedLines);
+    // Only the lines of the newest message that are not written as in the one shown are read,
+    // the others stay as shown; a read with nothing newer reads no line.
+    std::optional<QList<int>> changed;
+    if (_shownWhole)
+        changed = _unread ? SecondScreenData::changedLines(_shownMap, _data) : QList<int>();
+    _unread = false;
+    _shownMap = Json();
     bool linesRead = true;
     SecondScreenData next = changed ? SecondScreenData::fromJson(_data, *changed, std::move(_screenData), &linesRead)
-                                    : SecondScreenData::fromJson(_data);
-    // A sale that did not read is read whole next time.
-    _changedLines = linesRead ? std::optional<QList<int>>(QList<int>()) : std::nullopt;
+                                    : SecondScreenData::fromJson(_data, &linesRead);
+    // A sale that did not read leaves nothing to compare the next one with: that one is read whole.
+    _shownWhole = linesRead;
     // The same cart beside the same pictures: the cart view shows the change in place.
     const bool inPlace = _info && showsCart() && next.secondScreenType == _screenData.secondScreenType
                          && next.imageSet.customize == _imageSet.customize && next.imageSet.duration == _imageSet.duration;

@@ -67,10 +67,8 @@ public:
     // built anew.
     int shownCount() const { return _shown; }
     int buildCount() const { return _builds; }
-    // One message of the main window, as the channel hands it over: a whole one, or the changes
-    // of the one before it (SecondScreenMessage).
+    // One message of the main window, as the channel hands it over: it replaces the one kept.
     void receive(const Json &map);
-    void receiveChanges(const Json &changes);
     // Every text the page draws, in order (checks and the test probe).
     QStringList shownTexts() const;
 
@@ -85,9 +83,9 @@ private:
     void probe(long long paintedAt, double cpuMs);
 
     Json _data; // the last message received, whole
-    // The places of the lines that changed since the record shown was read; none when the next
-    // read is of the whole message.
-    std::optional<QList<int>> _changedLines;
+    bool _unread = false; // _data came after the record shown was read
+    Json _shownMap; // while _data is unread: the message the record shown was read from
+    bool _shownWhole = true; // the record shown holds every line of the message it was read from
     SecondScreenData _screenData;
     ViceImageSet _imageSet;
     QWidget *_content = nullptr;

@@ -81,18 +81,6 @@ protected:
         testkit::spin(1);
     }
 
-    // Delivers the changes from `before` to `now`, as the window is sent them, and waits for the
-    // page to read them.
-    void deliverChanges(SecondScreenPage &page, const Json &before, const Json &now)
-    {
-        const int shown = page.shownCount();
-        const std::optional<Json> changes = SecondScreenMessage::changes(before, now);
-        ASSERT_TRUE(changes.has_value());
-        page.receiveChanges(*changes);
-        ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() > shown; }, 2000));
-        testkit::spin(1);
-    }
-
     // One picture at each window size: name.png at 1366 x 768, name_1920.png at 1920 x 1080.
     static void savePicture(SecondScreenPage &page, const QString &name)
     {
@@ -233,6 +221,19 @@ TEST_F(SecondScreenPageTest, CartShowsLinesTotalsAndActivityHints)
         EXPECT_EQ(photo->paths(), QStringList{lines->row(i).picture()});
         EXPECT_TRUE(photo->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
+    // Only the discount is orange; the amount due is a plain text of size 24 beside its label.
+    const auto amountOf = [&](const char *name) {
+        const auto *text = page.findChild<ICommonText *>(QString::fromLatin1(name));
+        EXPECT_NE(text, nullptr) << name;
+        return text ? text->spans() : QList<TextSpan>();
+    };
+    const QList<TextSpan> free = amountOf("SecondScreenFreeAmt"), due = amountOf("SecondScreenDueAmt");
+    ASSERT_EQ(free.size(), 2);
+    ASSERT_EQ(due.size(), 2);
+    EXPECT_EQ(free[1].style.color, QColor(0xFF, 0x68, 0x24));
+    EXPECT_EQ(due[1].style.color, due[0].style.color);
+    EXPECT_EQ(due[1].style.fontWeight, due[0].style.fontWeight);
+    EXPECT_EQ(due[1].style.fontSize, 24);
     // A hint without "/" is both the text and the badge; the one with two "/" drops its middle part.
     EXPECT_EQ(texts.count(QStringLiteral("无规则")), 2);
     EXPECT_FALSE(texts.contains(QStringLiteral("满200减30")));
@@ -330,63 +331,53 @@ TEST_F(SecondScreenPageTest, CartChangesTouchOnlyTheLinesThatChanged)
         d.activityTip = {QStringLiteral("已享/满100减10")};
         return d.toJson();
     };
-    // Each change as a whole message, then as the window is sent it: its changed lines only.
-    for (const bool asChanges : {false, true}) {
-        SCOPED_TRACE(asChanges ? "sent as its changed lines" : "sent whole");
-        Sale sale = screenSale(40);
-        SecondScreenPage page(Json::object());
-        Json last = cart(sale);
-        deliver(page, last);
-        ASSERT_NE(page.infoView(), nullptr);
-        const int builds = page.buildCount();
-        const CashierInfoView *view = page.infoView();
+    Sale sale = screenSale(40);
+    SecondScreenPage page(Json::object());
+    deliver(page, cart(sale));
+    ASSERT_NE(page.infoView(), nullptr);
+    const int builds = page.buildCount();
+    const CashierInfoView *view = page.infoView();
 
-        struct Step {
-            const char *what;
-            std::function<void(Sale &)> change;
-            int cellsMade;
-        };
-        const Step steps[] = {
-            {"one more of the last line", [](Sale &s) { s.items.last().qty += 1; s.items.last().amt += 5; }, 1},
-            {"a new line", [](Sale &s) { SaleItem i = s.items.first(); i.product_name = QStringLiteral("新到香蕉"); s.items << i; }, 1},
-            {"the first line's spec", [](Sale &s) { s.items.first().spec_detail_names = QStringLiteral("小果"); }, 1},
-            {"two lines removed", [](Sale &s) { s.items.removeLast(); s.items.removeAt(3); }, 36},
-            {"only the totals", [](Sale &s) { s.base.total_amt = 99.5; s.base.express_amt = 2; }, 0},
-            {"the price digits of every line", [](Sale &s) { s.base.price_float_num = 3; }, 39},
-            {"an empty cart", [](Sale &s) { s.items.clear(); }, 0},
-            {"lines again", [](Sale &s) { s = screenSale(3); }, 3},
-        };
-        double diff = 0;
-        for (const Step &step : steps) {
-            SCOPED_TRACE(step.what);
-            step.change(sale);
-            diff += 0.5;
-            const int made = view->cellsMade();
-            const Json next = cart(sale, diff);
-            if (asChanges)
-                deliverChanges(page, last, next);
-            else
-                deliver(page, next);
-            last = next;
-            ASSERT_EQ(page.infoView(), view) << "the same cart view shows the change";
-            EXPECT_EQ(page.buildCount(), builds);
-            EXPECT_EQ(view->cellsMade() - made, step.cellsMade);
-            SecondScreenPage fresh(Json::object());
-            deliver(fresh, cart(sale, diff));
-            EXPECT_EQ(page.shownTexts(), fresh.shownTexts());
-        }
-        if (!asChanges)
-            savePicture(page, QStringLiteral("second_screen_cart_changed.png"));
-
-        deliver(page, screenMessage(QStringLiteral("cashier"), 0, {}, QStringLiteral("img_vice_def")));
-        EXPECT_EQ(page.buildCount(), builds + 1) << "pictures beside the cart change the layout";
-        EXPECT_FALSE(page.infoView()->showsPayPanel());
+    struct Step {
+        const char *what;
+        std::function<void(Sale &)> change;
+        int cellsMade;
+    };
+    const Step steps[] = {
+        {"one more of the last line", [](Sale &s) { s.items.last().qty += 1; s.items.last().amt += 5; }, 1},
+        {"a new line", [](Sale &s) { SaleItem i = s.items.first(); i.product_name = QStringLiteral("新到香蕉"); s.items << i; }, 1},
+        {"the first line's spec", [](Sale &s) { s.items.first().spec_detail_names = QStringLiteral("小果"); }, 1},
+        {"two lines removed", [](Sale &s) { s.items.removeLast(); s.items.removeAt(3); }, 36},
+        {"only the totals", [](Sale &s) { s.base.total_amt = 99.5; s.base.express_amt = 2; }, 0},
+        {"the price digits of every line", [](Sale &s) { s.base.price_float_num = 3; }, 39},
+        {"an empty cart", [](Sale &s) { s.items.clear(); }, 0},
+        {"lines again", [](Sale &s) { s = screenSale(3); }, 3},
+    };
+    double diff = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(sale);
+        diff += 0.5;
+        const int made = view->cellsMade();
+        deliver(page, cart(sale, diff));
+        ASSERT_EQ(page.infoView(), view) << "the same cart view shows the change";
+        EXPECT_EQ(page.buildCount(), builds);
+        EXPECT_EQ(view->cellsMade() - made, step.cellsMade);
+        SecondScreenPage fresh(Json::object());
+        deliver(fresh, cart(sale, diff));
+        EXPECT_EQ(page.shownTexts(), fresh.shownTexts());
     }
+    savePicture(page, QStringLiteral("second_screen_cart_changed.png"));
+
+    deliver(page, screenMessage(QStringLiteral("cashier"), 0, {}, QStringLiteral("img_vice_def")));
+    EXPECT_EQ(page.buildCount(), builds + 1) << "pictures beside the cart change the layout";
+    EXPECT_FALSE(page.infoView()->showsPayPanel());
 }
 
-// Every field the window shows, changed on the main window's record, reaches the window as the
-// lines it changed: the window then holds the whole next message and shows what a window built
-// from it alone shows. A field not shown still sends its line: the window holds the record whole.
+// Every field the window shows, changed on the main window's record, reaches the window in the
+// whole next message, in which only the lines it changed are written anew: the window then holds
+// that message and shows what a window built from it alone shows. A field not shown writes its
+// line again too: the window holds the record whole.
 TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
 {
     SecondScreenData d;
@@ -407,8 +398,8 @@ TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
     SecondScreenPage page(Json::object());
     page.resize(1024, 720);
     page.show();
-    deliver(page, d.toJson());
-    QList<SaleItem> sent = d.sale.items;
+    SecondScreenMessageWriter writer;
+    deliver(page, writer.write(d));
 
     struct Step {
         const char *what;
@@ -478,15 +469,13 @@ TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         step.change(d);
-        const Json changes = SecondScreenMessage::changes(sent, d);
-        int linesSent = 0;
-        for (const Json &line : changes["sale"]["items"])
-            linesSent += line.is_null() ? 0 : 1;
-        EXPECT_EQ(linesSent, step.linesSent);
+        int linesWritten = -1;
+        const Json &message = writer.write(d, &linesWritten);
+        EXPECT_EQ(linesWritten, step.linesSent);
+        EXPECT_EQ(jsonText(message).toStdString(), jsonText(d.toJson()).toStdString()) << "the message is the whole record";
         const int shown = page.shownCount();
-        page.receiveChanges(changes);
+        page.receive(message);
         ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() > shown; }, 2000));
-        sent = d.sale.items;
         EXPECT_EQ(jsonText(page.data()).toStdString(), jsonText(d.toJson()).toStdString())
             << "the window holds the whole next message";
         SecondScreenPage fresh(Json::object());
@@ -499,7 +488,7 @@ TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
     }
 }
 
-// Changes that arrive before the page reads are read together: every line any of them changed
+// Messages that arrive before the page reads are read together: every line any of them changed
 // is shown, and the lines none changed keep their rows.
 TEST_F(SecondScreenPageTest, ChangesReadTogetherShowEveryLineTheyChanged)
 {
@@ -518,9 +507,8 @@ TEST_F(SecondScreenPageTest, ChangesReadTogetherShowEveryLineTheyChanged)
     const int made = page.infoView()->cellsMade();
     const int shown = page.shownCount();
     const auto send = [&] {
-        const Json next = cart(sale);
-        page.receiveChanges(*SecondScreenMessage::changes(last, next));
-        last = next;
+        last = cart(sale);
+        page.receive(last);
     };
     sale.items[4].qty = 9;
     send();
@@ -537,6 +525,61 @@ TEST_F(SecondScreenPageTest, ChangesReadTogetherShowEveryLineTheyChanged)
     deliver(fresh, last);
     EXPECT_EQ(page.shownTexts(), fresh.shownTexts());
     EXPECT_EQ(page.data(), last);
+}
+
+// Each message replaces the one the window holds, whole: a line the new one leaves out is gone,
+// a window that missed messages shows the newest cart whole, and a message after one whose sale
+// could not be read is read whole.
+TEST_F(SecondScreenPageTest, EachMessageReplacesTheOneHeldWhole)
+{
+    const auto cart = [](const Sale &sale, double diff) {
+        SecondScreenData d;
+        d.secondScreenType = QStringLiteral("cashier");
+        d.sale = sale;
+        d.diffAmt = diff;
+        return d.toJson();
+    };
+    const auto showsAsBuiltFrom = [this](SecondScreenPage &page, const Json &message) {
+        SecondScreenPage fresh(Json::object());
+        fresh.resize(page.size());
+        deliver(fresh, message);
+        EXPECT_EQ(page.shownTexts(), fresh.shownTexts());
+        EXPECT_EQ(page.data(), message);
+    };
+    Sale sale = screenSale(20);
+    for (int i = 0; i < sale.items.size(); ++i)
+        sale.items[i].product_name = QStringLiteral("第%1行货").arg(i);
+    SecondScreenPage page(Json::object());
+    page.resize(1024, 720);
+    deliver(page, cart(sale, 1));
+
+    sale.items.removeAt(7);
+    sale.items.removeLast();
+    sale.items[2].qty = 4;
+    const Json shorter = cart(sale, 2);
+    deliver(page, shorter);
+    EXPECT_FALSE(page.shownTexts().contains(QStringLiteral("第7行货")));
+    EXPECT_FALSE(page.shownTexts().contains(QStringLiteral("第19行货")));
+    showsAsBuiltFrom(page, shorter);
+
+    // Three messages the window never got, then the newest.
+    sale.items[0].product_name = QStringLiteral("有机菠菜");
+    sale.items << sale.items[3];
+    sale.items.removeAt(10);
+    sale.items.last().qty = 9;
+    sale.base.total_amt = 77;
+    const Json newest = cart(sale, 4);
+    deliver(page, newest);
+    EXPECT_TRUE(page.shownTexts().contains(QStringLiteral("有机菠菜")));
+    EXPECT_FALSE(page.shownTexts().contains(QStringLiteral("第11行货")));
+    showsAsBuiltFrom(page, newest);
+
+    Json damaged = newest;
+    damaged["sale"]["items"][4] = 7;
+    deliver(page, damaged);
+    EXPECT_TRUE(page.screenData().sale.items.isEmpty()) << "a sale that does not read shows no lines";
+    deliver(page, newest);
+    showsAsBuiltFrom(page, newest);
 }
 
 // The lines are painted rows: after a change in place the window must show, pixel for pixel, what
@@ -657,7 +700,8 @@ TEST(SecondScreenDataTest, WelcomeDropsTheCartUntilTheCashierFillsItAgain)
 
 } // namespace
 
-// A message read beside the one shown reads as the same message read alone.
+// A message read beside the one shown (only the lines not written as there read again) reads as
+// the same message read alone.
 TEST(SecondScreenDataTest, ReadingBesideTheShownMessageReadsAsReadingAlone)
 {
     const Json shownMap = SecondScreenData::fromJson(screenMessage(QStringLiteral("cashier"))).toJson();
@@ -668,19 +712,28 @@ TEST(SecondScreenDataTest, ReadingBesideTheShownMessageReadsAsReadingAlone)
         next["sale"]["base"]["total_amt"] = 99.5;
         return next;
     };
-    const std::vector<std::pair<const char *, Json>> cases{
-        {"same lines", withItems([](Json &) {})},
-        {"one line changed", withItems([](Json &items) { items[1]["qty"] = 4.0; })},
-        {"line added", withItems([](Json &items) { items.push_back(items[0]); })},
-        {"line removed", withItems([](Json &items) { items.erase(items.begin()); })},
-        {"damaged line", withItems([](Json &items) { items[1] = 7; })},
-        {"lines not a list", withItems([](Json &items) { items = "x"; })},
-        {"no sale", Json{{"secondScreenType", "cashier"}}},
+    const struct {
+        const char *name;
+        Json next;
+        std::optional<QList<int>> changed; // none: read whole
+    } cases[] = {
+        {"same lines", withItems([](Json &) {}), QList<int>{}},
+        {"one line changed", withItems([](Json &items) { items[1]["qty"] = 4.0; }), QList<int>{1}},
+        {"an amount written otherwise", withItems([](Json &items) { items[0]["amt"] = 7; }), QList<int>{0}},
+        {"line added", withItems([](Json &items) { items.push_back(items[0]); }), QList<int>{2}},
+        {"line removed", withItems([](Json &items) { items.erase(items.begin()); }), QList<int>{0}},
+        {"damaged line", withItems([](Json &items) { items[1] = 7; }), QList<int>{1}},
+        {"lines not a list", withItems([](Json &items) { items = "x"; }), std::nullopt},
+        {"no sale", Json{{"secondScreenType", "cashier"}}, std::nullopt},
     };
-    for (const auto &[name, next] : cases) {
-        const SecondScreenData alone = SecondScreenData::fromJson(next);
-        const SecondScreenData beside = SecondScreenData::fromJson(next, shownMap, shown);
-        EXPECT_EQ(jsonText(beside.toJson()).toStdString(), jsonText(alone.toJson()).toStdString()) << name;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QList<int>> changed = SecondScreenData::changedLines(shownMap, c.next);
+        EXPECT_EQ(changed, c.changed);
+        const SecondScreenData alone = SecondScreenData::fromJson(c.next);
+        const SecondScreenData beside =
+            changed ? SecondScreenData::fromJson(c.next, *changed, SecondScreenData(shown)) : SecondScreenData::fromJson(c.next);
+        EXPECT_EQ(jsonText(beside.toJson()).toStdString(), jsonText(alone.toJson()).toStdString());
     }
 }
 
@@ -711,71 +764,4 @@ TEST_F(SecondScreenPageTest, TheSentSaleIsTheWholeRecord)
     SendDataController::reset();
     Storage::resetForTest();
     Storage::setFolderForTest(QString());
-}
-
-// After its first message the window is sent each next one with the lines that stand as in the
-// last one left out; put together with the message before, it is the whole next message again.
-TEST(SecondScreenMessageTest, ChangesPutTogetherWithTheMessageBeforeAreTheWholeMessage)
-{
-    const auto message = [](int lines, const std::function<void(SecondScreenData &)> &edit) {
-        SecondScreenData d;
-        d.secondScreenType = QStringLiteral("cashier");
-        d.sale = screenSale(lines);
-        d.activityTip = {QStringLiteral("再加5元，可享/满50减5")};
-        edit(d);
-        return d.toJson();
-    };
-    const auto same = [](SecondScreenData &) {};
-    const Json before = message(40, same);
-    const struct {
-        const char *name;
-        Json before;
-        Json now;
-        size_t linesSent;
-    } cases[] = {
-        {"nothing changed", before, before, 0},
-        {"one line counted up", before, message(40, [](SecondScreenData &d) { d.sale.items[17].qty = 3; }), 1},
-        {"a line added", before, message(41, same), 1},
-        {"the last line taken off", before, message(39, same), 0},
-        {"the first line taken off", before, message(40, [](SecondScreenData &d) { d.sale.items.removeFirst(); }), 39},
-        {"only the amounts", before, message(40, [](SecondScreenData &d) { d.diffAmt = 2.5; d.sale.base.total_amt = 8; }), 0},
-        {"the cart emptied", before, message(0, same), 0},
-        {"the welcome after the cart", before, SecondScreenData::fromJson(Json::object()).toJson(), 0},
-        {"a cart after an empty message", Json::object(), before, 40},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::optional<Json> changes = SecondScreenMessage::changes(c.before, c.now);
-        ASSERT_TRUE(changes.has_value());
-        size_t sent = 0;
-        if (changes->contains("sale") && (*changes)["sale"].contains("items"))
-            for (const Json &line : (*changes)["sale"]["items"])
-                sent += line.is_null() ? 0 : 1;
-        EXPECT_EQ(sent, c.linesSent);
-        Json base = c.before;
-        ASSERT_TRUE(SecondScreenMessage::apply(base, *changes));
-        EXPECT_EQ(base, c.now);
-    }
-}
-
-// Changes that name a line the window never had leave what it holds as it was.
-TEST(SecondScreenMessageTest, ChangesWithoutTheirLinesBeforeAreRefused)
-{
-    SecondScreenData d;
-    d.secondScreenType = QStringLiteral("cashier");
-    d.sale = screenSale(3);
-    const Json whole = d.toJson();
-    Json changes = whole;
-    changes["sale"]["items"][2] = nullptr;
-    d.sale = screenSale(2);
-    const Json shorter = d.toJson();
-    for (const Json &held : {Json::object(), shorter, Json{{"secondScreenType", "welcome"}}}) {
-        Json base = held;
-        EXPECT_FALSE(SecondScreenMessage::apply(base, changes));
-        EXPECT_EQ(base, held);
-    }
-    // A line that is null itself cannot be told from one that stands: that message goes whole.
-    Json odd = whole;
-    odd["sale"]["items"][1] = nullptr;
-    EXPECT_FALSE(SecondScreenMessage::changes(whole, odd).has_value());
 }

@@ -173,7 +173,7 @@ ICommonText *CashierInfoView::summaryText(int part, const QString &text, QWidget
     }
     default: {
         auto *due = new ICommonText({TextSet::normal(QStringLiteral("待付金额：\n\n￥  "), {.fontSize = IFontSize::s16}),
-                                     TextSet::medium(text, {.color = kInfoOrange, .fontSize = IFontSize::s24})},
+                                     TextSet::normal(text, {.fontSize = IFontSize::s24})},
                                     {.whatText = WhatText::rich, .textAlign = Qt::AlignRight}, parent);
         due->setObjectName(QStringLiteral("SecondScreenDueAmt"));
         return due;
