@@ -50,10 +50,17 @@ int swFrameInt(const Json &frame, const char *key)
 
 QByteArray SecondWindowFrames::encode(const Json &frame)
 {
-    const QByteArray body = jsonText(frame).toUtf8();
-    QByteArray out(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(body.size()), out.data());
-    return out + body;
+    return encodeWritten(QByteArray::fromStdString(frame.dump(-1, ' ', false, Json::error_handler_t::replace)));
+}
+
+QByteArray SecondWindowFrames::encodeWritten(const QByteArray &frameText)
+{
+    QByteArray out;
+    out.reserve(4 + frameText.size());
+    out.resize(4);
+    qToBigEndian<quint32>(quint32(frameText.size()), out.data());
+    out += frameText;
+    return out;
 }
 
 bool SecondWindowFrames::take(QByteArray &buffer, QList<Json> &out)
@@ -64,11 +71,11 @@ bool SecondWindowFrames::take(QByteArray &buffer, QList<Json> &out)
             return false;
         if (buffer.size() < qsizetype(4 + len))
             return true;
-        const std::optional<Json> parsed = parseJson(buffer.mid(4, len));
+        std::optional<Json> parsed = parseJson(QByteArray::fromRawData(buffer.constData() + 4, qsizetype(len)));
         buffer.remove(0, 4 + len);
         if (!parsed || !parsed->is_object())
             return false;
-        out << *parsed;
+        out << std::move(*parsed);
     }
     return true;
 }
@@ -249,10 +256,15 @@ void SecondWindowLauncher::onHello(QLocalSocket *socket, const Json &frame)
 
 void SecondWindowLauncher::send(int id, const Json &frame)
 {
+    if (_windows.contains(id))
+        sendEncoded(id, SecondWindowFrames::encode(frame));
+}
+
+void SecondWindowLauncher::sendEncoded(int id, const QByteArray &bytes)
+{
     auto it = _windows.find(id);
     if (it == _windows.end())
         return;
-    const QByteArray bytes = SecondWindowFrames::encode(frame);
     if (it->socket && it->socket->state() == QLocalSocket::ConnectedState)
         it->socket->write(bytes);
     else
@@ -300,7 +312,25 @@ bool SecondWindowLauncher::invokeMethod(int id, const QString &method, const Jso
     auto it = _windows.find(id);
     if (it == _windows.end() || it->closing || !it->socket)
         return false;
-    send(id, Json{{"op", "call"}, {"method", toStd(method)}, {"arguments", arguments}, {"from", 0}});
+    return invokeMethodWritten(id, method,
+                               QByteArray::fromStdString(arguments.dump(-1, ' ', false, Json::error_handler_t::replace)));
+}
+
+bool SecondWindowLauncher::invokeMethodWritten(int id, const QString &method, const QByteArray &argumentsText)
+{
+    auto it = _windows.find(id);
+    if (it == _windows.end() || it->closing || !it->socket)
+        return false;
+    // The frame's keys around the written arguments, as encode writes a frame.
+    const QByteArray head = QByteArray::fromStdString(
+        Json{{"op", "call"}, {"method", toStd(method)}}.dump(-1, ' ', false, Json::error_handler_t::replace));
+    QByteArray text;
+    text.reserve(head.size() + argumentsText.size() + 32);
+    text += QByteArrayView(head).chopped(1);
+    text += ",\"arguments\":";
+    text += argumentsText;
+    text += ",\"from\":0}";
+    sendEncoded(id, SecondWindowFrames::encodeWritten(text));
     return true;
 }
 
@@ -376,8 +406,8 @@ bool SubWindowChannel::connectToMain(int windowId)
         _buffer.append(_socket->readAll());
         QList<Json> frames;
         const bool ok = SecondWindowFrames::take(_buffer, frames);
-        for (const Json &f : frames)
-            onFrame(f);
+        for (Json &f : frames)
+            onFrame(std::move(f));
         if (!ok) {
             _broken = true;
             MineLogUtil::log(QStringLiteral("副屏收到无法读取的数据，断开"));
@@ -401,14 +431,14 @@ void SubWindowChannel::setWindow(QObject *window, SubWindowActions actions)
 
 void SubWindowChannel::setMethodCallHandler(MethodHandler handler) { _handler = std::move(handler); }
 
-void SubWindowChannel::onFrame(const Json &frame)
+void SubWindowChannel::onFrame(Json &&frame)
 {
     const QString op = swFrameOp(frame);
     if (op == QLatin1String("call")) {
         const auto m = frame.find("method");
         const auto a = frame.find("arguments");
         if (_handler)
-            _handler(m == frame.end() ? QString() : Check::checkStringValue(*m), a == frame.end() ? Json() : *a,
+            _handler(m == frame.end() ? QString() : Check::checkStringValue(*m), a == frame.end() ? Json() : std::move(*a),
                      swFrameInt(frame, "from"));
         return;
     }

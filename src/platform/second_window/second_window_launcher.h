@@ -27,6 +27,8 @@ class SecondWindowFrames {
 public:
     static constexpr int maxFrameBytes = 8 * 1024 * 1024;
     static QByteArray encode(const Json &frame);
+    // A frame already written as compact JSON text.
+    static QByteArray encodeWritten(const QByteArray &frameText);
     // Moves the complete frames at the head of buffer into out; false when the stream is broken
     // (an oversized frame or one that is not a JSON object): the connection must then be dropped.
     static bool take(QByteArray &buffer, QList<Json> &out);
@@ -63,6 +65,9 @@ public:
     QList<int> subWindowIds() const;
     // Calls a method of the sub-window; false when it is not connected.
     bool invokeMethod(int id, const QString &method, const Json &arguments);
+    // The same with the arguments already written as compact JSON text (a JSON object): a caller
+    // that keeps the written parts of a large message does not have it written again whole.
+    bool invokeMethodWritten(int id, const QString &method, const QByteArray &argumentsText);
 
     QString serverName() const { return _serverName; }
     // The operating system's id of a sub-window's process, 0 when there is none.
@@ -85,6 +90,7 @@ private:
     void onNewConnection();
     void onHello(QLocalSocket *socket, const Json &frame);
     void send(int id, const Json &frame);
+    void sendEncoded(int id, const QByteArray &bytes);
     void finishStart(Window &w, bool ok);
     void forget(int id);
 
@@ -113,7 +119,8 @@ struct SubWindowActions {
 class SubWindowChannel : public QObject {
     Q_OBJECT
 public:
-    using MethodHandler = std::function<void(const QString &method, const Json &arguments, int fromId)>;
+    // The arguments are the handler's to keep (moved out of the frame read).
+    using MethodHandler = std::function<void(const QString &method, Json &&arguments, int fromId)>;
 
     static SubWindowChannel &instance();
     // Connects to the main window named by the environment; false when there is none. When the
@@ -127,7 +134,7 @@ public:
 
 private:
     explicit SubWindowChannel(QObject *parent = nullptr);
-    void onFrame(const Json &frame);
+    void onFrame(Json &&frame);
 
     QLocalSocket *_socket = nullptr;
     QByteArray _buffer;

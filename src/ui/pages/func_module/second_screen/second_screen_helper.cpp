@@ -68,30 +68,69 @@ int WinSecondScreen::getWindowId() const
     return ids.isEmpty() ? 0 : ids.first();
 }
 
-const Json &SecondScreenMessageWriter::write(const SecondScreenData &data, int *linesWritten)
+namespace {
+
+std::string secondScreenText(const Json &value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// An object written as dump writes it, with the member at `path` (keys inward) written by `inner`.
+void secondScreenWriteObject(QByteArray &out, const Json &object, const char *const *path,
+                             const std::function<void(QByteArray &)> &inner)
 {
-    // The lines of the last message, taken out of it: it is replaced now.
-    std::vector<Json> was;
-    if (_message.is_object())
-        was = std::move(_message["sale"]["items"].get_ref<Json::array_t &>());
+    out += '{';
+    bool first = true;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += secondScreenText(Json(it.key()));
+        out += ':';
+        if (*path && it.key() == *path) {
+            if (path[1])
+                secondScreenWriteObject(out, it.value(), path + 1, inner);
+            else
+                inner(out);
+        } else {
+            out += secondScreenText(it.value());
+        }
+    }
+    out += '}';
+}
+
+} // namespace
+
+const QByteArray &SecondScreenMessageWriter::write(const SecondScreenData &data, int *linesWritten)
+{
     const QList<SaleItem> &lines = data.sale.items;
     // The same list (nothing of the cart changed since) stands whole.
     const bool shared = lines.constData() == _lines.constData() && lines.size() == _lines.size();
-    std::vector<Json> written;
-    written.reserve(size_t(lines.size()));
+    std::vector<std::string> texts;
+    texts.reserve(size_t(lines.size()));
     int fresh = 0;
+    size_t size = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const size_t at = size_t(i);
-        if (at < was.size() && i < _lines.size() && (shared || SaleItem::same(lines.at(i), _lines.at(i)))) {
-            written.push_back(std::move(was[at]));
-            continue;
+        if (at < _lineTexts.size() && i < _lines.size() && (shared || SaleItem::same(lines.at(i), _lines.at(i)))) {
+            texts.push_back(std::move(_lineTexts[at]));
+        } else {
+            texts.push_back(secondScreenText(lines.at(i).toJson()));
+            ++fresh;
         }
-        written.push_back(lines.at(i).toJson());
-        ++fresh;
+        size += texts.back().size() + 1;
     }
-    Json items = Json::array();
-    items.get_ref<Json::array_t &>() = std::move(written);
-    _message = data.toJson(std::move(items));
+    // The message without its lines, written around them.
+    static constexpr const char *linesPath[] = {"sale", "items", nullptr};
+    _message.clear();
+    _message.reserve(qsizetype(size) + 4096);
+    secondScreenWriteObject(_message, data.toJson(Json::array()), linesPath, [&texts](QByteArray &out) {
+        out += '[';
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i)
+                out += ',';
+            out.append(texts[i].data(), qsizetype(texts[i].size()));
+        }
+        out += ']';
+    });
+    _lineTexts = std::move(texts);
     _lines = lines;
     if (linesWritten)
         *linesWritten = fresh;
@@ -104,7 +143,7 @@ void WinSecondScreen::sendData(const SecondScreenData &data)
     MineLogUtil::log(QStringLiteral("windowId: %1").arg(id));
     if (id == 0)
         return;
-    SecondWindowLauncher::instance().invokeMethod(id, QStringLiteral("broadcast"), _message.write(data));
+    SecondWindowLauncher::instance().invokeMethodWritten(id, QStringLiteral("broadcast"), _message.write(data));
 }
 
 void WinSecondScreen::closeWindow()
@@ -199,8 +238,8 @@ void SecondScreenHelper::resetForTest()
     isShown = false;
 }
 
-void SecondScreenHelper::readDataFromMainScreen(std::function<void(const Json &message)> callback)
+void SecondScreenHelper::readDataFromMainScreen(std::function<void(Json &&message)> callback)
 {
     SubWindowChannel::instance().setMethodCallHandler(
-        [callback](const QString &, const Json &arguments, int) { callback(Check::checkMapValue(arguments)); });
+        [callback](const QString &, Json &&arguments, int) { callback(Check::checkMapValue(std::move(arguments))); });
 }

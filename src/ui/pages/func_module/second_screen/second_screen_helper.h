@@ -8,21 +8,24 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QTimer;
 class QWidget;
 
-// The main window's messages: each one the whole record as SecondScreenData::toJson writes it,
-// but a cart line that stands as in the message before takes its written record again, so a
-// change of one line of a long cart writes one line.
+// The main window's messages: each one the whole record, written as compact JSON text exactly as
+// SecondScreenData::toJson writes it, but a cart line that stands as in the message before takes
+// its written text again, so a change of one line of a long cart writes one line.
 class SecondScreenMessageWriter {
 public:
     // The whole message of `data`; `linesWritten` gets the number of lines written anew.
-    const Json &write(const SecondScreenData &data, int *linesWritten = nullptr);
+    const QByteArray &write(const SecondScreenData &data, int *linesWritten = nullptr);
 
 private:
     QList<SaleItem> _lines; // of the last message (shared with the record, not copied)
-    Json _message; // the last message
+    std::vector<std::string> _lineTexts;
+    QByteArray _message;
 };
 
 class WinSecondScreen : public QObject {
@@ -74,7 +77,7 @@ public:
     void sendDataToSecondScreen(SecondScreenType type);
     // In the second window: the arguments of every call of the main window, whatever its method,
     // as a map (anything else as an empty one).
-    static void readDataFromMainScreen(std::function<void(const Json &message)> callback);
+    static void readDataFromMainScreen(std::function<void(Json &&message)> callback);
 
     // Tests: a fresh state (no window, nothing closing).
     void resetForTest();

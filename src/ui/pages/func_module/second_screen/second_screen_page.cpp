@@ -117,14 +117,14 @@ SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(
     if (_probing)
         qApp->installEventFilter(this);
     QPointer<SecondScreenPage> self(this);
-    SecondScreenHelper::readDataFromMainScreen([self](const Json &message) {
+    SecondScreenHelper::readDataFromMainScreen([self](Json &&message) {
         if (self)
-            self->receive(message);
+            self->receive(std::move(message));
     });
     build();
 }
 
-void SecondScreenPage::receive(const Json &map)
+void SecondScreenPage::receive(Json map)
 {
     if (MineLogUtil::consoleEnabled())
         MineLogUtil::log(QStringLiteral("readDataFromMainScreen   ---") + jsonText(map));
@@ -132,7 +132,7 @@ void SecondScreenPage::receive(const Json &map)
     // compares its lines with it.
     if (!_unread)
         _shownMap = std::move(_data);
-    _data = map;
+    _data = std::move(map);
     _unread = true;
     QTimer::singleShot(readDelayMs, Qt::PreciseTimer, this, &SecondScreenPage::readLatest);
 }

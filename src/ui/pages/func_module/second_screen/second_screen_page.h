@@ -68,7 +68,7 @@ public:
     int shownCount() const { return _shown; }
     int buildCount() const { return _builds; }
     // One message of the main window, as the channel hands it over: it replaces the one kept.
-    void receive(const Json &map);
+    void receive(Json map);
     // Every text the page draws, in order (checks and the test probe).
     QStringList shownTexts() const;
 

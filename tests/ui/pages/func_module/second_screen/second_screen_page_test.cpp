@@ -399,7 +399,7 @@ TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
     page.resize(1024, 720);
     page.show();
     SecondScreenMessageWriter writer;
-    deliver(page, writer.write(d));
+    deliver(page, parseJson(writer.write(d)).value());
 
     struct Step {
         const char *what;
@@ -470,11 +470,11 @@ TEST_F(SecondScreenPageTest, EveryFieldChangeOfTheRecordReachesTheWindow)
         SCOPED_TRACE(step.what);
         step.change(d);
         int linesWritten = -1;
-        const Json &message = writer.write(d, &linesWritten);
+        const QByteArray &message = writer.write(d, &linesWritten);
         EXPECT_EQ(linesWritten, step.linesSent);
-        EXPECT_EQ(jsonText(message).toStdString(), jsonText(d.toJson()).toStdString()) << "the message is the whole record";
+        EXPECT_EQ(message.toStdString(), jsonText(d.toJson()).toStdString()) << "the message is the whole record";
         const int shown = page.shownCount();
-        page.receive(message);
+        page.receive(parseJson(message).value());
         ASSERT_TRUE(testkit::waitUntil([&] { return page.shownCount() > shown; }, 2000));
         EXPECT_EQ(jsonText(page.data()).toStdString(), jsonText(d.toJson()).toStdString())
             << "the window holds the whole next message";

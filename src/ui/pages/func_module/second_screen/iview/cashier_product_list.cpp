@@ -203,7 +203,8 @@ void CashierProductList::bindScroll(ScrollController *scroll)
     connect(anim, &QVariantAnimation::valueChanged, bar, [bar](const QVariant &v) { bar->setValue(v.toInt()); });
     connect(scroll, &ScrollController::moveRequested, this, [bar, anim](double offset, int ms) {
         anim->stop();
-        if (ms <= 0) {
+        // Already there (the newest line in view after a change of it): no frames to run.
+        if (ms <= 0 || bar->value() == int(offset)) {
             bar->setValue(int(offset));
             return;
         }
