@@ -13,6 +13,7 @@
 #include "common/helper_center/helper.h"
 #include "common/helper_center/log_output_helper.h"
 #include "common/helper_center/saffel_initial.h"
+#include "common/helper_center/system_network_state.h"
 #include "common/helper_center/win_screen_helper.h"
 #include "common/style/i_size.h"
 #include "common/helper_center/windows_cfg_helper.h"
@@ -113,11 +114,13 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStyleHints>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
@@ -595,6 +598,23 @@ void _runWindows(const QStringList &args, const std::function<void(MyApp *)> &do
     });
 }
 
+// The windows' and the task bar's icon. Elsewhere than Windows it decodes on a worker (the image
+// plug-ins its first decode loads cost the first frame some milliseconds); the windows take it when
+// the UI thread next turns.
+void setWindowIconAhead()
+{
+    static const QString file = QStringLiteral(":/assets/image/other/logo_256.png");
+#ifdef Q_OS_WIN
+    QApplication::setWindowIcon(QIcon(file));
+#else
+    QThreadPool::globalInstance()->start([] {
+        const QImage image(file);
+        QMetaObject::invokeMethod(
+            qApp, [image] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image))); }, Qt::QueuedConnection);
+    });
+#endif
+}
+
 void nameApplication()
 {
     QApplication::setApplicationName(QStringLiteral("orvane_retail"));
@@ -619,16 +639,19 @@ int orvaneMain(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     const bool secondScreen = SecondScreenHelper::isSecondScreen(args);
     // The main window's first page asks the cloud as it appears: what that first request loads
-    // (the TLS library above all) loads beside the fonts instead of before the first frame. Not on
-    // Windows: its TLS back-end made on a pool thread left the process hanging at its end.
+    // (the TLS library above all, the network state's back-end libraries) loads beside the fonts
+    // instead of before the first frame. Not on Windows: its TLS back-end made on a pool thread left
+    // the process hanging at its end.
 #ifndef Q_OS_WIN
-    if (!secondScreen)
+    if (!secondScreen) {
         Http::prepareInBackground();
+        QThreadPool::globalInstance()->start(&SystemNetworkState::loadLibrariesAhead);
+    }
 #endif
     QtOwnTexts::install(); // before the first box: the already-running one speaks Chinese too
     // The desktop entry `cmake --install` writes, and its icon on the windows and the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane_retail"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/image/other/logo_256.png")));
+    setWindowIconAhead();
     IFontFamily::addShippedFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts")); // the Windows package's CJK face
     IFontFamilyView::applyToApplication(); // both windows, every control without a font of its own
     IPlainText::installOnApplication(); // labels show the cloud's texts as text, never as markup

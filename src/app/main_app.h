@@ -83,6 +83,9 @@ MyApp *_openRootView(const std::function<void()> &shown = {});
 void installStartup(const std::function<void(StartupPorts &)> &adjust = {});
 // The program's name, display name, version (the build's) and desktop entry, on the application.
 void nameApplication();
+// The windows' icon, on the application; elsewhere than Windows decoded on a worker and taken when
+// the event loop next turns.
+void setWindowIconAhead();
 // Every feature through its one registration, in the order they are made, each with its ports
 // (app/startup_ports.h) and what it needs of the features made before it.
 void registerStartupPages(const std::function<void(StartupPorts &)> &adjust = {});

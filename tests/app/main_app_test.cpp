@@ -31,6 +31,8 @@
 #include "ui/pages/other/system_init/system_init_page.h"
 
 #include <QDir>
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -76,6 +78,21 @@ TEST(ApplicationIdentity, CarriesTheBuildsVersionAndNames)
     QGuiApplication::setApplicationDisplayName(shown);
     QCoreApplication::setApplicationVersion(version);
     QGuiApplication::setDesktopFileName(desktop);
+}
+
+// The icon the windows and the task bar show: the program's logo, whole, once the loop turns.
+TEST(ApplicationIdentity, TheWindowIconIsTheLogo)
+{
+    const QIcon before = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon());
+    setWindowIconAhead();
+    ASSERT_TRUE(testkit::waitUntil([] { return !QApplication::windowIcon().isNull(); }, 5000));
+    const QImage shown = QApplication::windowIcon().pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage logo = QImage(QStringLiteral(":/assets/image/other/logo_256.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(shown.size(), logo.size());
+    EXPECT_EQ(shown, logo);
+    QApplication::setWindowIcon(before);
 }
 
 TEST(StartArguments, Roads)
@@ -264,7 +281,7 @@ TEST_F(StoreFixture, TranslucentWindowShowsOnlyWhatTheRootPaints)
         app->resize(size);
         testkit::waitRebuildsDone();
         testkit::spin(50);
-        const QImage shot = app->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shot = app->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_EQ(shot.size(), size);
         int seeThrough = 0;
         for (int y = 0; y < shot.height(); ++y) {

@@ -89,12 +89,13 @@ void deliver(const ResponseCallback &callback, const ResponseData &data, const Q
     }
 }
 
-// The future of a call completes after its callback, with the same value.
-void complete(std::shared_ptr<QPromise<ResponseData>> &completion, const ResponseData &data)
+// The future of a call completes after its callback, with the same value (moved in: an answer's
+// body is copied nowhere on its way).
+void complete(std::shared_ptr<QPromise<ResponseData>> &completion, ResponseData data)
 {
     if (!completion)
         return;
-    completion->addResult(data);
+    completion->addResult(std::move(data));
     completion->finish();
     completion.reset();
 }
@@ -503,16 +504,16 @@ public:
             g_hosts.erase(it);
     }
 
-    void finishWith(const ResponseData &data)
+    void finishWith(ResponseData data)
     {
         if (done)
             return;
         done = true;
         stop();
         if (turn) {
-            turn->handOn = [callback = callback, data, url = url, completion = std::move(completion)]() mutable {
+            turn->handOn = [callback = callback, data = std::move(data), url = url, completion = std::move(completion)]() mutable {
                 deliver(callback, data, url);
-                complete(completion, data);
+                complete(completion, std::move(data));
             };
             turn->ready = true;
             retire();
@@ -520,7 +521,7 @@ public:
             return;
         }
         deliver(callback, data, url);
-        complete(completion, data);
+        complete(completion, std::move(data));
         retire();
     }
 
@@ -756,9 +757,9 @@ public:
                 return;
             const Parsed parsed = watcher->result();
             httpPreParsed() = parsed.get();
-            const ResponseData data = answerOf(r);
+            ResponseData data = answerOf(r);
             httpPreParsed() = nullptr;
-            finishWith(data);
+            finishWith(std::move(data));
         });
         watcher->setFuture(QtConcurrent::run([body = r.body] {
             auto parsed = std::make_shared<HttpParsedBody>();
@@ -1161,10 +1162,10 @@ QFuture<ResponseData> whenOnline(const QString &url, ResponseCallback callback, 
             send(url, std::move(callback), std::move(completion));
             return;
         }
-        const ResponseData data = Http::_handleResponseData(syntheticReply(409, kOffline, url));
-        QTimer::singleShot(0, QCoreApplication::instance(), [callback, data, url, completion]() mutable {
+        ResponseData data = Http::_handleResponseData(syntheticReply(409, kOffline, url));
+        QTimer::singleShot(0, QCoreApplication::instance(), [callback, data = std::move(data), url, completion]() mutable {
             deliver(callback, data, url);
-            complete(completion, data);
+            complete(completion, std::move(data));
         });
     });
     return future;
