@@ -475,6 +475,8 @@ void ISelectiveCell::tapValueBox()
         _args.onTap();
     if (_args.forceHidePop)
         return;
+    if (_args.mayOpen && !_args.mayOpen())
+        return;
     if (_args.checkers.isEmpty() && !_args.onTapAdd)
         return;
     if (_menu)

@@ -58,6 +58,9 @@ struct ISelectiveCellArgs {
     std::function<void(const FilterChecker &)> popCellDisabledOnTap;
     std::function<void(bool)> popStateCallback;
     bool forceHidePop = false;
+    // Asked at each tap, after onTap: false keeps the card shut (a right that may change while
+    // the row stands).
+    std::function<bool()> mayOpen;
     int maxLines = 10;
     int maxShowCount = 5;
     Qt::Alignment valueAlign = Qt::AlignLeft;

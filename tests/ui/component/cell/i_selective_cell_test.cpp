@@ -122,6 +122,28 @@ TEST_F(SelectiveCell, TapRules)
     }
 }
 
+// The open test is asked at every tap, after onTap: what it answers now decides, not what it
+// answered when the row was made.
+TEST_F(SelectiveCell, MayOpenIsAskedAtEachTap)
+{
+    bool allowed = false;
+    QStringList calls;
+    ISelectiveCell *c = make({},
+                             {.checkers = options(3),
+                              .onTap = [&] { calls << "tap"; },
+                              .mayOpen =
+                                  [&] {
+                                      calls << "ask";
+                                      return allowed;
+                                  }});
+    tapBox(c);
+    EXPECT_FALSE(c->isCardOpen());
+    allowed = true;
+    tapBox(c);
+    EXPECT_TRUE(c->isCardOpen());
+    EXPECT_EQ(calls, (QStringList{"tap", "ask", "tap", "ask"}));
+}
+
 TEST_F(SelectiveCell, CardSize)
 {
     struct Row {

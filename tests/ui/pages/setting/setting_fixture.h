@@ -67,6 +67,11 @@ protected:
     void clerk(std::initializer_list<AuthNumber> rights)
     {
         signIn(false);
+        holdRights(rights);
+    }
+    // The signed-in clerk's rights from now on, as a new permission load leaves them.
+    static void holdRights(std::initializer_list<AuthNumber> rights)
+    {
         Json map = Json::object();
         for (AuthNumber r : rights)
             map[std::to_string(authNumberValue(r))] = authNumberValue(r);

@@ -130,17 +130,20 @@ void HDCashierSettingView::rebuild()
                                  {.title = QStringLiteral("默认收款方式"),
                                   .checkers = logic->cashierWayFactors(),
                                   .changeValueNow = false,
-                                  .onTap =
-                                      [] {
-                                          if (!AuthSetting::cashierSetModify())
-                                              AuthOther::showNoPermissionToast();
-                                      },
                                   .onTapSelect =
                                       [logic](const QList<FilterChecker> &chosen) {
                                           if (!chosen.isEmpty())
                                               logic->selectPaymentWay(chosen.first());
                                       },
-                                  .forceHidePop = !AuthSetting::cashierSetModify(),
+                                  // The right is read at the tap: one granted after the page was
+                                  // built opens the list, one taken away keeps it shut.
+                                  .mayOpen =
+                                      [] {
+                                          if (AuthSetting::cashierSetModify())
+                                              return true;
+                                          AuthOther::showNoPermissionToast();
+                                          return false;
+                                      },
                                   .width = 360},
                                  _body);
     col->addWidget(_payWay);

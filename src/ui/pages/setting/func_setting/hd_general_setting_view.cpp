@@ -76,7 +76,6 @@ void HDGeneralSettingView::rebuild()
     }
     line->addStretch(1);
     col->addLayout(line);
-    const bool modify = AuthSetting::generalSetModify();
     auto digitCell = [&](const QString &title, const QString &subtitle, const QList<FilterChecker> &current,
                          std::function<void(const QList<FilterChecker> &)> chosen) {
         return new ISelectiveCell(current,
@@ -84,13 +83,15 @@ void HDGeneralSettingView::rebuild()
                                    .subtitle = subtitle,
                                    .checkers = logic->digitFactors(),
                                    .changeValueNow = false,
-                                   .onTap =
-                                       [] {
-                                           if (!AuthSetting::generalSetModify())
-                                               AuthOther::showNoPermissionToast();
-                                       },
                                    .onTapSelect = std::move(chosen),
-                                   .forceHidePop = !modify,
+                                   // Read at the tap, as the right may change while the page stands.
+                                   .mayOpen =
+                                       [] {
+                                           if (AuthSetting::generalSetModify())
+                                               return true;
+                                           AuthOther::showNoPermissionToast();
+                                           return false;
+                                       },
                                    .width = 360},
                                   _body);
     };

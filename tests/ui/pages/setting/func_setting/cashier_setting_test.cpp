@@ -20,6 +20,7 @@
 #include "ui/pages/choose/product/common/choose_ai_balance_product_logic.h"
 #include "ui/pages/setting/func_setting/cashier_setting_logic.h"
 #include "ui/pages/setting/func_setting/hd_cashier_setting_view.h"
+#include "ui/pages/setting/func_setting/hd_general_setting_view.h"
 #include "ui/pages/setting/func_setting/mobile_setting_pages.h"
 
 namespace {
@@ -334,6 +335,61 @@ TEST_F(CashierSetting, DesktopPaymentListStaysShutWithoutTheRight)
     click(view.paymentWayCell()->valueBox());
     EXPECT_FALSE(view.paymentWayCell()->isCardOpen());
     EXPECT_EQ(toast(), QStringLiteral("管理员暂未分配权限"));
+}
+
+// The desktop choice lists of the cashier and the general settings read the modify right at the
+// tap, not when the page was built: a right granted while the page stands opens the list, one
+// taken away toasts and keeps it shut.
+TEST_F(CashierSetting, DesktopChoiceListsReadTheRightAtTheTap)
+{
+    struct Page {
+        const char *name;
+        AuthNumber see, modify;
+        std::function<std::unique_ptr<QWidget>()> make;
+        std::function<ISelectiveCell *(QWidget *)> cell;
+    };
+    const Page pages[] = {
+        {"payment way", AuthNumber::settingCashierSetSee, AuthNumber::settingCashierSetModify,
+         [] { return std::make_unique<HDCashierSettingView>(); },
+         [](QWidget *v) { return static_cast<HDCashierSettingView *>(v)->paymentWayCell(); }},
+        {"price decimals", AuthNumber::settingGeneralSetSee, AuthNumber::settingGeneralSetModify,
+         [] { return std::make_unique<HDGeneralSettingView>(); },
+         [](QWidget *v) { return static_cast<HDGeneralSettingView *>(v)->priceCell(); }},
+        {"quantity decimals", AuthNumber::settingGeneralSetSee, AuthNumber::settingGeneralSetModify,
+         [] { return std::make_unique<HDGeneralSettingView>(); },
+         [](QWidget *v) { return static_cast<HDGeneralSettingView *>(v)->qtyCell(); }},
+    };
+    for (const Page &p : pages) {
+        for (const bool granted : {true, false}) {
+            SCOPED_TRACE(std::string(p.name) + (granted ? ": granted after the build" : ": taken after the build"));
+            DI::reset();
+            cloud.clearRequests();
+            if (granted)
+                clerk({p.see});
+            else
+                clerk({p.see, p.modify});
+            std::unique_ptr<QWidget> view = p.make();
+            view->resize(900, 700);
+            view->show();
+            ASSERT_TRUE(waitCount(kBatchQuery, 1));
+            settle(60);
+            if (granted)
+                holdRights({p.see, p.modify});
+            else
+                holdRights({p.see});
+            LoadingManager::dismiss();
+            ISelectiveCell *cell = p.cell(view.get());
+            ASSERT_NE(cell, nullptr);
+            click(cell->valueBox());
+            EXPECT_EQ(cell->isCardOpen(), granted);
+            EXPECT_EQ(toast(), granted ? QString() : QStringLiteral("管理员暂未分配权限"));
+            if (granted)
+                shoot(view.get(),
+                      QStringLiteral("hub_%1_list_granted_late.png").arg(QString::fromLatin1(p.name).replace(' ', '_')),
+                      QSize(900, 700));
+            EXPECT_EQ(count(kBillUpdate) + count(kCommonUpdate), 0u);
+        }
+    }
 }
 
 TEST_F(CashierSetting, PhonePageOpensByRouteAndFlipsThroughTheController)

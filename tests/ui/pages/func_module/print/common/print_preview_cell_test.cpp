@@ -5,9 +5,14 @@
 #include "api_center/model/company/company.h"
 #include "ui/pages/func_module/print/common/bluetooth_format.h"
 #include "ui/pages/func_module/print/common/view/print_preview_cell.h"
+#include "pictures.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -38,7 +43,8 @@ protected:
     {
         auto cell = std::make_unique<PrintPreviewCell>(row);
         cell->setFixedWidth(kPcWidth);
-        cell->resize(kPcWidth, cell->sizeHint().height());
+        // As the receipt lays its rows out: each as high as its wrapped texts at that width.
+        cell->resize(kPcWidth, cell->hasHeightForWidth() ? cell->heightForWidth(kPcWidth) : cell->sizeHint().height());
         cell->layout()->activate();
         return cell;
     }
@@ -141,5 +147,132 @@ TEST_F(PreviewCellTest, EmptyDashedAndTotalsRows)
         EXPECT_EQ(labelOf(*totals, QStringLiteral("合计"))->font().weight(), QFont::Normal);
         EXPECT_NEAR(sumAmt->geometry().right(), amtTitle->geometry().right(), 1);
         EXPECT_NEAR(sumQty->geometry().right(), qtyTitle->geometry().right(), 1);
+    }
+}
+
+namespace {
+
+// Dark pixels of a picture (the preview's text is near black on white).
+int previewInk(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += qGray(img.pixel(x, y)) < 160;
+    return n;
+}
+
+// Rows of a picture that hold ink, as [first, last] runs: the drawn lines of a text.
+QList<QPair<int, int>> previewInkLines(const QImage &img)
+{
+    QList<QPair<int, int>> lines;
+    for (int y = 0; y < img.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < img.width() && !ink; ++x)
+            ink = qGray(img.pixel(x, y)) < 160;
+        if (!ink)
+            continue;
+        if (!lines.isEmpty() && lines.last().second == y - 1)
+            lines.last().second = y;
+        else
+            lines.append({y, y});
+    }
+    return lines;
+}
+
+// What a control draws over white.
+QImage previewOnWhite(QWidget &w)
+{
+    QImage img(w.size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+// The same text on one line of the same font with room to spare: all its ink.
+int previewWholeInk(const QLabel &label)
+{
+    QImage img(label.fontMetrics().horizontalAdvance(label.text()) + 20, label.fontMetrics().height() + 10, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(label.font());
+    p.setPen(label.palette().color(QPalette::WindowText));
+    p.drawText(img.rect(), Qt::AlignLeft | Qt::AlignTop, label.text());
+    p.end();
+    return previewInk(img);
+}
+
+} // namespace
+
+// A value with no place to break (letters and digits run together, a model number) wraps anywhere
+// inside its share: every character is drawn, over as many lines as it needs, and the row grows.
+TEST_F(PreviewCellTest, UnbreakableValueWrapsInsideItsShare)
+{
+    const QString model = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    const auto cell = laidOut(pcColumns({pcCell(model, "name"), pcCell(QStringLiteral("4瓶"), "qty"),
+                                         pcCell(QStringLiteral("2.50"), "prc"), pcCell(QStringLiteral("10.00"), "amt")}));
+    QLabel *name = labelOf(*cell, model);
+    QLabel *qty = labelOf(*cell, QStringLiteral("4瓶"));
+    ASSERT_TRUE(name && qty);
+    EXPECT_EQ(name->text(), model);
+    const int share = name->width();
+    ASSERT_LT(share, name->fontMetrics().horizontalAdvance(model) / 3) << "the share must be narrow for this row";
+    EXPECT_NEAR(share, qty->width(), 1);
+    const QImage shot = cell->grab().toImage();
+    const QImage inName = shot.copy(name->geometry());
+    const auto lines = previewInkLines(inName);
+    const int needed = (name->fontMetrics().horizontalAdvance(model) + share - 1) / share;
+    EXPECT_GE(lines.size(), needed);
+    EXPECT_GE(name->height(), needed * name->fontMetrics().height());
+    EXPECT_GE(cell->height(), name->geometry().bottom()) << "the row holds every line";
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../pictures");
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(testkit::savePicture(shot, pictures + QStringLiteral("/receipt_preview_model_number.png")));
+    // Every character is drawn: as much ink as the value on one unbounded line.
+    const int whole = previewWholeInk(*name);
+    EXPECT_NEAR(previewInk(inName), whole, whole / 10);
+    // Nothing runs into the gap after the share.
+    EXPECT_EQ(previewInk(shot.copy(QRect(name->geometry().right() + 1, 0, 8, cell->height()))), 0);
+
+    // Such a price, needing two printed lines, still sends the amount below and takes two shares.
+    const QString code = QStringLiteral("0123456789012345678901234567");
+    const auto priced = laidOut(pcColumns({pcCell(QStringLiteral("可乐"), "name"), pcCell(QStringLiteral("4瓶"), "qty"),
+                                           pcCell(code, "prc", 2), pcCell(QStringLiteral("10.00"), "amt")}));
+    QLabel *prc = labelOf(*priced, code);
+    QLabel *amt = labelOf(*priced, QStringLiteral("10.00"));
+    QLabel *qty2 = labelOf(*priced, QStringLiteral("4瓶"));
+    ASSERT_TRUE(prc && amt && qty2);
+    EXPECT_EQ(priced->amountBelow(), amt);
+    EXPECT_NEAR(prc->width(), 2 * qty2->width(), 2);
+    EXPECT_GE(previewInkLines(priced->grab().toImage().copy(prc->geometry())).size(), 2);
+    EXPECT_GE(amt->geometry().top(), prc->geometry().bottom());
+    EXPECT_EQ(amt->height(), 20);
+    const QImage priceShot = priced->grab().toImage();
+    const int wholePrice = previewWholeInk(*prc);
+    EXPECT_NEAR(previewInk(priceShot.copy(prc->geometry())), wholePrice, wholePrice / 10);
+}
+
+// Values that break at their words wrap as the label always wrapped them: the same lines, the
+// same pixels.
+TEST_F(PreviewCellTest, BreakableValuesWrapAsBefore)
+{
+    for (const QString &value :
+         {QStringLiteral("农夫山泉天然饮用水特大装"), QStringLiteral("可口可乐 Coca Cola 500ml"), QStringLiteral("短名")}) {
+        SCOPED_TRACE(value.toStdString());
+        const auto cell = laidOut(pcColumns({pcCell(value, "name"), pcCell(QStringLiteral("4瓶"), "qty"),
+                                             pcCell(QStringLiteral("2.50"), "prc"), pcCell(QStringLiteral("10.00"), "amt")}));
+        QLabel *name = labelOf(*cell, value);
+        ASSERT_NE(name, nullptr);
+        QLabel plain(value);
+        plain.setFont(name->font());
+        plain.setPalette(name->palette());
+        plain.setAlignment(name->alignment());
+        plain.setWordWrap(true);
+        plain.setTextFormat(Qt::PlainText);
+        EXPECT_EQ(name->heightForWidth(name->width()), plain.heightForWidth(name->width()));
+        plain.resize(name->size());
+        const QImage drawn = previewOnWhite(*name);
+        EXPECT_GT(previewInk(drawn), 0);
+        EXPECT_EQ(drawn, previewOnWhite(plain));
     }
 }

@@ -361,8 +361,13 @@ TEST_F(SmallTicketSettingTest, PreviewOfHugeShopTextsLaysOutBoundedTexts)
         texts.contains(QStringLiteral("店铺地址：") + QStringList(16, QStringLiteral("谢谢")).join('\n') + QChar(0x2026)));
     for (const QString &text : texts)
         EXPECT_LE(text.size(), GbkText::kBoundUnits + 8) << text.left(20).toStdString();
-    // An ordinary receipt's strip is under a thousand pixels high; this one stays within a few.
-    EXPECT_LT(page->preview()->paper()->sizeHint().height(), 4000);
+    // An ordinary receipt's strip is under a thousand pixels high; this one stays within a few
+    // (its height at the paper's width: the rows wrap their texts there).
+    QWidget *paper = page->preview()->paper();
+    EXPECT_LT(paper->heightForWidth(paper->width()), 4000);
+    // Every row gets the lines it wraps to: the strip grows once the area has laid it out.
+    EXPECT_TRUE(testkit::waitUntil([paper] { return paper->height() == paper->heightForWidth(paper->width()); }))
+        << paper->height() << " " << paper->heightForWidth(paper->width());
 }
 
 TEST_F(SmallTicketSettingTest, ReceiptPictures)
@@ -382,6 +387,50 @@ TEST_F(SmallTicketSettingTest, ReceiptPictures)
         const QString name = paper == PaperSize::size58mm ? "receipt_preview_58mm.png" : "receipt_preview_80mm.png";
         EXPECT_FALSE(QImage(savePicture(page->preview()->paper(), name)).isNull());
     }
+}
+
+// A goods name with no place to break (a model number) wraps inside its column on the paper, and
+// the receipt's rows below move down to make room for its lines.
+TEST_F(SmallTicketSettingTest, ModelNumberNameWrapsOnThePaper)
+{
+    // A receipt longer than the page: the strip scrolls rather than squeezing its rows.
+    for (PrintContentKey key : {PrintContentKey::unit, PrintContentKey::hy, PrintContentKey::czye, PrintContentKey::syjf,
+                                PrintContentKey::dpdz, PrintContentKey::dpdh})
+        PrintStorage::savePrintSetting(key, true);
+    open();
+    const QString model = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QList<PreViewData> rows = page->logic()->previewRows.value();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < rows.size() && at < 0; ++i)
+        for (PreviewProductData &c : rows[i].previewProductData)
+            if (c.type == QLatin1String("name") && c.value == QStringLiteral("可口可乐")) {
+                c.value = model;
+                c.rowValues = {model};
+                at = i;
+            }
+    ASSERT_GE(at, 0);
+    page->logic()->previewRows = rows;
+    settle();
+    QWidget *paper = page->preview()->paper();
+    ASSERT_TRUE(testkit::waitUntil([paper] { return paper->height() == paper->heightForWidth(paper->width()); }))
+        << paper->height() << " " << paper->heightForWidth(paper->width());
+    const QList<PrintPreviewCell *> cells = page->preview()->cells();
+    ASSERT_GT(cells.size(), at + 1);
+    QLabel *name = nullptr;
+    for (QLabel *l : cells[at]->findChildren<QLabel *>())
+        if (l->text() == model)
+            name = l;
+    ASSERT_NE(name, nullptr);
+    const int advance = name->fontMetrics().horizontalAdvance(model);
+    ASSERT_LT(name->width(), advance / 2);
+    const int lines = (advance + name->width() - 1) / name->width();
+    EXPECT_GE(name->height(), lines * name->fontMetrics().height());
+    const int nameBottom = name->mapTo(page->preview()->paper(), QPoint(0, name->height())).y();
+    EXPECT_GE(cells[at + 1]->geometry().top(), nameBottom) << "the next row stands under every line";
+    EXPECT_GT(paper->height(), page->preview()->height());
+    for (PrintPreviewCell *cell : cells)
+        EXPECT_GE(cell->height(), cell->heightForWidth(cell->width()));
+    EXPECT_FALSE(QImage(savePicture(page->preview()->paper(), QStringLiteral("receipt_preview_model_number_58mm.png"))).isNull());
 }
 
 // The disk refuses the settings (full, or no permission): each change is told once and the page

@@ -7,20 +7,111 @@
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 #include "ui/component/i_widgets/i_widget_util.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int kCellGap = 8;
 
+// A wrapped preview text breaks at its words and, where one word is wider than its share (a model
+// number run together), anywhere inside it: the label's own wrap lets such a word run past the
+// share's edge, where it is cut. The label keeps its text; it draws and measures that text with a
+// line break put at each place the wrap chose, so text that wrapped at its words looks as before.
+class PreviewWrapLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int w) const override
+    {
+        if (!wordWrap() || w < 0)
+            return QLabel::heightForWidth(w);
+        const QMargins m = contentsMargins();
+        const int inner = std::max(0, w - m.left() - m.right());
+        return fontMetrics().boundingRect(QRect(0, 0, inner, 2000), textFlags(), wrapped(inner)).height() + m.top() + m.bottom();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        if (!wordWrap()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect r = contentsRect();
+        style()->drawItemText(&painter, r, textFlags(), palette(), isEnabled(), wrapped(r.width()), foregroundRole());
+    }
+
+private:
+    int textFlags() const
+    {
+        return int(alignment()) | Qt::TextWordWrap | Qt::TextExpandTabs |
+            (text().isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    }
+    // The text with a line separator at every line end of a wrap at words, or anywhere where no
+    // word boundary fits.
+    QString wrapped(int width) const
+    {
+        if (width == _wrapWidth && text() == _wrapSource && font() == _wrapFont)
+            return _wrapped;
+        QString t = text();
+        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(t, font());
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        QString out;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (!out.isEmpty() && !out.endsWith(QChar::LineSeparator))
+                out += QChar::LineSeparator;
+            out += t.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        _wrapWidth = width;
+        _wrapSource = text();
+        _wrapFont = font();
+        _wrapped = out;
+        return out;
+    }
+
+    mutable int _wrapWidth = -1;
+    mutable QString _wrapSource;
+    mutable QFont _wrapFont;
+    mutable QString _wrapped;
+};
+
+// The strip's holder in the scrolling area: as high as the paper at the paper's own width. Its
+// layout measures a narrower fixed paper at the whole area's width, where wrapped rows take fewer
+// lines, and the area would then squeeze the rows.
+class PreviewStripHolder : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget *paper = nullptr;
+
+    int heightForWidth(int w) const override
+    {
+        if (!paper)
+            return QWidget::heightForWidth(w);
+        return paper->heightForWidth(std::min(w, paper->maximumWidth()));
+    }
+};
+
 QLabel *previewLabel(const QString &text, IFontSize size, bool medium, Qt::Alignment align, QWidget *parent,
                      bool wrap = true)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new PreviewWrapLabel(text, parent);
     QFont f;
     f.setFamilies(IFontFamily::families(IFontFamily::presetFamily()));
     f.setPixelSize(fontSizeValue(size));
@@ -32,8 +123,11 @@ QLabel *previewLabel(const QString &text, IFontSize size, bool medium, Qt::Align
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, IColors::c_text_title());
     l->setPalette(pal);
-    // Shares of the row decide the width, never the text's own length.
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Shares of the row decide the width, never the text's own length; a wrapped text's height
+    // follows its lines at that width.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(wrap);
+    l->setSizePolicy(policy);
     l->setMinimumWidth(0);
     return l;
 }
@@ -161,11 +255,12 @@ SmallTicketPreviewView::SmallTicketPreviewView(std::optional<int> paperWidth, QW
     // The panel behind shows round the paper: neither the viewport nor the holder fills. No sheet
     // for it: one puts the whole preview under the style-sheet style.
     _scroll->viewport()->setAutoFillBackground(false);
-    auto *holder = new QWidget;
+    auto *holder = new PreviewStripHolder;
     holder->setObjectName(QStringLiteral("ticketPreviewHolder"));
     auto *holderLay = new QHBoxLayout(holder);
     holderLay->setContentsMargins(0, 0, 0, 0);
     _paper = new QWidget(holder);
+    holder->paper = _paper;
     _paper->setObjectName(QStringLiteral("ticketPaper"));
     IWidgetUtil::fillBackground(_paper, Qt::white);
     _rows = new QVBoxLayout(_paper);
@@ -193,6 +288,7 @@ void SmallTicketPreviewView::setPaperWidth(std::optional<int> width)
         _paper->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         static_cast<QHBoxLayout *>(_paper->parentWidget()->layout())->setAlignment(_paper, Qt::AlignTop);
     }
+    askStripHeight();
 }
 
 void SmallTicketPreviewView::refresh()
@@ -208,4 +304,12 @@ void SmallTicketPreviewView::refresh()
         _rows->addWidget(cell);
         _cells << cell;
     }
+    askStripHeight();
+}
+
+void SmallTicketPreviewView::askStripHeight()
+{
+    // The area sizes the strip by its height at its width (wrapped rows), but learns of new rows
+    // only when told: a request laid out after the rows' own makes it ask the height again.
+    QCoreApplication::postEvent(_scroll, new QEvent(QEvent::LayoutRequest));
 }

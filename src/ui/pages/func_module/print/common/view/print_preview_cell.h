@@ -38,6 +38,7 @@ public:
 
 private:
     void refresh();
+    void askStripHeight();
     QPointer<SmallTicketSettingLogic> _logic;
     std::optional<int> _width;
     QScrollArea *_scroll;
