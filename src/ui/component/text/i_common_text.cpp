@@ -101,6 +101,8 @@ const TextBlock::Laid &TextBlock::laidOut(double width) const
     _laid.layout->setCacheEnabled(true);
     ensureFormats();
     _laid.layout->setFormats(_formats);
+    const QFontMetricsF strut(_font);
+    const double strutBaseline = (_lineHeight - (strut.ascent() + strut.descent())) / 2.0 + strut.ascent();
     _laid.layout->beginLayout();
     int n = 0;
     _laid.truncated = false;
@@ -114,9 +116,10 @@ const TextBlock::Laid &TextBlock::laidOut(double width) const
             line.setLineWidth(width);
         else
             line.setNumColumns(int(_text.size()));
-        // The strut: every line is one line height high, its glyphs centred in it.
-        const double glyphs = line.ascent() + line.descent();
-        line.setPosition(QPointF(0, n * _lineHeight + (_lineHeight - glyphs) / 2.0));
+        // The strut: every line is one line height high, on the baseline of the strut's glyphs
+        // centred in it. A larger run of the line rises above that baseline, into the line
+        // before (a label's blank line), instead of hanging out of the box at the bottom.
+        line.setPosition(QPointF(0, n * _lineHeight + strutBaseline - line.ascent()));
         if (width > 0 && line.naturalTextWidth() > width + 0.5)
             _laid.truncated = true;
         ++n;

@@ -314,6 +314,42 @@ TEST(ICommonText, SizesFollowTheStrut)
     EXPECT_EQ(clipped.heightForWidth(100), int(std::ceil(16 * 1.2)));
 }
 
+// A label over a larger amount in one text ("待付金额：\n\n￥  " + the amount): the amount stands
+// on the strut's baseline and is drawn whole inside the text's box, not cut at its bottom.
+TEST(ICommonText, ALargerRunOnTheLastLineIsDrawnWhole)
+{
+    const auto inkRows = [](const QImage &img, int fromRow) {
+        int top = -1, bottom = -1;
+        for (int y = fromRow; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 200) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    break;
+                }
+        return bottom - top + 1;
+    };
+    const auto draw = [](ICommonText &t) {
+        t.resize(t.sizeHint());
+        QImage img(t.size(), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        t.render(&img);
+        return img;
+    };
+    const double line = 16 * 1.2;
+    ICommonText due({TextSet::normal(QStringLiteral("待付金额：\n\n￥  "), {.fontSize = IFontSize::s16}),
+                     TextSet::normal(QStringLiteral("1,234.50"), {.fontSize = IFontSize::s24})},
+                    {.whatText = WhatText::rich});
+    EXPECT_EQ(due.sizeHint().height(), int(std::ceil(3 * line)));
+    // The same amount alone, in a box of its own size: all of its ink.
+    ICommonText alone(TextSet::normal(QStringLiteral("1,234.50"), {.fontSize = IFontSize::s24}));
+    const int whole = inkRows(draw(alone), 0);
+    ASSERT_GT(whole, 10);
+    // From the blank line on (it holds no ink of its own): the amount may rise into it.
+    EXPECT_NEAR(inkRows(draw(due), int(line) + 1), whole, 1) << "the amount is cut";
+}
+
 TEST(ICommonText, EmbeddedControlsFlowWithTheText)
 {
     auto icon = [](QWidget *parent) {
