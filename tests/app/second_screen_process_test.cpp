@@ -37,6 +37,18 @@ Sale processSale()
     return sale;
 }
 
+// Thirty lines of the process's goods, each named by its place: "第0行货" .. "第29行货".
+QList<SaleItem> thirtyLines()
+{
+    QList<SaleItem> lines;
+    for (int i = 0; i < 30; ++i) {
+        SaleItem item = processSale().items.first();
+        item.product_name = QStringLiteral("第%1行货").arg(i);
+        lines << item;
+    }
+    return lines;
+}
+
 class SecondScreenProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,13 +86,15 @@ protected:
             return Json::object();
         return parseJson(f.readAll()).value_or(Json::object());
     }
-    bool stateShows(const QString &text) const
+    // The texts the window shows, as its probe last wrote them.
+    QStringList shownTexts() const
     {
+        QStringList out;
         for (const Json &t : state().value("texts", Json::array()))
-            if (toQString(t.get<std::string>()) == text)
-                return true;
-        return false;
+            out << toQString(t.get<std::string>());
+        return out;
     }
+    bool stateShows(const QString &text) const { return shownTexts().contains(text); }
     int shown() const { return state().value("shown", 0); }
 
     // Opens the window and waits until it shows its first content.
@@ -231,11 +245,7 @@ TEST_F(SecondScreenProcess, AWindowOpenedAgainIsShownTheWholeCart)
     SecondScreenHelper &helper = SecondScreenHelper::instance();
     ASSERT_TRUE(open());
     Sale sale;
-    for (int i = 0; i < 30; ++i) {
-        SaleItem item = processSale().items.first();
-        item.product_name = QStringLiteral("第%1行货").arg(i);
-        sale.items << item;
-    }
+    sale.items = thirtyLines();
     SendDataController::updateCashierHomeData(sale, {}, 0);
     helper.sendDataToSecondScreen(SecondScreenType::cashier);
     ASSERT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("第29行货")); }, 5000));
@@ -264,12 +274,6 @@ TEST_F(SecondScreenProcess, EveryShownFieldChangeReachesTheWindow)
 {
     SecondScreenHelper &helper = SecondScreenHelper::instance();
     ASSERT_TRUE(open());
-    const auto shownTexts = [&] {
-        QStringList out;
-        for (const Json &t : state().value("texts", Json::array()))
-            out << toQString(t.get<std::string>());
-        return out;
-    };
     // The texts of a window built in this process from the record as it is now, whole.
     const auto builtFromTheRecord = [] {
         SecondScreenPage page(SendDataController::installSendData(SecondScreenType::cashier).toJson());
@@ -277,11 +281,7 @@ TEST_F(SecondScreenProcess, EveryShownFieldChangeReachesTheWindow)
     };
     Sale sale;
     sale.base.total_amt = 594;
-    for (int i = 0; i < 30; ++i) {
-        SaleItem item = processSale().items.first();
-        item.product_name = QStringLiteral("第%1行货").arg(i);
-        sale.items << item;
-    }
+    sale.items = thirtyLines();
     QStringList tips{QStringLiteral("再加5元，可享/满50减5")};
     double freeAmt = 0;
     struct Step {
@@ -352,18 +352,8 @@ TEST_F(SecondScreenProcess, EveryCallIsAWholeMessageThatReplacesTheOneHeld)
 {
     SecondScreenHelper &helper = SecondScreenHelper::instance();
     ASSERT_TRUE(open());
-    const auto shownTexts = [&] {
-        QStringList out;
-        for (const Json &t : state().value("texts", Json::array()))
-            out << toQString(t.get<std::string>());
-        return out;
-    };
     Sale sale;
-    for (int i = 0; i < 30; ++i) {
-        SaleItem item = processSale().items.first();
-        item.product_name = QStringLiteral("第%1行货").arg(i);
-        sale.items << item;
-    }
+    sale.items = thirtyLines();
     SendDataController::updateCashierHomeData(sale, {}, 0);
     helper.sendDataToSecondScreen(SecondScreenType::cashier);
     ASSERT_TRUE(testkit::waitUntil([&] { return stateShows(QStringLiteral("第29行货")); }, 5000));
