@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -29,6 +30,10 @@ int width(const QPainter &p, const QString &text);
 int width(const QFont &font, const QString &text);
 // QFontMetrics(font).size(Qt::TextSingleLine, text).
 QSize size(const QFont &font, const QString &text);
+// The text broken at width at its words, or anywhere inside a word wider than the width, into at
+// most maxLines lines (0: as many as it takes), the last one allowed cut with an ellipsis
+// (QFontMetrics(font)). A line keeps the line separator it ends at.
+QStringList brokenLines(const QFont &font, const QString &text, int width, int maxLines = 0);
 
 // p.drawText(rect, flags, text) and p.drawText(baseline, text), the same pixels, from the text laid
 // out once per text, the painter's font and its device's density. A text of more than one line,

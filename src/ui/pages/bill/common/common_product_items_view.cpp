@@ -7,6 +7,7 @@
 #include "ui/component/photos/i_browser_photos.h"
 #include "ui/component/popup_menu/i_pop_up_follower_view.h"
 #include "ui/component/refresh/i_common_refresher.h"
+#include "ui/component/text/shaped_texts.h"
 #include "ui/component/text/text_set.h"
 #include "ui/pages/shared/auth_checks.h"
 #include "ui/pages/shared/common_list_view.h"
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,30 +47,6 @@ QList<CommonListItem> productItemsColumns(const QStringList &titles)
     return cols;
 }
 
-// The text broken at width into at most maxLines lines, the last one cut with an ellipsis.
-QStringList productItemsLines(const QString &text, const QFont &font, int width, int maxLines)
-{
-    const QFontMetrics fm(font);
-    QStringList lines;
-    QTextLayout layout(text, font);
-    QTextOption opt;
-    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(opt);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            lines << fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    return lines;
-}
 
 QFont productItemsSpecFont() { return productItemsFont(WhatSet::normalSecondary, IFontSize::s13); }
 
@@ -148,7 +124,7 @@ QStringList BillProductItemCell::specLines(int rowWidth) const
     if (item.spec_detail_names.isEmpty())
         return {};
     const int w = textRect(QRect(0, 0, rowWidth, kHeight), billType).width() - 8;
-    return productItemsLines(item.spec_detail_names, productItemsSpecFont(), std::max(w, 1), 2);
+    return ShapedTexts::brokenLines(productItemsSpecFont(), item.spec_detail_names, std::max(w, 1), 2);
 }
 
 int BillProductItemCell::height(int rowWidth) const
@@ -207,7 +183,7 @@ void BillProductItemCell::paint(QPainter &p, const QRect &row, double slideOffse
     p.setFont(productItemsFont(isStop() ? WhatSet::stop : WhatSet::enable));
     p.setPen(isStop() ? IColors::c_text_stop() : IColors::c_text_title());
     const QFontMetrics fm = p.fontMetrics();
-    const QStringList name = productItemsLines(item.product_name, p.font(), std::max(text.width(), 1), 2);
+    const QStringList name = ShapedTexts::brokenLines(p.font(), item.product_name, std::max(text.width(), 1), 2);
     const QRect nameRect(text.left(), text.top(), text.width(), fm.lineSpacing() * int(name.size()));
     p.drawText(nameRect, Qt::AlignLeft | Qt::AlignTop, name.join(QLatin1Char('\n')));
     int y = nameRect.bottom() + 1;

@@ -6,6 +6,7 @@
 #include "ui/base/di.h"
 #include "ui/pages/func_module/print/setting/small_ticket_setting_logic.h"
 #include "ui/component/i_widgets/i_widget_util.h"
+#include "ui/component/text/shaped_texts.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -66,19 +66,12 @@ private:
             return _wrapped;
         QString t = text();
         t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(t, font());
-        QTextOption opt;
-        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(opt);
         QString out;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+        for (const QString &line : ShapedTexts::brokenLines(font(), t, width)) {
             if (!out.isEmpty() && !out.endsWith(QChar::LineSeparator))
                 out += QChar::LineSeparator;
-            out += t.mid(line.textStart(), line.textLength());
+            out += line;
         }
-        layout.endLayout();
         _wrapWidth = width;
         _wrapSource = text();
         _wrapFont = font();
