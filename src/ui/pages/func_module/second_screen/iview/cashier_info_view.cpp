@@ -45,6 +45,21 @@ void replaceIn(QLayout *layout, QWidget *old, QWidget *fresh)
     fresh->show();
 }
 
+// Each of the texts whose string changed is made anew in its place in box (make(i, text, box)).
+template <int N>
+void replaceChangedTexts(const QString (&now)[N], QString (&shown)[N], ICommonText *(&texts)[N], QWidget *box,
+                         ICommonText *(*make)(int, const QString &, QWidget *))
+{
+    for (int i = 0; i < N; ++i) {
+        if (now[i] == shown[i])
+            continue;
+        shown[i] = now[i];
+        ICommonText *text = make(i, now[i], box);
+        replaceIn(box->layout(), texts[i], text);
+        texts[i] = text;
+    }
+}
+
 } // namespace
 
 std::optional<QPair<QString, QString>> CashierInfoView::splitTip(const QString &tip)
@@ -95,25 +110,11 @@ void CashierInfoView::showData(const SecondScreenData &data, const QList<int> *c
         replaceIn(_saleColumn, _summary, summary);
         _summary = summary;
     } else {
-        for (int i = 0; i < summaryParts; ++i) {
-            if (summaryNow.parts[i] == _summaryShown.parts[i])
-                continue;
-            _summaryShown.parts[i] = summaryNow.parts[i];
-            ICommonText *text = summaryText(i, summaryNow.parts[i], _summary);
-            replaceIn(_summary->layout(), _summaryText[i], text);
-            _summaryText[i] = text;
-        }
+        replaceChangedTexts(summaryNow.parts, _summaryShown.parts, _summaryText, _summary, &CashierInfoView::summaryText);
     }
     if (_pay) {
         const PayTexts payNow = payTexts(data);
-        for (int i = 0; i < payParts; ++i) {
-            if (payNow.parts[i] == _payShown.parts[i])
-                continue;
-            _payShown.parts[i] = payNow.parts[i];
-            ICommonText *text = payText(i, payNow.parts[i], _pay);
-            replaceIn(_pay->layout(), _payText[i], text);
-            _payText[i] = text;
-        }
+        replaceChangedTexts(payNow.parts, _payShown.parts, _payText, _pay, &CashierInfoView::payText);
     }
     ListViewHelper::jumpToLast(&_scroll);
 }
