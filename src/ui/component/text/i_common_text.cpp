@@ -16,6 +16,13 @@ QTextCharFormat formatOf(const TextStyle &st)
         f.setUnderlineColor(*st.decorationColor);
     return f;
 }
+// How far a line's larger run reaches below the strut's glyphs: the box grows by that much under
+// its last line, so a larger amount at the end of a label ("待付金额：\n\n￥  1,234.50") is not cut.
+// A line of the strut's own font gives 0.
+double lastLineOverhang(const QTextLine &line, const QFontMetricsF &strut)
+{
+    return line.isValid() ? std::max(0.0, line.descent() - strut.descent()) : 0.0;
+}
 } // namespace
 
 TextBlock::TextBlock(QList<TextSpan> spans, const TextStyle &strut, Qt::Alignment align, TextOverflow overflow,
@@ -126,6 +133,7 @@ const TextBlock::Laid &TextBlock::laidOut(double width) const
     }
     _laid.layout->endLayout();
     _laid.lines = n;
+    _laid.overhang = n > 0 ? lastLineOverhang(_laid.layout->lineAt(n - 1), strut) : 0.0;
     return _laid;
 }
 
@@ -146,15 +154,18 @@ QSizeF TextBlock::naturalSize() const
     l.beginLayout();
     double w = 0;
     int n = 0;
+    double overhang = 0;
+    const QFontMetricsF strut(_font);
     for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
         if (_maxLines && n >= *_maxLines)
             break;
         line.setLineWidth(1e6);
         w = std::max(w, line.naturalTextWidth());
+        overhang = lastLineOverhang(line, strut);
         ++n;
     }
     l.endLayout();
-    _natural = QSizeF(std::ceil(w), std::ceil(std::max(1, n) * _lineHeight));
+    _natural = QSizeF(std::ceil(w), std::ceil(std::max(1, n) * _lineHeight + overhang));
     return *_natural;
 }
 
@@ -162,7 +173,8 @@ double TextBlock::heightForWidth(double width) const
 {
     if (fitsOneLine(width))
         return std::ceil(_lineHeight);
-    return std::ceil(std::max(1, laidOut(width).lines) * _lineHeight);
+    const Laid &l = laidOut(width);
+    return std::ceil(std::max(1, l.lines) * _lineHeight + l.overhang);
 }
 
 double TextBlock::topOf(const QRectF &rect, bool verticalCenter, int lines) const

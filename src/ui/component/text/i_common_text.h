@@ -48,6 +48,7 @@ private:
         std::unique_ptr<QTextLayout> layout;
         int lines = 0;
         bool truncated = false;
+        double overhang = 0; // of the last line's larger run below its strut (see lastLineOverhang)
     };
     const Laid &laidOut(double width) const;
     double topOf(const QRectF &rect, bool verticalCenter, int lines) const;

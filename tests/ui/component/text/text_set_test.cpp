@@ -341,13 +341,17 @@ TEST(ICommonText, ALargerRunOnTheLastLineIsDrawnWhole)
     ICommonText due({TextSet::normal(QStringLiteral("待付金额：\n\n￥  "), {.fontSize = IFontSize::s16}),
                      TextSet::normal(QStringLiteral("1,234.50"), {.fontSize = IFontSize::s24})},
                     {.whatText = WhatText::rich});
-    EXPECT_EQ(due.sizeHint().height(), int(std::ceil(3 * line)));
+    // Three strut lines, and under the last one what the larger run reaches below its strut.
+    const double strutDescent = QFontMetricsF(TextSet::toTextStyleFromTextSet(TextSet::normal("", {.fontSize = IFontSize::s16})).font()).descent();
+    const double amountDescent = QFontMetricsF(TextSet::toTextStyleFromTextSet(TextSet::normal("", {.fontSize = IFontSize::s24})).font()).descent();
+    EXPECT_EQ(due.sizeHint().height(), int(std::ceil(3 * line + amountDescent - strutDescent)));
+    EXPECT_EQ(due.heightForWidth(due.sizeHint().width()), due.sizeHint().height());
     // The same amount alone, in a box of its own size: all of its ink.
     ICommonText alone(TextSet::normal(QStringLiteral("1,234.50"), {.fontSize = IFontSize::s24}));
     const int whole = inkRows(draw(alone), 0);
     ASSERT_GT(whole, 10);
     // From the blank line on (it holds no ink of its own): the amount may rise into it.
-    EXPECT_NEAR(inkRows(draw(due), int(line) + 1), whole, 1) << "the amount is cut";
+    EXPECT_EQ(inkRows(draw(due), int(line) + 1), whole) << "the amount is cut";
 }
 
 TEST(ICommonText, EmbeddedControlsFlowWithTheText)
