@@ -66,7 +66,8 @@ SecondScreenSlides::SecondScreenSlides(const QStringList &pictures, int duration
     _stack = new QStackedWidget(this);
     const auto placeholder = IImage::_pngOrSvgPlaceholder(ImagePlaceholder{QStringLiteral("icon_place_holder")});
     for (const QString &p : _pictures)
-        _stack->addWidget(new IImageView(SecondScreenPictures::sourceOf(p), {.fit = BoxFit::cover}, placeholder, _stack));
+        _stack->addWidget(
+            new IImageView(SecondScreenPictures::sourceOf(p), {.fit = BoxFit::cover, .isSetAlignment = false}, placeholder, _stack));
     _timer = new QTimer(this);
     connect(_timer, &QTimer::timeout, this, [this] {
         if (isVisible())
@@ -99,6 +100,9 @@ void SecondScreenSlides::resizeEvent(QResizeEvent *)
     if (s.height() > height())
         s = QSize(height() * 16 / 9, height());
     _stack->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+    // Each picture covers its slot: a shipped one is otherwise held at its own size.
+    for (int i = 0; i < _stack->count(); ++i)
+        _stack->widget(i)->setFixedSize(s);
 }
 
 SecondScreenPage::SecondScreenPage(const Json &data, QWidget *parent) : QWidget(parent)

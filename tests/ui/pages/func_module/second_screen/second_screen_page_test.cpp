@@ -110,6 +110,35 @@ TEST_F(SecondScreenPageTest, EmptyMessageShowsTheShippedWelcomePicture)
     savePicture(page, QStringLiteral("second_screen_welcome.png"));
 }
 
+// The shipped picture covers the slide show's slot at any window size: at 1920 x 1080 and in the
+// 0.618 panel its corners are the picture's corners, no white beside or under it.
+TEST_F(SecondScreenPageTest, TheShippedPictureCoversItsSlot)
+{
+    const QImage picture = QImage(QStringLiteral(":/assets/image/other/img_vice_def.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24 && std::abs(qBlue(a) - qBlue(b)) <= 24;
+    };
+    for (const QSize slot : {QSize(1920, 1080), QSize(844, 475), QSize(1366, 768)}) {
+        SCOPED_TRACE(slot.width());
+        SecondScreenSlides slides({QStringLiteral("img_vice_def")}, 5);
+        slides.resize(slot);
+        slides.show();
+        testkit::spin(20);
+        const QImage shown = slides.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), slot);
+        const int inset = 6; // away from the smoothing at the edges
+        const QPoint corners[] = {{inset, inset}, {slot.width() - 1 - inset, inset}, {inset, slot.height() - 1 - inset},
+                                  {slot.width() - 1 - inset, slot.height() - 1 - inset}};
+        for (const QPoint at : corners) {
+            const QPoint in(at.x() * picture.width() / slot.width(), at.y() * picture.height() / slot.height());
+            EXPECT_TRUE(near(shown.pixel(at), picture.pixel(in)))
+                << at.x() << "," << at.y() << ": " << QColor(shown.pixel(at)).name().toStdString() << " against "
+                << QColor(picture.pixel(in)).name().toStdString();
+        }
+    }
+}
+
 TEST_F(SecondScreenPageTest, PictureTextsNameOnlyWebAddressesOrShippedPictures)
 {
     struct Row {

@@ -104,7 +104,7 @@ CashierProductCell::CashierProductCell(const SaleItem &item, int priceDigits, in
                    {.overflow = TextOverflow::ellipsis, .maxLines = 3});
     if (!item.spec_detail_names.isEmpty())
         _spec = textOf({TextSet::normalSecondary(item.spec_detail_names,
-                                                 {.color = IColors::c_black(Opa::p80), .fontSize = IFontSize::s13})},
+                                                 {.color = IColors::c_black(Opa::p80)})},
                        {.overflow = TextOverflow::ellipsis, .maxLines = 2});
     _priceQty = textOf({TextSet::normal(_drawn[3], {.fontSize = IFontSize::s16}), TextSet::medium(_drawn[4], {.fontSize = IFontSize::s16})},
                        {.whatText = WhatText::rich, .overflow = TextOverflow::ellipsis, .maxLines = 1});
