@@ -177,11 +177,11 @@ double TextBlock::heightForWidth(double width) const
     return std::ceil(std::max(1, l.lines) * _lineHeight + l.overhang);
 }
 
-double TextBlock::topOf(const QRectF &rect, bool verticalCenter, int lines) const
+double TextBlock::topOf(const QRectF &rect, bool verticalCenter, int lines, double overhang) const
 {
     if (!verticalCenter)
         return rect.top();
-    return rect.top() + (rect.height() - lines * _lineHeight) / 2.0;
+    return rect.top() + (rect.height() - lines * _lineHeight - overhang) / 2.0;
 }
 
 void TextBlock::paint(QPainter &p, const QRectF &rect, bool verticalCenter) const
@@ -210,7 +210,7 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, bool verticalCenter) cons
         return;
     }
     const Laid &l = laidOut(rect.width());
-    const double top = topOf(rect, verticalCenter, l.lines);
+    const double top = topOf(rect, verticalCenter, l.lines, l.overhang);
     p.save();
     if (_overflow != TextOverflow::visible)
         p.setClipRect(rect);
@@ -255,7 +255,7 @@ int TextBlock::spanAt(const QPointF &pos, const QRectF &rect, bool verticalCente
         return (pos.y() >= top && pos.y() < top + _lineHeight && pos.x() >= x0 && pos.x() <= x0 + w) ? 0 : -1;
     }
     const Laid &l = laidOut(rect.width());
-    const double top = topOf(rect, verticalCenter, l.lines);
+    const double top = topOf(rect, verticalCenter, l.lines, l.overhang);
     const int lineNo = int(std::floor((pos.y() - top) / _lineHeight));
     if (lineNo < 0 || lineNo >= l.lines)
         return -1;
@@ -276,7 +276,7 @@ QList<QPair<int, QRectF>> TextBlock::embedRects(const QRectF &rect, bool vertica
     if (!_hasEmbeds)
         return out;
     const Laid &l = laidOut(rect.width());
-    const double top = topOf(rect, verticalCenter, l.lines);
+    const double top = topOf(rect, verticalCenter, l.lines, l.overhang);
     for (int i = 0; i < _spans.size(); ++i) {
         if (!_spans[i].embed)
             continue;

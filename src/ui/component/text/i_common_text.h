@@ -51,7 +51,8 @@ private:
         double overhang = 0; // of the last line's larger run below its strut (see lastLineOverhang)
     };
     const Laid &laidOut(double width) const;
-    double topOf(const QRectF &rect, bool verticalCenter, int lines) const;
+    // The first line's top; centred, the lines and what the last one reaches below its strut.
+    double topOf(const QRectF &rect, bool verticalCenter, int lines, double overhang = 0) const;
     // One style on one line that fits (or may not wrap): drawn without a text layout.
     bool fitsOneLine(double width) const;
     void ensureFormats() const;

@@ -352,6 +352,19 @@ TEST(ICommonText, ALargerRunOnTheLastLineIsDrawnWhole)
     ASSERT_GT(whole, 10);
     // From the blank line on (it holds no ink of its own): the amount may rise into it.
     EXPECT_EQ(inkRows(draw(due), int(line) + 1), whole) << "the amount is cut";
+    // The room under the last line does not move the lines: the label stands where it stands
+    // in the same text with a small last run.
+    ICommonText small({TextSet::normal(QStringLiteral("待付金额：\n\n￥  "), {.fontSize = IFontSize::s16}),
+                       TextSet::normal(QStringLiteral("1,234.50"), {.fontSize = IFontSize::s16})},
+                      {.whatText = WhatText::rich});
+    const auto firstInk = [](const QImage &img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 200)
+                    return y;
+        return -1;
+    };
+    EXPECT_EQ(firstInk(draw(due)), firstInk(draw(small)));
 }
 
 TEST(ICommonText, EmbeddedControlsFlowWithTheText)
