@@ -35,6 +35,7 @@ void BaseController::onReady()
 {
     if (_closed)
         return;
+    _ready = true;
     MineLogUtil::log(QStringLiteral("=========生命周期：super.onReady super.onReady"));
     MineLogUtil::log(QStringLiteral("=========生命周期：viewWillAppear viewWillAppear"));
     viewWillAppear();

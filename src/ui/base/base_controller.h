@@ -1,6 +1,6 @@
 #pragma once
 // Base of every page controller. The container drives the lifecycle: initialise (initConstant),
-// ready one event-loop turn later (viewWillAppear) and close (viewWillDisappear). viewDidAppear
+// ready one frame later (viewWillAppear) and close (viewWillDisappear). viewDidAppear
 // is called by whoever shows the page again (the tab frame).
 //
 // Closing ends everything the controller started: requests made with `this` as their context
@@ -38,6 +38,8 @@ public:
     virtual void onClose();
 
     bool isInitialised() const { return _initialised; }
+    // The ready event came (viewWillAppear ran).
+    bool isReady() const { return _ready; }
     // The context object of timers and connections that must stop when the controller closes:
     // QTimer::singleShot(ms, callScope(), ...). A closed controller gives nullptr.
     QObject *callScope() const;
@@ -50,5 +52,6 @@ signals:
 private:
     QMetaObject::Connection _appState;
     bool _initialised = false;
+    bool _ready = false;
     bool _closed = false;
 };

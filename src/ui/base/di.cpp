@@ -6,12 +6,17 @@
 
 #include "ui/base/base_controller.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <QTimer>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <map>
 #include <vector>
 
@@ -93,12 +98,125 @@ bool acceptable(QObject *instance)
     return false;
 }
 
+// The ready events wait for the program's next frame: one turn of the event loop after a window
+// is next shown (its expose) or repainted (its update request), so the page is on screen before
+// viewWillAppear asks for anything. A widget drawn into a picture is no frame. Where nothing is
+// drawn (a controller without a window) they come 100 ms after the loop's next turn following the
+// latest controller made, so a slow page build does not let them run ahead of its first paint.
+class ReadyAfterFrame : public QObject {
+public:
+    static ReadyAfterFrame *instance()
+    {
+        static QPointer<ReadyAfterFrame> one;
+        if (!one && QCoreApplication::instance())
+            one = new ReadyAfterFrame(QCoreApplication::instance());
+        return one;
+    }
+
+    void add(BaseController *c)
+    {
+        if (!QCoreApplication::instance())
+            return;
+        _waiting.emplace_back(c);
+        if (!_watching) {
+            _watching = true;
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        const quint64 made = ++_made;
+        QMetaObject::invokeMethod(
+            this,
+            [this, made] {
+                if (made == _made && !_waiting.empty())
+                    _noFrame.start();
+            },
+            Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!_waiting.empty() && isFrame(watched, event)) {
+            // Those made before this frame; one made after it waits for the next one.
+            std::move(_waiting.begin(), _waiting.end(), std::back_inserter(_framed));
+            _waiting.clear();
+            _noFrame.stop();
+            if (!_releaseQueued) {
+                _releaseQueued = true;
+                // After this event is handled: its paint comes first.
+                QMetaObject::invokeMethod(
+                    this, [this] { releaseFramed(); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    explicit ReadyAfterFrame(QObject *parent) : QObject(parent)
+    {
+        _noFrame.setSingleShot(true);
+        _noFrame.setInterval(100);
+        connect(&_noFrame, &QTimer::timeout, this, [this] { releaseAll(); });
+    }
+
+    static bool isFrame(QObject *watched, QEvent *event)
+    {
+        if (event->type() != QEvent::Expose && event->type() != QEvent::UpdateRequest)
+            return false;
+        if (watched->isWindowType())
+            return static_cast<QWindow *>(watched)->isExposed();
+        // The repaint manager asks a top-level widget for its update; it paints only on screen.
+        if (event->type() == QEvent::UpdateRequest && watched->isWidgetType()) {
+            const QWindowList windows = QGuiApplication::topLevelWindows();
+            return std::any_of(windows.begin(), windows.end(), [](const QWindow *w) { return w->isExposed(); });
+        }
+        return false;
+    }
+
+    // A turn after a frame: those made before it.
+    void releaseFramed()
+    {
+        _releaseQueued = false;
+        readyNow(std::exchange(_framed, {}));
+    }
+
+    // No frame came: every one waiting.
+    void releaseAll()
+    {
+        std::vector<QPointer<BaseController>> ready = std::exchange(_framed, {});
+        std::move(_waiting.begin(), _waiting.end(), std::back_inserter(ready));
+        _waiting.clear();
+        readyNow(std::move(ready));
+    }
+
+    void readyNow(const std::vector<QPointer<BaseController>> &ready)
+    {
+        if (_waiting.empty() && _framed.empty()) {
+            _noFrame.stop();
+            if (_watching) {
+                _watching = false;
+                QCoreApplication::instance()->removeEventFilter(this);
+            }
+        }
+        // In the order they were made; one made by a ready event waits for the next frame.
+        for (const QPointer<BaseController> &c : ready)
+            if (c)
+                c->onReady();
+    }
+
+    std::vector<QPointer<BaseController>> _waiting; // made, no frame since
+    std::vector<QPointer<BaseController>> _framed; // a frame came; ready at the next turn
+    QTimer _noFrame;
+    quint64 _made = 0;
+    bool _watching = false;
+    bool _releaseQueued = false;
+};
+
 void initialise(QObject *instance)
 {
     if (auto *c = qobject_cast<BaseController *>(instance)) {
         c->onInit();
-        // The ready event comes one event-loop turn later, when the page is on screen.
-        QTimer::singleShot(0, c, [c] { c->onReady(); });
+        if (ReadyAfterFrame *queue = ReadyAfterFrame::instance())
+            queue->add(c);
     }
 }
 

@@ -11,10 +11,12 @@
 #include "ui/base/rx.h"
 #include "ui/base/size_adapt.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,7 +102,12 @@ TEST_F(DITest, LazyControllerLifecycleInOrder)
     ASSERT_EQ(c, made.data());
     EXPECT_EQ(DI::find<CounterLogic>(), c);
     EXPECT_EQ(events, QStringList({"initConstant"}));
-    testkit::spin(1); // ready comes one event-loop turn later
+    // Nothing is drawn: not at the next turns, but once the wait for a frame is over.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(events, QStringList({"initConstant"}));
+    EXPECT_FALSE(c->isReady());
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->isReady(); }));
     EXPECT_EQ(events, QStringList({"initConstant", "viewWillAppear"}));
     c->viewDidAppear();
     EXPECT_TRUE(DI::remove<CounterLogic>());
@@ -247,6 +254,70 @@ TEST_F(DITest, RxPageFollowsItsController)
     EXPECT_EQ(spy.count(), 3);
     EXPECT_EQ(SizeAdapt::iw(12), 12.0);
     EXPECT_EQ(SizeAdapt::ir(3), 3.0);
+}
+
+// A page that notes each paint among its controller's events.
+class PaintedPage : public QWidget {
+public:
+    explicit PaintedPage(QStringList *events) : _events(events) { resize(200, 120); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { *_events << QStringLiteral("paint"); }
+
+private:
+    QStringList *_events;
+};
+
+// The ready event follows the page's first frame: initConstant, the paint, then viewWillAppear.
+class ReadyTest : public DITest {
+protected:
+    void TearDown() override
+    {
+        DI::reset(); // its controllers write into events as they close
+        DITest::TearDown();
+    }
+    CounterLogic *makeController()
+    {
+        auto *c = new CounterLogic;
+        c->events = &events;
+        return DI::put(c);
+    }
+    void expectReadyAfterThePaint(CounterLogic *c)
+    {
+        ASSERT_TRUE(testkit::waitUntil([&] { return c->isReady(); }));
+        EXPECT_EQ(events.mid(0, 2), QStringList({"initConstant", "paint"}));
+        EXPECT_EQ(events.last(), QStringLiteral("viewWillAppear"));
+        EXPECT_EQ(events.count(QStringLiteral("viewWillAppear")), 1);
+    }
+    QStringList events;
+};
+
+TEST_F(ReadyTest, ReadyComesAfterThePageIsPainted)
+{
+    CounterLogic *c = makeController();
+    // A widget drawn into a picture is not on screen: no frame.
+    QLabel label(QStringLiteral("票"));
+    label.grab();
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(c->isReady());
+    PaintedPage page(&events);
+    page.show();
+    expectReadyAfterThePaint(c);
+}
+
+// A page built slowly in the turn its controller is made: the wait for a frame counts from the
+// next turn, so the first paint still comes first.
+TEST_F(ReadyTest, ReadyWaitsForTheFrameOfASlowBuild)
+{
+    CounterLogic *c = makeController();
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 250)
+        QThread::msleep(10);
+    PaintedPage page(&events);
+    page.show();
+    expectReadyAfterThePaint(c);
 }
 
 class LatePage : public BaseStateful {

@@ -547,9 +547,9 @@ protected:
         HDSalePagesFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // What the controller loads on its own (a list page, a bill's detail) has ended before a
-        // case puts its own bill in, so no late answer replaces it or hides its lines.
-        ASSERT_TRUE(testkit::waitUntil([this] { return !logic->detailLoading() && HttpCalls::open() == 0; }));
+        // What the controller loads on its own once ready (a list page, a bill's detail) has ended
+        // before a case puts its own bill in, so no late answer replaces it or hides its lines.
+        ASSERT_TRUE(testkit::waitUntil([this] { return logic->isReady() && !logic->detailLoading() && HttpCalls::open() == 0; }));
     }
 };
 

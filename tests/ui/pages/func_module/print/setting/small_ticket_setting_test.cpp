@@ -42,7 +42,7 @@ protected:
         page = new HDSmallTicketSettingPage(window.get());
         page->resize(1100, 700);
         page->show();
-        page->logic()->viewWillAppear();
+        EXPECT_TRUE(testkit::waitUntil([this] { return page->logic()->isReady(); }));
         settle();
         return page->logic();
     }
