@@ -13,7 +13,6 @@
 #include "common/helper_center/helper.h"
 #include "common/helper_center/log_output_helper.h"
 #include "common/helper_center/saffel_initial.h"
-#include "common/helper_center/system_network_state.h"
 #include "common/helper_center/win_screen_helper.h"
 #include "common/style/i_size.h"
 #include "common/helper_center/windows_cfg_helper.h"
@@ -638,16 +637,6 @@ int orvaneMain(int argc, char **argv)
     nameApplication();
     const QStringList args = QCoreApplication::arguments().mid(1);
     const bool secondScreen = SecondScreenHelper::isSecondScreen(args);
-    // The main window's first page asks the cloud as it appears: what that first request loads
-    // (the TLS library above all, the network state's back-end libraries) loads beside the fonts
-    // instead of before the first frame. Not on Windows: its TLS back-end made on a pool thread left
-    // the process hanging at its end.
-#ifndef Q_OS_WIN
-    if (!secondScreen) {
-        Http::prepareInBackground();
-        QThreadPool::globalInstance()->start(&SystemNetworkState::loadLibrariesAhead);
-    }
-#endif
     QtOwnTexts::install(); // before the first box: the already-running one speaks Chinese too
     // The desktop entry `cmake --install` writes, and its icon on the windows and the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane_retail"));

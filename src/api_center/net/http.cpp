@@ -28,8 +28,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QSslConfiguration>
-#include <QThreadPool>
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -1116,16 +1114,6 @@ HttpCallOptions Http::_checkOptions(const std::optional<HttpCallOptions> &)
 HttpConfigure &Http::httpConfigure() { return _core.configure; }
 HttpClientOptions &Http::baseOptions() { return _core.options; }
 QNetworkAccessManager *Http::manager() { return _core.nam; }
-
-void Http::prepareInBackground()
-{
-    QThreadPool::globalInstance()->start([] {
-        // The call the first https request makes, for its side effect: Qt keeps what it loads
-        // for the whole process. Not the network state's plug-ins: their objects belong to the
-        // thread that makes them, and made on a pool thread the Windows client hung at its end.
-        QSslConfiguration::defaultConfiguration();
-    });
-}
 
 std::optional<QNetworkProxy> Http::_proxyFor(const HttpProxySetting &s)
 {

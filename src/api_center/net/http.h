@@ -106,11 +106,6 @@ public:
     HttpClientOptions &baseOptions();
     QNetworkAccessManager *manager();
 
-    // Loads on a worker of the global pool what the first request would otherwise load on the
-    // UI thread: the TLS back-end (its plug-in, the TLS library, its ciphers). A request made
-    // meanwhile waits on Qt's own locks for the part it needs. Called once by the start-up; the application waits for the pool at its end.
-    static void prepareInBackground();
-
     static bool isComplianceError(BackCode code);
     static std::optional<QString> _getMediaType(const QString &dotExtension);
     // A name from outside (a web page, the cloud) reduced to a plain file name inside folder;

@@ -2,10 +2,6 @@
 
 #include "common/utils/mine_log_util.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
-
 namespace {
 int g_reads = 0;
 } // namespace
@@ -25,18 +21,6 @@ QNetworkInformation::TransportMedium SystemNetworkState::transportMedium()
 }
 
 int SystemNetworkState::reads() { return g_reads; }
-
-void SystemNetworkState::loadLibrariesAhead()
-{
-    for (const QString &path : QCoreApplication::libraryPaths()) {
-        const QDir dir(path + QStringLiteral("/networkinformation"));
-        for (const QString &file : dir.entryList(QDir::Files)) {
-            // Not unloaded: the back-end's loader takes the same library, already loaded.
-            QLibrary library(dir.filePath(file));
-            library.load();
-        }
-    }
-}
 
 void SystemNetworkState::follow()
 {

@@ -13,9 +13,6 @@ public:
     // How many times a state read the system's: once when it starts following it, and again at
     // each change the system tells, however many ask in between.
     static int reads();
-    // Loads the system back-ends' libraries (and what they link) without making a back-end, so
-    // that the first follow() finds them loaded. Any thread: what belongs to a thread is made later.
-    static void loadLibrariesAhead();
 
 private:
     void follow();

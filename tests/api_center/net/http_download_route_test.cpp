@@ -14,7 +14,6 @@
 #include <QScopeGuard>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QThreadPool>
 #include <map>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -405,33 +404,6 @@ TEST_F(DownloadRoute, UnverifiedServerGetsNothing)
                                                 : QList<QByteArray>{});
         }
     }
-}
-
-// The start-up loads the TLS back-end on a worker: requests made while it loads are checked as
-// any other. The trusted server answers, the untrusted one gets nothing and the refusal's words.
-TEST_F(DownloadRoute, RequestsMadeWhileTlsLoadsAheadAreCheckedAsEver)
-{
-    sandbox::SandboxCloud secure, stranger;
-    ASSERT_TRUE(startTls(secure, "trusted"));
-    ASSERT_TRUE(startTls(stranger, "stranger"));
-    const std::string path = "/v1/corporation/industry/list";
-    Http().manager()->clearConnectionCache();
-    Http::prepareInBackground();
-    auto answers = std::make_shared<std::map<std::string, ResponseData>>();
-    for (sandbox::SandboxCloud *server : {&secure, &stranger}) {
-        const std::string base = server->baseUrl();
-        Http().request(QString::fromStdString(base + path),
-                       [answers, base](const ResponseData &r) { answers->emplace(base, r); }, {.read = true});
-    }
-    ASSERT_TRUE(testkit::waitUntil([&] { return answers->size() == 2; }));
-    EXPECT_FALSE(answers->at(secure.baseUrl()).msg.startsWith(QStringLiteral("安全连接失败")))
-        << answers->at(secure.baseUrl()).msg.toStdString();
-    EXPECT_EQ(secure.requestCount(path), 1u);
-    EXPECT_EQ(answers->at(stranger.baseUrl()).code, BackCode::fail);
-    EXPECT_EQ(answers->at(stranger.baseUrl()).msg,
-              QStringLiteral("安全连接失败：服务器的证书不受信任，请检查电脑的日期和时间及网络代理设置"));
-    EXPECT_EQ(stranger.requestCount(), 0u);
-    QThreadPool::globalInstance()->waitForDone(); // the worker's loading ends inside the case
 }
 
 // Every download checks against one store of the trusted certificates, read once: a second

@@ -8,7 +8,6 @@
 #include "common/helper_center/system_network_state.h"
 
 #include <QNetworkInformation>
-#include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,21 +121,6 @@ TEST_F(GlobalTest, SystemProbeAnswers)
     std::optional<ConnectivityResult> result;
     Global::instance().checkNetwork([&](std::optional<ConnectivityResult> r) { result = r; });
     EXPECT_TRUE(result.has_value());
-}
-
-// The back-ends' libraries load on a worker ahead of the first ask; what the ask makes still
-// belongs to the UI thread (made on a worker, it would be that thread's, and its signals too).
-TEST_F(GlobalTest, BackEndLibrariesLoadedAheadMakeNothingOnTheWorker)
-{
-    const bool madeBefore = QNetworkInformation::instance() != nullptr;
-    QtConcurrent::run(&SystemNetworkState::loadLibrariesAhead).waitForFinished();
-    if (!madeBefore) {
-        EXPECT_EQ(QNetworkInformation::instance(), nullptr);
-    }
-    if (!QNetworkInformation::instance()) {
-        ASSERT_TRUE(QNetworkInformation::loadBackendByName(u"glib"));
-    }
-    EXPECT_EQ(QNetworkInformation::instance()->thread(), QCoreApplication::instance()->thread());
 }
 
 // The system's probe reads the network's state when it is made and then once for each change the
