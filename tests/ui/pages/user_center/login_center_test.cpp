@@ -29,6 +29,7 @@
 #include "common/config_center/i_environment.h"
 #include "common/style/i_colors.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,23 @@ TEST_F(LoginRoad, SignInPageBarIsTheWindowsOwnButtons)
     QTest::mouseClick(buttons->closeButton(), Qt::LeftButton, {}, buttons->closeButton()->rect().center());
     IAppBar::setExitAlert({});
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Saffel提醒"), QStringLiteral("确认退出VelmoraAI零售？")}));
+}
+
+// At the design size the picture covering its pane is the shipped file's own pixels, centred: no
+// scale of it on the first frame's way.
+TEST_F(LoginRoad, AtTheDesignSizeTheSignInPictureIsItsOwnPixels)
+{
+    ASSERT_EQ(window->size(), QSize(1366, 768));
+    auto *intro = window->findChild<QWidget *>(QStringLiteral("img_login_intro"));
+    ASSERT_NE(intro, nullptr);
+    const QImage file(QStringLiteral(":/assets/image/other/img_login_intro.png"));
+    ASSERT_FALSE(file.isNull());
+    ASSERT_EQ(file.width(), intro->width());
+    ASSERT_GE(file.height(), intro->height());
+    const QImage shown = intro->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage own = file.copy(0, (file.height() - intro->height()) / 2, intro->width(), intro->height())
+                           .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, own);
 }
 
 TEST_F(LoginRoad, ValidationTextsBeforeAnyRequest)
