@@ -510,6 +510,13 @@ StoreWrite Storage::removeAll()
     State &s = st();
     if (!s.ready)
         return StoreWrite();
+    // Nothing held, nothing on its way, no file: the store is already empty on disk (a first
+    // start on a new machine waits on no disk flush for it).
+    if (s.values.empty() && !s.dirty && s.pending.empty() && !s.inFlight && !QFile::exists(filePath())) {
+        StoreWrite done = StoreWriteAccess::make();
+        StoreWriteAccess::finish(done, true);
+        return done;
+    }
     std::vector<std::string> keys;
     for (const auto &[key, value] : s.values) {
         keepFileValue(s, key);

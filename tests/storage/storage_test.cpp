@@ -142,6 +142,21 @@ TEST_F(StorageTest, RemoveAndRemoveAll)
     EXPECT_EQ(Storage::storeKeyBind("x", true, true), "0.0.x");
 }
 
+// A first start on a new machine clears a store that is not there: done, and no file made.
+TEST_F(StorageTest, RemoveAllWithNothingStoredWritesNoFile)
+{
+    Storage::init();
+    const StoreWrite w = Storage::removeAll();
+    EXPECT_TRUE(w.persisted());
+    EXPECT_FALSE(QFile::exists(Storage::filePath()));
+    // A value stored since is cleared from the disk as ever.
+    Storage::setString("cur_env", "dev");
+    EXPECT_TRUE(Storage::removeAll().persisted());
+    ASSERT_TRUE(QFile::exists(Storage::filePath()));
+    restart();
+    EXPECT_FALSE(Storage::getString("cur_env"));
+}
+
 TEST_F(StorageTest, StoreKeyBindFollowsTheLogin)
 {
     Storage::init();
