@@ -59,9 +59,10 @@ Claim take(const QString &path, HeldLock *out)
     }
     const QByteArray text = holderText();
     DWORD written = 0;
+    // Written over the old text, then cut to its length: emptying the file first waits on the disk.
     SetFilePointer(h, 0, nullptr, FILE_BEGIN);
-    SetEndOfFile(h);
-    if (!WriteFile(h, text.constData(), DWORD(text.size()), &written, nullptr) || written != DWORD(text.size()))
+    if (!WriteFile(h, text.constData(), DWORD(text.size()), &written, nullptr) || written != DWORD(text.size()) ||
+        !SetEndOfFile(h))
         MineLogUtil::log(QStringLiteral("Storage: folder lock holds, its holder text was not written"), QString(), true);
     out->handle = h;
     return Claim::held;
@@ -78,7 +79,8 @@ Claim take(const QString &path, HeldLock *out)
         return e == EWOULDBLOCK ? Claim::busy : Claim::unavailable;
     }
     const QByteArray text = holderText();
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size())
+    // Written over the old text, then cut to its length: emptying the file first waits on the disk.
+    if (::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size() || ::ftruncate(fd, off_t(text.size())) != 0)
         MineLogUtil::log(QStringLiteral("Storage: folder lock holds, its holder text was not written"), QString(), true);
     out->fd = fd;
     return Claim::held;

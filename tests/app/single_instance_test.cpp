@@ -103,16 +103,26 @@ TEST_F(SingleInstance, KilledHolderWhosePidIsNowALiveProcessFreesTheFolder)
     ASSERT_TRUE(probeFile.open(QIODevice::ReadOnly));
     const QByteArray liveHolder = probeFile.readAll();
     probeFile.close();
+    // Longer than the next holder's text: none of it may be left behind that.
+    const QByteArray leftText = liveHolder + QByteArray(300, 'x') + '\n';
     QFile left(lock);
     ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(left.write(liveHolder), liveHolder.size());
+    ASSERT_EQ(left.write(leftText), leftText.size());
     left.close();
 
     QProcess again;
     start(again, true);
+    const qint64 pid = again.processId();
     ASSERT_TRUE(again.waitForFinished(120000));
     EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(again.readAllStandardOutput()).contains("first frame"));
+    QFile now(lock);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = now.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4) << "three lines and nothing after them";
+    EXPECT_EQ(lines[0], QByteArray::number(pid));
+    EXPECT_EQ(lines[1], QByteArray("orvane_retail"));
+    EXPECT_TRUE(lines[3].isEmpty());
 }
 
 } // namespace
