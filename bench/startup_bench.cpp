@@ -22,6 +22,7 @@
 #include "bench_smoke.h"
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,10 +79,10 @@ bool prepareStart(StartKind kind, const QString &client, const QString &data)
     QFile::remove(config);
     if (kind != StartKind::returningUser)
         return true;
-    // The marker of a client that ran before (else the first start clears the store) and the
-    // consent given.
+    // The marker of a client that ran before (else the first start clears the store), as the
+    // client leaves it, and the consent given.
     QFile marker(config);
-    if (!marker.open(QIODevice::WriteOnly) || marker.write("{\"notFirstRunApp\": true}\n") <= 0)
+    if (!marker.open(QIODevice::WriteOnly) || marker.write("{\"notFirstRunApp\":true}") <= 0)
         return false;
     if (!QDir().mkpath(data + QStringLiteral("/orvane_retail")))
         return false;
@@ -152,7 +153,14 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, bare_window_with_chinese_text, StartCase
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The four kinds of start in a shuffled order, so the machine's drift over a run falls on all
+    // of them alike (a flag given on the command line still decides).
+    std::vector<char *> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The sign-in page's first frame within twice a bare window that paints Chinese text.
