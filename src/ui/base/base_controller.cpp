@@ -4,6 +4,7 @@
 #include "common/utils/mine_log_util.h"
 
 #include <QGuiApplication>
+#include <utility>
 
 BaseController::BaseController(QObject *parent) : QObject(parent) { new CallScope(this); }
 
@@ -39,6 +40,19 @@ void BaseController::onReady()
     MineLogUtil::log(QStringLiteral("=========生命周期：super.onReady super.onReady"));
     MineLogUtil::log(QStringLiteral("=========生命周期：viewWillAppear viewWillAppear"));
     viewWillAppear();
+    for (const std::function<void()> &f : std::exchange(_afterReady, {}))
+        if (!_closed)
+            f();
+}
+
+void BaseController::whenReady(std::function<void()> f)
+{
+    if (_closed || !f)
+        return;
+    if (_ready || !_initialised)
+        f();
+    else
+        _afterReady.push_back(std::move(f));
 }
 
 void BaseController::onClose()
@@ -46,6 +60,7 @@ void BaseController::onClose()
     if (_closed)
         return;
     _closed = true;
+    _afterReady.clear();
     MineLogUtil::log(QStringLiteral("=========生命周期：super.onClose super.onClose"));
     disconnect(_appState);
     // Pending replies and timers of this controller call nothing from now on.

@@ -8,6 +8,8 @@
 // so no callback runs into a page that is gone. See api_center/api/api_call.h for the whole pattern.
 #include <QMetaObject>
 #include <QObject>
+#include <functional>
+#include <vector>
 
 class BaseController : public QObject {
     Q_OBJECT
@@ -40,6 +42,10 @@ public:
     bool isInitialised() const { return _initialised; }
     // The ready event came (viewWillAppear ran).
     bool isReady() const { return _ready; }
+    // Runs f right after the ready event, or at once when it has come or the container does not
+    // drive this controller; dropped when the controller closes first. What a shown page tells
+    // its controller (viewDidAppear) so comes after viewWillAppear.
+    void whenReady(std::function<void()> f);
     // The context object of timers and connections that must stop when the controller closes:
     // QTimer::singleShot(ms, callScope(), ...). A closed controller gives nullptr.
     QObject *callScope() const;
@@ -54,4 +60,5 @@ private:
     bool _initialised = false;
     bool _ready = false;
     bool _closed = false;
+    std::vector<std::function<void()>> _afterReady;
 };

@@ -189,7 +189,8 @@ void CommonTabLogic::slideToTabMenuAndJumpToPage()
         if (cashier)
             cashier->rebuild();
     }
-    viewDidAppear();
+    // A frame just opened: its controllers' ready event is still to come.
+    whenReady([this] { viewDidAppear(); });
     if (menu().mark != MenuMark::cashier && menu().mark != MenuMark::product && menu().mark != MenuMark::sale)
         MineLogUtil::log(QStringLiteral("移除键盘监听123"));
     _ports.setKeyScope(menu().mark);
@@ -203,7 +204,7 @@ void CommonTabLogic::viewDidAppear()
     BaseController *tab = TabControllers::controller(mark);
     // The marketing tab's controller is only got or created.
     if (tab && mark != MenuMark::marketing)
-        tab->viewDidAppear();
+        tab->whenReady([tab] { tab->viewDidAppear(); });
 }
 
 QString CommonTabLogic::routeKeyOf(MenuMark mark)

@@ -320,6 +320,25 @@ TEST_F(ReadyTest, ReadyWaitsForTheFrameOfASlowBuild)
     expectReadyAfterThePaint(c);
 }
 
+// What is asked to follow the ready event runs after viewWillAppear, at once once ready or where
+// the container does not drive the controller, and never for one closed first.
+TEST_F(ReadyTest, WhenReadyFollowsViewWillAppear)
+{
+    CounterLogic *c = makeController();
+    c->whenReady([this] { events << QStringLiteral("after"); });
+    CounterLogic *closed = DI::put(new CounterLogic, QStringLiteral("closed"));
+    DI::remove<CounterLogic>(QStringLiteral("closed"));
+    closed->whenReady([this] { events << QStringLiteral("closed"); });
+    EXPECT_EQ(events.count(QStringLiteral("after")), 0);
+    ASSERT_TRUE(testkit::waitUntil([&] { return c->isReady(); }));
+    c->whenReady([this] { events << QStringLiteral("now"); });
+    EXPECT_EQ(events.mid(events.indexOf(QStringLiteral("viewWillAppear"))), QStringList({"viewWillAppear", "after", "now"}));
+    EXPECT_FALSE(events.contains(QStringLiteral("closed")));
+    CounterLogic own; // not the container's
+    own.whenReady([this] { events << QStringLiteral("own"); });
+    EXPECT_EQ(events.last(), QStringLiteral("own"));
+}
+
 class LatePage : public BaseStateful {
 public:
     int shown = 0;

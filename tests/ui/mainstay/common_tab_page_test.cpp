@@ -143,6 +143,38 @@ TEST_F(FramePage, OwnerFrameSwitchesTabsAndOpensTheAccountPopup)
     EXPECT_NE(window->findChild<HDMainstayPopupView *>(), nullptr);
 }
 
+// A tab's controller as the container makes it, noting what it is told.
+class ReadyOrderProbe : public BaseController {
+    Q_OBJECT
+public:
+    QStringList told;
+    void viewWillAppear() override { told << QStringLiteral("viewWillAppear"); }
+    void viewDidAppear() override { told << QStringLiteral("viewDidAppear"); }
+};
+
+// The frame tells the tab it opens on that it appeared only after the tab's own ready event: its
+// viewWillAppear comes first, as for every controller.
+TEST_F(FramePage, TheFirstTabIsToldItAppearedAfterItsReadyEvent)
+{
+    for (MenuMark m : {MenuMark::ai, MenuMark::cashier, MenuMark::sale, MenuMark::product, MenuMark::member, MenuMark::report,
+                       MenuMark::setting, MenuMark::debug})
+        TabControllers::add(m, {[m]() -> BaseController * {
+                                const QString tag = enumName(m);
+                                ReadyOrderProbe *probe = DI::find<ReadyOrderProbe>(tag);
+                                return probe ? probe : DI::put(new ReadyOrderProbe, tag);
+                            }});
+    signIn(true);
+    open();
+    ASSERT_NE(page(), nullptr);
+    const QString shown = enumName(page()->logic()->menu().mark);
+    ReadyOrderProbe *probe = nullptr;
+    ASSERT_TRUE(testkit::waitUntil([&] {
+        probe = DI::find<ReadyOrderProbe>(shown);
+        return probe && probe->told.contains(QStringLiteral("viewDidAppear"));
+    }));
+    EXPECT_EQ(probe->told, QStringList({"viewWillAppear", "viewDidAppear"}));
+}
+
 // The user areas open on a tap anywhere over them, also on the right end of a long name that the
 // layout sizes only after the areas were made.
 TEST_F(FramePage, ATapOnTheRightEndOfALongNameOpensTheAccount)
@@ -521,3 +553,5 @@ TEST_F(FramePage, EveryOpeningAsksForTheCustomerWindow)
 }
 
 } // namespace
+
+#include "common_tab_page_test.moc"
