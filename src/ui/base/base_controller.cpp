@@ -45,6 +45,11 @@ void BaseController::onReady()
             f();
 }
 
+void BaseController::viewDidAppearAfterReady()
+{
+    whenReady([this] { viewDidAppear(); });
+}
+
 void BaseController::whenReady(std::function<void()> f)
 {
     if (_closed || !f)

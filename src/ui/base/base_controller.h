@@ -46,6 +46,9 @@ public:
     // drive this controller; dropped when the controller closes first. What a shown page tells
     // its controller (viewDidAppear) so comes after viewWillAppear.
     void whenReady(std::function<void()> f);
+    // viewDidAppear, after the ready event: what a shown page or a parent controller tells a
+    // controller that may have been made this very turn.
+    void viewDidAppearAfterReady();
     // The context object of timers and connections that must stop when the controller closes:
     // QTimer::singleShot(ms, callScope(), ...). A closed controller gives nullptr.
     QObject *callScope() const;

@@ -181,15 +181,18 @@ protected:
             QTimer::singleShot(ms, scope, std::move(f));
     }
 
-    // After a refresh was asked for: the reset flag clears 0.2 s later (if the controller lives).
+    // After a refresh was asked for: the reset flag clears 0.2 s later (if the controller lives),
+    // and not before the ready event, so a page's reset keeps viewWillAppear from a second
+    // refresh however long the page's first frame takes.
     void _refreshAsked()
     {
         isNeedRefresh = false;
-        if (QObject *scope = callScope())
-            QTimer::singleShot(200, scope, [this] {
+        whenReady([this] {
+            _later(200, [this] {
                 isWillResetAndRefresh = false;
                 listbase::logResetFlag(this, " 22: ", false);
             });
+        });
     }
 
 private:

@@ -190,7 +190,7 @@ void CommonTabLogic::slideToTabMenuAndJumpToPage()
             cashier->rebuild();
     }
     // A frame just opened: its controllers' ready event is still to come.
-    whenReady([this] { viewDidAppear(); });
+    viewDidAppearAfterReady();
     if (menu().mark != MenuMark::cashier && menu().mark != MenuMark::product && menu().mark != MenuMark::sale)
         MineLogUtil::log(QStringLiteral("移除键盘监听123"));
     _ports.setKeyScope(menu().mark);
@@ -204,7 +204,7 @@ void CommonTabLogic::viewDidAppear()
     BaseController *tab = TabControllers::controller(mark);
     // The marketing tab's controller is only got or created.
     if (tab && mark != MenuMark::marketing)
-        tab->whenReady([tab] { tab->viewDidAppear(); });
+        tab->viewDidAppearAfterReady();
 }
 
 QString CommonTabLogic::routeKeyOf(MenuMark mark)

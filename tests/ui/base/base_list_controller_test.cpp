@@ -18,6 +18,10 @@
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTest>
+#include "api_center/net/open_calls.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -304,6 +308,24 @@ TEST_F(ListBaseTest, ResetAndRefreshHoldsOffTheAppearRefresh)
     bills.viewWillAppear();
     ASSERT_TRUE(testkit::waitUntil([&] { return requests() == 2u; }));
     EXPECT_EQ(bills.getStartDate(), QString()); // no filter set
+}
+
+// A page asks for a clean list as its controller is made, and its first frame comes late (a slow
+// machine): the controller's ready event still finds the reset under way and asks nothing more.
+TEST_F(ListBaseTest, AResetHoldsOffTheReadyRefreshHoweverLateTheFirstFrame)
+{
+    FrameworkHooks::instance().isLogin = [] { return true; };
+    BillListLogic *bills = DI::put(new BillListLogic(url()));
+    bills->resetAndRefresh();
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 300)
+        QThread::msleep(10);
+    // Once ready, whatever viewWillAppear asked for is on its way or answered.
+    ASSERT_TRUE(testkit::waitUntil([&] { return bills->isReady() && bills->total() == 25 && HttpCalls::open() == 0; }));
+    EXPECT_EQ(requests(), 1u);
+    ASSERT_TRUE(testkit::waitUntil([&] { return !bills->isWillResetAndRefresh; }, 1000));
+    DI::remove<BillListLogic>();
 }
 
 TEST_F(ListBaseTest, ReplyAfterCloseIsDropped)

@@ -62,7 +62,7 @@ void AiCommonLogic::viewWillAppear() { loadPosterImageType(); }
 void AiCommonLogic::viewDidAppear()
 {
     if (auto *home = DI::find<HomeLogic>())
-        home->viewDidAppear();
+        home->viewDidAppearAfterReady();
 }
 
 QStringList AiCommonLogic::bullets1()

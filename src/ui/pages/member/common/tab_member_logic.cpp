@@ -93,7 +93,7 @@ void TabMemberLogic::viewDidAppear()
 {
     // By the mark of the sub-tab shown, never by its index: the set follows the rights.
     if (currentMenu.mark == MenuMark::memMember)
-        tabMemberController<MemberHomeLogic>([this] { return new MemberHomeLogic(_ports); })->viewDidAppear();
+        tabMemberController<MemberHomeLogic>([this] { return new MemberHomeLogic(_ports); })->viewDidAppearAfterReady();
     else if (currentMenu.mark == MenuMark::memStoreRecord)
-        tabMemberController<StoreRecordLogic>([] { return new StoreRecordLogic(); })->viewDidAppear();
+        tabMemberController<StoreRecordLogic>([] { return new StoreRecordLogic(); })->viewDidAppearAfterReady();
 }

@@ -112,7 +112,7 @@ TabReportLogic *TabReportLogic::obtain(const ReportPorts &ports)
 void TabReportLogic::viewDidAppear()
 {
     if (BaseController *report = reportController(currentMenu.mark))
-        report->viewDidAppear();
+        report->viewDidAppearAfterReady();
 }
 
 void TabReportLogic::sendBuryPoint() const

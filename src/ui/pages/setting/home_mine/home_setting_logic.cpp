@@ -142,7 +142,7 @@ void HomeSettingLogic::onTapMenu(const IMenu &menu)
         break;
     case MenuMark::setRoleAuth:
         if (DI::isRegistered<RoleAuthLogic>())
-            DI::find<RoleAuthLogic>()->viewDidAppear();
+            DI::find<RoleAuthLogic>()->viewDidAppearAfterReady();
         break;
     case MenuMark::setStaff:
         if (DI::isRegistered<StaffManageLogic>())
@@ -150,7 +150,7 @@ void HomeSettingLogic::onTapMenu(const IMenu &menu)
         break;
     case MenuMark::setCorp:
         if (DI::isRegistered<CorpInfoLogic>())
-            DI::find<CorpInfoLogic>()->viewDidAppear();
+            DI::find<CorpInfoLogic>()->viewDidAppearAfterReady();
         break;
     default:
         break;

@@ -180,7 +180,7 @@ void CashierLogic::viewWillAppear()
 void CashierLogic::viewDidAppear()
 {
     if (ChooseProductLogic *chooser = saleChooser())
-        chooser->viewDidAppear();
+        chooser->viewDidAppearAfterReady();
     _tellMaybeSavedFromEarlierRun();
     GrowingIOCenter::sendBuryPoint(GrowingIOEvent::cashDeskView);
 }

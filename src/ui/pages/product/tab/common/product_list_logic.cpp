@@ -80,13 +80,17 @@ void ProductListLogic::onRefresh() { onRefresh({}, false); }
 void ProductListLogic::onRefresh(std::function<void()> finishCallback, bool showLoading)
 {
     isNeedRefresh = false;
-    if (QObject *scope = callScope()) {
-        QPointer<ProductListLogic> self(this);
-        QTimer::singleShot(kResetFlagMs, scope, [self] {
-            if (self)
-                self->isWillResetAndRefresh = false;
-        });
-    }
+    // Not before the ready event: a page's reset keeps viewWillAppear from a second refresh
+    // however long the page's first frame takes.
+    whenReady([this] {
+        if (QObject *scope = callScope()) {
+            QPointer<ProductListLogic> self(this);
+            QTimer::singleShot(kResetFlagMs, scope, [self] {
+                if (self)
+                    self->isWillResetAndRefresh = false;
+            });
+        }
+    });
     load(true, showLoading, std::move(finishCallback));
 }
 

@@ -92,9 +92,15 @@ void TabProductLogic::viewDidAppear()
 {
     MineLogUtil::log(QStringLiteral("TabProductLogic viewDidAppear: ") + enumName(currentMenu.mark));
     switch (currentMenu.mark) {
-    case MenuMark::proProduct: ProductListLogic::obtain()->viewDidAppear(); break;
-    case MenuMark::proPdd: tabStockBillController<PddLogic>(_stockBills)->viewDidAppear(); break;
-    case MenuMark::proPur: tabStockBillController<PurLogic>(_stockBills)->viewDidAppear(); break;
+    case MenuMark::proProduct:
+        ProductListLogic::obtain()->viewDidAppearAfterReady();
+        break;
+    case MenuMark::proPdd:
+        tabStockBillController<PddLogic>(_stockBills)->viewDidAppearAfterReady();
+        break;
+    case MenuMark::proPur:
+        tabStockBillController<PurLogic>(_stockBills)->viewDidAppearAfterReady();
+        break;
     default: break;
     }
 }

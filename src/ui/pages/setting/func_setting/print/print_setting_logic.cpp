@@ -15,7 +15,7 @@ void PrintSettingLogic::viewDidAppear()
 {
     if (DI::isRegistered<LabelSettingLogic>())
         if (auto *label = DI::find<LabelSettingLogic>())
-            label->viewDidAppear();
+            label->viewDidAppearAfterReady();
     if (DI::isRegistered<SmallTicketSettingLogic>())
         if (auto *ticket = DI::find<SmallTicketSettingLogic>())
             ticket->_reloadPreViewData();
