@@ -6,9 +6,13 @@
 #include "ui/pages/filter/common_filter_view.h"
 #include "ui/pages/product/tab/hd/hd_product_list_dialogs.h"
 
+#include "api_center/net/open_calls.h"
+
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 
 #include <atomic>
@@ -54,6 +58,22 @@ TEST_F(ProductTabFixture, FirstPageBodyHasTheListKeysInOrder)
     EXPECT_TRUE(body["plu_codes"].is_null());
     EXPECT_EQ(l->categoryName(), QStringLiteral("全部分类"));
     EXPECT_EQ(l->pageNum, 2);
+}
+
+// The goods page asks for a clean list as it is built, and its first frame comes late (a slow
+// machine): the controller's ready event still finds the reset under way and asks nothing more.
+TEST_F(ProductTabFixture, AResetHoldsOffTheReadyRefreshHoweverLateTheFirstFrame)
+{
+    const size_t before = count(kTabGoodsList);
+    ProductListLogic *l = ProductListLogic::obtain();
+    l->resetAndRefresh();
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 300)
+        QThread::msleep(10);
+    // Once ready, whatever viewWillAppear asked for is on its way or answered.
+    ASSERT_TRUE(testkit::waitUntil([l] { return l->isReady() && !l->isRefreshing() && HttpCalls::open() == 0; }));
+    EXPECT_EQ(count(kTabGoodsList), before + 1);
 }
 
 TEST_F(ProductTabFixture, PagingTakesEveryGoodsThenStopsAtTheEnd)
