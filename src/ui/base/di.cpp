@@ -115,8 +115,6 @@ public:
 
     void add(BaseController *c)
     {
-        if (!QCoreApplication::instance())
-            return;
         _waiting.emplace_back(c);
         if (!_watching) {
             _watching = true;

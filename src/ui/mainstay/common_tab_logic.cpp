@@ -189,7 +189,7 @@ void CommonTabLogic::slideToTabMenuAndJumpToPage()
         if (cashier)
             cashier->rebuild();
     }
-    // A frame just opened: its controllers' ready event is still to come.
+    // The frame may have opened this turn: its controllers' ready event is still to come.
     viewDidAppearAfterReady();
     if (menu().mark != MenuMark::cashier && menu().mark != MenuMark::product && menu().mark != MenuMark::sale)
         MineLogUtil::log(QStringLiteral("移除键盘监听123"));

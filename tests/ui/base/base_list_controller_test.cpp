@@ -20,7 +20,6 @@
 #include <QTest>
 #include "api_center/net/open_calls.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -317,10 +316,7 @@ TEST_F(ListBaseTest, AResetHoldsOffTheReadyRefreshHoweverLateTheFirstFrame)
     FrameworkHooks::instance().isLogin = [] { return true; };
     BillListLogic *bills = DI::put(new BillListLogic(url()));
     bills->resetAndRefresh();
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() < 300)
-        QThread::msleep(10);
+    QThread::msleep(300); // the event loop held
     // Once ready, whatever viewWillAppear asked for is on its way or answered.
     ASSERT_TRUE(testkit::waitUntil([&] { return bills->isReady() && bills->total() == 25 && HttpCalls::open() == 0; }));
     EXPECT_EQ(requests(), 1u);

@@ -11,7 +11,6 @@
 #include "ui/base/rx.h"
 #include "ui/base/size_adapt.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -311,10 +310,7 @@ TEST_F(ReadyTest, ReadyComesAfterThePageIsPainted)
 TEST_F(ReadyTest, ReadyWaitsForTheFrameOfASlowBuild)
 {
     CounterLogic *c = makeController();
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() < 250)
-        QThread::msleep(10);
+    QThread::msleep(250); // the event loop held
     PaintedPage page(&events);
     page.show();
     expectReadyAfterThePaint(c);

@@ -8,7 +8,6 @@
 
 #include "api_center/net/open_calls.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
@@ -67,10 +66,7 @@ TEST_F(ProductTabFixture, AResetHoldsOffTheReadyRefreshHoweverLateTheFirstFrame)
     const size_t before = count(kTabGoodsList);
     ProductListLogic *l = ProductListLogic::obtain();
     l->resetAndRefresh();
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() < 300)
-        QThread::msleep(10);
+    QThread::msleep(300); // the event loop held
     // Once ready, whatever viewWillAppear asked for is on its way or answered.
     ASSERT_TRUE(testkit::waitUntil([l] { return l->isReady() && !l->isRefreshing() && HttpCalls::open() == 0; }));
     EXPECT_EQ(count(kTabGoodsList), before + 1);
